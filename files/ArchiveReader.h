@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace quorvel {
+
+// A read that runs past the end of the data. `offset` is where the read started, `what` names
+// the value that was cut short ("the record count", "the name of a record", ...).
+struct ArchiveCutShort : std::runtime_error {
+    ArchiveCutShort(uint64_t offset, std::string what);
+    uint64_t offset;
+    std::string what;
+};
+
+// Reads the encodings that ArchiveWriter writes, plus the single-byte string form, from bytes
+// held in memory. Every read checks its size against the rest of the data first and throws
+// ArchiveCutShort when it does not fit; a string or count that claims more than the rest of
+// the data is refused before anything is allocated.
+class ArchiveReader {
+public:
+    explicit ArchiveReader(std::span<const uint8_t> data) : data_(data) {}
+
+    uint8_t readU8(const char* what);
+    uint16_t readU16(const char* what);
+    uint32_t readU32(const char* what);
+    int32_t readI32(const char* what) { return static_cast<int32_t>(readU32(what)); }
+    uint64_t readU64(const char* what);
+    // A count in any of its three forms.
+    uint64_t readCount(const char* what);
+    // A count of items that each take at least minItemBytes bytes: refused as cut short when
+    // that many items cannot fit into the rest of the data.
+    uint64_t readItemCount(const char* what, size_t minItemBytes);
+    // A string in the UTF-16 or the single-byte form; single-byte text is Windows-1252.
+    std::u16string readString(const char* what);
+
+    uint64_t offset() const { return pos_; }
+    uint64_t remaining() const { return data_.size() - pos_; }
+    bool atEnd() const { return pos_ == data_.size(); }
+
+private:
+    void need(uint64_t bytes, uint64_t start, const char* what) const;
+
+    std::span<const uint8_t> data_;
+    size_t pos_ = 0;
+};
+
+}  // namespace quorvel
