@@ -6,12 +6,12 @@
 
 namespace quorvel {
 
-// A read that runs past the end of the data. `offset` is where the read started, `what` names
+// A read that runs past the end of the data. `offset` is where the value started, `field` names
 // the value that was cut short ("the record count", "the name of a record", ...).
 struct ArchiveCutShort : std::runtime_error {
-    ArchiveCutShort(uint64_t offset, std::string what);
+    ArchiveCutShort(uint64_t offset, std::string field);
     uint64_t offset;
-    std::string what;
+    std::string field;
 };
 
 // Reads the encodings that ArchiveWriter writes, plus the single-byte string form, from bytes

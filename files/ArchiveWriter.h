@@ -16,6 +16,7 @@
 //
 // A reader also accepts single-byte strings: [u8 n] n bytes (n < 0xFF), or [FF] followed by
 // the u16/u32/u64 length forms above without the FFFE marker; see ArchiveReader.
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>

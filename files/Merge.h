@@ -25,6 +25,12 @@ struct MergeResult {
     bool ok() const { return status == MERGE_OK; }
 };
 
+// The merge rules for one definition of the merged file (`incoming`) against the one with the
+// same id that was loaded before (`previous`; an empty definition where there was none):
+// a blank translation is not translated; an untranslated definition takes over a translated
+// previous one's translation and flag; a changed default text is not translated.
+void applyMergeRules(StringDef& incoming, const StringDef& previous);
+
 // Merges incomingTree/incomingTable (a file read with ReadDefinitions) into tree/table:
 // unless the incoming ver is lower than table.ver (MERGE_OLDER_VERSION, nothing changed),
 // tree becomes a copy of incomingTree, table takes the incoming definitions and header values,

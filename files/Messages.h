@@ -37,6 +37,9 @@ std::vector<UserMessage> saveMessages(const SaveResult& result);
 // The message boxes for a merge (none when it succeeded), the load messages included.
 std::vector<UserMessage> mergeMessages(const MergeResult& result, const std::filesystem::path& chosen);
 
+// "The file to be merged (1.00) with is older than the existing (1.01)".
+std::string olderVersionText(uint16_t incomingVer, uint16_t currentVer);
+
 // One line for logs and the batch tool: "<path>: <cause>" for a load that did not succeed.
 std::string describeLoadFailure(const LoadResult& result, const std::filesystem::path& path);
 
