@@ -1,0 +1,33 @@
+#include "device/DeviceStatus.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string withCause(std::string text, const std::string& cause) {
+    if (!cause.empty()) text += ": " + cause;
+    return text;
+}
+
+}  // namespace
+
+std::string DeviceStatus::message() const {
+    switch (error) {
+    case DeviceError::None: return {};
+    case DeviceError::NoDefinitions: return "The file holds no string definitions";
+    case DeviceError::BadNames:
+        return "These names cannot stand in fw_textIDs.h (only the letters A-Z and a-z, digits and "
+               "underscore are allowed): ids " + subject;
+    case DeviceError::OutOfMemory: return "Out of memory";
+    case DeviceError::NoGlyphs: return "The font holds no glyphs";
+    case DeviceError::ChunkNoGain: return "The \"" + subject + "\" chunk does not pack smaller";
+    case DeviceError::ChunkTooLarge: return "The \"" + subject + "\" chunk is too large for the export file";
+    case DeviceError::CannotCreate: return withCause("Can't create file " + subject, cause);
+    case DeviceError::CannotWrite: return withCause("Can't write file " + subject, cause);
+    case DeviceError::CannotDelete: return withCause("Can't delete file " + subject, cause);
+    case DeviceError::CannotReplace: return withCause("Can't replace file " + subject, cause);
+    }
+    return "Unknown error";
+}
+
+}  // namespace quorvel
