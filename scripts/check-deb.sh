@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build tree into a scratch directory and checks it:
+# the file list holds the binaries, the desktop file, the MIME entry, the icons and the man
+# pages; the dependencies are declared; unpacked into a scratch root, the desktop file
+# validates, the MIME entry compiles, the man pages read and the batch tool runs.
+#   scripts/check-deb.sh BUILD_DIR with-editor|without-editor
+set -euo pipefail
+build_dir="$(cd "$1" && pwd)"
+editor="${2:-with-editor}"
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-deb.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "check-deb: $*" >&2; exit 1; }
+
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
+  || { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+debs=("$scratch"/out/*.deb)
+[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $scratch/out"
+deb="${debs[0]}"
+echo "built $(basename "$deb")"
+
+# The file list.
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/files"
+expected=(
+  /usr/bin/quorvel-cli
+  /usr/share/applications/quorvel.desktop
+  /usr/share/mime/packages/quorvel.xml
+  /usr/share/icons/hicolor/scalable/apps/quorvel.svg
+  /usr/share/man/man1/quorvel.1.gz
+  /usr/share/man/man1/quorvel-cli.1.gz
+)
+for size in 16 24 32 48 64 128 256; do
+  expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/quorvel.png")
+done
+[ "$editor" = with-editor ] && expected+=(/usr/bin/quorvel)
+for f in "${expected[@]}"; do
+  grep -qxF "$f" "$scratch/files" || fail "the package does not hold $f"
+done
+
+# The declared dependencies: computed, and each one a package this system knows.
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+for lib in libc6 libstdc++6; do
+  grep -qw "$lib" <<<"$depends" || fail "Depends lacks $lib"
+done
+[ "$editor" = with-editor ] && { grep -qw libqt6widgets6 <<<"$depends" || fail "Depends lacks libqt6widgets6"; }
+tr ',' '\n' <<<"$depends" | sed 's/[ (].*//; s/^ *//' | while read -r pkg; do
+  [ -z "$pkg" ] && continue
+  dpkg-query -W "$pkg" >/dev/null 2>&1 || fail "declared dependency $pkg is not a known package"
+done
+
+# Installed into a scratch root.
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/quorvel.desktop" \
+  || fail "desktop-file-validate refused the desktop file"
+mkdir -p "$scratch/mime/packages"
+cp "$root/usr/share/mime/packages/quorvel.xml" "$scratch/mime/packages/"
+XDG_DATA_DIRS="$scratch" update-mime-database "$scratch/mime" 2>"$scratch/mime.log" || { cat "$scratch/mime.log" >&2; fail "update-mime-database failed"; }
+[ -s "$scratch/mime.log" ] && { cat "$scratch/mime.log" >&2; fail "update-mime-database complained"; }
+grep -qx '50:application/x-quorvel-strdef:\*.strdef' "$scratch/mime/globs2" || fail "no MIME glob for *.strdef"
+grep -qx '50:application/x-vard5-v5tx:\*.v5tx' "$scratch/mime/globs2" || fail "no MIME glob for *.v5tx"
+grep -q '^MimeType=application/x-quorvel-strdef;' "$root/usr/share/applications/quorvel.desktop" \
+  || fail "the desktop file does not open *.strdef"
+for page in quorvel quorvel-cli; do
+  warnings="$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "man page $page(1): $warnings"
+done
+"$root/usr/bin/quorvel-cli" --help >/dev/null || fail "the installed quorvel-cli does not run"
+echo "check-deb: the package is complete"
