@@ -1,0 +1,189 @@
+#include "font/GlyphRasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+int floorDiv64(FT_Pos value) { return static_cast<int>(value >= 0 ? value / 64 : -((-value + 63) / 64)); }
+int ceilDiv64(FT_Pos value) { return -floorDiv64(-value); }
+
+std::string freetypeText(FT_Error error) {
+    const char* text = FT_Error_String(error);
+    return text ? text : "FreeType error " + std::to_string(error);
+}
+
+}  // namespace
+
+struct GlyphRasterizer::Impl {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    bool symbolFont = false;  // only a symbol cmap: code units are looked up at U+F000 + c too
+    int ppem = 0;
+    int baseline = 0;
+    bool bitmapPath = false;
+
+    // Where the current glyph's samples come from, in surface coordinates.
+    SampleGrid* grid = nullptr;
+    int blockOrigin = 0;  // surface column of device column 0 of the grid: 16 + 4t
+    int firstColumn = 0;  // first and last surface column that is sampled
+    int lastColumn = -1;
+    int spanShiftX = 0;   // whole pixels the outline was moved by for rasterising
+    int spanShiftY = 0;
+
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+
+    FT_UInt glyphIndex(char16_t code) const {
+        FT_UInt index = FT_Get_Char_Index(face, code);
+        if (index == 0 && symbolFont && code < 0x100) index = FT_Get_Char_Index(face, 0xF000u + code);
+        return index;
+    }
+
+    // Adds `count` surface pixels of one raster row to the grid. Y counts pixel rows upwards
+    // from the baseline (row 0 lies just above it), X pixel columns from the pen.
+    void addSpan(int rasterY, int rasterX, int count, int coverage) {
+        const int y = baseline - 1 - rasterY;
+        if (y < 0 || y >= RENDER_HEIGHT) return;
+        const int from = std::max(PEN_X + rasterX, firstColumn);
+        const int to = std::min(PEN_X + rasterX + count - 1, lastColumn);
+        const int row = y / RENDER_SCALE;
+        for (int x = from; x <= to; ++x) grid->at(row, (x - blockOrigin) / RENDER_SCALE) += coverage;
+    }
+
+    static void spanCallback(int y, int count, const FT_Span* spans, void* user) {
+        auto* self = static_cast<Impl*>(user);
+        for (int i = 0; i < count; ++i)
+            self->addSpan(y + self->spanShiftY, spans[i].x + self->spanShiftX, spans[i].len, spans[i].coverage);
+    }
+
+    // The rasteriser's coverage is not quite the same for negative coordinates, so the outline is
+    // moved by whole pixels to where FT_Render_Glyph puts it (its pixel box at the origin), and
+    // the spans are moved back.
+    void renderDirect(FT_Outline& outline) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&outline, &box);
+        const int shiftX = static_cast<int>(box.xMin >> 6);
+        const int shiftY = static_cast<int>(box.yMin >> 6);
+        FT_Outline_Translate(&outline, -static_cast<FT_Pos>(shiftX) * 64, -static_cast<FT_Pos>(shiftY) * 64);
+        spanShiftX = shiftX;
+        spanShiftY = shiftY;
+        FT_Raster_Params params{};
+        params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+        params.gray_spans = &Impl::spanCallback;
+        params.user = this;
+        params.clip_box.xMin = firstColumn - PEN_X - shiftX;
+        params.clip_box.xMax = lastColumn - PEN_X + 1 - shiftX;
+        params.clip_box.yMin = baseline - RENDER_HEIGHT - shiftY;
+        params.clip_box.yMax = baseline - shiftY;
+        FT_Outline_Render(library, &outline, &params);
+        spanShiftX = spanShiftY = 0;
+    }
+
+    void renderBitmap(FT_GlyphSlot slot) {
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+            const int rasterY = slot->bitmap_top - 1 - static_cast<int>(row);
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                int value = 0;
+                if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) value = line[column];
+                else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) value = (line[column / 8] >> (7 - column % 8)) & 1 ? 255 : 0;
+                if (value) addSpan(rasterY, slot->bitmap_left + static_cast<int>(column), 1, value);
+            }
+        }
+    }
+};
+
+GlyphRasterizer::GlyphRasterizer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlyphRasterizer::~GlyphRasterizer() = default;
+
+std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::open(const FontFace& fontFace) {
+    auto impl = std::make_unique<Impl>();
+    if (FT_Error error = FT_Init_FreeType(&impl->library))
+        return FontError{FontStatus::OutOfMemory, {}, freetypeText(error)};
+    // The classic TrueType hinting that screen fonts are drawn with in grey.
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(impl->library, "truetype", "interpreter-version", &interpreter);
+
+    if (FT_Error error = FT_New_Face(impl->library, fontFace.file.c_str(), fontFace.faceIndex, &impl->face)) {
+        impl->face = nullptr;
+        FontStatus status = error == FT_Err_Unknown_File_Format ? FontStatus::NotOutlineFont : FontStatus::CannotOpen;
+        return FontError{status, fontFace.file, freetypeText(error)};
+    }
+    FT_Face face = impl->face;
+    if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) return FontError{FontStatus::NotOutlineFont, fontFace.file, {}};
+    if (!face->charmap && FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) impl->symbolFont = true;
+
+    // The cell: OS/2 win metrics, or hhea when their sum is 0.
+    long ascent = 0, descent = 0;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF) {
+        ascent = os2->usWinAscent;
+        descent = os2->usWinDescent;
+    }
+    if (ascent + descent == 0) {
+        ascent = face->ascender;
+        descent = -face->descender;
+    }
+    auto* head = static_cast<TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    if (ascent + descent <= 0 || !head || face->units_per_EM == 0)
+        return FontError{FontStatus::NotOutlineFont, fontFace.file, "no usable vertical metrics"};
+    const double scale = static_cast<double>(RENDER_HEIGHT) / static_cast<double>(ascent + descent);
+    const double ppem = face->units_per_EM * scale;
+    const bool integerPpem = (head->Flags & 8) != 0;
+    const FT_F26Dot6 size = integerPpem ? std::lround(ppem) * 64 : std::lround(ppem * 64);
+    if (FT_Error error = FT_Set_Char_Size(face, 0, size, 72, 72))
+        return FontError{FontStatus::CannotOpen, fontFace.file, freetypeText(error)};
+    impl->ppem = static_cast<int>(std::lround(ppem));
+    impl->baseline = static_cast<int>(std::lround(ascent * scale));
+    return std::unique_ptr<GlyphRasterizer>(new GlyphRasterizer(std::move(impl)));
+}
+
+GlyphMetrics GlyphRasterizer::render(char16_t code, SampleGrid& grid) {
+    Impl& d = *impl_;
+    grid.clear();
+    GlyphMetrics metrics;
+    const FT_UInt index = d.glyphIndex(code);
+    metrics.covered = index != 0;
+    if (FT_Load_Glyph(d.face, index, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_AUTOHINT | FT_LOAD_NO_BITMAP) != 0) {
+        metrics.covered = false;
+        return metrics;
+    }
+    FT_GlyphSlot slot = d.face->glyph;
+    const FT_Glyph_Metrics& m = slot->metrics;
+    metrics.abcA = floorDiv64(m.horiBearingX);
+    metrics.abcB = ceilDiv64(m.horiBearingX + m.width) - metrics.abcA;
+    metrics.abcC = ceilDiv64(m.horiAdvance) - metrics.abcA - metrics.abcB;
+
+    const int t = columnShift(metrics.abcA);
+    d.grid = &grid;
+    d.blockOrigin = PEN_X + RENDER_SCALE * t;
+    d.firstColumn = std::max(0, d.blockOrigin);
+    d.lastColumn = std::min(SURFACE_SIZE - 1, d.blockOrigin + RENDER_SCALE * GRID_COLUMNS - 1);
+    if (d.firstColumn > d.lastColumn) return metrics;  // the sampled columns lie off the surface
+
+    const bool direct = slot->format == FT_GLYPH_FORMAT_OUTLINE && !d.bitmapPath &&
+                        !(slot->outline.flags & FT_OUTLINE_OVERLAP);  // overlaps get oversampled
+    if (direct) d.renderDirect(slot->outline);
+    else d.renderBitmap(slot);
+    return metrics;
+}
+
+int GlyphRasterizer::pixelsPerEm() const { return impl_->ppem; }
+int GlyphRasterizer::baseline() const { return impl_->baseline; }
+void GlyphRasterizer::setBitmapPath(bool on) { impl_->bitmapPath = on; }
+
+}  // namespace quorvel
