@@ -1,0 +1,174 @@
+// Rendering DejaVu Sans into glyph records and the glyph table.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+
+#include <numeric>
+
+#include "font/GlyphRasterizer.h"
+#include "font/GlyphSet.h"
+#include "font/RenderedFont.h"
+#include "support/font_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using test::dejaVuSans;
+
+RenderedFont render(std::span<const uint16_t> codes, const FontFace& face = dejaVuSans()) {
+    auto result = renderGlyphs(face, codes);
+    if (auto* error = std::get_if<FontError>(&result)) ADD_FAILURE() << fontErrorMessage(*error);
+    return std::holds_alternative<RenderedFont>(result) ? std::get<RenderedFont>(std::move(result)) : RenderedFont{};
+}
+
+RenderedFont renderDefaultSet() {
+    StringDefTable table;
+    return render(collectGlyphSet(table));
+}
+
+size_t indexOf(const RenderedFont& font, uint16_t code) {
+    return static_cast<size_t>(std::find(font.codes.begin(), font.codes.end(), code) - font.codes.begin());
+}
+
+TEST(FontRender, CellOfDejaVuSansIs76PixelsPerEmWithTheBaselineAt70) {
+    auto opened = GlyphRasterizer::open(dejaVuSans());
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<GlyphRasterizer>>(opened));
+    auto& rasterizer = *std::get<std::unique_ptr<GlyphRasterizer>>(opened);
+    EXPECT_EQ(rasterizer.pixelsPerEm(), 76);
+    EXPECT_EQ(rasterizer.baseline(), 70);
+}
+
+TEST(FontRender, DefaultSetGives111RecordsBackToBackAnd110TableRecords) {
+    const RenderedFont font = renderDefaultSet();
+    ASSERT_EQ(font.codes.size(), 111u);
+    EXPECT_EQ(font.glyphTableCount(), 110);
+    EXPECT_TRUE(font.missing.empty());
+    size_t offset = 0;
+    for (size_t i = 0; i < font.codes.size(); ++i) {
+        ASSERT_EQ(static_cast<size_t>(font.glyphOffsets[i]), offset);
+        EXPECT_EQ(SearchTable::Find(font.glyphTable, font.codes[i]), font.glyphOffsets[i]);
+        auto record = readGlyphRecord(font.glyphData, offset);
+        ASSERT_TRUE(record);
+        EXPECT_GE(record->width, 1);
+        EXPECT_LE(record->width, 50);
+        EXPECT_GE(record->height, 1);
+        EXPECT_LE(record->yOffset + record->height, 22);
+        offset += GLYPH_RECORD_HEADER + record->width * record->height;
+    }
+    EXPECT_EQ(offset, font.glyphDataLength());
+    EXPECT_LT(SearchTable::Find(font.glyphTable, 0x1F), 0);
+    EXPECT_EQ(font.glyph(0x1F).advance, 0);  // EMPTY_GLYPH
+}
+
+TEST(FontRender, SpaceIsABlankRecordWithItsOwnAdvance) {
+    const uint16_t codes[] = {0x20, 'A'};
+    const RenderedFont font = render(codes);
+    // A = 0: t = 0, so the blank pixel sits at x offset 49; the space advances 6 pixels
+    EXPECT_EQ(test::recordBytes(font, 0), (std::vector<uint8_t>{6, 49, 21, 1, 1, 0}));
+}
+
+TEST(FontRender, BearingsAndOffsets) {
+    const uint16_t codes[] = {'_', 'a', 'j'};
+    const RenderedFont font = render(codes);
+    EXPECT_LT(font.glyph('j').xOffset, 0);   // negative left bearing
+    EXPECT_GT(font.glyph('a').yOffset, 0);   // ink only below the cell's top
+    EXPECT_EQ(font.glyph('_').yOffset + font.glyph('_').height, 22);
+}
+
+TEST(FontRender, InkOffTheSurfaceOrOutsideTheCellIsCut) {
+    const uint16_t codes[] = {0x0305, 0x0316, 0x01D7};
+    const RenderedFont font = render(codes);
+    // combining overline: A = -39 puts ink left of surface column 0; what remains starts at
+    // device column -4 (surface columns 0 to 3)
+    EXPECT_EQ(font.glyph(0x0305).xOffset, -4);
+    // combining grave below: its ink lies left of the surface and below the cell: blank
+    EXPECT_EQ(test::recordBytes(font, indexOf(font, 0x0316)), (std::vector<uint8_t>{0, 41, 21, 1, 1, 0}));
+    // U with diaeresis and acute reaches above the cell: cut at its top row
+    EXPECT_EQ(font.glyph(0x01D7).yOffset, 0);
+}
+
+TEST(FontRender, GoldenRecordsOfDejaVuSans) {
+    const uint16_t codes[] = {'A', 'j', 0x0305};
+    const RenderedFont font = render(codes);
+    const char* expected[] = {
+        "0d00030d0f000000000000242400000000000000000000b6ffff00000000000000000000ffffff4900000000000000006dff49ffdb"
+        "0000000000000000ffff00b6ff2400000000000049ff920049ff92000000000000b6ff240000ffff000000000000ffdb00000092ff"
+        "49000000006dff6d00000024ffb600000000dbff926d6d6d6dffff00000024ffffffffffffffffff6d000092ff49000000000000ff"
+        "db0000ffff00000000000000b6ff2449ff920000000000000049ff92496d2400000000000000006d6d",
+        "05ff030513000024ff6d000024ff6d00000024000000000000000024ff6d000024ff6d000024ff6d000024ff6d000024ff6d000024"
+        "ff6d000024ff6d000024ff6d000024ff6d000024ff6d000049ff6d000049ff6d0000b6ff496dffffb600246d490000",
+        "00fc030502b6b6b6b6246d6d6d6d00",
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<uint8_t> bytes = test::recordBytes(font, i);
+        EXPECT_EQ(test::toHex(bytes.data(), bytes.size()), expected[i]) << "U+" << std::hex << codes[i];
+    }
+    // and the whole default set, so that any change of the rendering shows
+    const RenderedFont all = renderDefaultSet();
+    EXPECT_EQ(all.glyphDataLength(), 14916u);
+    EXPECT_EQ(crc32(0, all.glyphData.data(), static_cast<uInt>(all.glyphData.size())), 0xb6d94ab2u);
+}
+
+TEST(FontRender, SameInputGivesTheSameBytes) {
+    const RenderedFont a = renderDefaultSet();
+    const RenderedFont b = renderDefaultSet();
+    EXPECT_EQ(a.glyphData, b.glyphData);
+    EXPECT_EQ(a.glyphTable, b.glyphTable);
+    // order and duplicates of the input do not matter
+    std::vector<uint16_t> shuffled(a.codes.rbegin(), a.codes.rend());
+    shuffled.push_back('A');
+    EXPECT_EQ(render(shuffled).glyphData, a.glyphData);
+}
+
+TEST(FontRender, CodeUnitsTheFontLacksAreReportedAndDrawnAsNotdef) {
+    const uint16_t codes[] = {'A', 0xE000, 0xD800};
+    const RenderedFont font = render(codes);
+    EXPECT_EQ(font.missing, (std::vector<uint16_t>{0xD800, 0xE000}));
+    EXPECT_GT(font.glyph(0xE000).width, 1);  // the .notdef box has ink
+    EXPECT_GT(font.glyph(0xE000).advance, 0);
+}
+
+TEST(FontRender, TableHolds4097CodeUnitsButNot4098) {
+    std::vector<uint16_t> codes(4097);
+    std::iota(codes.begin(), codes.end(), uint16_t{0x20});
+    const RenderedFont font = render(codes);
+    EXPECT_EQ(font.glyphTableCount(), 4096);
+    EXPECT_EQ(SearchTable::Find(font.glyphTable, codes.back()), font.glyphOffsets.back());
+
+    codes.push_back(codes.back() + 1);
+    auto result = renderGlyphs(dejaVuSans(), codes);
+    ASSERT_TRUE(std::holds_alternative<FontError>(result));
+    EXPECT_EQ(std::get<FontError>(result).status, FontStatus::TooManyCharacters);
+    EXPECT_EQ(fontErrorMessage(std::get<FontError>(result)), "Too many characters, max. is 4096");
+}
+
+TEST(FontRender, DirectCoverageEqualsFreeTypeBitmaps) {
+    // The rasterizer feeds coverage spans straight into the grid; FreeType's own bitmaps must give
+    // the very same samples for every glyph of several faces.
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSansMono.ttf"}) {
+        const FontFace face{std::string(test::kDejaVuDir) + file, 0, {}, {}};
+        auto direct = std::get<std::unique_ptr<GlyphRasterizer>>(GlyphRasterizer::open(face));
+        auto bitmap = std::get<std::unique_ptr<GlyphRasterizer>>(GlyphRasterizer::open(face));
+        bitmap->setBitmapPath(true);
+        SampleGrid a, b;
+        int differences = 0;
+        for (uint32_t code = 0x20; code < 0x10000; code += (code < 0x3000 ? 1 : 97)) {
+            GlyphMetrics ma = direct->render(static_cast<char16_t>(code), a);
+            GlyphMetrics mb = bitmap->render(static_cast<char16_t>(code), b);
+            if (a.sums != b.sums || ma.abcA != mb.abcA || ma.abcB != mb.abcB || ma.abcC != mb.abcC) {
+                if (++differences <= 3) ADD_FAILURE() << file << " differs at U+" << std::hex << code;
+            }
+        }
+        EXPECT_EQ(differences, 0) << file;
+    }
+}
+
+TEST(FontRender, FilesThatAreNoOutlineFontsAreRefused) {
+    const std::string notAFont = std::string(QUORVEL_SOURCE_DIR) + "/CMakeLists.txt";
+    auto result = renderGlyphs(FontFace{notAFont, 0, {}, {}}, std::vector<uint16_t>{'A'});
+    ASSERT_TRUE(std::holds_alternative<FontError>(result));
+    EXPECT_EQ(std::get<FontError>(result).status, FontStatus::NotOutlineFont);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,44 @@
+#include "support/font_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+
+FontFace dejaVuSans() { return FontFace{kDejaVuSans, 0, "DejaVu Sans", "Book"}; }
+
+std::vector<uint8_t> fromHex(std::string_view hex) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+std::string toHex(const uint8_t* bytes, size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < size; ++i) {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 15]);
+    }
+    return text;
+}
+
+std::vector<uint8_t> recordBytes(const RenderedFont& font, size_t i) {
+    const size_t begin = static_cast<size_t>(font.glyphOffsets.at(i));
+    const size_t end = i + 1 < font.codes.size() ? static_cast<size_t>(font.glyphOffsets[i + 1]) : font.glyphData.size();
+    return {font.glyphData.begin() + begin, font.glyphData.begin() + end};
+}
+
+RenderedFont makeFont(const std::vector<std::pair<uint16_t, std::vector<uint8_t>>>& glyphs) {
+    RenderedFont font;
+    for (const auto& [code, record] : glyphs) {
+        font.codes.push_back(code);
+        font.glyphOffsets.push_back(static_cast<int32_t>(font.glyphData.size()));
+        font.glyphData.insert(font.glyphData.end(), record.begin(), record.end());
+    }
+    auto tree = SearchTree::Build(font.codes, font.glyphOffsets);
+    EXPECT_TRUE(tree.has_value());
+    if (tree) font.glyphTable = SearchTable::Flatten(*tree);
+    return font;
+}
+
+}  // namespace quorvel::test
