@@ -1,0 +1,113 @@
+// quorvel-cli export: texts and font in one export file (*.v5tx), as "Export with font" writes it.
+#include <iostream>
+#include <memory>
+
+#include "cli/Commands.h"
+#include "device/ExportFile.h"
+#include "files/DefinitionFile.h"
+#include "files/Messages.h"
+#include "files/TreeHeading.h"
+#include "font/RenderedFont.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+struct ExportArgs {
+    std::string input;
+    std::string output;
+    std::string font;
+};
+
+std::string codeList(const std::vector<uint16_t>& codes, size_t shown) {
+    std::string text;
+    char unit[8];
+    for (size_t i = 0; i < codes.size() && i < shown; ++i) {
+        std::snprintf(unit, sizeof unit, "U+%04X", codes[i]);
+        text += (i ? " " : "") + std::string(unit);
+    }
+    if (codes.size() > shown) text += " and " + std::to_string(codes.size() - shown) + " more";
+    return text;
+}
+
+std::string flagWords(TextFlags flags) {
+    if (flags == 0) return "none";
+    std::string text;
+    for (const std::string& word : TextFlagWords(flags)) text += (text.empty() ? "" : ", ") + word;
+    return text;
+}
+
+int runExport(const ExportArgs& args) {
+    BlockTree tree;
+    StringDefTable table;
+    LoadResult load = ReadDefinitions(args.input, tree, table);
+    if (!load.ok()) {
+        std::cerr << "quorvel-cli export: " << describeLoadFailure(load, args.input) << "\n";
+        return EXIT_FAIL;
+    }
+
+    auto rendered = renderFontForTable(parseFontChoice(args.font), table);
+    if (auto* error = std::get_if<FontError>(&rendered)) {
+        std::cerr << "quorvel-cli export: " << fontErrorMessage(*error) << "\n";
+        return EXIT_FAIL;
+    }
+    const RenderedFont& font = std::get<RenderedFont>(rendered);
+    if (!font.missing.empty()) {
+        std::cerr << "quorvel-cli export: warning: the font has no glyph for " << font.missing.size()
+                  << " code unit(s), drawn as its missing-glyph box: " << codeList(font.missing, 12) << "\n";
+    }
+
+    ExportSummary summary;
+    DeviceStatus status = WriteExportFile(args.output, table, ExportGlyphs{font.glyphTable, font.glyphData}, &summary);
+    if (!status.ok()) {
+        std::cerr << "quorvel-cli export: " << status.message() << "\n";
+        return EXIT_FAIL;
+    }
+    std::cout << "Wrote " << args.output << " (" << summary.fileSize << " bytes, ver " << VersionText(summary.ver) << ")\n"
+              << "Font:      " << font.face.file;
+    if (!font.face.family.empty()) std::cout << " (" << font.face.family << " " << font.face.style << ")";
+    std::cout << "\n"
+              << "Glyphs:    " << font.codes.size() << " (" << font.glyphTableCount() << " table records, "
+              << font.glyphDataLength() << " bytes of glyph data)\n"
+              << "Strings:   " << summary.stringCount << "\n"
+              << "FO chunk:  " << summary.font.packedSize << " bytes packed, " << summary.font.rawSize << " raw\n"
+              << "TD chunk:  " << summary.text.packedSize << " bytes packed, " << summary.text.rawSize << " raw\n"
+              << "TextFlags: " << flagWords(summary.flags);
+    if (summary.counts.outsideCharset) std::cout << " (" << summary.counts.outsideCharset << " string(s) outside the device set)";
+    if (summary.counts.poolFull) std::cout << " (" << summary.counts.poolFull << " string(s) did not fit the pool)";
+    std::cout << "\n";
+    return EXIT_OK;
+}
+
+const CommandRegistration registration{40, [](CLI::App& app) {
+    auto args = std::make_shared<ExportArgs>();
+    CLI::App* cmd = app.add_subcommand("export", "Write texts and font into an export file (*.v5tx) for the device");
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("OUT", args->output, "The export file to write (*.v5tx); an existing file is replaced")->required();
+    cmd->add_option("--font", args->font,
+                    "The font: an installed family with optional styles (\"DejaVu Sans\", "
+                    "\"DejaVu Sans:bold\", \"DejaVu Serif:bold:italic\") or a .ttf/.otf file")
+        ->required();
+    cmd->footer(R"(The glyphs are rendered from the effective texts of the file (the translation where it
+is marked translated and not blank, else the default text), printable ASCII and 16 device
+characters, exactly as the editor's "Export with font" does; the file is written to a
+temporary file beside OUT and renamed only when complete. Characters the font lacks are
+listed as a warning. Characters outside the device set and an overflowing text pool are
+recorded in the TextFlags and reported, but do not stop the export.
+
+Examples:
+  quorvel-cli export strings.strdef strings.v5tx --font "DejaVu Sans"
+  quorvel-cli export strings.strdef strings.v5tx --font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+
+Exit status:
+  0  the export file was written
+  1  the definition file could not be read, the font was not found or is no TrueType/OpenType
+     font, there are too many characters (max. 4096 glyph table records), or the export file
+     could not be written (an existing file is then untouched)
+  2  wrong command line)");
+    cmd->callback([args] { setExitCode(runExport(*args)); });
+}};
+
+}  // namespace
+
+}  // namespace quorvel::cli
