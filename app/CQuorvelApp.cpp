@@ -1,0 +1,57 @@
+#include "app/CQuorvelApp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include "app/CQuorvelDlg.h"
+
+namespace quorvel {
+
+namespace {
+
+void describe(QCommandLineParser& parser, QCommandLineOption& developer) {
+    parser.setApplicationDescription(QStringLiteral("Vard-5 text definition editor"));
+    parser.addHelpOption();
+    parser.addOption(developer);
+    parser.addPositionalArgument(QStringLiteral("FILE.strdef"), QStringLiteral("Definition file to open."),
+                                 QStringLiteral("[FILE.strdef]"));
+}
+
+}  // namespace
+
+CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    QCommandLineOption developer(QStringLiteral("developer"),
+                                 QStringLiteral("Show the developer controls: names, moves, load, "
+                                                "generation and the language file."));
+    describe(parser, developer);
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.error = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        result.error = parser.helpText();
+        return result;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        result.error = QStringLiteral("Only one file can be opened.\n\n") + parser.helpText();
+        return result;
+    }
+    result.developer = parser.isSet(developer);
+    if (!files.isEmpty()) result.file = files.first();
+    return result;
+}
+
+int CQuorvelApp::InitInstance(const CommandLine& commandLine) {
+    CQuorvelDlg::Options options;
+    options.developer = commandLine.developer;
+    CQuorvelDlg dialog(options);
+    dialog.show();
+    if (!commandLine.file.isEmpty()) dialog.openFile(commandLine.file);
+    dialog.exec();  // the dialog's result is not looked at
+    return 0;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,35 @@
+#pragma once
+// The modal dialogs the main dialog opens: the file dialogs and the message boxes. The dialog
+// calls them through this interface instead of the QFileDialog and QMessageBox statics, so
+// tests can answer them and record every message.
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace quorvel {
+
+class DialogHooks {
+public:
+    virtual ~DialogHooks() = default;
+
+    // Full path of an existing file chosen by the user; empty when cancelled. `filter` is a
+    // QFileDialog name filter such as "String definition files (*.strdef)".
+    virtual QString getOpenFileName(QWidget* owner, const QString& filter) = 0;
+
+    // A message box with the single button OK.
+    virtual void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon) = 0;
+
+    // A question with the buttons Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget* owner, const QString& text, const QString& caption) = 0;
+};
+
+// The real dialogs of the desktop.
+class DesktopDialogHooks : public DialogHooks {
+public:
+    QString getOpenFileName(QWidget* owner, const QString& filter) override;
+    void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon) override;
+    bool askYesNo(QWidget* owner, const QString& text, const QString& caption) override;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,189 @@
+// The editing panel: how it follows the selection of the tree, when edited text reaches the
+// definition, and its commands. The boxes are the editing buffer: a definition takes a box's
+// text when the box loses the focus. Every handler that changes the current definition first
+// moves the focus to the tree, so the box that had it commits into its own definition.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTreeView>
+
+#include "app/BlockTreeModel.h"
+#include "app/CQuorvelDlg.h"
+#include "app/DialogHooks.h"
+#include "app/TextBoxes.h"
+#include "model/Trim.h"
+
+namespace quorvel {
+
+namespace {
+
+const char* const kAppTitle = "Quorvel";  // caption of the clipboard messages
+
+}  // namespace
+
+StringDef* CQuorvelDlg::definitionOf(BlockTree::Item item) {
+    uint32_t data = m_tree.data(item);
+    if (data == 0) return nullptr;  // a block
+    // A string item whose number has no definition gets an empty one.
+    return &m_table.findOrInsert(static_cast<uint16_t>(data & 0xFFFF));
+}
+
+void CQuorvelDlg::OnSelChangedTree() {
+    BlockTree::Item item = selectedItem();
+    if (item == BlockTree::NONE) return;
+    moveFocusToTree();
+    if (StringDef* def = definitionOf(item)) {
+        showDefinition(*def);
+    } else {
+        showBlock();
+    }
+}
+
+void CQuorvelDlg::showBlock() {
+    m_editDefaultText->setEnabled(false);
+    m_editName->setEnabled(false);
+    m_btnCopySymbol->setEnabled(false);
+    m_editIndex->setEnabled(false);
+    m_editDefaultText->setText16({});
+    m_editName->setText16({});
+    // Raises OnChangeTranslation while the previous definition is still current: the preview
+    // keeps showing it.
+    m_editTranslation->setText16({});
+    m_checkTranslated->setChecked(false);
+    m_editDescription->setText16({});
+    m_editIndex->setText(QStringLiteral("-"));
+    m_pCurrentDef = nullptr;
+}
+
+void CQuorvelDlg::showDefinition(StringDef& def) {
+    m_editName->setEnabled(true);
+    m_btnCopySymbol->setEnabled(true);
+    m_editIndex->setEnabled(true);
+    m_editDefaultText->setEnabled(m_options.developer);
+    // Current before any box is filled, so the change handling below sees it.
+    m_pCurrentDef = &def;
+    m_editDefaultText->setText16(def.defaultText);
+    m_editName->setText16(def.name);
+    m_editTranslation->setText16(def.translation);
+    if (isBlank(def.translation)) def.translated = 0;
+    m_checkTranslated->setChecked(def.translated != 0);
+    m_editDescription->setText16(def.description);
+    m_editIndex->setText(QString::fromStdU16String(def.idText()));
+    RefreshPreview();
+}
+
+// Kill-focus commits: the box's whole text, unchanged.
+void CQuorvelDlg::OnKillFocusName() {
+    if (m_pCurrentDef) m_pCurrentDef->name = m_editName->text16();
+}
+
+void CQuorvelDlg::OnKillFocusDefaultText() {
+    if (m_pCurrentDef) m_pCurrentDef->defaultText = m_editDefaultText->text16();
+}
+
+void CQuorvelDlg::OnKillFocusTranslation() {
+    if (!m_pCurrentDef) return;
+    m_pCurrentDef->translation = m_editTranslation->text16();
+    m_pCurrentDef->translated = m_checkTranslated->isChecked() ? 1 : 0;
+}
+
+void CQuorvelDlg::OnKillFocusDescription() {
+    if (m_pCurrentDef) m_pCurrentDef->description = m_editDescription->text16();
+}
+
+void CQuorvelDlg::OnChangeTranslation() {
+    if (!m_pCurrentDef) return;
+    // Typing a translation checks the box; the definition's flag follows at the commit.
+    m_checkTranslated->setChecked(!isBlank(m_editTranslation->text16()));
+    RefreshPreview();
+}
+
+void CQuorvelDlg::OnTranslatedClicked() {
+    if (!m_pCurrentDef) return;
+    m_pCurrentDef->translated = m_checkTranslated->isChecked() ? 1 : 0;
+    RefreshPreview();
+}
+
+void CQuorvelDlg::OnCopyDefault() {
+    // Only the box changes; the definition takes the text when the box next loses the focus.
+    if (m_pCurrentDef) m_editTranslation->setText16(m_editDefaultText->text16());
+}
+
+void CQuorvelDlg::OnInsertSpecial() {
+    int chosen = m_comboSpecial->currentIndex();
+    QString entry = chosen >= 0 ? m_comboSpecial->itemText(chosen) : QString();
+    // The entries show their character first, some with a suffix; "<check>" stands for U+2194.
+    QString insert = entry == QStringLiteral("<check>") ? QString(QChar(0x2194)) : entry.left(1);
+    m_editTranslation->setFocus(Qt::OtherFocusReason);
+    // One undoable edit at the caret as the user left it, replacing the selection.
+    QTextCursor cursor = m_editTranslation->textCursor();
+    if (insert.isEmpty()) cursor.removeSelectedText();
+    else cursor.insertText(insert);
+    m_editTranslation->setTextCursor(cursor);
+}
+
+void CQuorvelDlg::OnCopySymbol() {
+    if (!m_pCurrentDef) return;
+    const QString caption = QString::fromLatin1(kAppTitle);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        m_hooks->message(this, QStringLiteral("Cannot open the Clipboard"), caption, QMessageBox::Warning);
+        return;
+    }
+    const QString symbol = QStringLiteral("S_") + QString::fromStdU16String(m_pCurrentDef->name);
+    clipboard->setText(symbol);
+    // The clipboard reports no failure of its own: read the text back.
+    if (clipboard->text() != symbol)
+        m_hooks->message(this, QStringLiteral("Unable to set Clipboard data, error: %1").arg(0), caption,
+                         QMessageBox::Warning);
+}
+
+bool CQuorvelDlg::FindNextString(bool untranslatedOnly) {
+    const BlockTree::Item selected = selectedItem();
+    const BlockTree::Item start = selected != BlockTree::NONE ? selected : m_tree.firstTopLevel();
+    moveFocusToTree();
+    if (m_tree.empty()) return false;
+    // Pre-order, circular: the start item itself is examined last.
+    BlockTree::Item item = start;
+    for (;;) {
+        item = m_tree.nextInPreOrder(item);
+        if (item == BlockTree::NONE) item = m_tree.firstTopLevel();
+        if (StringDef* def = definitionOf(item); def && (!untranslatedOnly || def->translated == 0)) {
+            if (item == selected) OnSelChangedTree();  // found again: shown afresh from its definition
+            else selectItem(item);
+            return true;
+        }
+        if (item == start) return false;
+    }
+}
+
+void CQuorvelDlg::OnNextToTranslate() {
+    if (!FindNextString(true))
+        m_hooks->message(this, QStringLiteral("No more non-translated strings have been found."),
+                         QStringLiteral("Search result"), QMessageBox::Information);
+}
+
+void CQuorvelDlg::OnNext() { FindNextString(false); }
+
+BlockTree::Item CQuorvelDlg::selectedItem() const {
+    const QModelIndexList rows = m_ctlTree->selectionModel()->selectedRows();
+    return rows.isEmpty() ? BlockTree::NONE : m_treeModel->itemOf(rows.first());
+}
+
+void CQuorvelDlg::selectItem(BlockTree::Item item) {
+    const QModelIndex index = m_treeModel->indexOf(item);
+    if (!index.isValid()) {
+        m_ctlTree->selectionModel()->clearSelection();
+        return;
+    }
+    // A collapsed parent opens, so the selected item is visible.
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) m_ctlTree->expand(p);
+    m_ctlTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_ctlTree->scrollTo(index);
+}
+
+}  // namespace quorvel
