@@ -1,0 +1,207 @@
+// quorvel-cli preview: a string drawn as the editor's preview draws it, written as a PNG image.
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <regex>
+
+#include "cli/Commands.h"
+#include "files/DefinitionFile.h"
+#include "files/Messages.h"
+#include "font/Preview.h"
+#include "font/RenderedFont.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+// The editor's preview field is 113 x 34 dialog units. With the dialog font the template was
+// drawn for (8 points at 96 dpi: average character width 6, height 13 pixels) that is 170 x 55
+// pixels, which is the default picture here, whatever font the local editor shows its dialog in.
+constexpr int DEFAULT_WIDTH = 170;
+constexpr int DEFAULT_HEIGHT = 55;
+constexpr int MAX_SIDE = 16384;  // of the written image, after scaling
+
+struct PreviewArgs {
+    std::string input;
+    std::string font;
+    std::string output;
+    std::string size;
+    int id = 0;
+    int scale = 1;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // top row first
+};
+
+// The picture as RGB rows from the top, each pixel repeated scale times in both directions.
+Image scaledImage(const std::vector<uint32_t>& pixels, int width, int height, int scale) {
+    Image image;
+    image.width = width * scale;
+    image.height = height * scale;
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    uint8_t* out = image.rgb.data();
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = pixels.data() + static_cast<size_t>(height - 1 - y / scale) * width;
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t v = row[x / scale];
+            *out++ = static_cast<uint8_t>(v >> 16);
+            *out++ = static_cast<uint8_t>(v >> 8);
+            *out++ = static_cast<uint8_t>(v);
+        }
+    }
+    return image;
+}
+
+// Writes the image as an 8-bit RGB PNG to an open file. Only trivial locals live in this frame,
+// since libpng reports errors by jumping back to the setjmp.
+bool writePng(FILE* file, const Image& image, const png_bytep* rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(rows));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// Writes beside the target and renames, so a failure leaves no partial image behind.
+std::string savePng(const std::filesystem::path& target, const Image& image) {
+    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        rows[y] = const_cast<png_bytep>(image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
+    std::string temp = target.string() + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return "Can't create file " + target.string() + ": " + std::strerror(errno);
+    FILE* file = fdopen(fd, "wb");
+    bool ok = file && writePng(file, image, rows.data()) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const int error = errno;
+    if (file) ok = (std::fclose(file) == 0) && ok;
+    else close(fd);
+    if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return {};
+    std::remove(temp.c_str());
+    return "Can't write " + target.string() + (error ? std::string(": ") + std::strerror(error) : std::string());
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    static const std::regex form("([0-9]{1,5})x([0-9]{1,5})");
+    std::smatch match;
+    if (!std::regex_match(text, match, form)) return false;
+    width = std::stoi(match[1]);
+    height = std::stoi(match[2]);
+    return width > 0 && height > 0;
+}
+
+int runPreview(const PreviewArgs& args) {
+    int width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
+    if (!args.size.empty() && !parseSize(args.size, width, height)) {
+        std::cerr << "quorvel-cli preview: --size must be WIDTHxHEIGHT in pixels, e.g. 170x55\n";
+        return EXIT_USAGE;
+    }
+    if (width * args.scale > MAX_SIDE || height * args.scale > MAX_SIDE) {
+        std::cerr << "quorvel-cli preview: the image would be larger than " << MAX_SIDE << " pixels on a side\n";
+        return EXIT_USAGE;
+    }
+
+    BlockTree tree;
+    StringDefTable table;
+    LoadResult load = ReadDefinitions(args.input, tree, table);
+    if (!load.ok()) {
+        std::cerr << "quorvel-cli preview: " << describeLoadFailure(load, args.input) << "\n";
+        return EXIT_FAIL;
+    }
+    StringDef* def = table.find(static_cast<uint16_t>(args.id));
+    if (!def) {
+        std::cerr << "quorvel-cli preview: " << args.input << " has no string with id " << args.id << "\n";
+        return EXIT_FAIL;
+    }
+
+    // The glyphs of all texts, as "Choose Font" renders them.
+    auto rendered = renderFontForTable(parseFontChoice(args.font), table);
+    if (auto* error = std::get_if<FontError>(&rendered)) {
+        std::cerr << "quorvel-cli preview: " << fontErrorMessage(*error) << "\n";
+        return EXIT_FAIL;
+    }
+    const RenderedFont& font = std::get<RenderedFont>(rendered);
+    const std::u16string text = def->effectiveText();
+    const std::u16string_view view = text;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    drawPreview(pixels, width, height, &font, &view);
+
+    size_t textWidth = 0;
+    for (char16_t code : text) textWidth += font.glyph(code).advance;
+    for (uint16_t code : font.missing) {
+        if (text.find(static_cast<char16_t>(code)) != std::u16string::npos) {
+            char unit[8];
+            std::snprintf(unit, sizeof unit, "U+%04X", code);
+            std::cerr << "quorvel-cli preview: warning: the font has no glyph for " << unit << "\n";
+        }
+    }
+    if (textWidth > static_cast<size_t>(width))
+        std::cerr << "quorvel-cli preview: warning: the text is " << textWidth << " pixels wide, wider than the "
+                  << width << "-pixel picture: it is cut off at both sides\n";
+
+    const std::string error = savePng(args.output, scaledImage(pixels, width, height, args.scale));
+    if (!error.empty()) {
+        std::cerr << "quorvel-cli preview: " << error << "\n";
+        return EXIT_FAIL;
+    }
+    std::cout << "Wrote " << args.output << ": string " << args.id << ", " << width << " x " << height << " pixels";
+    if (args.scale > 1) std::cout << " shown " << args.scale << " times as large";
+    std::cout << ", text " << textWidth << " pixels wide\n";
+    return EXIT_OK;
+}
+
+const CommandRegistration registration{45, [](CLI::App& app) {
+    auto args = std::make_shared<PreviewArgs>();
+    CLI::App* cmd = app.add_subcommand("preview", "Draw a string as the device shows it, into a PNG image");
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("--id", args->id, "The id of the string to draw")->required()->check(CLI::Range(0, 65535));
+    cmd->add_option("--font", args->font,
+                    "The font: an installed family with optional styles (\"DejaVu Sans\", "
+                    "\"DejaVu Sans:bold\") or a .ttf/.otf file")
+        ->required();
+    cmd->add_option("-o,--output", args->output, "The PNG file to write")->required();
+    cmd->add_option("--size", args->size, "The picture in device pixels, WIDTHxHEIGHT (default: 170x55)");
+    cmd->add_option("--scale", args->scale, "Show each device pixel as KxK image pixels (default: 1)")
+        ->check(CLI::Range(1, 64));
+    cmd->footer(R"(The string's effective text (the translation where it is marked translated and not blank,
+else the default text) is drawn on one line with the glyphs rendered from all texts of the
+file, centred, in grey on black, exactly as the editor's preview draws it; control codes,
+tabs and line breaks take no room. The default size, 170x55, is the editor's preview field
+(113 x 34 dialog units) at the classic dialog font's 6 x 13 pixel base units.
+Warnings name characters the font lacks and a text wider than the picture.
+
+Examples:
+  quorvel-cli preview strings.strdef --id 1042 --font "DejaVu Sans" -o s1042.png
+  quorvel-cli preview strings.strdef --id 7 --font "DejaVu Sans:bold" -o s7.png --size 256x32 --scale 4
+
+Exit status:
+  0  the image was written
+  1  the definition file could not be read, it has no string with that id, the font was not
+     found or is no TrueType/OpenType font, there are too many characters, or the image could
+     not be written
+  2  wrong command line)");
+    cmd->callback([args] { setExitCode(runPreview(*args)); });
+}};
+
+}  // namespace
+
+}  // namespace quorvel::cli
