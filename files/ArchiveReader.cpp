@@ -36,17 +36,23 @@ uint32_t ArchiveReader::readU32(const char* what) {
 }
 
 uint64_t ArchiveReader::readU64(const char* what) {
+    need(8, pos_, what);
     uint64_t lo = readU32(what);
     uint64_t hi = readU32(what);
     return lo | (hi << 32);
 }
 
 uint64_t ArchiveReader::readCount(const char* what) {
-    uint16_t w = readU16(what);
-    if (w < 0xFFFF) return w;
-    uint32_t d = readU32(what);
-    if (d < 0xFFFFFFFFu) return d;
-    return readU64(what);
+    const uint64_t start = pos_;
+    try {
+        uint16_t w = readU16(what);
+        if (w < 0xFFFF) return w;
+        uint32_t d = readU32(what);
+        if (d < 0xFFFFFFFFu) return d;
+        return readU64(what);
+    } catch (const ArchiveCutShort&) {
+        throw ArchiveCutShort(start, what);  // report where the count starts
+    }
 }
 
 uint64_t ArchiveReader::readItemCount(const char* what, size_t minItemBytes) {
@@ -66,18 +72,22 @@ std::u16string ArchiveReader::readString(const char* what) {
     };
     bool wide = false;
     uint64_t length;
-    uint8_t b = readU8(what);
-    if (b < 0xFF) {
-        length = b;
-    } else {
-        uint16_t w = readU16(what);
-        if (w == 0xFFFE) {  // the UTF-16 marker; the length prefix starts again
-            wide = true;
-            b = readU8(what);
-            length = b < 0xFF ? b : longLength(readU16(what));
+    try {
+        uint8_t b = readU8(what);
+        if (b < 0xFF) {
+            length = b;
         } else {
-            length = longLength(w);
+            uint16_t w = readU16(what);
+            if (w == 0xFFFE) {  // the UTF-16 marker; the length prefix starts again
+                wide = true;
+                b = readU8(what);
+                length = b < 0xFF ? b : longLength(readU16(what));
+            } else {
+                length = longLength(w);
+            }
         }
+    } catch (const ArchiveCutShort&) {
+        throw ArchiveCutShort(start, what);  // report where the string starts
     }
     // Check the claimed length against the rest of the data before allocating anything.
     const uint64_t rest = remaining();

@@ -3,6 +3,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -21,6 +22,8 @@ struct ArchiveCutShort : std::runtime_error {
 class ArchiveReader {
 public:
     explicit ArchiveReader(std::span<const uint8_t> data) : data_(data) {}
+    // The reader does not own its data: a temporary buffer would be gone before the first read.
+    explicit ArchiveReader(std::vector<uint8_t>&&) = delete;
 
     uint8_t readU8(const char* what);
     uint16_t readU16(const char* what);

@@ -1,0 +1,260 @@
+// Saving: the comparison with the working file, the rotation of backups, the language file,
+// and the failures that must neither lose the working file nor go unreported.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "files/DefinitionFile.h"
+#include "files/SaveDefinitions.h"
+#include "model/TextCodec.h"
+#include "support/FileTestSupport.h"
+
+// rename() is replaced in this program so a test can make the rename of the temporary file onto
+// one particular target fail.
+namespace {
+std::string g_failRenameTo;
+}
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (!g_failRenameTo.empty() && g_failRenameTo == to &&
+        std::filesystem::path(from).filename() == quorvel::kTempFileName) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::ScratchDir;
+
+// A small tree and table whose one definition carries `text`.
+struct Defs {
+    BlockTree tree;
+    StringDefTable table;
+    explicit Defs(const std::string& text) {
+        auto block = tree.insertLast(BlockTree::NONE, u"Settings");
+        tree.insertLast(block, u"BRIGHTNESS", 7);
+        StringDef& d = table.findOrInsert(7);
+        d.name = u"BRIGHTNESS";
+        d.defaultText = fromUtf8(text);
+    }
+};
+
+// The default text of definition 7 in a file, or "<missing>".
+std::string textIn(const fs::path& file) {
+    if (!fs::exists(file)) return "<missing>";
+    BlockTree tree;
+    StringDefTable table;
+    LoadResult r = ReadDefinitions(file, tree, table);
+    if (!r.ok()) return "<unreadable>";
+    return toUtf8(table.findOrInsert(7).defaultText);
+}
+
+ino_t inodeOf(const fs::path& file) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_ino;
+}
+
+TEST(Save, UnchangedContentTouchesNothing) {
+    ScratchDir dir;
+    const fs::path work = dir / "work.strdef";
+    Defs defs("v0");
+    ASSERT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN);
+    const ino_t before = inodeOf(work);
+
+    SaveResult r = SaveDefinitions(defs.tree, defs.table, work);
+    EXPECT_EQ(r.status, SAVE_UNCHANGED);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(inodeOf(work), before);  // not rewritten
+    EXPECT_FALSE(fs::exists(BackupName(work, 1)));
+    EXPECT_FALSE(fs::exists(TempFileFor(work)));
+}
+
+TEST(Save, TenChangedSavesKeepNineBackupsNewestFirst) {
+    ScratchDir dir;
+    const fs::path work = dir / "work.strdef";
+    Defs first("v0");
+    ASSERT_EQ(SaveDefinitions(first.tree, first.table, work).status, SAVE_WRITTEN);
+    EXPECT_FALSE(fs::exists(BackupName(work, 1)));  // there was nothing to back up
+    for (int i = 1; i <= 10; ++i) {
+        Defs defs("v" + std::to_string(i));
+        ASSERT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN) << i;
+    }
+    EXPECT_EQ(textIn(work), "v10");
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(textIn(BackupName(work, k)), "v" + std::to_string(10 - k)) << k;
+    EXPECT_FALSE(fs::exists(BackupName(work, 10)));
+    EXPECT_EQ(BackupName(work, 3).filename(), "work.strdef.bck3");
+    EXPECT_FALSE(fs::exists(TempFileFor(work)));
+}
+
+TEST(Save, DeletedWorkingFileShiftsBackupsWithoutANewOne) {
+    ScratchDir dir;
+    const fs::path work = dir / "work.strdef";
+    for (const char* v : {"v0", "v1", "v2"}) {
+        Defs defs(v);
+        SaveDefinitions(defs.tree, defs.table, work);
+    }
+    fs::remove(work);
+    EXPECT_EQ(CompareWithTarget(BackupName(work, 1), work), -1);
+    Defs defs("v3");
+    EXPECT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN);
+    EXPECT_EQ(textIn(work), "v3");
+    EXPECT_EQ(textIn(BackupName(work, 1)), "<missing>");
+    EXPECT_EQ(textIn(BackupName(work, 2)), "v1");
+    EXPECT_EQ(textIn(BackupName(work, 3)), "v0");
+}
+
+TEST(Save, GapInTheBackupsMovesUpWithTheRest) {
+    ScratchDir dir;
+    const fs::path work = dir / "work.strdef";
+    Defs old("old");
+    SaveDefinitions(old.tree, old.table, work);
+    fs::copy_file(work, BackupName(work, 1));
+    fs::copy_file(work, BackupName(work, 3));
+    fs::copy_file(work, BackupName(work, 9));
+    Defs defs("new");
+    SaveDefinitions(defs.tree, defs.table, work);
+    std::string present;
+    for (int k = 1; k <= 9; ++k) present += fs::exists(BackupName(work, k)) ? '1' : '.';
+    EXPECT_EQ(present, "11.1.....");  // old 9 dropped, old 3 became 4, old 1 became 2
+}
+
+TEST(Save, WrittenFileCarriesFoniZero) {
+    ScratchDir dir;
+    Defs defs("text");
+    defs.table.foni = 1;
+    SaveDefinitions(defs.tree, defs.table, dir / "w.strdef");
+    EXPECT_EQ(defs.table.foni, 0);
+    BlockTree tree;
+    StringDefTable table;
+    ASSERT_TRUE(ReadDefinitions(dir / "w.strdef", tree, table).ok());
+    EXPECT_EQ(table.foni, 0);
+}
+
+TEST(Save, LanguageFileReplacedWithoutBackupsWorkingFileUntouched) {
+    ScratchDir dir;
+    testing::CurrentDir cwd(dir.path());
+    const fs::path work = dir / "work.strdef";
+    Defs working("work");
+    SaveDefinitions(working.tree, working.table, work);
+    const Bytes workBytes = testing::readBytes(work);
+    testing::writeBytes(kLanguageFileName, {1, 2, 3});
+
+    Defs defs("for the translators");
+    SaveResult r = SaveDefinitions(defs.tree, defs.table, kLanguageFileName, SaveMode::External);
+    EXPECT_EQ(r.status, SAVE_WRITTEN);
+    EXPECT_EQ(textIn(dir / kLanguageFileName), "for the translators");
+    EXPECT_FALSE(fs::exists(BackupName(kLanguageFileName, 1)));
+    EXPECT_FALSE(fs::exists(dir / kTempFileName));
+    EXPECT_EQ(testing::readBytes(work), workBytes);
+    EXPECT_FALSE(fs::exists(BackupName(work, 1)));
+
+    // The same content again is written again: the external mode does not compare.
+    const ino_t before = inodeOf(kLanguageFileName);
+    EXPECT_EQ(SaveDefinitions(defs.tree, defs.table, kLanguageFileName, SaveMode::External).status, SAVE_WRITTEN);
+    EXPECT_NE(inodeOf(kLanguageFileName), before);
+}
+
+TEST(Save, LanguageFileBeforeAnyLoadHoldsTheEmptyTree) {
+    ScratchDir dir;
+    testing::CurrentDir cwd(dir.path());
+    BlockTree tree;
+    StringDefTable table;
+    ASSERT_TRUE(SaveDefinitions(tree, table, kLanguageFileName, SaveMode::External).ok());
+    EXPECT_EQ(testing::readBytes(kLanguageFileName), WriteDefinitions(tree, table));
+    BlockTree back;
+    StringDefTable backTable;
+    ASSERT_TRUE(ReadDefinitions(kLanguageFileName, back, backTable).ok());
+    EXPECT_TRUE(back.empty());
+    EXPECT_EQ(backTable.count(), 0u);
+    EXPECT_EQ(backTable.format, 1);
+    EXPECT_EQ(backTable.ver, 0x0100);
+}
+
+TEST(Save, TemporaryFileThatCannotBeCreatedIsReported) {
+    ScratchDir dir;
+    Defs defs("x");
+    defs.table.foni = 5;
+    SaveResult r = SaveDefinitions(defs.tree, defs.table, dir / "no such dir" / "w.strdef");
+    EXPECT_EQ(r.status, SAVE_WRITE_ERROR);
+    EXPECT_EQ(r.file, dir / "no such dir" / kTempFileName);
+    EXPECT_FALSE(r.detail.empty());
+    EXPECT_EQ(defs.table.foni, 0);
+}
+
+TEST(Save, FailedFinalRenamePutsTheWorkingFileBack) {
+    ScratchDir dir;
+    const fs::path work = dir / "work.strdef";
+    Defs v1("v1");
+    SaveDefinitions(v1.tree, v1.table, work);
+    Defs v2("v2");
+    SaveDefinitions(v2.tree, v2.table, work);  // bck1 = v1
+
+    Defs v3("v3");
+    g_failRenameTo = work.string();
+    SaveResult r = SaveDefinitions(v3.tree, v3.table, work);
+    g_failRenameTo.clear();
+    EXPECT_EQ(r.status, SAVE_RENAME_ERROR);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.file, work);
+    EXPECT_EQ(textIn(work), "v2");                      // never missing: put back from backup 1
+    EXPECT_EQ(textIn(TempFileFor(work)), "v3");          // the new content is kept
+    EXPECT_EQ(textIn(BackupName(work, 2)), "v1");
+}
+
+TEST(Save, FailedRenameOfTheLanguageFileIsReported) {
+    ScratchDir dir;
+    const fs::path lang = dir / kLanguageFileName;
+    Defs old("old");
+    SaveDefinitions(old.tree, old.table, lang, SaveMode::External);
+    Defs defs("new");
+    g_failRenameTo = lang.string();
+    SaveResult r = SaveDefinitions(defs.tree, defs.table, lang, SaveMode::External);
+    g_failRenameTo.clear();
+    EXPECT_EQ(r.status, SAVE_RENAME_ERROR);
+    EXPECT_EQ(textIn(lang), "old");
+}
+
+TEST(Save, PlantedLinkAtTheTemporaryNameIsNotWrittenThrough) {
+    ScratchDir dir;
+    testing::writeBytes(dir / "victim", {'k', 'e', 'e', 'p'});
+    fs::create_symlink(dir / "victim", dir / kTempFileName);
+    Defs defs("x");
+    EXPECT_EQ(SaveDefinitions(defs.tree, defs.table, dir / "w.strdef").status, SAVE_WRITTEN);
+    EXPECT_EQ(testing::readText(dir / "victim"), "keep");
+    EXPECT_EQ(textIn(dir / "w.strdef"), "x");
+}
+
+TEST(CompareWithTarget, ResultForEachCase) {
+    ScratchDir dir;
+    Bytes big(3000, 'a');
+    Bytes bigOther = big;
+    bigOther[2500] = 'b';
+    testing::writeBytes(dir / "big", big);
+    testing::writeBytes(dir / "big2", big);
+    testing::writeBytes(dir / "bigOther", bigOther);
+    testing::writeBytes(dir / "shorter", Bytes(big.begin(), big.begin() + 2048));
+    testing::writeBytes(dir / "empty", {});
+    testing::writeBytes(dir / "empty2", {});
+    EXPECT_EQ(CompareWithTarget(dir / "big", dir / "big2"), 0);
+    EXPECT_EQ(CompareWithTarget(dir / "empty", dir / "empty2"), 0);
+    EXPECT_EQ(CompareWithTarget(dir / "big", dir / "bigOther"), 1);
+    EXPECT_EQ(CompareWithTarget(dir / "big", dir / "shorter"), 1);  // same first two blocks
+    EXPECT_EQ(CompareWithTarget(dir / "empty", dir / "big"), 1);
+    EXPECT_EQ(CompareWithTarget(dir / "missing", dir / "big"), -1);
+    EXPECT_EQ(CompareWithTarget(dir / "big", dir / "missing"), -1);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,137 @@
+#include "support/FileTestSupport.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "model/TextCodec.h"
+
+namespace quorvel::testing {
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+CurrentDir::CurrentDir(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+}
+
+CurrentDir::~CurrentDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+}
+
+Bytes readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string readText(const std::filesystem::path& file) {
+    Bytes b = readBytes(file);
+    return std::string(b.begin(), b.end());
+}
+
+Bytes hexBytes(std::string_view hex) {
+    Bytes out;
+    int pending = -1;
+    for (char c : hex) {
+        int v;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        else continue;
+        if (pending < 0) {
+            pending = v;
+        } else {
+            out.push_back(static_cast<uint8_t>(pending * 16 + v));
+            pending = -1;
+        }
+    }
+    if (pending >= 0) throw std::invalid_argument("odd number of hex digits");
+    return out;
+}
+
+std::string hexDump(const Bytes& bytes) {
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02X", bytes[i]);
+        out += buf;
+        out += (i % 16 == 15) ? '\n' : ' ';
+    }
+    return out;
+}
+
+std::string treeText(const BlockTree& tree) {
+    std::string out;
+    using Item = BlockTree::Item;
+    Item item = tree.firstTopLevel();
+    while (item != BlockTree::NONE) {
+        out += toUtf8(tree.label(item)) + ":" + std::to_string(tree.data(item));
+        if (Item child = tree.firstChild(item); child != BlockTree::NONE) {
+            out += "{";
+            item = child;
+            continue;
+        }
+        // Close the braces of every ancestor that has no further child.
+        while (item != BlockTree::NONE && tree.nextSibling(item) == BlockTree::NONE) {
+            item = tree.parent(item);
+            if (item != BlockTree::NONE) out += "}";
+        }
+        if (item != BlockTree::NONE) {
+            out += " ";
+            item = tree.nextSibling(item);
+        }
+    }
+    return out;
+}
+
+RunResult runCommand(const std::string& command) {
+    // Output goes through files so large outputs never block on a pipe.
+    char outName[] = "/tmp/quorvel-run-out-XXXXXX";
+    char errName[] = "/tmp/quorvel-run-err-XXXXXX";
+    int outFd = ::mkstemp(outName);
+    int errFd = ::mkstemp(errName);
+    ::close(outFd);
+    ::close(errFd);
+    std::string full = command + " >" + shellQuote(outName) + " 2>" + shellQuote(errName);
+    int status = std::system(full.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    r.out = readText(outName);
+    r.err = readText(errName);
+    ::unlink(outName);
+    ::unlink(errName);
+    return r;
+}
+
+std::string shellQuote(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+}  // namespace quorvel::testing
