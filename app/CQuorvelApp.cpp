@@ -26,17 +26,18 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
                                                 "generation and the language file."));
     describe(parser, developer);
     CommandLine result;
+    result.usage = parser.helpText();
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
         return result;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        result.error = parser.helpText();
+        result.help = true;
         return result;
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        result.error = QStringLiteral("Only one file can be opened.\n\n") + parser.helpText();
+        result.error = QStringLiteral("Only one file can be opened.");
         return result;
     }
     result.developer = parser.isSet(developer);

@@ -11,7 +11,9 @@ public:
     struct CommandLine {
         bool developer = false;
         QString file;   // opened at start as "Open" would after its file dialog
-        QString error;  // not empty: the command line was not understood
+        bool help = false;  // --help: print `usage` and end
+        QString usage;
+        QString error;      // not empty: the command line was not understood
     };
 
     // `arguments` as QCoreApplication::arguments() gives them, the program first.

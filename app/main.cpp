@@ -11,9 +11,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
 
     const auto commandLine = quorvel::CQuorvelApp::parse(QApplication::arguments());
+    if (commandLine.help) {
+        std::fputs(qPrintable(commandLine.usage), stdout);
+        return 0;
+    }
     if (!commandLine.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(commandLine.error));
-        return commandLine.error.startsWith(QStringLiteral("Usage")) ? 0 : 2;
+        std::fprintf(stderr, "quorvel: %s\n\n%s", qPrintable(commandLine.error), qPrintable(commandLine.usage));
+        return 2;
     }
     return quorvel::CQuorvelApp::InitInstance(commandLine);
 }

@@ -1,0 +1,171 @@
+#pragma once
+// Helpers for the editor's tests: a recording stand-in for the modal dialogs, small definition
+// files, and the user's actions on the real dialog (click, type, select).
+#include <QAbstractButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTest>
+#include <QTreeView>
+#include <memory>
+#include <vector>
+
+#include "app/BlockTreeModel.h"
+#include "app/CQuorvelDlg.h"
+#include "app/DialogHooks.h"
+#include "files/DefinitionFile.h"
+#include "model/BlockTree.h"
+#include "model/StringDefTable.h"
+
+namespace quorvel::testing {
+
+struct RecordedMessage {
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon;
+};
+
+// Answers the file dialogs from a queue (an empty queue cancels) and records every message.
+class RecordingHooks : public DialogHooks {
+public:
+    QStringList fileAnswers;
+    QList<bool> yesNoAnswers;  // an empty queue answers No
+    QList<RecordedMessage> messages;
+    QStringList questions;
+    int fileDialogs = 0;
+
+    QString getOpenFileName(QWidget*, const QString& filter) override {
+        ++fileDialogs;
+        lastFilter = filter;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    void message(QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
+        messages.append({text, caption, icon});
+    }
+    bool askYesNo(QWidget*, const QString& text, const QString&) override {
+        questions.append(text);
+        return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
+    }
+
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& m : messages) out.append(m.text);
+        return out;
+    }
+    QString lastFilter;
+};
+
+// A small file: two top-level blocks, a nested block, strings translated and not.
+//   Menu{HELLO:1 BYE:2 Sub{DEEP:3}} Errors{ERR:4}
+struct SampleItems {
+    BlockTree::Item menu, hello, bye, sub, deep, errors, err;
+};
+
+inline SampleItems buildSample(BlockTree& tree, StringDefTable& table) {
+    SampleItems s{};
+    s.menu = tree.insertLast(BlockTree::NONE, u"Menu", 0);
+    s.hello = tree.insertLast(s.menu, u"HELLO", 1);
+    s.bye = tree.insertLast(s.menu, u"BYE", 2);
+    s.sub = tree.insertLast(s.menu, u"Sub", 0);
+    s.deep = tree.insertLast(s.sub, u"DEEP", 3);
+    s.errors = tree.insertLast(BlockTree::NONE, u"Errors", 0);
+    s.err = tree.insertLast(s.errors, u"ERR", 4);
+    auto def = [&](uint16_t id, const char16_t* name, const char16_t* text, const char16_t* translation,
+                   int32_t translated, const char16_t* description) {
+        StringDef& d = table.findOrInsert(id);
+        d.name = name;
+        d.defaultText = text;
+        d.translation = translation;
+        d.translated = translated;
+        d.description = description;
+    };
+    def(1, u"HELLO", u"Hello", u"Hallo", 1, u"greeting");
+    def(2, u"BYE", u"Bye", u"", 0, u"");
+    def(3, u"DEEP", u"Deep\r\ninside", u" \t\r\n", 1, u"two lines");
+    def(4, u"ERR", u"Error", u"Fehler", 1, u"");
+    table.ver = 0x0102;
+    return s;
+}
+
+inline std::vector<uint8_t> sampleBytes(uint16_t ver = 0x0102) {
+    BlockTree tree;
+    StringDefTable table;
+    buildSample(tree, table);
+    table.ver = ver;
+    return WriteDefinitions(tree, table);
+}
+
+inline void writeFile(const QString& path, const std::vector<uint8_t>& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+// The dialog with its recording hooks, shown and active so the focus moves as for a user.
+struct Editor {
+    RecordingHooks hooks;
+    std::unique_ptr<CQuorvelDlg> dlg;
+
+    explicit Editor(bool developer = false) {
+        CQuorvelDlg::Options options;
+        options.developer = developer;
+        dlg = std::make_unique<CQuorvelDlg>(options, &hooks);
+        dlg->show();
+        dlg->activateWindow();
+        if (!QTest::qWaitForWindowActive(dlg.get())) qWarning("the editor window did not become active");
+    }
+
+    template <class W = QWidget>
+    W* control(int id) const {
+        return dlg->findChild<W*>(QString::number(id));
+    }
+    QPlainTextEdit* box(int id) const { return control<QPlainTextEdit>(id); }
+    QString boxText(int id) const { return box(id)->toPlainText(); }
+    QLineEdit* line(int id) const { return control<QLineEdit>(id); }
+
+    void click(int id) const { QTest::mouseClick(control<QAbstractButton>(id), Qt::LeftButton); }
+
+    // Clicks into a box and types; the text is committed when the box loses the focus.
+    void type(int id, const QString& text) const {
+        QWidget* w = control(id);
+        w->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(w, text);
+    }
+
+    // Clicks the item in the tree (its blocks are opened first, as a user would).
+    void clickItem(BlockTree::Item item) const {
+        QTreeView* tree = dlg->treeView();
+        const QModelIndex index = dlg->treeModel()->indexOf(item);
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) tree->expand(p);
+        tree->scrollTo(index);
+        const QRect rect = tree->visualRect(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+
+    // The item whose label path is given, e.g. {u"Menu", u"Sub", u"DEEP"}.
+    BlockTree::Item find(std::initializer_list<std::u16string_view> labels) const {
+        const BlockTree& tree = dlg->blockTree();
+        BlockTree::Item parent = BlockTree::NONE;
+        for (auto label : labels) {
+            BlockTree::Item found = BlockTree::NONE;
+            for (size_t i = 0; i < tree.childCount(parent); ++i)
+                if (tree.label(tree.childAt(parent, i)) == label) found = tree.childAt(parent, i);
+            if (found == BlockTree::NONE) return BlockTree::NONE;
+            parent = found;
+        }
+        return parent;
+    }
+
+    const StringDef* def(uint16_t id) const { return dlg->table().find(id); }
+};
+
+}  // namespace quorvel::testing
