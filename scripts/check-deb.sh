@@ -40,7 +40,7 @@ done
 # The declared dependencies: computed, and each one a package this system knows.
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for lib in libc6 libstdc++6; do
+for lib in libc6 libstdc++6 libgettextpo0; do
   grep -qw "$lib" <<<"$depends" || fail "Depends lacks $lib"
 done
 [ "$editor" = with-editor ] && { grep -qw libqt6widgets6 <<<"$depends" || fail "Depends lacks libqt6widgets6"; }

@@ -1,0 +1,116 @@
+// quorvel-cli po-export: the definitions as a gettext PO file for translators' tools.
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <regex>
+
+#include "cli/Commands.h"
+#include "files/DefinitionFile.h"
+#include "files/Messages.h"
+#include "files/PoExchange.h"
+#include "files/TreeHeading.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+struct PoExportArgs {
+    std::string input;
+    std::string output;
+    std::string language;
+};
+
+// "de.po" -> "de", "pt_BR.po" -> "pt_BR"; nothing for names that are no language code.
+std::string languageFromFileName(const std::filesystem::path& output) {
+    static const std::regex code("[a-z]{2,3}([_-][A-Z]{2})?(@[a-z]+)?");
+    std::string stem = output.stem().string();
+    return std::regex_match(stem, code) ? stem : std::string{};
+}
+
+// Now, or SOURCE_DATE_EPOCH for reproducible builds, as PO headers write dates.
+std::string poDate() {
+    std::time_t when = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        long long value = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0' && value >= 0) when = static_cast<std::time_t>(value);
+    }
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+    return text;
+}
+
+int runPoExport(const PoExportArgs& args) {
+    BlockTree tree;
+    StringDefTable table;
+    LoadResult load = ReadDefinitions(args.input, tree, table);
+    if (!load.ok()) {
+        std::cerr << "quorvel-cli po-export: " << describeLoadFailure(load, args.input) << "\n";
+        return EXIT_FAIL;
+    }
+
+    PoExportOptions options;
+    options.projectId = std::filesystem::path(args.input).stem().string() + " " + VersionText(table.ver);
+    options.language = args.language.empty() ? languageFromFileName(args.output) : args.language;
+    options.date = poDate();
+    options.generator = "quorvel-cli";
+
+    for (const std::string& line : PoLossyTexts(table))
+        std::cerr << "quorvel-cli po-export: warning: " << line << "\n";
+
+    std::vector<PoEntry> entries = PoEntriesFor(tree, table);
+    PoWriteResult written = WritePoFile(args.output, PoHeaderText(options), entries);
+    if (!written.ok) {
+        std::cerr << "quorvel-cli po-export: " << written.error << "\n";
+        return EXIT_FAIL;
+    }
+    if (args.output != "-") {
+        size_t translated = 0, fuzzy = 0;
+        for (const PoEntry& entry : entries) {
+            if (entry.fuzzy) ++fuzzy;
+            else if (!entry.msgstr.empty()) ++translated;
+        }
+        std::cout << "Wrote " << args.output << ": " << entries.size() << " entries, " << translated
+                  << " translated, " << fuzzy << " fuzzy, "
+                  << entries.size() - translated - fuzzy << " untranslated\n";
+    }
+    return EXIT_OK;
+}
+
+const CommandRegistration registration{60, [](CLI::App& app) {
+    auto args = std::make_shared<PoExportArgs>();
+    CLI::App* cmd = app.add_subcommand(
+        "po-export", "Write the definitions as a gettext PO file for translators' tools");
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("-o,--output", args->output, "The PO file to write; - for standard output")
+        ->required();
+    cmd->add_option("--language", args->language,
+                    "The Language header field, e.g. de (default: the output name when it is "
+                    "a language code, like de.po or pt_BR.po)");
+    cmd->footer(R"(One entry per definition, in ascending id:
+  msgctxt  "<id> <name>", by which po-import finds the definition again
+  msgid    the default text
+  msgstr   the translation when it is marked translated and not blank, else empty;
+           a stored translation that is not marked is written with the fuzzy flag
+  #.       the description;  #:  the blocks the string hangs in
+The file is UTF-8 and passes msgfmt -c. The header's dates are the current time, or
+SOURCE_DATE_EPOCH when that is set.
+
+Examples:
+  quorvel-cli po-export strings.strdef -o de.po
+  quorvel-cli po-export strings.strdef -o strings-de.po --language de
+  quorvel-cli po-export strings.strdef -o - | msggrep --msgctxt -e '^10[0-9][0-9] '
+
+Exit status:
+  0  the PO file was written (warnings about texts PO cannot carry may be printed)
+  1  the definition file could not be read, or the PO file could not be written
+  2  wrong command line)");
+    cmd->callback([args] { setExitCode(runPoExport(*args)); });
+}};
+
+}  // namespace
+
+}  // namespace quorvel::cli

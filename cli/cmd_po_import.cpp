@@ -1,0 +1,111 @@
+// quorvel-cli po-import: translations from a gettext PO file back into a definition file.
+#include <iostream>
+#include <memory>
+
+#include "cli/Commands.h"
+#include "files/DefinitionFile.h"
+#include "files/Messages.h"
+#include "files/PoExchange.h"
+#include "files/SaveDefinitions.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+struct PoImportArgs {
+    std::string input;
+    std::string po;
+    std::string output;
+    bool strict = false;
+};
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+int runPoImport(const PoImportArgs& args) {
+    const char* me = "quorvel-cli po-import: ";
+    BlockTree tree;
+    StringDefTable table;
+    LoadResult load = ReadDefinitions(args.input, tree, table);
+    if (!load.ok()) {
+        std::cerr << me << describeLoadFailure(load, args.input) << "\n";
+        return EXIT_FAIL;
+    }
+    const bool inPlace = sameFile(args.input, args.output);
+    if (inPlace && table.foni != 0) {
+        std::cerr << me << args.input
+                  << ": the file is marked as not to be saved over; write the result to "
+                     "another file with -o\n";
+        return EXIT_FAIL;
+    }
+
+    PoReadResult po = ReadPoFile(args.po);
+    for (const std::string& line : po.warnings) std::cerr << me << "warning: " << line << "\n";
+    if (!po.ok) {
+        for (const std::string& line : po.errors) std::cerr << me << line << "\n";
+        std::cerr << me << args.po << ": not imported; " << args.output << " was not written\n";
+        return EXIT_FAIL;
+    }
+
+    PoImportSummary summary = ImportPoEntries(po.entries, table);
+    for (const PoIssue& issue : summary.issues)
+        std::cerr << me << args.po << ": " << PoIssueText(issue) << "\n";
+    if (args.strict && !summary.issues.empty()) {
+        std::cerr << me << summary.issues.size() << " entries reported (--strict); "
+                  << args.output << " was not written\n";
+        return EXIT_FAIL;
+    }
+
+    // Over the input itself the save is the editor's, with backups; a new file is just written.
+    SaveResult saved = SaveDefinitions(tree, table, args.output,
+                                       inPlace ? SaveMode::Working : SaveMode::External);
+    if (!saved.ok()) {
+        std::cerr << me << saved.file.string() << ": " << saved.detail << "\n";
+        return EXIT_FAIL;
+    }
+    std::cout << (saved.status == SAVE_UNCHANGED ? "Unchanged " : "Wrote ") << args.output << ": "
+              << summary.marked << " translations marked translated, " << summary.unmarked
+              << " taken unmarked, " << summary.empty << " entries without translation";
+    if (!summary.issues.empty()) std::cout << ", " << summary.issues.size() << " entries reported";
+    std::cout << "\n";
+    return EXIT_OK;
+}
+
+const CommandRegistration registration{61, [](CLI::App& app) {
+    auto args = std::make_shared<PoImportArgs>();
+    CLI::App* cmd = app.add_subcommand(
+        "po-import", "Take the translations of a gettext PO file into a definition file");
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("PO", args->po, "The PO file with the translations")->required();
+    cmd->add_option("-o,--output", args->output,
+                    "The definition file to write; may be FILE itself (then backups "
+                    "FILE.bck1 to FILE.bck9 are kept as when the editor saves)")
+        ->required();
+    cmd->add_flag("--strict", args->strict,
+                  "Treat every reported entry as an error: exit 1 and write nothing");
+    cmd->footer(R"(Each entry finds its definition by the id at the start of its msgctxt:
+  - an entry with an empty msgstr changes nothing;
+  - a translated entry sets the translation and marks it translated;
+  - a fuzzy entry sets the translation and leaves it not marked;
+  - an entry whose msgid is no longer the default text is not marked, and is reported;
+  - entries with unknown ids, or without an id, are reported and ignored.
+Nothing else of the file changes. Obsolete (#~) entries are ignored; plural forms and
+malformed files are refused with the line at fault. Any charset the header declares is read.
+
+Examples:
+  quorvel-cli po-import strings.strdef de.po -o strings.strdef
+  quorvel-cli po-import release.strdef de.po -o release-de.strdef --strict
+
+Exit status:
+  0  the definition file was written; reported entries are listed on standard error
+  1  a file could not be read or written, the PO file is malformed or has plural forms,
+     or (with --strict) an entry was reported
+  2  wrong command line)");
+    cmd->callback([args] { setExitCode(runPoImport(*args)); });
+}};
+
+}  // namespace
+
+}  // namespace quorvel::cli

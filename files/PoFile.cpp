@@ -1,0 +1,387 @@
+// PO files through libgettextpo. The library reports problems through a handler of ours with
+// file name and line; it keeps that handler in globals, so every call into it is serialised.
+// The handler must not return from a fatal error: it jumps back to the call that entered the
+// library. The library only raises fatal errors for system failures (iconv, a file it cannot
+// create or write), never for a malformed file, so that rare path may leak what the library had
+// allocated.
+#include "files/PoFile.h"
+
+#include <gettext-po.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+namespace quorvel {
+
+namespace {
+
+std::mutex g_libraryMutex;
+
+struct Diagnostics {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::jmp_buf fatalExit;
+};
+Diagnostics* g_diagnostics = nullptr;
+
+std::string place(const char* filename, size_t lineno) {
+    std::string where = filename != nullptr ? filename : "";
+    if (filename != nullptr && lineno != static_cast<size_t>(-1) && lineno != 0)
+        where += ":" + std::to_string(lineno);
+    return where;
+}
+
+void record(int severity, const char* filename, size_t lineno, const char* text) {
+    if (g_diagnostics == nullptr) return;
+    std::string message = text != nullptr ? text : "";
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    std::string where = place(filename, lineno);
+    std::string line = where.empty() ? message : where + ": " + message;
+    auto& list = severity == PO_SEVERITY_WARNING ? g_diagnostics->warnings : g_diagnostics->errors;
+    if (list.empty() || list.back() != line) list.push_back(std::move(line));  // said once is enough
+}
+
+// No object with a destructor may be alive here when longjmp leaves.
+void onProblem(int severity, po_message_t, const char* filename, size_t lineno, size_t,
+               int, const char* text) {
+    record(severity, filename, lineno, text);
+    if (severity == PO_SEVERITY_FATAL_ERROR && g_diagnostics != nullptr)
+        std::longjmp(g_diagnostics->fatalExit, 1);
+}
+
+// Problems that concern two messages (a duplicate): the first place is the one to fix.
+void onProblemPair(int severity, po_message_t, const char* filename1, size_t lineno1, size_t,
+                   int, const char* text1, po_message_t, const char*, size_t, size_t, int,
+                   const char*) {
+    record(severity, filename1, lineno1, text1);
+    if (severity == PO_SEVERITY_FATAL_ERROR && g_diagnostics != nullptr)
+        std::longjmp(g_diagnostics->fatalExit, 1);
+}
+
+const po_xerror_handler kHandler{onProblem, onProblemPair};
+
+// A C string from the library, freed with free().
+struct MallocString {
+    char* text;
+    explicit MallocString(char* t) : text(t) {}
+    ~MallocString() { std::free(text); }
+    MallocString(const MallocString&) = delete;
+    MallocString& operator=(const MallocString&) = delete;
+};
+
+bool isValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n;
+        char32_t cp;
+        if (c < 0x80) { ++i; continue; }
+        if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
+        else return false;
+        if (s.size() - i <= n) return false;  // cut short
+        for (size_t k = 1; k <= n; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// The charset named in a header's Content-Type field; empty when there is none or it is the
+// template's placeholder "CHARSET".
+std::string headerCharset(const char* header) {
+    if (header == nullptr) return {};
+    MallocString contentType(po_header_field(header, "Content-Type"));
+    if (contentType.text == nullptr) return {};
+    std::string_view value = contentType.text;
+    size_t at = value.find("charset=");
+    if (at == std::string_view::npos) return {};
+    value.remove_prefix(at + 8);
+    size_t end = value.find_first_of(" \t;");
+    std::string charset(value.substr(0, end));
+    return charset == "CHARSET" ? std::string{} : charset;
+}
+
+bool isUtf8Name(const std::string& charset) {
+    std::string lower;
+    for (char c : charset) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return lower.empty() || lower == "utf-8" || lower == "utf8";
+}
+
+// Converts the texts of one file from its charset to UTF-8.
+class ToUtf8 {
+public:
+    explicit ToUtf8(const std::string& charset) : charset_(charset) {
+        if (!isUtf8Name(charset)) cd_ = iconv_open("UTF-8", charset.c_str());
+    }
+    ~ToUtf8() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    ToUtf8(const ToUtf8&) = delete;
+    ToUtf8& operator=(const ToUtf8&) = delete;
+
+    bool usable() const { return isUtf8Name(charset_) || cd_ != reinterpret_cast<iconv_t>(-1); }
+    const std::string& charset() const { return charset_; }
+
+    std::optional<std::string> operator()(const char* text) {
+        std::string_view in = text != nullptr ? text : "";
+        if (isUtf8Name(charset_)) {
+            if (!isValidUtf8(in)) return std::nullopt;
+            return std::string(in);
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        char* inPtr = const_cast<char*>(in.data());
+        size_t inLeft = in.size();
+        char buffer[1024];
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<size_t>(outPtr - buffer));
+            if (r == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
+        }
+        return out;
+    }
+
+private:
+    std::string charset_;
+    iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+};
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text.substr(0, 60)) out += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
+    if (text.size() > 60) out += "...";
+    return out + "\"";
+}
+
+// How an entry is named in a message: by its context, else by its msgid.
+std::string entryName(po_message_t message) {
+    const char* context = po_message_msgctxt(message);
+    if (context != nullptr) return "msgctxt " + quoted(context);
+    return "msgid " + quoted(po_message_msgid(message));
+}
+
+// Reads the messages of every domain into result, converting them to UTF-8.
+void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& result) {
+    MallocString header(const_cast<char*>(po_file_domain_header(file, nullptr)));
+    ToUtf8 convert(headerCharset(header.text));
+    if (!convert.usable()) {
+        result.errors.push_back(fileName + ": the charset \"" + convert.charset() +
+                                "\" of the header is not supported");
+        return;
+    }
+    if (header.text != nullptr) result.header = convert(header.text).value_or("");
+
+    for (const char* const* domain = po_file_domains(file); *domain != nullptr; ++domain) {
+        po_message_iterator_t iterator = po_message_iterator(file, *domain);
+        while (po_message_t message = po_next_message(iterator)) {
+            if (po_message_is_obsolete(message)) continue;
+            const char* context = po_message_msgctxt(message);
+            if (context == nullptr && *po_message_msgid(message) == '\0') continue;  // the header
+            if (po_message_msgid_plural(message) != nullptr) {
+                result.errors.push_back(fileName + ": " + entryName(message) +
+                                        " has plural forms (msgid_plural), which string "
+                                        "definitions cannot hold");
+                continue;
+            }
+            PoEntry entry;
+            entry.hasContext = context != nullptr;
+            auto ctx = convert(context);
+            auto id = convert(po_message_msgid(message));
+            auto str = convert(po_message_msgstr(message));
+            auto comment = convert(po_message_extracted_comments(message));
+            if (!ctx || !id || !str || !comment) {
+                result.errors.push_back(fileName + ": " + entryName(message) +
+                                        " holds bytes that are not valid " +
+                                        (convert.charset().empty() ? std::string("UTF-8")
+                                                                   : convert.charset()));
+                continue;
+            }
+            entry.context = std::move(*ctx);
+            entry.msgid = std::move(*id);
+            entry.msgstr = std::move(*str);
+            entry.extractedComment = std::move(*comment);
+            while (!entry.extractedComment.empty() && entry.extractedComment.back() == '\n')
+                entry.extractedComment.pop_back();
+            entry.fuzzy = po_message_is_fuzzy(message) != 0;
+            for (int i = 0; po_filepos_t pos = po_message_filepos(message, i); ++i) {
+                if (auto ref = convert(po_filepos_file(pos))) entry.references.push_back(std::move(*ref));
+            }
+            result.entries.push_back(std::move(entry));
+        }
+        po_message_iterator_free(iterator);
+    }
+}
+
+// Only a regular file is handed to the library: it would take "-" for standard input, and
+// reading a directory is one of its fatal errors.
+std::string checkReadable(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec) return path.string() + ": " + ec.message();
+    if (!std::filesystem::is_regular_file(status)) return path.string() + ": not a regular file";
+    return {};
+}
+
+}  // namespace
+
+PoReadResult ReadPoFile(const std::filesystem::path& path) {
+    PoReadResult result;
+    if (std::string problem = checkReadable(path); !problem.empty()) {
+        result.errors.push_back(problem);
+        return result;
+    }
+    std::filesystem::path libraryPath = path;
+    if (path.is_relative()) libraryPath = std::filesystem::path(".") / path;
+    const std::string fileName = path.string();
+
+    std::lock_guard lock(g_libraryMutex);
+    Diagnostics diagnostics;
+    g_diagnostics = &diagnostics;
+    po_file_t volatile file = nullptr;
+    if (setjmp(diagnostics.fatalExit) == 0) {
+        file = po_file_read(libraryPath.c_str(), &kHandler);
+        if (file == nullptr) diagnostics.errors.push_back(fileName + ": " + std::strerror(errno));
+    } else {
+        file = nullptr;  // the library gave up half-way; what it allocated is lost
+    }
+    g_diagnostics = nullptr;
+
+    result.warnings = std::move(diagnostics.warnings);
+    result.errors = std::move(diagnostics.errors);
+    // The library names the file as it was given to it: show the caller's name instead.
+    const std::string libraryName = libraryPath.string();
+    for (auto* list : {&result.errors, &result.warnings})
+        for (std::string& line : *list)
+            if (line.compare(0, libraryName.size(), libraryName) == 0)
+                line.replace(0, libraryName.size(), fileName);
+
+    if (file != nullptr) {
+        if (result.errors.empty()) collectEntries(file, fileName, result);
+        po_file_free(file);
+    }
+    result.ok = result.errors.empty();
+    if (!result.ok) {
+        result.entries.clear();
+        result.header.clear();
+    }
+    return result;
+}
+
+namespace {
+
+po_file_t buildFile(const std::string& header, const std::vector<PoEntry>& entries) {
+    po_file_t file = po_file_create();
+    po_message_iterator_t iterator = po_message_iterator(file, nullptr);
+    po_message_t head = po_message_create();
+    po_message_set_msgid(head, "");
+    po_message_set_msgstr(head, header.c_str());
+    po_message_insert(iterator, head);
+    for (const PoEntry& entry : entries) {
+        po_message_t message = po_message_create();
+        if (entry.hasContext) po_message_set_msgctxt(message, entry.context.c_str());
+        po_message_set_msgid(message, entry.msgid.c_str());
+        po_message_set_msgstr(message, entry.msgstr.c_str());
+        if (entry.fuzzy) po_message_set_fuzzy(message, 1);
+        if (!entry.extractedComment.empty())
+            po_message_set_extracted_comments(message, entry.extractedComment.c_str());
+        for (const std::string& reference : entry.references)
+            po_message_add_filepos(message, reference.c_str(), static_cast<size_t>(-1));
+        po_message_insert(iterator, message);
+    }
+    po_message_iterator_free(iterator);
+    return file;
+}
+
+// Lets the library write `file` to `target`; false (with the library's reason) on failure.
+bool libraryWrite(po_file_t file, const char* target, std::string& error) {
+    std::lock_guard lock(g_libraryMutex);
+    Diagnostics diagnostics;
+    g_diagnostics = &diagnostics;
+    bool ok = true;
+    if (setjmp(diagnostics.fatalExit) == 0) {
+        po_file_write(file, target, &kHandler);
+    } else {
+        ok = false;
+    }
+    g_diagnostics = nullptr;
+    if (!diagnostics.errors.empty()) {
+        ok = false;
+        error = diagnostics.errors.front();
+    }
+    return ok;
+}
+
+// The permissions a new file gets: those of the file it replaces, else the usual ones.
+mode_t permissionsFor(const std::filesystem::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+PoWriteResult WritePoFile(const std::filesystem::path& path, const std::string& header,
+                          const std::vector<PoEntry>& entries) {
+    PoWriteResult result;
+    po_file_t file = buildFile(header, entries);
+    if (path == "-") {
+        result.ok = libraryWrite(file, "-", result.error);
+        po_file_free(file);
+        return result;
+    }
+
+    std::filesystem::path dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        result.error = path.string() + ": cannot create a temporary file beside it: " + std::strerror(errno);
+        po_file_free(file);
+        return result;
+    }
+    ::fchmod(fd, permissionsFor(path));
+    ::close(fd);
+    const std::filesystem::path temp = pattern;
+
+    std::string libraryError;
+    bool written = libraryWrite(file, temp.c_str(), libraryError);
+    po_file_free(file);
+    if (written) {
+        int sync = ::open(temp.c_str(), O_WRONLY);
+        written = sync >= 0 && ::fsync(sync) == 0;
+        if (!written) libraryError = temp.string() + ": " + std::strerror(errno);
+        if (sync >= 0) ::close(sync);
+    }
+    if (written && ::rename(temp.c_str(), path.c_str()) != 0) {
+        written = false;
+        libraryError = path.string() + ": " + std::strerror(errno);
+    }
+    if (!written) {
+        ::unlink(temp.c_str());
+        result.error = libraryError.empty() ? path.string() + ": cannot be written" : libraryError;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,422 @@
+// PO export and import of definitions: what the entries hold, the import rules, the round trip,
+// PO files written by hand, and malformed or unsupported PO files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "files/DefinitionFile.h"
+#include "files/PoExchange.h"
+#include "files/PoFile.h"
+#include "model/TextCodec.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Scratch {
+public:
+    Scratch() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("quorvel-po-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+StringDef& define(StringDefTable& table, uint16_t id, const char* name, std::u16string defaultText,
+                  std::u16string translation = {}, int32_t translated = 0,
+                  std::u16string description = {}) {
+    StringDef& def = table.findOrInsert(id);
+    def.name = fromAscii(name);
+    def.defaultText = std::move(defaultText);
+    def.translation = std::move(translation);
+    def.translated = translated;
+    def.description = std::move(description);
+    return def;
+}
+
+// A small file with the cases that matter: translated, fuzzy, blank, multi-line, special
+// characters, blanks at the ends, a kept flag value, ids at the ends of the range.
+struct Sample {
+    BlockTree tree;
+    StringDefTable table;
+
+    Sample() {
+        table.ver = 0x0102;
+        define(table, 1, "MENU_SETTINGS", u"Settings", u"Einstellungen", 15, u"Title of the settings menu");
+        define(table, 2, "MENU_BACK", u"Back", u"Zur\u00FCck", 0);
+        define(table, 3, "MENU_EXIT", u"Exit", u" \r\n", 15);
+        define(table, 4, "MSG_TWO_LINES", u"Line one\r\nLine two \"quoted\" \\ done",
+               u"Zeile eins\r\nZeile zwei \"zitiert\" \\ fertig", 15, u"first line\r\nsecond line");
+        define(table, 5, "MSG_SPECIAL", u"Bell\u0007 back\u0008 tab\t \u20AC \U0001F600 \u00B0C",
+               u"Glocke\u0007 \u00E4\u00F6\u00FC\u00DF \U0001F600", 15);
+        define(table, 6, "MSG_TRAILING_BREAK", u"Ends with a break\r\n", u"Endet ohne", 15);
+        define(table, 7, "MSG_PADDED", u"Padded", u"  Gepolstert  ", 15);
+        define(table, 8, "MSG_FLAG_ONE", u"Flag one", u"Flagge eins", 1);
+        define(table, 0x8000, "", u"No name", u"", 0);
+        define(table, 65535, "LAST", u"", u"leer", 15);
+
+        BlockTree::Item menus = tree.insertLast(BlockTree::NONE, u"Menus");
+        BlockTree::Item settings = tree.insertLast(menus, u"Settings page");
+        tree.insertLast(settings, u"MENU_SETTINGS", 1);
+        tree.insertLast(settings, u"MENU_BACK", 2);
+        tree.insertLast(menus, u"MENU_EXIT", 3);
+        BlockTree::Item messages = tree.insertLast(BlockTree::NONE, u"Messages\nand more");
+        for (uint32_t id : {4u, 5u, 6u, 1u}) tree.insertLast(messages, {}, id);
+        tree.insertLast(BlockTree::NONE, u"MSG_PADDED", 7);
+    }
+};
+
+const PoEntry* findEntry(const std::vector<PoEntry>& entries, const std::string& context) {
+    for (const PoEntry& e : entries)
+        if (e.context == context) return &e;
+    return nullptr;
+}
+
+PoReadResult writeAndRead(const Scratch& dir, const Sample& sample) {
+    PoExportOptions options{"sample 1.02", "de", "2026-01-02 03:04+0000", "test"};
+    PoWriteResult written = WritePoFile(dir / "de.po", PoHeaderText(options), PoEntriesFor(sample.tree, sample.table));
+    EXPECT_TRUE(written.ok) << written.error;
+    return ReadPoFile(dir / "de.po");
+}
+
+TEST(PoExport, EntriesHoldContextTextsFlagsAndComments) {
+    Scratch dir;
+    Sample sample;
+    PoReadResult po = writeAndRead(dir, sample);
+    ASSERT_TRUE(po.ok) << ::testing::PrintToString(po.errors);
+    ASSERT_EQ(po.entries.size(), sample.table.count());
+    EXPECT_EQ(po.entries.front().context, "1 MENU_SETTINGS");  // ascending id
+    EXPECT_EQ(po.entries.back().context, "65535 LAST");
+    EXPECT_NE(po.header.find("Language: de\n"), std::string::npos);
+    EXPECT_NE(po.header.find("charset=UTF-8"), std::string::npos);
+
+    struct Expected {
+        const char* context;
+        std::string msgid, msgstr;
+        bool fuzzy;
+    };
+    const Expected cases[] = {
+        {"1 MENU_SETTINGS", "Settings", "Einstellungen", false},
+        {"2 MENU_BACK", "Back", toUtf8(u"Zur\u00FCck"), true},
+        {"3 MENU_EXIT", "Exit", "", false},  // translated but blank: nothing to offer
+        {"4 MSG_TWO_LINES", "Line one\r\nLine two \"quoted\" \\ done",
+         "Zeile eins\r\nZeile zwei \"zitiert\" \\ fertig", false},
+        {"6 MSG_TRAILING_BREAK", "Ends with a break\r\n", "Endet ohne\r\n", false},
+        {"7 MSG_PADDED", "Padded", "  Gepolstert  ", false},
+        {"32768 ", "No name", "", false},
+        {"65535 LAST", "", "leer", false},
+    };
+    for (const Expected& want : cases) {
+        SCOPED_TRACE(want.context);
+        const PoEntry* e = findEntry(po.entries, want.context);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->msgid, want.msgid);
+        EXPECT_EQ(e->msgstr, want.msgstr);
+        EXPECT_EQ(e->fuzzy, want.fuzzy);
+    }
+    EXPECT_EQ(findEntry(po.entries, "5 MSG_SPECIAL")->msgid,
+              toUtf8(u"Bell\u0007 back\u0008 tab\t \u20AC \U0001F600 \u00B0C"));
+
+    const PoEntry* settings = findEntry(po.entries, "1 MENU_SETTINGS");
+    EXPECT_EQ(settings->extractedComment, "Title of the settings menu");
+    // One reference per tree item showing the string. Blanks in labels become no-break spaces,
+    // so that each path stays one reference; a line break would end the comment line.
+    EXPECT_EQ(settings->references,
+              (std::vector<std::string>{"Menus/Settings\u00A0page", "Messages\u00A0and\u00A0more"}));
+    EXPECT_EQ(findEntry(po.entries, "4 MSG_TWO_LINES")->extractedComment, "first line\nsecond line");
+    EXPECT_TRUE(findEntry(po.entries, "7 MSG_PADDED")->references.empty());  // top level: no blocks
+}
+
+TEST(PoExport, DeepTreeReferencesShowTheInnermostBlocks) {
+    BlockTree tree;
+    StringDefTable table;
+    define(table, 1, "DEEP", u"Deep");
+    BlockTree::Item item = BlockTree::NONE;
+    for (int level = 0; level < 100000; ++level) item = tree.insertLast(item, u"b");
+    tree.insertLast(item, u"DEEP", 1);
+    std::vector<PoEntry> entries = PoEntriesFor(tree, table);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries[0].references.size(), 1u);
+    EXPECT_EQ(entries[0].references[0], ".../b/b/b/b/b/b/b/b");
+}
+
+TEST(PoExport, TextsPoCannotCarryAreNamed) {
+    StringDefTable table;
+    define(table, 1, "NUL", std::u16string(u"a\0b", 3));
+    define(table, 2, "SURROGATE", u"ok", std::u16string(1, char16_t(0xD800)), 15);
+    define(table, 3, "FINE", u"fine \U0001F600");
+    std::vector<std::string> lossy = PoLossyTexts(table);
+    ASSERT_EQ(lossy.size(), 2u);
+    EXPECT_NE(lossy[0].find("1 NUL: the default text"), std::string::npos);
+    EXPECT_NE(lossy[1].find("2 SURROGATE: the translation"), std::string::npos);
+}
+
+TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
+    Scratch dir;
+    Sample sample;
+    // What the file would be before the exchange...
+    StringDefTable before = sample.table;
+    std::vector<uint8_t> bytesBefore = WriteDefinitions(sample.tree, before);
+    // ...the PO file, imported into the file as loaded.
+    PoReadResult po = writeAndRead(dir, sample);
+    ASSERT_TRUE(po.ok);
+    StringDefTable after = sample.table;
+    PoImportSummary summary = ImportPoEntries(po.entries, after);
+    EXPECT_TRUE(summary.issues.empty()) << PoIssueText(summary.issues.front());
+    EXPECT_EQ(WriteDefinitions(sample.tree, after), bytesBefore);
+    for (const auto& [id, def] : after) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(def.translation, sample.table.find(id)->translation);
+        EXPECT_EQ(def.translated, sample.table.find(id)->translated);
+    }
+}
+
+TEST(PoRoundTrip, TextsOutsidePoStayUntouched) {
+    // A lone surrogate cannot go through PO; importing the export must not disturb it.
+    StringDefTable table;
+    define(table, 1, "S", std::u16string(u"x") + char16_t(0xDC00), std::u16string(u"y") + char16_t(0xD800), 15);
+    StringDefTable after = table;
+    Scratch dir;
+    ASSERT_TRUE(WritePoFile(dir / "x.po", PoHeaderText({}), PoEntriesFor(BlockTree{}, table)).ok);
+    PoReadResult po = ReadPoFile(dir / "x.po");
+    ASSERT_TRUE(po.ok);
+    PoImportSummary summary = ImportPoEntries(po.entries, after);
+    EXPECT_TRUE(summary.issues.empty());
+    EXPECT_EQ(after.find(1)->translation, table.find(1)->translation);
+    EXPECT_EQ(after.find(1)->translated, 15);
+}
+
+// The import rules, one definition and one entry at a time.
+TEST(PoImport, RulesForOneEntry) {
+    struct Case {
+        const char* what;
+        std::u16string translation;
+        int32_t translated;
+        PoEntry entry;
+        std::u16string wantTranslation;
+        int32_t wantTranslated;
+        std::optional<PoIssueKind> wantIssue;
+    };
+    auto entry = [](std::string msgid, std::string msgstr, bool fuzzy, std::string context = "10 NAME") {
+        PoEntry e;
+        e.hasContext = true;
+        e.context = std::move(context);
+        e.msgid = std::move(msgid);
+        e.msgstr = std::move(msgstr);
+        e.fuzzy = fuzzy;
+        return e;
+    };
+    const Case cases[] = {
+        {"translated entry marks", u"", 0, entry("Hello\r\n", "Hallo", false), u"Hallo", 15, {}},
+        {"existing flag value is kept", u"alt", 1, entry("Hello\r\n", "neu", false), u"neu", 1, {}},
+        {"fuzzy entry does not mark", u"Hallo", 15, entry("Hello\r\n", "Servus", true), u"Servus", 0, {}},
+        {"changed default is not marked", u"", 0, entry("Hi", "Hallo", false), u"Hallo", 0,
+         PoIssueKind::DefaultTextChanged},
+        {"empty msgstr changes nothing", u"Hallo", 15, entry("Hello\r\n", "", false), u"Hallo", 15, {}},
+        {"empty fuzzy msgstr changes nothing", u"Hallo", 0, entry("Hello\r\n", "", true), u"Hallo", 0, {}},
+        {"export's adjusted form keeps the stored bytes", u"Hallo", 15,
+         entry("Hello\r\n", "Hallo\r\n", false), u"Hallo", 15, {}},
+        {"a real change at the ends is taken", u"Hallo", 15, entry("Hello\r\n", "Hallo!\r\n", false),
+         u"Hallo!\r\n", 15, {}},
+        {"context with the id only", u"", 0, entry("Hello\r\n", "Hallo", false, "10"), u"Hallo", 15, {}},
+        {"unknown id", u"x", 15, entry("Hello\r\n", "Hallo", false, "11 NAME"), u"x", 15, PoIssueKind::UnknownId},
+        {"id out of range", u"x", 15, entry("Hello\r\n", "Hallo", false, "65546 NAME"), u"x", 15, PoIssueKind::NoId},
+        {"context without id", u"x", 15, entry("Hello\r\n", "Hallo", false, "NAME 10"), u"x", 15, PoIssueKind::NoId},
+        {"digits glued to the name", u"x", 15, entry("Hello\r\n", "Hallo", false, "10NAME"), u"x", 15, PoIssueKind::NoId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringDefTable table;
+        define(table, 10, "NAME", u"Hello\r\n", c.translation, c.translated, u"note");
+        PoImportSummary summary = ImportPoEntries({c.entry}, table);
+        const StringDef& def = *table.find(10);
+        EXPECT_EQ(toUtf8(def.translation), toUtf8(c.wantTranslation));
+        EXPECT_EQ(def.translated, c.wantTranslated);
+        EXPECT_EQ(def.defaultText, u"Hello\r\n");
+        EXPECT_EQ(def.description, u"note");
+        EXPECT_EQ(def.name, u"NAME");
+        ASSERT_EQ(summary.issues.size(), c.wantIssue ? 1u : 0u);
+        if (c.wantIssue) {
+            EXPECT_EQ(summary.issues[0].kind, *c.wantIssue);
+        }
+        EXPECT_EQ(table.count(), 1u);
+    }
+}
+
+TEST(PoImport, SecondEntryForAnIdIsIgnoredAndReported) {
+    StringDefTable table;
+    define(table, 10, "NAME", u"Hello");
+    PoEntry first{true, "10 NAME", "Hello", "Hallo", false, {}, {}};
+    PoEntry second{true, "10 OTHER", "Hello", "Servus", false, {}, {}};
+    PoImportSummary summary = ImportPoEntries({first, second}, table);
+    EXPECT_EQ(table.find(10)->translation, u"Hallo");
+    ASSERT_EQ(summary.issues.size(), 1u);
+    EXPECT_EQ(summary.issues[0].kind, PoIssueKind::RepeatedId);
+    EXPECT_EQ(PoIssueText(summary.issues[0]),
+              "msgctxt \"10 OTHER\": id 10 was already taken from an earlier entry; ignored");
+}
+
+// A PO file as a translator's tool or a person writes it: wrapped strings, escapes, every kind
+// of comment, flags beside fuzzy, previous msgids and an obsolete entry.
+TEST(PoImport, HandWrittenFile) {
+    Scratch dir;
+    writeText(dir / "hand.po", R"(# Translator's comment
+msgid ""
+msgstr ""
+"Content-Type: text/plain; charset=UTF-8\n"
+"Language: de\n"
+
+#. a description
+#: Menus/Settings
+msgctxt "1 MENU_SETTINGS"
+msgid "Settings"
+msgstr ""
+"Einstel"
+"lungen"
+
+# a note for myself
+#, fuzzy, c-format
+#| msgid "Back"
+msgctxt "2 MENU_BACK"
+msgid "Back"
+msgstr "Zur\303\274ck"
+
+msgctxt ""
+"4 MSG_TWO_LINES"
+msgid ""
+"Line one\r\n"
+"Line two \"quoted\" \\ done"
+msgstr ""
+"Zeile 1\r\n"
+"Zeile 2 \"zitiert\" \\ \t\a"
+
+msgctxt "7 MSG_PADDED"
+msgid "Padded"
+msgstr "Gepolstert"
+
+#~ msgctxt "8 MSG_FLAG_ONE"
+#~ msgid "Flag one"
+#~ msgstr "ignoriert"
+)");
+    PoReadResult po = ReadPoFile(dir / "hand.po");
+    ASSERT_TRUE(po.ok) << ::testing::PrintToString(po.errors);
+    ASSERT_EQ(po.entries.size(), 4u);  // header and obsolete entry left out
+    EXPECT_EQ(po.entries[0].extractedComment, "a description");
+
+    Sample sample;
+    PoImportSummary summary = ImportPoEntries(po.entries, sample.table);
+    EXPECT_TRUE(summary.issues.empty());
+    EXPECT_EQ(summary.marked, 3u);
+    EXPECT_EQ(summary.unmarked, 1u);
+    EXPECT_EQ(sample.table.find(1)->translation, u"Einstellungen");
+    EXPECT_EQ(sample.table.find(2)->translation, u"Zur\u00FCck");
+    EXPECT_EQ(sample.table.find(2)->translated, 0);
+    EXPECT_EQ(sample.table.find(4)->translation, u"Zeile 1\r\nZeile 2 \"zitiert\" \\ \t\u0007");
+    EXPECT_EQ(sample.table.find(4)->translated, 15);
+    EXPECT_EQ(sample.table.find(7)->translation, u"Gepolstert");
+    EXPECT_EQ(sample.table.find(8)->translation, u"Flagge eins");  // the obsolete entry did nothing
+}
+
+TEST(PoImport, DeclaredCharsetIsConverted) {
+    Scratch dir;
+    writeText(dir / "latin1.po",
+              "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+              "msgctxt \"2 MENU_BACK\"\nmsgid \"Back\"\nmsgstr \"Zur\xFC" "ck\"\n");
+    PoReadResult po = ReadPoFile(dir / "latin1.po");
+    ASSERT_TRUE(po.ok) << ::testing::PrintToString(po.errors);
+    ASSERT_EQ(po.entries.size(), 1u);
+    EXPECT_EQ(po.entries[0].msgstr, toUtf8(u"Zur\u00FCck"));
+}
+
+struct BadPo {
+    const char* what;
+    std::string text;
+    std::string wantInError;  // e.g. "bad.po:4:"
+};
+
+TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
+    const std::string header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";  // 3 lines
+    const BadPo cases[] = {
+        // gettext counts the line break that ends the string, as msgfmt reports it too
+        {"unterminated string", header + "msgctxt \"1 A\"\nmsgid \"Hello\nmsgstr \"x\"\n", "bad.po:6:"},
+        {"unknown keyword", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"x\"\nnonsense\n", "bad.po:7:"},
+        {"msgstr missing", header + "msgctxt \"1 A\"\nmsgid \"a\"\n\nmsgctxt \"2 B\"\nmsgid \"b\"\nmsgstr \"\"\n", "bad.po:"},
+        {"duplicate entry", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"x\"\n\nmsgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"y\"\n", "bad.po:9:"},
+        {"bad escape", header + "msgctxt \"1 A\"\nmsgid \"a\\q\"\nmsgstr \"x\"\n", "bad.po:5:"},
+        {"invalid UTF-8", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"\xFF\xFE\"\n", "bad.po"},
+        {"plural forms", header + "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"Dateien\"\n",
+         "plural forms"},
+    };
+    Scratch dir;
+    for (const BadPo& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(dir / "bad.po", c.text);
+        PoReadResult po = ReadPoFile(dir / "bad.po");
+        EXPECT_FALSE(po.ok);
+        EXPECT_TRUE(po.entries.empty());
+        ASSERT_FALSE(po.errors.empty());
+        std::string all;
+        for (const std::string& e : po.errors) all += e + "\n";
+        EXPECT_NE(all.find(c.wantInError), std::string::npos) << all;
+        EXPECT_EQ(all.find(dir.path().string() + "/./"), std::string::npos) << all;
+    }
+}
+
+TEST(PoRead, MissingFileAndDirectoryAreNamed) {
+    Scratch dir;
+    PoReadResult missing = ReadPoFile(dir / "none.po");
+    ASSERT_FALSE(missing.ok);
+    EXPECT_NE(missing.errors[0].find("none.po"), std::string::npos);
+    PoReadResult directory = ReadPoFile(dir.path());
+    ASSERT_FALSE(directory.ok);
+    EXPECT_NE(directory.errors[0].find("not a regular file"), std::string::npos);
+}
+
+TEST(PoRead, EmptyFileHasNoEntries) {
+    Scratch dir;
+    writeText(dir / "empty.po", "");
+    PoReadResult po = ReadPoFile(dir / "empty.po");
+    EXPECT_TRUE(po.ok);
+    EXPECT_TRUE(po.entries.empty());
+}
+
+TEST(PoWrite, FailureLeavesNothingBehind) {
+    Scratch dir;
+    PoWriteResult r = WritePoFile(dir / "missing-dir" / "de.po", PoHeaderText({}), {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("missing-dir"), std::string::npos);
+
+    // A target that exists is replaced only by a complete file.
+    writeText(dir / "de.po", "old");
+    ASSERT_TRUE(WritePoFile(dir / "de.po", PoHeaderText({}), {}).ok);
+    EXPECT_NE(readText(dir / "de.po").find("msgid \"\""), std::string::npos);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1u);  // no temporary file left
+}
+
+}  // namespace
+}  // namespace quorvel
