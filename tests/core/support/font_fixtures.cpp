@@ -1,6 +1,14 @@
 #include "support/font_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "files/DefinitionFile.h"
 
 namespace quorvel::test {
 
@@ -39,6 +47,52 @@ RenderedFont makeFont(const std::vector<std::pair<uint16_t, std::vector<uint8_t>
     EXPECT_TRUE(tree.has_value());
     if (tree) font.glyphTable = SearchTable::Flatten(*tree);
     return font;
+}
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-font-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no scratch folder";
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+CliRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+    auto quote = [](const std::string& word) {
+        std::string out = "'";
+        for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    };
+    ScratchFolder outputs;
+    std::string command = quote(program);
+    for (const std::string& arg : args) command += " " + quote(arg);
+    command += " >" + quote((outputs / "out").string()) + " 2>" + quote((outputs / "err").string());
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto out = fileBytes(outputs / "out");
+    const auto err = fileBytes(outputs / "err");
+    run.out.assign(out.begin(), out.end());
+    run.err.assign(err.begin(), err.end());
+    return run;
+}
+
+void writeDefinitionFile(const std::filesystem::path& file, StringDefTable& table) {
+    BlockTree tree;
+    const BlockTree::Item block = tree.insertLast(BlockTree::NONE, u"Strings");
+    for (auto& [id, def] : table) tree.insertLast(block, def.name, id);
+    const std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << file;
 }
 
 }  // namespace quorvel::test

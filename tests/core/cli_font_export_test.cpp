@@ -1,0 +1,134 @@
+// quorvel-cli export: the file the editor's "Export with font" writes, through the real tool.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "device/ByteOrder.h"
+#include "device/ChunkUnpacker.h"
+#include "device/ExportFile.h"
+#include "files/DefinitionFile.h"
+#include "support/font_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using test::fileBytes;
+using test::runCli;
+
+StringDefTable sampleTable() {
+    StringDefTable table;
+    StringDef& hello = table.findOrInsert(1);
+    hello.name = u"HELLO";
+    hello.defaultText = u"Hello";
+    StringDef& temperature = table.findOrInsert(2);
+    temperature.name = u"TEMPERATURE";
+    temperature.defaultText = u"Temperature";
+    temperature.translation = u" Temperatur \u00B0C ";
+    temperature.translated = 15;
+    StringDef& privateUse = table.findOrInsert(300);
+    privateUse.name = u"PRIVATE";
+    privateUse.defaultText = u"\u00E4\uE000";  // DejaVu Sans has no glyph for U+E000
+    return table;
+}
+
+// The table as the tool reads it back from the file.
+StringDefTable readBack(const std::filesystem::path& file) {
+    BlockTree tree;
+    StringDefTable table;
+    EXPECT_TRUE(ReadDefinitions(file, tree, table).ok());
+    return table;
+}
+
+RenderedFont renderDejaVu(StringDefTable& table) {
+    auto rendered = renderFontForTable(parseFontChoice("DejaVu Sans"), table);
+    EXPECT_TRUE(std::holds_alternative<RenderedFont>(rendered));
+    return std::holds_alternative<RenderedFont>(rendered) ? std::get<RenderedFont>(std::move(rendered)) : RenderedFont{};
+}
+
+TEST(CliExport, WritesTheFileOfExportWithFont) {
+    test::ScratchFolder dir;
+    StringDefTable source = sampleTable();
+    test::writeDefinitionFile(dir / "in.strdef", source);
+
+    const test::CliRun run = runCli({"export", (dir / "in.strdef").string(), (dir / "out.v5tx").string(), "--font", "DejaVu Sans"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Font:      /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Glyphs:    113 (112 table records"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Strings:   3"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("U+E000"), std::string::npos) << run.err;
+
+    // the same bytes as the export built here from the same definitions and font
+    StringDefTable table = readBack(dir / "in.strdef");
+    const RenderedFont font = renderDejaVu(table);
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(BuildExport(table, ExportGlyphs{font.glyphTable, font.glyphData}, expected).ok());
+    const std::vector<uint8_t> file = fileBytes(dir / "out.v5tx");
+    ASSERT_EQ(file, expected);
+
+    // and the "FO" chunk carries that font: count, table records, length, glyph data
+    ASSERT_GT(file.size(), 24u);
+    EXPECT_EQ(std::string(file.begin() + 10, file.begin() + 12), "FO");
+    const uint32_t packedSize = loadU32(&file[12]);
+    const uint32_t rawSize = loadU32(&file[20]);
+    ASSERT_LE(24u + packedSize, file.size());
+    std::vector<uint8_t> raw;
+    ASSERT_TRUE(Unpack(std::span(file).subspan(24, packedSize), rawSize, raw).ok());
+    std::vector<uint8_t> payload;
+    putU32(payload, static_cast<uint32_t>(font.glyphTableCount()));
+    EncodeSearchNodes(font.glyphTable, payload);
+    putU32(payload, static_cast<uint32_t>(font.glyphDataLength()));
+    payload.insert(payload.end(), font.glyphData.begin(), font.glyphData.end());
+    EXPECT_EQ(raw, payload);
+}
+
+TEST(CliExport, FailuresAreReportedAndWriteNothing) {
+    test::ScratchFolder dir;
+    StringDefTable table = sampleTable();
+    test::writeDefinitionFile(dir / "in.strdef", table);
+    const std::string in = (dir / "in.strdef").string();
+    const std::string out = (dir / "out.v5tx").string();
+    { std::ofstream(out) << "earlier export"; }
+
+    test::CliRun run = runCli({"export", in, out, "--font", "Quorvel No Such Face"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("No font found named \"Quorvel No Such Face\""), std::string::npos) << run.err;
+
+    run = runCli({"export", in, (dir / "missing" / "out.v5tx").string(), "--font", "DejaVu Sans"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    run = runCli({"export", (dir / "nothing.strdef").string(), out, "--font", "DejaVu Sans"});
+    EXPECT_EQ(run.status, 1);
+
+    run = runCli({"export", in, out});
+    EXPECT_EQ(run.status, 2);  // --font is required
+
+    const std::vector<uint8_t> earlier = fileBytes(out);
+    EXPECT_EQ(std::string(earlier.begin(), earlier.end()), "earlier export");
+}
+
+TEST(CliExport, At4098CharactersTheGlyphTableIsFull) {
+    test::ScratchFolder dir;
+    const std::string out = (dir / "out.v5tx").string();
+    // 111 default code units and n more from U+3000, which the default set does not hold
+    auto exportWith = [&](size_t extra) {
+        StringDefTable table;
+        StringDef& def = table.findOrInsert(7);
+        def.name = u"MANY";
+        for (size_t i = 0; i < extra; ++i) def.defaultText.push_back(static_cast<char16_t>(0x3000 + i));
+        test::writeDefinitionFile(dir / "many.strdef", table);
+        return runCli({"export", (dir / "many.strdef").string(), out, "--font", "DejaVu Sans"});
+    };
+    test::CliRun run = exportWith(4098 - 111);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Too many characters, max. is 4096"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    run = exportWith(4097 - 111);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Glyphs:    4097 (4096 table records"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace quorvel
