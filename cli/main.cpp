@@ -1,6 +1,8 @@
 // quorvel-cli: the batch tool. Each command lives in its own cmd_*.cpp and registers itself here.
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 #include "cli/Commands.h"
 
 int main(int argc, char** argv) {
@@ -11,8 +13,12 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? 0 : quorvel::cli::EXIT_USAGE;
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help and the like
+        // A usage error: the error, then the usage of the command that was asked for.
+        const CLI::App* command = &app;
+        for (const CLI::App* sub : app.get_subcommands()) command = sub;
+        std::cerr << "quorvel-cli: " << e.what() << "\n\n" << command->help();
+        return quorvel::cli::EXIT_USAGE;
     }
     return quorvel::cli::exitCode();
 }
