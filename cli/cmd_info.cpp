@@ -1,0 +1,56 @@
+// quorvel-cli info: the header values and counts of a definition file.
+#include <iostream>
+#include <memory>
+
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "files/TreeHeading.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+int runInfo(const std::string& file) {
+    BlockTree tree;
+    StringDefTable table;
+    if (!loadDefinitionsOrReport("info", file, tree, table)) return EXIT_FAIL;
+
+    size_t blocks = 0, strings = 0, translated = 0;
+    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
+        ++(tree.data(i) == 0 ? blocks : strings);
+    for (const auto& [id, def] : table)
+        if (def.translated != 0) ++translated;
+
+    std::cout << "file:          " << file << '\n'
+              << "version:       " << VersionText(table.ver) << '\n'
+              << "format:        " << table.format << '\n'
+              << "foni:          " << table.foni << '\n'
+              << "definitions:   " << table.count() << '\n'
+              << "block items:   " << blocks << '\n'
+              << "string items:  " << strings << '\n'
+              << "translated:    " << translated << '\n';
+    return EXIT_OK;
+}
+
+const CommandRegistration registration{10, [](CLI::App& app) {
+    auto file = std::make_shared<std::string>();
+    CLI::App* cmd = app.add_subcommand("info", "Show the version, header values and counts of a definition file");
+    cmd->add_option("FILE", *file, "The definition file (*.strdef)")->required();
+    cmd->footer(R"HELP(Prints one "name: value" line each for the file, its version (as the editor shows it,
+"%x.%02x" of the high and low byte), format, foni (not 0: the editor opens the file
+read-only), the number of definitions, of block items (item data 0) and string items in
+the tree, and of definitions marked translated.
+
+Examples:
+  quorvel-cli info examples/demo.strdef
+
+Exit status:
+  0  the file was read
+  1  the file could not be opened or is no valid definition file (the message says why)
+  2  wrong command line)HELP");
+    cmd->callback([file] { setExitCode(runInfo(*file)); });
+}};
+
+}  // namespace
+
+}  // namespace quorvel::cli

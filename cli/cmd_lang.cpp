@@ -1,0 +1,54 @@
+// quorvel-cli lang: the language file for external translators, as "Save for external" writes it.
+#include <iostream>
+#include <memory>
+
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+struct LangArgs {
+    std::string input;
+    std::string output = kLanguageFileName;
+};
+
+int runLang(const LangArgs& args) {
+    BlockTree tree;
+    StringDefTable table;
+    if (!loadDefinitionsOrReport("lang", args.input, tree, table)) return EXIT_FAIL;
+    if (table.foni != 0) {  // the editor opens such a file read-only and saves nothing
+        printError("lang", args.input + ": You won't be able to save the changes on this file (foni " +
+                               std::to_string(table.foni) + "); no language file written");
+        return EXIT_FAIL;
+    }
+    if (!saveDefinitionsOrReport("lang", tree, table, args.output, SaveMode::External)) return EXIT_FAIL;
+    std::cout << "Wrote " << args.output << " (" << table.count() << " definitions)\n";
+    return EXIT_OK;
+}
+
+const CommandRegistration registration{40, [](CLI::App& app) {
+    auto args = std::make_shared<LangArgs>();
+    CLI::App* cmd = app.add_subcommand("lang", "Write the language file for external translators");
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("-o,--output", args->output, "The language file to write (default: vd5_txtdefs_LANG.strdef)");
+    cmd->footer(R"HELP(Writes the language file exactly as the editor's "Save for external" does after loading
+FILE: the same tree and definitions, foni 0. An existing language file is replaced, with no
+backup; FILE itself is not touched. A FILE whose foni is not 0 is one the editor opens
+read-only, and nothing is written for it.
+
+Examples:
+  quorvel-cli lang de.strdef
+  quorvel-cli lang de.strdef -o out/vd5_txtdefs_LANG.strdef
+
+Exit status:
+  0  the language file was written
+  1  FILE could not be read or has foni set, or the language file could not be written
+  2  wrong command line)HELP");
+    cmd->callback([args] { setExitCode(runLang(*args)); });
+}};
+
+}  // namespace
+
+}  // namespace quorvel::cli

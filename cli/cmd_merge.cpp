@@ -1,0 +1,84 @@
+// quorvel-cli merge: what "Merge" does with NEW while OLD is loaded, saved as the editor saves.
+#include <iostream>
+#include <memory>
+
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "files/Merge.h"
+#include "files/Messages.h"
+#include "files/TreeHeading.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+struct MergeArgs {
+    std::string oldFile;
+    std::string newFile;
+    std::string output;
+};
+
+int runMerge(const MergeArgs& args) {
+    BlockTree tree;
+    StringDefTable table;
+    if (!loadDefinitionsOrReport("merge", args.oldFile, tree, table)) return EXIT_FAIL;
+    const int32_t foni = table.foni;
+    table.foni = 0;  // as the editor does after loading
+
+    const MergeResult result = MergeFile(args.newFile, args.oldFile, tree, table);
+    if (result.status == MERGE_LOAD_FAILED) {
+        printError("merge", describeLoadFailure(result.load, args.newFile));
+        return EXIT_FAIL;
+    }
+    if (!result.ok()) {
+        for (const UserMessage& message : mergeMessages(result, args.newFile)) printError("merge", message.text);
+        return EXIT_FAIL;
+    }
+
+    // The editor never saves over a file loaded with foni set; another output file is fine.
+    if (foni != 0) {
+        if (std::filesystem::path(args.output) == std::filesystem::path(args.oldFile)) {
+            printError("merge", args.oldFile + ": You won't be able to save the changes on this file (foni " +
+                                    std::to_string(foni) + "); nothing written");
+            return EXIT_FAIL;
+        }
+        printError("merge", "warning: " + args.oldFile + " has foni " + std::to_string(foni) +
+                                ": the editor would not save it; writing " + args.output + " all the same");
+    }
+    if (!saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working)) return EXIT_FAIL;
+    std::cout << "Merged " << args.newFile << " into " << args.oldFile << ": wrote " << args.output << " ("
+              << table.count() << " definitions, version " << VersionText(table.ver) << ")\n";
+    return EXIT_OK;
+}
+
+const CommandRegistration registration{30, [](CLI::App& app) {
+    auto args = std::make_shared<MergeArgs>();
+    CLI::App* cmd = app.add_subcommand("merge", "Carry the translations of OLD over to the newer definitions NEW");
+    cmd->add_option("OLD", args->oldFile, "The loaded definition file, with the translations made so far")->required();
+    cmd->add_option("NEW", args->newFile, "The newer release of the definitions")->required();
+    cmd->add_option("-o,--output", args->output, "The file to write the merged definitions to")->required();
+    cmd->footer(R"HELP(Does what the editor's "Merge" does with NEW while OLD is loaded, and saves the result
+as the editor saves its working file: the tree, the definitions, format and version
+become NEW's; a definition keeps the translation OLD had for it when its default text
+is unchanged (a changed default text leaves it not translated); definitions only OLD
+had are dropped. When OUTPUT exists and the result differs, OUTPUT is kept as
+OUTPUT.bck1 (older backups move up to .bck9); an unchanged OUTPUT is not touched.
+
+Refused, as in the editor: NEW given as the very path of OLD ("It's no use merging with
+the same file that is already loaded"), and NEW with a lower version than OLD ("The file
+to be merged (1.00) with is older than the existing (1.01)"). Equal versions merge.
+
+Examples:
+  quorvel-cli merge de.strdef release-1.02.strdef -o de.strdef
+  quorvel-cli merge de.strdef release-1.02.strdef -o de-merged.strdef
+
+Exit status:
+  0  merged and written (or OUTPUT already held exactly that)
+  1  a file could not be read, the merge was refused, or OUTPUT could not be written
+  2  wrong command line)HELP");
+    cmd->callback([args] { setExitCode(runMerge(*args)); });
+}};
+
+}  // namespace
+
+}  // namespace quorvel::cli
