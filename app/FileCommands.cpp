@@ -97,7 +97,10 @@ void CQuorvelDlg::openFile(const QString& path) {
         m_strFileName = previousName;  // not opened: the previous working file stays
         return;
     }
-    if (!m_bLoaded) clearAll();
+    if (!m_bLoaded) {
+        clearAll();
+        UpdateTreeHeading();  // the heading follows the emptied table
+    }
 }
 
 void CQuorvelDlg::OnMerge() {

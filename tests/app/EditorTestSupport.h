@@ -138,7 +138,15 @@ struct Editor {
     void type(int id, const QString& text) const {
         QWidget* w = control(id);
         w->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(w, text);
+        typeText(w, text);
+    }
+
+    // Key presses for each character; QTest::keyClicks knows ASCII only.
+    static void typeText(QWidget* w, const QString& text) {
+        for (QChar c : text) {
+            if (c.unicode() < 0x80) QTest::keyClick(w, c.toLatin1());
+            else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
 
     // Clicks the item in the tree (its blocks are opened first, as a user would).
