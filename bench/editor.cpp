@@ -1,0 +1,159 @@
+// The editor with 65,535 strings, on the offscreen platform with the real dialog: opening the
+// file until the tree is painted, changing the selection, and "Next to be translated" across
+// the whole tree. Each is printed with its ratio to a reference measured in the same run: the
+// plain read of the file, and the same walk over tree and table without the dialog.
+// Goals: open and show under 1 s, a selection change well under one frame (16 ms), the search
+// under 50 ms. Times are wall clock, best of several runs.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/BlockTreeModel.h"
+#include "app/CQuorvelDlg.h"
+#include "app/DialogHooks.h"
+#include "files/DefinitionFile.h"
+#include "model/TextCodec.h"
+
+using namespace quorvel;
+
+namespace {
+
+class SilentHooks : public DialogHooks {
+public:
+    QString getOpenFileName(QWidget*, const QString&) override { return {}; }
+    void message(QWidget*, const QString& text, const QString&, QMessageBox::Icon) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool askYesNo(QWidget*, const QString&, const QString&) override { return true; }
+};
+
+double seconds(const std::function<void()>& job, int runs) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        job();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Best of runs of a job that times itself.
+double bestOf(const std::function<double()>& job, int runs) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) best = std::min(best, job());
+    return best;
+}
+
+// 65,535 strings with realistic texts, all translated but the last one; `blockSize` strings per
+// block (0: every string at the top level).
+std::vector<uint8_t> makeFile(unsigned blockSize) {
+    BlockTree tree;
+    StringDefTable table;
+    BlockTree::Item block = BlockTree::NONE;
+    for (unsigned id = 1; id <= 0xFFFF; ++id) {
+        if (blockSize && (id - 1) % blockSize == 0)
+            block = tree.insertLast(BlockTree::NONE, fromAscii("Block " + std::to_string(id / blockSize)), 0);
+        const std::string n = std::to_string(id);
+        tree.insertLast(block, fromAscii("TXT_" + n), id);
+        StringDef& d = table.findOrInsert(static_cast<uint16_t>(id));
+        d.name = fromAscii("TXT_" + n);
+        d.defaultText = fromAscii("Setting " + n + ": press OK to confirm");
+        d.translation = fromUtf8("Einstellung " + n + ": mit OK best\xC3\xA4tigen");
+        d.translated = id == 0xFFFF ? 0 : 1;
+        d.description = fromAscii("shown in the settings menu");
+    }
+    return WriteDefinitions(tree, table);
+}
+
+void paint(CQuorvelDlg& dlg) {
+    QCoreApplication::processEvents();
+    dlg.treeView()->viewport()->repaint();
+}
+
+void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
+    const QString path = dir + QStringLiteral("/bench_%1.strdef").arg(blockSize);
+    {
+        const auto bytes = makeFile(blockSize);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    std::printf("\n%s\n", title);
+
+    const double read = seconds([&] {
+        BlockTree tree;
+        StringDefTable table;
+        ReadDefinitions(nativePath, tree, table);
+    }, 5);
+
+    // A new window for each run, as at start-up with the file on the command line.
+    SilentHooks hooks;
+    std::unique_ptr<CQuorvelDlg> window;
+    const double open = bestOf([&] {
+        window = std::make_unique<CQuorvelDlg>(CQuorvelDlg::Options{}, &hooks);
+        window->show();
+        paint(*window);
+        auto start = std::chrono::steady_clock::now();
+        window->openFile(path);
+        paint(*window);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }, 5);
+    CQuorvelDlg& dlg = *window;
+    std::printf("  open and show the tree   %8.1f ms   (read alone %6.1f ms, ratio %.2f)  goal < 1000 ms\n",
+                open * 1e3, read * 1e3, open / read);
+
+    // Selection changes spread over the whole tree, each with its repaint.
+    const BlockTree& tree = dlg.blockTree();
+    std::vector<BlockTree::Item> strings;
+    for (BlockTree::Item i = tree.nextInPreOrder(BlockTree::NONE); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
+        if (tree.data(i) != 0) strings.push_back(i);
+    const int picks = 200;
+    size_t k = 0;
+    const double select = seconds([&] {
+        for (int i = 0; i < picks; ++i) {
+            k = (k + 7919 * 13) % strings.size();
+            dlg.selectItem(strings[k]);
+            paint(dlg);
+        }
+    }, 3) / picks;
+    std::printf("  selection change          %8.3f ms   goal < 16 ms\n", select * 1e3);
+
+    // From the first string the only untranslated one is the last: a whole circle.
+    const double walk = seconds([&] {
+        dlg.selectItem(strings.front());
+        if (!dlg.FindNextString(true)) std::fprintf(stderr, "not found\n");
+    }, 5);
+    const double circle = seconds([&] {
+        // The same walk over tree and table alone.
+        StringDefTable& table = const_cast<StringDefTable&>(dlg.table());
+        BlockTree::Item i = strings.front();
+        for (;;) {
+            i = tree.nextInPreOrder(i);
+            if (i == BlockTree::NONE) i = tree.firstTopLevel();
+            if (tree.data(i) && table.findOrInsert(static_cast<uint16_t>(tree.data(i))).translated == 0) break;
+        }
+    }, 5);
+    std::printf("  next to be translated     %8.2f ms   (bare walk %5.2f ms, ratio %.1f)  goal < 50 ms\n",
+                walk * 1e3, circle * 1e3, walk / circle);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    std::printf("Editor with 65,535 strings (platform %s)\n", qPrintable(QGuiApplication::platformName()));
+    benchLayout("256 blocks of 256 strings:", 256, dir.path());
+    benchLayout("every string at the top level:", 0, dir.path());
+    return 0;
+}
