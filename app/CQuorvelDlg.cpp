@@ -17,6 +17,7 @@
 
 #include "app/AppIcon.h"
 #include "app/BlockTreeModel.h"
+#include "app/BlockTreeView.h"
 #include "app/CAboutDlg.h"
 #include "app/CBitmapRect.h"
 #include "app/ControlIds.h"
@@ -83,17 +84,9 @@ void CQuorvelDlg::createControls() {
     // Template order, which is also the tab order.
     m_staticUnused = placed(makeLabel(this, QStringLiteral("Static"), Qt::AlignLeft), IDC_UNUSED_STATIC, du, 7, 7, 30, 14);
 
-    m_ctlTree = placed(new QTreeView(this), IDC_TREE, du, 7, 18, 144, 207);
+    m_ctlTree = placed(new BlockTreeView(this), IDC_TREE, du, 7, 18, 144, 207);
     m_treeModel = new BlockTreeModel(m_tree, this);
     m_ctlTree->setModel(m_treeModel);
-    m_ctlTree->setHeaderHidden(true);
-    m_ctlTree->setRootIsDecorated(true);
-    m_ctlTree->setUniformRowHeights(true);  // keeps layout linear in the number of shown rows
-    m_ctlTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ctlTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_ctlTree->setDragDropMode(QAbstractItemView::NoDragDrop);
-    m_ctlTree->setDragEnabled(false);
-    m_ctlTree->setContextMenuPolicy(Qt::PreventContextMenu);  // a right click does nothing
     m_ctlTree->header()->setStretchLastSection(false);
     m_ctlTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
@@ -215,7 +208,6 @@ void CQuorvelDlg::initDialog() {
     m_editDefaultText->setEnabled(dev);
     m_editDescription->setEnabled(dev);
     m_editIndex->setEnabled(false);
-    m_ctlTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     m_table.format = StringDefTable::kInitialFormat;
     m_pCurrentDef = nullptr;

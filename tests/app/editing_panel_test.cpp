@@ -37,6 +37,7 @@ class EditingPanelTest : public QObject {
 private slots:
     void stringThenBlock();
     void blankTranslationClearsTheFlag();
+    void rightClickInTheTreeDoesNothing();
     void typingChecksTheBoxAndTheFlagFollowsAtTheCommit();
     void uncheckingTakesEffectAtOnce();
     void copyDefaultThenNextToTranslateLeavesTheTranslation();
@@ -95,6 +96,25 @@ void EditingPanelTest::blankTranslationClearsTheFlag() {
     QCOMPARE(e.def(3)->translated, 0);
     QVERIFY(!e.control<QCheckBox>(IDC_TRANSLATED)->isChecked());
     QCOMPARE(e.def(3)->translation, std::u16string(u" \t\r\n"));  // not trimmed
+}
+
+void EditingPanelTest::rightClickInTheTreeDoesNothing() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    e.clickItem(e.find({u"Menu", u"HELLO"}));
+    QTreeView* tree = e.dlg->treeView();
+    const QRect bye = tree->visualRect(e.dlg->treeModel()->indexOf(e.find({u"Menu", u"BYE"})));
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, bye.center());
+    QTest::mouseDClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, bye.center());
+    QCOMPARE(e.dlg->selectedItem(), e.find({u"Menu", u"HELLO"}));
+    QCOMPARE(e.dlg->currentDef(), e.def(1));
+    QVERIFY(!QApplication::activePopupWidget());
+    // Clicking the selected item's label again starts no editor.
+    const QRect hello = tree->visualRect(e.dlg->treeModel()->indexOf(e.find({u"Menu", u"HELLO"})));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, hello.center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, hello.center());
+    QVERIFY(!tree->viewport()->findChild<QLineEdit*>());  // no label editor
 }
 
 void EditingPanelTest::typingChecksTheBoxAndTheFlagFollowsAtTheCommit() {
