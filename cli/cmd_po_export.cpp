@@ -5,9 +5,8 @@
 #include <memory>
 #include <regex>
 
+#include "cli/CliCommon.h"
 #include "cli/Commands.h"
-#include "files/DefinitionFile.h"
-#include "files/Messages.h"
 #include "files/PoExchange.h"
 #include "files/TreeHeading.h"
 
@@ -46,11 +45,7 @@ std::string poDate() {
 int runPoExport(const PoExportArgs& args) {
     BlockTree tree;
     StringDefTable table;
-    LoadResult load = ReadDefinitions(args.input, tree, table);
-    if (!load.ok()) {
-        std::cerr << "quorvel-cli po-export: " << describeLoadFailure(load, args.input) << "\n";
-        return EXIT_FAIL;
-    }
+    if (!loadDefinitionsOrReport("po-export", args.input, tree, table)) return EXIT_FAIL;
 
     PoExportOptions options;
     options.projectId = std::filesystem::path(args.input).stem().string() + " " + VersionText(table.ver);
@@ -59,12 +54,12 @@ int runPoExport(const PoExportArgs& args) {
     options.generator = "quorvel-cli";
 
     for (const std::string& line : PoLossyTexts(table))
-        std::cerr << "quorvel-cli po-export: warning: " << line << "\n";
+        printError("po-export", "warning: " + line);
 
     std::vector<PoEntry> entries = PoEntriesFor(tree, table);
     PoWriteResult written = WritePoFile(args.output, PoHeaderText(options), entries);
     if (!written.ok) {
-        std::cerr << "quorvel-cli po-export: " << written.error << "\n";
+        printError("po-export", written.error);
         return EXIT_FAIL;
     }
     if (args.output != "-") {

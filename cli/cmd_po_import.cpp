@@ -2,8 +2,8 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/CliCommon.h"
 #include "cli/Commands.h"
-#include "files/DefinitionFile.h"
 #include "files/Messages.h"
 #include "files/PoExchange.h"
 #include "files/SaveDefinitions.h"
@@ -25,46 +25,37 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 int runPoImport(const PoImportArgs& args) {
-    const char* me = "quorvel-cli po-import: ";
+    const char* me = "po-import";
     BlockTree tree;
     StringDefTable table;
-    LoadResult load = ReadDefinitions(args.input, tree, table);
-    if (!load.ok()) {
-        std::cerr << me << describeLoadFailure(load, args.input) << "\n";
-        return EXIT_FAIL;
-    }
-    const bool inPlace = sameFile(args.input, args.output);
-    if (inPlace && table.foni != 0) {
-        std::cerr << me << args.input
-                  << ": the file is marked as not to be saved over; write the result to "
-                     "another file with -o\n";
+    if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
+    // The editor never saves over a file loaded with foni set; another output file is fine.
+    if (table.foni != 0 && sameFile(args.input, args.output)) {
+        printError(me, args.input + ": You won't be able to save the changes on this file (foni " +
+                           std::to_string(table.foni) + "); nothing written");
         return EXIT_FAIL;
     }
 
     PoReadResult po = ReadPoFile(args.po);
-    for (const std::string& line : po.warnings) std::cerr << me << "warning: " << line << "\n";
+    for (const std::string& line : po.warnings) printError(me, "warning: " + line);
     if (!po.ok) {
-        for (const std::string& line : po.errors) std::cerr << me << line << "\n";
-        std::cerr << me << args.po << ": not imported; " << args.output << " was not written\n";
+        for (const std::string& line : po.errors) printError(me, line);
+        printError(me, args.po + ": not imported; " + args.output + " was not written");
         return EXIT_FAIL;
     }
 
     PoImportSummary summary = ImportPoEntries(po.entries, table);
-    for (const PoIssue& issue : summary.issues)
-        std::cerr << me << args.po << ": " << PoIssueText(issue) << "\n";
+    for (const PoIssue& issue : summary.issues) printError(me, args.po + ": " + PoIssueText(issue));
     if (args.strict && !summary.issues.empty()) {
-        std::cerr << me << summary.issues.size() << " entries reported (--strict); "
-                  << args.output << " was not written\n";
+        printError(me, std::to_string(summary.issues.size()) + " entries reported (--strict); " +
+                           args.output + " was not written");
         return EXIT_FAIL;
     }
 
-    // Over the input itself the save is the editor's, with backups; a new file is just written.
-    SaveResult saved = SaveDefinitions(tree, table, args.output,
-                                       inPlace ? SaveMode::Working : SaveMode::External);
-    if (!saved.ok()) {
-        std::cerr << me << saved.file.string() << ": " << saved.detail << "\n";
-        return EXIT_FAIL;
-    }
+    // Saved as the editor saves: an existing output that changes is kept as a backup.
+    SaveResult saved = SaveDefinitions(tree, table, args.output, SaveMode::Working);
+    for (const UserMessage& message : saveMessages(saved)) printError(me, message.text);
+    if (!saved.ok()) return EXIT_FAIL;
     std::cout << (saved.status == SAVE_UNCHANGED ? "Unchanged " : "Wrote ") << args.output << ": "
               << summary.marked << " translations marked translated, " << summary.unmarked
               << " taken unmarked, " << summary.empty << " entries without translation";
@@ -80,8 +71,7 @@ const CommandRegistration registration{61, [](CLI::App& app) {
     cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
     cmd->add_option("PO", args->po, "The PO file with the translations")->required();
     cmd->add_option("-o,--output", args->output,
-                    "The definition file to write; may be FILE itself (then backups "
-                    "FILE.bck1 to FILE.bck9 are kept as when the editor saves)")
+                    "The definition file to write; may be FILE itself")
         ->required();
     cmd->add_flag("--strict", args->strict,
                   "Treat every reported entry as an error: exit 1 and write nothing");
@@ -93,6 +83,9 @@ const CommandRegistration registration{61, [](CLI::App& app) {
   - entries with unknown ids, or without an id, are reported and ignored.
 Nothing else of the file changes. Obsolete (#~) entries are ignored; plural forms and
 malformed files are refused with the line at fault. Any charset the header declares is read.
+OUTPUT is saved as the editor saves its working file: when it exists and the result
+differs, it is kept as OUTPUT.bck1 (older backups move up to .bck9); an unchanged
+OUTPUT is not touched.
 
 Examples:
   quorvel-cli po-import strings.strdef de.po -o strings.strdef

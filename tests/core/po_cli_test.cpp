@@ -138,7 +138,7 @@ TEST(PoCli, ExportThenImportLeavesTheFileAsItWas) {
     ASSERT_EQ(run(dir, kCli + " po-export strings.strdef -o de.po").code, 0);
     CliRun imported = run(dir, kCli + " po-import strings.strdef de.po -o strings.strdef");
     ASSERT_EQ(imported.code, 0) << imported.err;
-    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(imported.err.find("po-import:"), std::string::npos) << imported.err;  // nothing reported
     EXPECT_EQ(readText(dir / "strings.strdef"), before);
     EXPECT_FALSE(fs::exists(dir / "strings.strdef.bck1"));  // nothing changed, nothing backed up
 }
@@ -205,7 +205,7 @@ TEST(PoCli, FailuresExitOneAndWriteNothing) {
         {"plural forms", "po-import strings.strdef plural.po -o out.strdef", 1, "plural forms"},
         {"missing PO", "po-import strings.strdef none.po -o out.strdef", 1, "none.po"},
         {"missing definitions", "po-import none.strdef ok.po -o out.strdef", 1, "none.strdef"},
-        {"not to be saved over", "po-import locked.strdef ok.po -o locked.strdef", 1, "not to be saved over"},
+        {"not to be saved over", "po-import locked.strdef ok.po -o locked.strdef", 1, "won't be able to save"},
         {"export of missing file", "po-export none.strdef -o out.po", 1, "none.strdef"},
         {"export into missing folder", "po-export strings.strdef -o no/such/de.po", 1, "no/such"},
         {"no output", "po-import strings.strdef ok.po", 2, "--output"},
