@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree into a scratch directory and checks it:
 # the file list holds the binaries, the desktop file, the MIME entry, the icons and the man
-# pages; the dependencies are declared; unpacked into a scratch root, the desktop file
+# pages; the dependencies are declared and apt can satisfy them; unpacked into a scratch root, the desktop file
 # validates, the MIME entry compiles, the man pages read and the batch tool runs.
 #   scripts/check-deb.sh BUILD_DIR with-editor|without-editor
 set -euo pipefail
@@ -48,6 +48,10 @@ tr ',' '\n' <<<"$depends" | sed 's/[ (].*//; s/^ *//' | while read -r pkg; do
   [ -z "$pkg" ] && continue
   dpkg-query -W "$pkg" >/dev/null 2>&1 || fail "declared dependency $pkg is not a known package"
 done
+
+# apt would install it here: every declared dependency is satisfiable (a simulation only).
+apt-get install --simulate "$deb" >"$scratch/apt.log" 2>&1 && grep -q '^Inst quorvel ' "$scratch/apt.log" \
+  || { cat "$scratch/apt.log" >&2; fail "apt-get cannot install the package"; }
 
 # Installed into a scratch root.
 root="$scratch/root"
