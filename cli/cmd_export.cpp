@@ -2,10 +2,9 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "device/ExportFile.h"
-#include "files/DefinitionFile.h"
-#include "files/Messages.h"
 #include "files/TreeHeading.h"
 #include "font/RenderedFont.h"
 
@@ -40,15 +39,11 @@ std::string flagWords(TextFlags flags) {
 int runExport(const ExportArgs& args) {
     BlockTree tree;
     StringDefTable table;
-    LoadResult load = ReadDefinitions(args.input, tree, table);
-    if (!load.ok()) {
-        std::cerr << "quorvel-cli export: " << describeLoadFailure(load, args.input) << "\n";
-        return EXIT_FAIL;
-    }
+    if (!loadDefinitionsOrReport("export", args.input, tree, table)) return EXIT_FAIL;
 
     auto rendered = renderFontForTable(parseFontChoice(args.font), table);
     if (auto* error = std::get_if<FontError>(&rendered)) {
-        std::cerr << "quorvel-cli export: " << fontErrorMessage(*error) << "\n";
+        printError("export", fontErrorMessage(*error));
         return EXIT_FAIL;
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
@@ -60,7 +55,7 @@ int runExport(const ExportArgs& args) {
     ExportSummary summary;
     DeviceStatus status = WriteExportFile(args.output, table, ExportGlyphs{font.glyphTable, font.glyphData}, &summary);
     if (!status.ok()) {
-        std::cerr << "quorvel-cli export: " << status.message() << "\n";
+        printError("export", status.message());
         return EXIT_FAIL;
     }
     std::cout << "Wrote " << args.output << " (" << summary.fileSize << " bytes, ver " << VersionText(summary.ver) << ")\n"

@@ -11,9 +11,8 @@
 #include <memory>
 #include <regex>
 
+#include "cli/CliCommon.h"
 #include "cli/Commands.h"
-#include "files/DefinitionFile.h"
-#include "files/Messages.h"
 #include "font/Preview.h"
 #include "font/RenderedFont.h"
 
@@ -122,11 +121,7 @@ int runPreview(const PreviewArgs& args) {
 
     BlockTree tree;
     StringDefTable table;
-    LoadResult load = ReadDefinitions(args.input, tree, table);
-    if (!load.ok()) {
-        std::cerr << "quorvel-cli preview: " << describeLoadFailure(load, args.input) << "\n";
-        return EXIT_FAIL;
-    }
+    if (!loadDefinitionsOrReport("preview", args.input, tree, table)) return EXIT_FAIL;
     StringDef* def = table.find(static_cast<uint16_t>(args.id));
     if (!def) {
         std::cerr << "quorvel-cli preview: " << args.input << " has no string with id " << args.id << "\n";
@@ -136,7 +131,7 @@ int runPreview(const PreviewArgs& args) {
     // The glyphs of all texts, as "Choose Font" renders them.
     auto rendered = renderFontForTable(parseFontChoice(args.font), table);
     if (auto* error = std::get_if<FontError>(&rendered)) {
-        std::cerr << "quorvel-cli preview: " << fontErrorMessage(*error) << "\n";
+        printError("preview", fontErrorMessage(*error));
         return EXIT_FAIL;
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
@@ -160,7 +155,7 @@ int runPreview(const PreviewArgs& args) {
 
     const std::string error = savePng(args.output, scaledImage(pixels, width, height, args.scale));
     if (!error.empty()) {
-        std::cerr << "quorvel-cli preview: " << error << "\n";
+        printError("preview", error);
         return EXIT_FAIL;
     }
     std::cout << "Wrote " << args.output << ": string " << args.id << ", " << width << " x " << height << " pixels";
