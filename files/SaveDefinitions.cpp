@@ -95,6 +95,10 @@ bool RotateBackups(const std::filesystem::path& file) {
     }
     const std::filesystem::path first = BackupName(file, 1);
     ::unlink(first.c_str());
+    // Backup 1 becomes a second name of the file, so the file itself stays in place until the new
+    // content replaces it in one rename: a crash in between never leaves it missing. A rename
+    // where the file system has no hard links.
+    if (::link(file.c_str(), first.c_str()) == 0) return true;
     return ::rename(file.c_str(), first.c_str()) == 0;
 }
 
@@ -124,8 +128,8 @@ SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
     const bool backedUp = RotateBackups(target);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
-        // Never leave the working file missing: what it held is backup 1 now.
-        if (backedUp) ::rename(BackupName(target, 1).c_str(), target.c_str());
+        // Never leave the working file missing: where backup 1 was made by renaming it, put it back.
+        if (backedUp && ::access(target.c_str(), F_OK) != 0) ::rename(BackupName(target, 1).c_str(), target.c_str());
         return {SAVE_RENAME_ERROR, target, systemError(err)};
     }
     syncDirectoryOf(target);

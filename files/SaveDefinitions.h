@@ -52,8 +52,9 @@ int CompareWithTarget(const std::filesystem::path& tempFile, const std::filesyst
 std::filesystem::path BackupName(const std::filesystem::path& file, int k);
 
 // Shifts backups 1..8 of `file` up by one (backup 9 is dropped; a gap moves up with the rest)
-// and renames the file itself to backup 1. Failed deletes and renames are ignored; the result
-// tells whether the file became backup 1.
+// and makes the file itself backup 1: a hard link, so the file keeps its name too, or a rename
+// where links are not possible. Failed deletes and renames are ignored; the result tells whether
+// the file became backup 1.
 bool RotateBackups(const std::filesystem::path& file);
 
 }  // namespace quorvel
