@@ -19,7 +19,8 @@ struct ChunkCompressor {
     // COMPRESS_NO_GAIN when the packed stream would not be shorter than the input (always for
     // 4 bytes or fewer), or COMPRESS_OUTPUT_TOO_SMALL. Never writes more than input length - 1
     // bytes, so an output as long as the input always suffices. Keeps no state between calls.
-    // The bytes are those of the exhaustive longest-then-nearest search, found with hash chains.
+    // The bytes are exactly those of a search of every distance for the longest match, nearest
+    // among equals; the matches are found with one search tree per byte pair.
     static int64_t Compress(std::span<const uint8_t> input, std::span<uint8_t> output);
 };
 

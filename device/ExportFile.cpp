@@ -1,14 +1,168 @@
+// Writer of the text-and-font export file (*.v5tx). All numbers little-endian, no padding:
+//
+//   offset 0       6   magic "VD5tex"
+//   offset 6       u16 format, always 1
+//   offset 8       u16 ver of the definition table
+//   offset 10      2   chunk tag "FO"
+//   offset 12      12  ChunkHeader of the font chunk
+//   offset 24      F   the packed font payload, F = its packedSize
+//   offset 24 + F  2   chunk tag "TD"
+//   offset 26 + F  12  ChunkHeader of the text chunk
+//   offset 38 + F  D   the packed text payload; the file ends here
+//
+// ChunkHeader:  u32 packedSize (AND 0xFFFFFF), u32 checksum (Adler32 of the raw payload),
+//               u32 rawSize. The packed bytes are the raw payload packed by ChunkCompressor.
+//
+// Raw "FO" payload:  u32 N, N glyph table records (12 bytes each, key = code unit, value =
+//                    record offset in the glyph data), u32 L, L bytes of glyph data.
+// Raw "TD" payload:  the text data of TextData.cpp (the bytes of texts.bin) from the
+//                    effective texts.
 #include "device/ExportFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "device/ByteOrder.h"
+#include "device/ChunkCompressor.h"
+#include "device/TextData.h"
 
 namespace quorvel {
 
-DeviceStatus BuildExport(StringDefTable&, const ExportGlyphs&, std::vector<uint8_t>& out, ExportSummary*) {
-    out.clear();
-    return {DeviceError::OutOfMemory, {}, {}};
+namespace {
+
+constexpr char kMagic[6] = {'V', 'D', '5', 't', 'e', 'x'};
+
+DeviceStatus appendChunk(const char tag[2], const std::vector<uint8_t>& raw, std::vector<uint8_t>& file,
+                         ChunkHeader& header) {
+    const std::string name(tag, 2);
+    if (raw.size() > UINT32_MAX) return {DeviceError::ChunkTooLarge, name, {}};
+    std::vector<uint8_t> packed(raw.size() + CHUNK_HEADER_SIZE);
+    const int64_t packedSize = ChunkCompressor::Compress(raw, packed);
+    if (packedSize < 0) return {DeviceError::ChunkNoGain, name, {}};
+    // The header keeps 24 bits of the packed size; a larger chunk could not be read back.
+    if (packedSize > CHUNK_MAX_PACKED_SIZE) return {DeviceError::ChunkTooLarge, name, {}};
+
+    header.packedSize = static_cast<uint32_t>(packedSize);
+    header.checksum = Adler32(raw);
+    header.rawSize = static_cast<uint32_t>(raw.size());
+    file.push_back(static_cast<uint8_t>(tag[0]));
+    file.push_back(static_cast<uint8_t>(tag[1]));
+    putU32(file, header.packedSize & CHUNK_MAX_PACKED_SIZE);
+    putU32(file, header.checksum);
+    putU32(file, header.rawSize);
+    file.insert(file.end(), packed.begin(), packed.begin() + packedSize);
+    return {};
 }
 
-DeviceStatus WriteExportFile(const std::filesystem::path&, StringDefTable&, const ExportGlyphs&, ExportSummary*) {
-    return {DeviceError::OutOfMemory, {}, {}};
+std::string systemError(int error) { return std::strerror(error); }
+
+// Writes all bytes to fd; the errno of the failure, or 0.
+int writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void BuildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out) {
+    out.clear();
+    out.reserve(8 + SEARCH_NODE_SIZE * glyphs.glyphTable.size() + glyphs.glyphData.size());
+    putU32(out, static_cast<uint32_t>(glyphs.glyphTable.size()));
+    EncodeSearchNodes(glyphs.glyphTable, out);
+    putU32(out, static_cast<uint32_t>(glyphs.glyphData.size()));
+    out.insert(out.end(), glyphs.glyphData.begin(), glyphs.glyphData.end());
+}
+
+DeviceStatus BuildExport(StringDefTable& table, const ExportGlyphs& glyphs, std::vector<uint8_t>& out,
+                         ExportSummary* summary) {
+    out.clear();
+    if (table.empty()) return {DeviceError::NoDefinitions, {}, {}};
+    if (glyphs.glyphTable.empty()) return {DeviceError::NoGlyphs, {}, {}};
+    if (glyphs.glyphData.size() > UINT32_MAX || glyphs.glyphTable.size() > UINT32_MAX / SEARCH_NODE_SIZE) {
+        return {DeviceError::ChunkTooLarge, "FO", {}};
+    }
+    ExportSummary result;
+    result.ver = table.ver;
+    result.glyphRecords = glyphs.glyphTable.size();
+    try {
+        out.insert(out.end(), kMagic, kMagic + 6);
+        putU16(out, EXPORT_FORMAT);
+        putU16(out, table.ver);
+
+        std::vector<uint8_t> raw;
+        BuildFontPayload(glyphs, raw);
+        DeviceStatus status = appendChunk("FO", raw, out, result.font);
+        if (!status.ok()) {
+            out.clear();
+            return status;
+        }
+
+        TextData text;
+        status = BuildTextData(table, TextChoice::EffectiveText, text);
+        if (status.ok()) status = appendChunk("TD", text.bytes, out, result.text);
+        if (!status.ok()) {
+            out.clear();
+            return status;
+        }
+        result.stringCount = text.stringCount;
+        result.flags = text.flags;
+        result.counts = text.counts;
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return {DeviceError::OutOfMemory, {}, {}};
+    }
+    result.fileSize = out.size();
+    if (summary) *summary = result;
+    return {};
+}
+
+DeviceStatus WriteExportFile(const std::filesystem::path& target, StringDefTable& table,
+                             const ExportGlyphs& glyphs, ExportSummary* summary) {
+    std::vector<uint8_t> bytes;
+    DeviceStatus status = BuildExport(table, glyphs, bytes, summary);
+    if (!status.ok()) return status;
+
+    // The temporary file lies beside the target, so the rename never crosses file systems.
+    std::filesystem::path temp;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0; ++attempt) {
+        temp = target;
+        temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt >= 100)) {
+            return {DeviceError::CannotCreate, target.string(), systemError(errno)};
+        }
+    }
+
+    auto fail = [&](DeviceError error, int code) {
+        ::unlink(temp.c_str());
+        return DeviceStatus{error, target.string(), systemError(code)};
+    };
+    if (int error = writeAll(fd, bytes)) {
+        ::close(fd);
+        return fail(DeviceError::CannotWrite, error);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(DeviceError::CannotWrite, error);
+    }
+    if (::close(fd) != 0) return fail(DeviceError::CannotWrite, errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(DeviceError::CannotReplace, errno);
+    return {};
 }
 
 }  // namespace quorvel

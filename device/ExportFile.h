@@ -42,6 +42,9 @@ struct ExportSummary {
     size_t fileSize = 0;
 };
 
+// The raw "FO" payload: N, the N glyph table records, L, the L bytes of glyph data.
+void BuildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out);
+
 // The whole export file in memory, from the table's effective texts and the glyphs.
 // Fails with NoDefinitions, NoGlyphs, OutOfMemory, ChunkNoGain or ChunkTooLarge; out is then empty.
 DeviceStatus BuildExport(StringDefTable& table, const ExportGlyphs& glyphs, std::vector<uint8_t>& out,
