@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include "app/CQuorvelDlg.h"
 
@@ -41,7 +42,8 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
         return result;
     }
     result.developer = parser.isSet(developer);
-    if (!files.isEmpty()) result.file = files.first();
+    // The working file is kept with its full path: its backups are made beside it.
+    if (!files.isEmpty()) result.file = QFileInfo(files.first()).absoluteFilePath();
     return result;
 }
 

@@ -229,7 +229,7 @@ void DialogFrameTest::commandLine() {
     auto both = parse({QStringLiteral("--developer"), QStringLiteral("x.strdef")});
     QVERIFY(both.error.isEmpty());
     QVERIFY(both.developer);
-    QCOMPARE(both.file, QStringLiteral("x.strdef"));
+    QCOMPARE(both.file, QDir::current().absoluteFilePath(QStringLiteral("x.strdef")));
     QVERIFY(!parse({QStringLiteral("--bogus")}).error.isEmpty());
     QVERIFY(!parse({QStringLiteral("a.strdef"), QStringLiteral("b.strdef")}).error.isEmpty());
 }
