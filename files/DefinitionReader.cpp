@@ -124,11 +124,12 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
         return refuse(LOAD_OPEN_ERROR, 0, systemError(err));
     }
 
-    // The whole file in one buffer; its size as stat gives it is only a hint.
+    // The whole file in one buffer; its size as stat gives it is only a hint. One byte more than
+    // that size lets the read that finds the end fit without doubling the buffer.
     std::vector<uint8_t> bytes;
     LoadResult failed;
     try {
-        bytes.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 4096);
+        bytes.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096);
         size_t used = 0;
         for (;;) {
             if (used == bytes.size()) bytes.resize(bytes.size() * 2);
