@@ -10,9 +10,9 @@ namespace quorvel {
 
 namespace {
 
-void describe(QCommandLineParser& parser, QCommandLineOption& developer) {
+void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLineOption& developer) {
     parser.setApplicationDescription(QStringLiteral("Vard-5 text definition editor"));
-    parser.addHelpOption();
+    parser.addOption(help);
     parser.addOption(developer);
     parser.addPositionalArgument(QStringLiteral("FILE.strdef"), QStringLiteral("Definition file to open."),
                                  QStringLiteral("[FILE.strdef]"));
@@ -25,14 +25,16 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
     QCommandLineOption developer(QStringLiteral("developer"),
                                  QStringLiteral("Show the developer controls: names, moves, load, "
                                                 "generation and the language file."));
-    describe(parser, developer);
+    QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help."));
+    describe(parser, help, developer);
     CommandLine result;
-    result.usage = parser.helpText();
+    result.usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quorvel"));
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
         return result;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(help)) {
         result.help = true;
         return result;
     }
