@@ -15,6 +15,7 @@ const char* UnpackErrorText(UnpackError error) {
     case UnpackError::Overrun: return "a literal run or match goes past the raw size";
     case UnpackError::TrailingBytes: return "the raw size is reached before the end of the packed bytes";
     case UnpackError::TooLarge: return "the raw size is more than the packed bytes can hold";
+    case UnpackError::UnusedBitsSet: return "bits after the last token are set";
     }
     return "unknown error";
 }
@@ -32,6 +33,8 @@ public:
     explicit StreamReader(std::span<const uint8_t> packed) : in_(packed) {}
 
     size_t position() const { return pos_; }
+    // The bits of the current control word not read yet; a writer leaves them 0.
+    uint32_t unreadBits() const { return used_ >= 32 ? 0 : word_ & (0xFFFFFFFFu >> used_); }
 
     // One bit; false when the stream has no room for the control word it needs.
     bool bit(unsigned& out) {
@@ -118,6 +121,7 @@ UnpackResult Unpack(std::span<const uint8_t> packed, size_t rawSize, std::vector
         }
     }
     if (stream.position() != packed.size()) return {UnpackError::TrailingBytes, stream.position()};
+    if (stream.unreadBits() != 0) return {UnpackError::UnusedBitsSet, stream.position()};
     return {};
 }
 

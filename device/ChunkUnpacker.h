@@ -14,6 +14,7 @@ enum class UnpackError {
     Overrun,            // a literal run or match goes past rawSize
     TrailingBytes,      // rawSize bytes are produced before the end of the stream
     TooLarge,           // rawSize is more than any stream of this length can produce
+    UnusedBitsSet,      // the last control word has a 1 among the bits no token uses
 };
 
 struct UnpackResult {

@@ -304,6 +304,13 @@ TEST(ChunkUnpacker, RefusesDamagedStreams) {
     EXPECT_EQ(Unpack(packed, size_t{1} << 40, out).error, UnpackError::TooLarge);
     EXPECT_TRUE(out.capacity() < (size_t{1} << 30));
 
+    // Bits no token uses stay 0: 32 x 'a' uses 18 bits of its one control word.
+    const Bytes runOfA = {0x00, 0x40, 0xC0, 0x3F, 0x61};
+    ASSERT_TRUE(Unpack(runOfA, 32, out).ok());
+    EXPECT_EQ(out, Bytes(32, 0x61));
+    const Bytes strayBit = {0x01, 0x40, 0xC0, 0x3F, 0x61};
+    EXPECT_EQ(Unpack(strayBit, 32, out).error, UnpackError::UnusedBitsSet);
+
     // A first token that is a match has nothing to copy from.
     const Bytes matchFirst = {0x00, 0x00, 0x00, 0x80 | 0x20, 0, 0, 0, 0};
     EXPECT_EQ(Unpack(matchFirst, 4, out).error, UnpackError::BadDistance);
