@@ -134,13 +134,20 @@ TEST(PoCli, ExportPassesMsgfmtAndMsgcatKeepsIt) {
 TEST(PoCli, ExportThenImportLeavesTheFileAsItWas) {
     Scratch dir;
     writeSample(dir / "strings.strdef");
-    const std::string before = readText(dir / "strings.strdef");
-    ASSERT_EQ(run(dir, kCli + " po-export strings.strdef -o de.po").code, 0);
-    CliRun imported = run(dir, kCli + " po-import strings.strdef de.po -o strings.strdef");
-    ASSERT_EQ(imported.code, 0) << imported.err;
-    EXPECT_EQ(imported.err.find("po-import:"), std::string::npos) << imported.err;  // nothing reported
-    EXPECT_EQ(readText(dir / "strings.strdef"), before);
-    EXPECT_FALSE(fs::exists(dir / "strings.strdef.bck1"));  // nothing changed, nothing backed up
+    fs::copy_file(fs::path(QUORVEL_SOURCE_DIR) / "examples" / "demo.strdef", dir / "demo.strdef");
+    for (const std::string name : {"strings", "demo"}) {
+        SCOPED_TRACE(name);
+        const std::string before = readText(dir / (name + ".strdef"));
+        CliRun exported = run(dir, kCli + " po-export " + name + ".strdef -o de.po");
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        CliRun check = run(dir, "msgfmt -c --check-format -o /dev/null de.po && msgcat de.po | cmp - de.po");
+        EXPECT_EQ(check.code, 0) << check.err << check.out;
+        CliRun imported = run(dir, kCli + " po-import " + name + ".strdef de.po -o " + name + ".strdef");
+        ASSERT_EQ(imported.code, 0) << imported.err;
+        EXPECT_EQ(imported.err.find("po-import:"), std::string::npos) << imported.err;  // nothing reported
+        EXPECT_EQ(readText(dir / (name + ".strdef")), before);
+        EXPECT_FALSE(fs::exists(dir / (name + ".strdef.bck1")));  // nothing changed, nothing backed up
+    }
 }
 
 // The translator's tools at work: the fuzzy entry confirmed, the empty ones filled in.
