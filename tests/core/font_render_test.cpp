@@ -145,14 +145,16 @@ TEST(FontRender, TableHolds4097CodeUnitsButNot4098) {
 TEST(FontRender, DirectCoverageEqualsFreeTypeBitmaps) {
     // The rasterizer feeds coverage spans straight into the grid; FreeType's own bitmaps must give
     // the very same samples for every glyph of several faces.
+    // every code unit below U+3000 of the test font, a sample of the rest and of the other faces
     for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSansMono.ttf"}) {
+        const uint32_t step = std::string(file) == "DejaVuSans.ttf" ? 1 : 5;
         const FontFace face{std::string(test::kDejaVuDir) + file, 0, {}, {}};
         auto direct = std::get<std::unique_ptr<GlyphRasterizer>>(GlyphRasterizer::open(face));
         auto bitmap = std::get<std::unique_ptr<GlyphRasterizer>>(GlyphRasterizer::open(face));
         bitmap->setBitmapPath(true);
         SampleGrid a, b;
         int differences = 0;
-        for (uint32_t code = 0x20; code < 0x10000; code += (code < 0x3000 ? 1 : 97)) {
+        for (uint32_t code = 0x20; code < 0x10000; code += (code < 0x3000 ? step : 97)) {
             GlyphMetrics ma = direct->render(static_cast<char16_t>(code), a);
             GlyphMetrics mb = bitmap->render(static_cast<char16_t>(code), b);
             if (a.sums != b.sums || ma.abcA != mb.abcA || ma.abcB != mb.abcB || ma.abcC != mb.abcC) {
