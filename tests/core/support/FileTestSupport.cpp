@@ -125,6 +125,15 @@ RunResult runCommand(const std::string& command) {
     return r;
 }
 
+std::string textDiff(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return {};
+    ScratchDir dir;
+    writeBytes(dir / "expected", Bytes(expected.begin(), expected.end()));
+    writeBytes(dir / "actual", Bytes(actual.begin(), actual.end()));
+    RunResult r = runCommand("cd " + shellQuote(dir.path().string()) + " && diff -u expected actual");
+    return r.out.empty() ? "(the texts differ)" : r.out;
+}
+
 std::string shellQuote(const std::string& word) {
     std::string out = "'";
     for (char c : word) {

@@ -61,4 +61,19 @@ RunResult runCommand(const std::string& command);
 // Quotes a word for /bin/sh.
 std::string shellQuote(const std::string& word);
 
+// A unified diff of two texts ("diff -u"), empty when they are equal; for readable failures.
+std::string textDiff(const std::string& expected, const std::string& actual);
+
 }  // namespace quorvel::testing
+
+#ifdef QUORVEL_CLI_PATH
+namespace quorvel::testing {
+// Runs the built quorvel-cli with the given arguments (already quoted for /bin/sh), optionally
+// in another working directory.
+inline RunResult runCli(const std::string& args, const std::filesystem::path& cwd = {}) {
+    std::string command = shellQuote(QUORVEL_CLI_PATH) + " " + args;
+    if (!cwd.empty()) command = "cd " + shellQuote(cwd.string()) + " && " + command;
+    return runCommand(command);
+}
+}  // namespace quorvel::testing
+#endif
