@@ -81,6 +81,20 @@ TEST(CliExport, WritesTheFileOfExportWithFont) {
     EXPECT_EQ(raw, payload);
 }
 
+TEST(CliExport, ExportsOfTheDemoPassVerify) {
+    test::ScratchFolder dir;
+    const std::string demo = std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef";
+    const std::string fonts[] = {"DejaVu Sans", "DejaVu Serif:bold:italic", std::string(test::kDejaVuDir) + "DejaVuSansMono.ttf"};
+    for (const std::string& font : fonts) {
+        const std::string out = (dir / "demo.v5tx").string();
+        const test::CliRun exported = runCli({"export", demo, out, "--font", font});
+        ASSERT_EQ(exported.status, 0) << font << "\n" << exported.err;
+        const test::CliRun verified = runCli({"verify", out});
+        EXPECT_EQ(verified.status, 0) << font << "\n" << verified.out << verified.err;
+        EXPECT_NE(verified.out.find("valid export file"), std::string::npos) << verified.out;
+    }
+}
+
 TEST(CliExport, FailuresAreReportedAndWriteNothing) {
     test::ScratchFolder dir;
     StringDefTable table = sampleTable();
