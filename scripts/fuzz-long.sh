@@ -47,7 +47,7 @@ fi
 max_len() {
   case "$1" in
     packer) echo 8192 ;;          # beyond the packer's 4094-byte window
-    export_reader) echo 16384 ;;
+    export_reader) echo 8192 ;;   # a whole export of the usual 111 glyphs
     *) echo 4096 ;;
   esac
 }
