@@ -175,7 +175,6 @@ public:
         for (size_t level = 0; level < kLevels; ++level) {
             chains_[level].head.assign(kBuckets, kNone);
             chains_[level].prev.assign(kRingMask + 1, kNone);
-            chains_[level].shift = 64 - std::countr_zero(kBuckets);
         }
     }
 
@@ -200,10 +199,25 @@ public:
         size_t length = matchLength(best, ip, maxLength);
 
         while (length < maxLength) {
-            // The widest key that fits into the first length + 1 bytes, ending at offset length.
+            // The widest key that fits into the first length + 1 bytes; at the widest level the
+            // one that recurs least often in the window, else the one ending at offset length.
             size_t level = kLevels - 1;
             while (kWidths[level] > length + 1) --level;
-            const size_t k = length + 1 - kWidths[level];
+            size_t k = length + 1 - kWidths[level];
+            size_t anchorKey = keyAt(level, ip + k);
+            if (level == kLevels - 1) {
+                const size_t distance = ip - best;
+                size_t bestCost = counts_[anchorKey] + (k > distance ? k - distance : 0);
+                for (size_t offset = 0; offset < k && bestCost > 1; ++offset) {
+                    const size_t candidateKey = key<kLevels - 1>(ip + offset);
+                    const size_t cost = counts_[candidateKey] + (offset > distance ? offset - distance : 0);
+                    if (cost < bestCost) {
+                        bestCost = cost;
+                        k = offset;
+                        anchorKey = candidateKey;
+                    }
+                }
+            }
             bool longer = false;
             // Nearer than the chain reaches: distances from the best one's + 1 up to k.
             for (size_t d = ip - best + 1; d <= std::min(k, ip) && !longer; ++d) {
@@ -221,7 +235,7 @@ public:
             const Chain& chain = chains_[level];
             const size_t farthest = oldest + k;
             const size_t below = best + k;
-            int32_t q = chain.head[keyAt(level, ip + k)];
+            int32_t q = chain.head[anchorKey];
             while (q >= 0 && static_cast<size_t>(q) >= below) q = chain.prev[static_cast<size_t>(q) & kRingMask];
             for (; q >= 0 && static_cast<size_t>(q) >= farthest; q = chain.prev[static_cast<size_t>(q) & kRingMask]) {
                 const size_t candidate = static_cast<size_t>(q) - k;
@@ -249,36 +263,61 @@ private:
     // Small tables stay in the cache; the window holds only 4094 positions anyway.
     static constexpr size_t kBuckets = 8192;
 
+    static constexpr unsigned kShift = 64 - std::countr_zero(kBuckets);
+
     struct Chain {
         std::vector<int32_t> head;
         std::vector<int32_t> prev;
-        unsigned shift = 0;
     };
 
-    uint64_t load(size_t p, size_t width) const {
+    // The chain key of the level's bytes at p: a multiplicative hash of the 2, 4 or 8 bytes.
+    template <size_t Level>
+    size_t key(size_t p) const {
+        constexpr size_t width = kWidths[Level];
         uint64_t v = 0;
-        std::memcpy(&v, in_ + p, std::min<size_t>(width, 8));
-        return v;
+        if constexpr (width == 2) {
+            uint16_t w;
+            std::memcpy(&w, in_ + p, 2);
+            v = w;
+        } else if constexpr (width == 4) {
+            uint32_t w;
+            std::memcpy(&w, in_ + p, 4);
+            v = w;
+        } else {
+            static_assert(width == 8);
+            std::memcpy(&v, in_ + p, 8);
+        }
+        return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> kShift);
     }
 
-    // The chain key of the level's bytes at p.
     size_t keyAt(size_t level, size_t p) const {
-        const size_t width = kWidths[level];
-        uint64_t v = load(p, width);
-        if (width < 8) v &= (uint64_t{1} << (8 * width)) - 1;
-        for (size_t at = 8; at < width; at += 8) v = (v ^ (v >> 29)) * 0x9E3779B97F4A7C15ull + load(p + at, width - at);
-        return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> chains_[level].shift);
+        return level == 0 ? key<0>(p) : level == 1 ? key<1>(p) : key<2>(p);
+    }
+
+    template <size_t Level>
+    void insert(size_t p) {
+        Chain& chain = chains_[Level];
+        const size_t k = key<Level>(p);
+        chain.prev[p & kRingMask] = chain.head[k];
+        chain.head[k] = static_cast<int32_t>(p);
+        if constexpr (Level == kLevels - 1) {
+            // How often each key of the widest level occurs among the last 4096 positions.
+            ++counts_[k];
+            if (p > kRingMask) --counts_[key<Level>(p - kRingMask - 1)];
+        }
     }
 
     void insertUpTo(size_t end) {
+        // Positions with 8 bytes after them go into every chain; the last few into fewer.
+        const size_t all = n_ >= kWidths[2] ? std::min(end, n_ - kWidths[2] + 1) : 0;
+        for (; inserted_ < all; ++inserted_) {
+            insert<0>(inserted_);
+            insert<1>(inserted_);
+            insert<2>(inserted_);
+        }
         for (; inserted_ < end; ++inserted_) {
-            const size_t slot = inserted_ & kRingMask;
-            for (size_t level = 0; level < kLevels && inserted_ + kWidths[level] <= n_; ++level) {
-                Chain& chain = chains_[level];
-                const size_t key = keyAt(level, inserted_);
-                chain.prev[slot] = chain.head[key];
-                chain.head[key] = static_cast<int32_t>(inserted_);
-            }
+            if (inserted_ + kWidths[0] <= n_) insert<0>(inserted_);
+            if (inserted_ + kWidths[1] <= n_) insert<1>(inserted_);
         }
     }
 
@@ -299,6 +338,7 @@ private:
     const uint8_t* in_;
     size_t n_;
     Chain chains_[kLevels];
+    std::vector<uint16_t> counts_ = std::vector<uint16_t>(kBuckets);
     size_t inserted_ = 0;
 };
 
