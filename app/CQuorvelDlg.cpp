@@ -55,7 +55,11 @@ CQuorvelDlg::CQuorvelDlg(Options options, DialogHooks* hooks, QWidget* parent)
     initDialog();
 }
 
-CQuorvelDlg::~CQuorvelDlg() = default;
+CQuorvelDlg::~CQuorvelDlg() {
+    // The controls go after this object has stopped being a CQuorvelDlg; what they signal while
+    // they go (a box losing the focus, the selection emptied) must not reach these handlers.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
 
 namespace {
 
@@ -248,11 +252,5 @@ void CQuorvelDlg::OnAbout() {
 }
 
 void CQuorvelDlg::moveFocusToTree() { m_ctlTree->setFocus(Qt::OtherFocusReason); }
-
-// Device side: filled in with the font rendering, the preview and the export.
-void CQuorvelDlg::ChooseFontAndRender() {}
-void CQuorvelDlg::ExportWithFont() {}
-void CQuorvelDlg::GenerateForSource() {}
-void CQuorvelDlg::RefreshPreview() {}
 
 }  // namespace quorvel

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "font/FontChoice.h"
+#include "font/RenderedFont.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,13 @@ public:
     bool isReadOnly() const { return m_bReadOnly; }
     bool isDeveloper() const { return m_options.developer; }
 
+    // The device side: the chosen font (empty face name: none), the glyphs of the last successful
+    // render (nullptr before the first), which the preview draws with, and whether a render that
+    // the export asked for has not happened.
+    const FontChoice& chosenFont() const { return m_chosenFont; }
+    const RenderedFont* renderedFont() const { return m_glyphs.get(); }
+    bool isRenderRequested() const { return m_renderRequested; }
+
     // Selects an item of the tree as a click would (NONE clears the selection).
     void selectItem(BlockTree::Item item);
     BlockTree::Item selectedItem() const;
@@ -104,6 +112,10 @@ public slots:
     void GenerateForSource();
     void RefreshPreview();
 
+signals:
+    // A render replaced the glyphs (after "Choose Font" and in each export).
+    void glyphsRendered();
+
 public:
     void done(int result) override;
 
@@ -139,6 +151,9 @@ private:
     StringDefTable m_table;
     BlockTree m_tree;  // the content of tree 1000
     StringDef* m_pCurrentDef = nullptr;
+    FontChoice m_chosenFont;
+    bool m_renderRequested = false;         // set by the export: render without the font dialog
+    std::unique_ptr<RenderedFont> m_glyphs;  // replaced whole by each successful render
 
     // Controls, bound in the order of the template's binding table.
     QTreeView* m_ctlTree = nullptr;  // 1000

@@ -1,6 +1,7 @@
 #include "app/DialogHooks.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 
 namespace quorvel {
 
@@ -19,6 +20,30 @@ bool DesktopDialogHooks::askYesNo(QWidget* owner, const QString& text, const QSt
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+FontChoice DesktopDialogHooks::chooseFont(QWidget* owner) {
+    bool ok = false;
+    // Qt's own dialog: a native one may offer bitmap fonts as well.
+    const QFont font = QFontDialog::getFont(&ok, QFont(), owner, QString(),
+                                            QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+    if (!ok || font.family().isEmpty()) return {};
+    FontChoice choice;
+    choice.faceName = font.family().toStdString();
+    choice.weight = font.weight();
+    choice.italic = font.italic();
+    return choice;
+}
+
+QString DesktopDialogHooks::getSaveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
 }
 
 }  // namespace quorvel

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "font/FontChoice.h"
+
 class QWidget;
 
 namespace quorvel {
@@ -22,6 +24,17 @@ public:
 
     // A question with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(QWidget* owner, const QString& text, const QString& caption) = 0;
+
+    // The font dialog, offering scalable fonts only: the chosen family, weight and italic, or an
+    // empty choice when cancelled. Not answered here: cancelled.
+    virtual FontChoice chooseFont(QWidget*) { return {}; }
+
+    // Full path of a file to write, in an existing folder; empty when cancelled. An existing file
+    // is chosen without a question whether to replace it. `defaultSuffix` ("v5tx") is added to a
+    // name typed without one. Not answered here: cancelled.
+    virtual QString getSaveFileName(QWidget*, const QString& /*filter*/, const QString& /*defaultSuffix*/) {
+        return {};
+    }
 };
 
 // The real dialogs of the desktop.
@@ -30,6 +43,8 @@ public:
     QString getOpenFileName(QWidget* owner, const QString& filter) override;
     void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon) override;
     bool askYesNo(QWidget* owner, const QString& text, const QString& caption) override;
+    FontChoice chooseFont(QWidget* owner) override;
+    QString getSaveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
 };
 
 }  // namespace quorvel
