@@ -28,14 +28,19 @@ struct RecordedMessage {
     QMessageBox::Icon icon;
 };
 
-// Answers the file dialogs from a queue (an empty queue cancels) and records every message.
+// Answers the file and font dialogs from queues (an empty queue cancels) and records every
+// message.
 class RecordingHooks : public DialogHooks {
 public:
     QStringList fileAnswers;
+    QStringList saveAnswers;
+    QList<FontChoice> fontAnswers;
     QList<bool> yesNoAnswers;  // an empty queue answers No
     QList<RecordedMessage> messages;
     QStringList questions;
     int fileDialogs = 0;
+    int saveDialogs = 0;
+    int fontDialogs = 0;
 
     QString getOpenFileName(QWidget*, const QString& filter) override {
         ++fileDialogs;
@@ -49,6 +54,16 @@ public:
         questions.append(text);
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
     }
+    FontChoice chooseFont(QWidget*) override {
+        ++fontDialogs;
+        return fontAnswers.isEmpty() ? FontChoice{} : fontAnswers.takeFirst();
+    }
+    QString getSaveFileName(QWidget*, const QString& filter, const QString& defaultSuffix) override {
+        ++saveDialogs;
+        lastSaveFilter = filter;
+        lastSaveSuffix = defaultSuffix;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
 
     QStringList texts() const {
         QStringList out;
@@ -56,6 +71,8 @@ public:
         return out;
     }
     QString lastFilter;
+    QString lastSaveFilter;
+    QString lastSaveSuffix;
 };
 
 // A small file: two top-level blocks, a nested block, strings translated and not.
