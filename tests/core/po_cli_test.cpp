@@ -115,10 +115,11 @@ StringDefTable load(const std::string& path) {
 TEST(PoCli, ExportPassesMsgfmtAndMsgcatKeepsIt) {
     Scratch dir;
     writeSample(dir / "strings.strdef");
-    CliRun exported = run(dir, kCli + " po-export strings.strdef -o de.po");
+    CliRun exported = run(dir, "SOURCE_DATE_EPOCH=86400 " + kCli + " po-export strings.strdef -o de.po");
     ASSERT_EQ(exported.code, 0) << exported.err;
     EXPECT_EQ(exported.out, "Wrote de.po: 6 entries, 3 translated, 1 fuzzy, 2 untranslated\n");
     const std::string po = readText(dir / "de.po");
+    EXPECT_NE(po.find("\"PO-Revision-Date: 1970-01-02 00:00+0000\\n\""), std::string::npos);
     EXPECT_NE(po.find("\"Language: de\\n\""), std::string::npos);
     EXPECT_NE(po.find("\"Project-Id-Version: strings 1.03\\n\""), std::string::npos);
     EXPECT_NE(po.find("#. Soft key\n#: Menus\n#, fuzzy\nmsgctxt \"102 MENU_BACK\"\nmsgid \"Back\"\n"),
