@@ -69,15 +69,16 @@ size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, Te
                     TextFlags& flags, TextFlagCounts* counts) {
     tables.ids.clear();
     tables.offsets.clear();
+    tables.flags.clear();
     tables.ids.reserve(table.count());
     tables.offsets.reserve(table.count());
+    tables.flags.reserve(table.count());
     for (auto& [id, def] : table) {
         const std::u16string text = choice == TextChoice::DefaultText ? def.defaultText : def.effectiveText();
-        const std::u16string_view deviceText =
-            std::u16string_view(text).substr(0, std::min(text.size(), DEVICE_TEXT_MAX_UNITS));
         TextFlags own = 0;
         tables.ids.push_back(id);
-        tables.offsets.push_back(pool.Append(deviceText, own));
+        tables.offsets.push_back(pool.Append(deviceText(text), own));
+        tables.flags.push_back(own);
         flags |= own;
         if (counts) {
             if (own & TEXTFLAG_OUTSIDE_CHARSET) ++counts->outsideCharset;

@@ -1,6 +1,7 @@
 #pragma once
 // The device's character set and the text pool: the device texts as zero-terminated UTF-8, end to
 // end in one 64 KiB buffer, with the flags that record what the device cannot show or hold.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,11 @@ constexpr TextFlags TEXTFLAG_POOL_FULL = 0x0100;        // a text did not fit co
 
 // A device text is the chosen text cut to this many UTF-16 code units.
 constexpr size_t DEVICE_TEXT_MAX_UNITS = 1023;
+
+// The part of a chosen text that the device keeps: its first DEVICE_TEXT_MAX_UNITS code units.
+inline std::u16string_view deviceText(std::u16string_view chosen) {
+    return chosen.substr(0, std::min(chosen.size(), DEVICE_TEXT_MAX_UNITS));
+}
 
 class TextPool {
 public:
@@ -57,6 +63,7 @@ enum class TextChoice {
 struct TextTables {
     std::vector<uint16_t> ids;
     std::vector<int32_t> offsets;
+    std::vector<TextFlags> flags;  // what the append of each text recorded on its own
 };
 
 // How many texts set each flag.
