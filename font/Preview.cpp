@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "font/StringChecks.h"
+
 namespace quorvel {
 
 void drawPreview(std::span<uint32_t> pixels, int width, int height, const RenderedFont* font,
@@ -11,10 +13,7 @@ void drawPreview(std::span<uint32_t> pixels, int width, int height, const Render
     std::fill(pixels.begin(), pixels.end(), 0u);
     if (!text || !font) return;
 
-    int64_t textWidth = 0;
-    for (char16_t code : *text) textWidth += font->glyph(code).advance;
-
-    int64_t x = width / 2 - textWidth / 2;
+    int64_t x = width / 2 - textWidth(*font, *text) / 2;
     const int64_t y0 = height / 2 - 11;
     for (char16_t code : *text) {
         const GlyphRecordView glyph = font->glyph(code);

@@ -1,0 +1,162 @@
+#include "font/StringChecks.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "font/GlyphSet.h"
+#include "model/TextCodec.h"
+
+namespace quorvel {
+
+namespace {
+
+void sortDistinct(std::vector<char16_t>& units) {
+    std::sort(units.begin(), units.end());
+    units.erase(std::unique(units.begin(), units.end()), units.end());
+}
+
+bool contains(const std::vector<uint16_t>& ascending, char16_t unit) {
+    return std::binary_search(ascending.begin(), ascending.end(), static_cast<uint16_t>(unit));
+}
+
+// 1500 -> "1,500"
+std::string grouped(size_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+    return digits;
+}
+
+bool isShowable(char16_t unit) {
+    if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) return false;  // control codes
+    if (unit >= 0xD800 && unit <= 0xDFFF) return false;              // a half of a pair
+    if (unit >= 0xE000 && unit <= 0xF8FF) return false;              // private use: no common glyph
+    return unit != 0xFEFF && unit != 0xFFFE && unit != 0xFFFF;
+}
+
+}  // namespace
+
+int64_t textWidth(const RenderedFont& font, std::u16string_view text) {
+    int64_t width = 0;
+    for (char16_t code : text) width += font.glyph(code).advance;
+    return width;
+}
+
+TextCheck checkText(std::u16string_view effectiveText, const RenderedFont* font) {
+    TextCheck check;
+    check.units = effectiveText.size();
+    check.cut = effectiveText.size() > DEVICE_TEXT_MAX_UNITS;
+    const std::u16string_view kept = deviceText(effectiveText);
+    for (char16_t c : kept) {
+        // The same membership test as TextPool::Append, so the flag is the one the export records.
+        if (!inDeviceCharset(c)) check.outsideCharset.push_back(c);
+    }
+    sortDistinct(check.outsideCharset);
+    if (!check.outsideCharset.empty()) check.flags |= TEXTFLAG_OUTSIDE_CHARSET;
+
+    if (font) {
+        check.fontChecked = true;
+        check.width = textWidth(*font, effectiveText);
+        for (char16_t c : kept) {
+            if (isNeverRendered(c)) continue;  // never a glyph, in any font
+            if (!contains(font->codes, c)) check.notRendered.push_back(c);
+            else if (contains(font->missing, c)) check.missingGlyphs.push_back(c);
+        }
+        sortDistinct(check.notRendered);
+        sortDistinct(check.missingGlyphs);
+    }
+    return check;
+}
+
+TextCheck checkString(const StringDef& def, const RenderedFont* font) {
+    StringDef copy = def;
+    return checkText(copy.effectiveText(), font);
+}
+
+size_t TableFindings::problemCount() const {
+    return static_cast<size_t>(
+        std::count_if(strings.begin(), strings.end(), [](const StringFinding& s) { return s.check.hasProblem(); }));
+}
+
+size_t TableFindings::exportedFontCount() const {
+    return static_cast<size_t>(std::count_if(strings.begin(), strings.end(),
+                                              [](const StringFinding& s) { return s.check.usesExportedFont(); }));
+}
+
+std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFont* font) {
+    TextPool pool;
+    if (!pool.Reset()) return std::nullopt;
+    TableFindings result;
+    TextTables tables;
+    FillTextPool(table, TextChoice::EffectiveText, pool, tables, result.flags);
+    result.poolBytes = pool.size();
+    result.fontChecked = font != nullptr;
+    if (font) result.fontMissing = font->missing;
+
+    result.strings.reserve(tables.ids.size());
+    size_t i = 0;
+    for (auto& [id, def] : table) {
+        StringFinding finding{id, def.name, checkText(def.effectiveText(), font)};
+        // The pool's own record of this text decides, so the flags are the export's to the bit.
+        finding.check.flags = tables.flags[i++];
+        result.strings.push_back(std::move(finding));
+    }
+    return result;
+}
+
+std::string codeUnitNumber(char16_t unit) {
+    char text[8];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(unit));
+    return text;
+}
+
+std::string describeCodeUnits(std::span<const char16_t> units, size_t shown) {
+    std::string text;
+    for (size_t i = 0; i < units.size() && i < shown; ++i) {
+        if (i) text += ", ";
+        const char16_t unit = units[i];
+        if (isShowable(unit)) text += toUtf8(std::u16string_view(&unit, 1)) + " (" + codeUnitNumber(unit) + ")";
+        else text += codeUnitNumber(unit);
+    }
+    if (units.size() > shown) text += " and " + std::to_string(units.size() - shown) + " more";
+    return text;
+}
+
+std::vector<std::string> problemTexts(const TextCheck& check) {
+    std::vector<std::string> texts;
+    if (!check.missingGlyphs.empty())
+        texts.push_back("the font lacks " + describeCodeUnits(check.missingGlyphs));
+    if (check.cut)
+        texts.push_back(grouped(check.units) + " units, the device keeps only the first " +
+                        grouped(DEVICE_TEXT_MAX_UNITS));
+    if (check.flags & TEXTFLAG_POOL_FULL) texts.push_back("does not fit into the text pool");
+    return texts;
+}
+
+std::vector<std::string> informationTexts(const TextCheck& check) {
+    std::vector<std::string> texts;
+    if (!check.outsideCharset.empty())
+        texts.push_back("beyond the built-in set: " + describeCodeUnits(check.outsideCharset));
+    if (!check.notRendered.empty())
+        texts.push_back("not rendered yet: " + describeCodeUnits(check.notRendered));
+    return texts;
+}
+
+int TranslationProgress::percent() const {
+    if (total == 0) return 0;
+    return static_cast<int>(translated * 100 / total);
+}
+
+TranslationProgress translationProgress(const StringDefTable& table) {
+    TranslationProgress progress;
+    progress.total = table.count();
+    for (const auto& [id, def] : table)
+        if (def.translated != 0) ++progress.translated;
+    return progress;
+}
+
+std::string progressText(const TranslationProgress& progress) {
+    return grouped(progress.translated) + " of " + grouped(progress.total) + " translated (" +
+           std::to_string(progress.percent()) + "%)";
+}
+
+}  // namespace quorvel
