@@ -5,6 +5,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "files/TreeHeading.h"
+#include "font/StringChecks.h"
 
 namespace quorvel::cli {
 
@@ -15,11 +16,10 @@ int runInfo(const std::string& file) {
     StringDefTable table;
     if (!loadDefinitionsOrReport("info", file, tree, table)) return EXIT_FAIL;
 
-    size_t blocks = 0, strings = 0, translated = 0;
+    size_t blocks = 0, strings = 0;
     for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
         ++(tree.data(i) == 0 ? blocks : strings);
-    for (const auto& [id, def] : table)
-        if (def.translated != 0) ++translated;
+    const TranslationProgress progress = translationProgress(table);
 
     std::cout << "file:          " << file << '\n'
               << "version:       " << VersionText(table.ver) << '\n'
@@ -28,7 +28,8 @@ int runInfo(const std::string& file) {
               << "definitions:   " << table.count() << '\n'
               << "block items:   " << blocks << '\n'
               << "string items:  " << strings << '\n'
-              << "translated:    " << translated << '\n';
+              << "translated:    " << progress.translated << '\n'
+              << "progress:      " << progressText(progress) << '\n';
     return EXIT_OK;
 }
 
@@ -39,7 +40,8 @@ const CommandRegistration registration{10, [](CLI::App& app) {
     cmd->footer(R"HELP(Prints one "name: value" line each for the file, its version (as the editor shows it,
 "%x.%02x" of the high and low byte), format, foni (not 0: the editor opens the file
 read-only), the number of definitions, of block items (item data 0) and string items in
-the tree, and of definitions marked translated.
+the tree, and of definitions marked translated, and the translation progress
+("N of M translated (P%)", the percentage rounded down, as the editor's status line shows it).
 
 Examples:
   quorvel-cli info examples/demo.strdef

@@ -40,7 +40,8 @@ TEST(CliInfo, WorkedExample) {
         "definitions:   1\n"
         "block items:   1\n"
         "string items:  1\n"
-        "translated:    0\n";
+        "translated:    0\n"
+        "progress:      0 of 1 translated (0%)\n";
     EXPECT_EQ(r.out, expected) << textDiff(expected, r.out);
 }
 
