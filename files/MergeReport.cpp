@@ -1,0 +1,39 @@
+#include "files/MergeReport.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+size_t MergeReport::count(MergeChange change) const {
+    return static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [change](const MergeReportEntry& e) { return e.change == change; }));
+}
+
+MergeReport compareForMerge(const StringDefTable& before, const StringDefTable& after) {
+    MergeReport report;
+    // Both tables iterate in ascending id: one walk over the two, like merging sorted lists.
+    auto old = before.begin();
+    auto now = after.begin();
+    while (old != before.end() || now != after.end()) {
+        if (now == after.end() || (old != before.end() && old->first < now->first)) {
+            const StringDef& o = old->second;
+            report.entries.push_back({MergeChange::Removed, o.id, o.name, o.defaultText, {}, o.translated != 0});
+            ++old;
+        } else if (old == before.end() || now->first < old->first) {
+            const StringDef& n = now->second;
+            report.entries.push_back({MergeChange::Added, n.id, n.name, {}, n.defaultText, false});
+            ++now;
+        } else {
+            const StringDef& o = old->second;
+            const StringDef& n = now->second;
+            if (o.defaultText != n.defaultText)
+                report.entries.push_back(
+                    {MergeChange::DefaultChanged, n.id, n.name, o.defaultText, n.defaultText, o.translated != 0});
+            ++old;
+            ++now;
+        }
+    }
+    return report;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+// What a merge changed, worked out from the definitions before and after it: the strings that
+// are new, the ones that are gone, and the ones whose default text changed (which the merge rules
+// set to untranslated). The merge itself knows nothing of this report.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/StringDefTable.h"
+
+namespace quorvel {
+
+enum class MergeChange {
+    Added,           // only the merged file has the id
+    Removed,         // only the definitions before the merge had it; dropped by the merge
+    DefaultChanged,  // both have it, with different default texts: now untranslated
+};
+
+struct MergeReportEntry {
+    MergeChange change = MergeChange::Added;
+    uint16_t id = 0;
+    std::u16string name;          // the merged file's name; the previous one for Removed
+    std::u16string oldDefault;    // empty for Added
+    std::u16string newDefault;    // empty for Removed
+    bool wasTranslated = false;   // the previous definition was marked translated
+};
+
+struct MergeReport {
+    std::vector<MergeReportEntry> entries;  // ascending id; an id appears at most once
+
+    size_t count(MergeChange change) const;
+    bool empty() const { return entries.empty(); }
+};
+
+// Compares the definitions before a merge with those after it. Default texts are compared
+// exactly, as the merge rules compare them.
+MergeReport compareForMerge(const StringDefTable& before, const StringDefTable& after);
+
+}  // namespace quorvel

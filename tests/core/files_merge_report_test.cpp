@@ -1,0 +1,108 @@
+// The merge report: what a merge changed, worked out from the definitions before and after it,
+// and in agreement with what the merge rules did.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "files/Merge.h"
+#include "files/MergeReport.h"
+
+namespace quorvel {
+namespace {
+
+void put(StringDefTable& table, uint16_t id, std::u16string name, std::u16string text, std::u16string translation = {},
+         int32_t translated = 0) {
+    StringDef& d = table.findOrInsert(id);
+    d.name = std::move(name);
+    d.defaultText = std::move(text);
+    d.translation = std::move(translation);
+    d.translated = translated;
+}
+
+TEST(MergeReport, NewRemovedAndChangedDefaultsInIdOrder) {
+    StringDefTable before;
+    put(before, 1, u"KEEP", u"Start", u"Starten", 15);
+    put(before, 2, u"GONE", u"Old text", u"Alter Text", 1);
+    put(before, 5, u"CHANGED", u"Stop", u"Stopp", 15);
+    put(before, 6, u"BLANKS", u"Pause", u"", 0);
+    put(before, 0x8000, u"HIGH", u"High");
+    StringDefTable after;
+    put(after, 1, u"KEEP", u"Start");
+    put(after, 3, u"NEW", u"Fresh");
+    put(after, 5, u"CHANGED2", u"Stop now");
+    put(after, 6, u"BLANKS", u"Pause ");  // compared exactly, as the merge rules compare
+    put(after, 0x8000, u"HIGH", u"High");
+    put(after, 0xFFFF, u"LAST", u"");
+
+    const MergeReport report = compareForMerge(before, after);
+    struct Expected {
+        MergeChange change;
+        uint16_t id;
+        std::u16string name, oldDefault, newDefault;
+        bool wasTranslated;
+    };
+    const Expected expected[] = {
+        {MergeChange::Removed, 2, u"GONE", u"Old text", u"", true},
+        {MergeChange::Added, 3, u"NEW", u"", u"Fresh", false},
+        {MergeChange::DefaultChanged, 5, u"CHANGED2", u"Stop", u"Stop now", true},
+        {MergeChange::DefaultChanged, 6, u"BLANKS", u"Pause", u"Pause ", false},
+        {MergeChange::Added, 0xFFFF, u"LAST", u"", u"", false},
+    };
+    ASSERT_EQ(report.entries.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const MergeReportEntry& e = report.entries[i];
+        EXPECT_EQ(e.change, expected[i].change);
+        EXPECT_EQ(e.id, expected[i].id);
+        EXPECT_EQ(e.name, expected[i].name);
+        EXPECT_EQ(e.oldDefault, expected[i].oldDefault);
+        EXPECT_EQ(e.newDefault, expected[i].newDefault);
+        EXPECT_EQ(e.wasTranslated, expected[i].wasTranslated);
+    }
+    EXPECT_EQ(report.count(MergeChange::Added), 2u);
+    EXPECT_EQ(report.count(MergeChange::Removed), 1u);
+    EXPECT_EQ(report.count(MergeChange::DefaultChanged), 2u);
+
+    EXPECT_TRUE(compareForMerge(before, before).empty());
+    EXPECT_EQ(compareForMerge(StringDefTable{}, after).count(MergeChange::Added), after.count());
+    EXPECT_EQ(compareForMerge(before, StringDefTable{}).count(MergeChange::Removed), before.count());
+}
+
+TEST(MergeReport, AgreesWithTheMerge) {
+    BlockTree tree;
+    StringDefTable table;
+    put(table, 1, u"A", u"One", u"Eins", 15);
+    put(table, 2, u"B", u"Two", u"Zwei", 15);
+    put(table, 3, u"C", u"Three", u"Drei", 15);
+    BlockTree incomingTree;
+    const BlockTree::Item block = incomingTree.insertLast(BlockTree::NONE, u"Strings", 0);
+    StringDefTable incoming;
+    put(incoming, 1, u"A", u"One");
+    put(incoming, 2, u"B", u"Two!");
+    put(incoming, 4, u"D", u"Four", u"Vier", 15);
+    for (auto& [id, d] : incoming) incomingTree.insertLast(block, d.name, id);
+    incoming.ver = table.ver;
+
+    const StringDefTable before = table;
+    ASSERT_TRUE(MergeDefinitions(tree, table, incomingTree, incoming).ok());
+    const MergeReport report = compareForMerge(before, table);
+    // Every string the report calls changed or new with a default text is untranslated now;
+    // every string it does not name kept its translation.
+    for (auto& [id, d] : table) {
+        const auto entry = std::find_if(report.entries.begin(), report.entries.end(),
+                                        [id = id](const MergeReportEntry& e) { return e.id == id; });
+        if (entry == report.entries.end()) {
+            EXPECT_EQ(d.translated, before.find(id)->translated) << id;
+        } else {
+            EXPECT_EQ(d.translated, 0) << id;
+        }
+    }
+    ASSERT_EQ(report.entries.size(), 3u);
+    EXPECT_EQ(report.entries[0].change, MergeChange::DefaultChanged);
+    EXPECT_EQ(report.entries[1].change, MergeChange::Removed);
+    EXPECT_EQ(report.entries[1].oldDefault, u"Three");
+    EXPECT_EQ(report.entries[2].change, MergeChange::Added);
+}
+
+}  // namespace
+}  // namespace quorvel
