@@ -5,14 +5,17 @@
 namespace quorvel {
 
 void ArchiveWriter::writeU16(uint16_t v) {
-    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-    bytes_.insert(bytes_.end(), b, b + 2);
+    uint8_t* p = room(2);
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
 }
 
 void ArchiveWriter::writeU32(uint32_t v) {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
-    bytes_.insert(bytes_.end(), b, b + 4);
+    uint8_t* p = room(4);
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
 }
 
 void ArchiveWriter::writeU64(uint64_t v) {
@@ -36,11 +39,15 @@ void ArchiveWriter::writeCount(uint64_t value) {
 
 void ArchiveWriter::writeString(std::u16string_view text) {
     const uint64_t n = text.size();
-    writeU8(0xFF);
-    writeU16(0xFFFE);
-    if (n < 0xFF) {
-        writeU8(static_cast<uint8_t>(n));
+    if (n < 0xFF) {  // the common case: FF FE FF n
+        uint8_t* p = room(4);
+        p[0] = 0xFF;
+        p[1] = 0xFE;
+        p[2] = 0xFF;
+        p[3] = static_cast<uint8_t>(n);
     } else {
+        writeU8(0xFF);
+        writeU16(0xFFFE);
         writeU8(0xFF);
         if (n <= 0xFFFD) {
             writeU16(static_cast<uint16_t>(n));
@@ -55,9 +62,7 @@ void ArchiveWriter::writeString(std::u16string_view text) {
         }
     }
     // The payload is UTF-16LE: copy in one go on little-endian machines.
-    const size_t at = bytes_.size();
-    bytes_.resize(at + text.size() * 2);
-    uint8_t* out = bytes_.data() + at;
+    uint8_t* out = room(text.size() * 2);
     if constexpr (std::endian::native == std::endian::little) {
         if (!text.empty()) std::memcpy(out, text.data(), text.size() * 2);
     } else {

@@ -16,8 +16,10 @@
 //
 // A reader also accepts single-byte strings: [u8 n] n bytes (n < 0xFF), or [FF] followed by
 // the u16/u32/u64 length forms above without the FFFE marker; see ArchiveReader.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +28,9 @@ namespace quorvel {
 // Appends encoded values to a growing byte buffer.
 class ArchiveWriter {
 public:
-    explicit ArchiveWriter(size_t reserveBytes = 0) { bytes_.reserve(reserveBytes); }
+    explicit ArchiveWriter(size_t reserveBytes = 0) { bytes_.resize(reserveBytes); }
 
-    void writeU8(uint8_t v) { bytes_.push_back(v); }
+    void writeU8(uint8_t v) { *room(1) = v; }
     void writeU16(uint16_t v);
     void writeU32(uint32_t v);
     void writeI32(int32_t v) { writeU32(static_cast<uint32_t>(v)); }
@@ -36,12 +38,25 @@ public:
     void writeCount(uint64_t value);
     void writeString(std::u16string_view text);
 
-    const std::vector<uint8_t>& bytes() const { return bytes_; }
-    std::vector<uint8_t> take() { return std::move(bytes_); }
-    size_t size() const { return bytes_.size(); }
+    std::span<const uint8_t> bytes() const { return {bytes_.data(), used_}; }
+    std::vector<uint8_t> take() {
+        bytes_.resize(used_);
+        used_ = 0;
+        return std::move(bytes_);
+    }
+    size_t size() const { return used_; }
 
 private:
-    std::vector<uint8_t> bytes_;
+    // Space for n more bytes at the end; the buffer grows by doubling.
+    uint8_t* room(size_t n) {
+        if (bytes_.size() - used_ < n) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        uint8_t* at = bytes_.data() + used_;
+        used_ += n;
+        return at;
+    }
+
+    std::vector<uint8_t> bytes_;  // bytes_[0, used_) are written; the rest is room
+    size_t used_ = 0;
 };
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "files/DefinitionFile.h"
@@ -124,16 +125,22 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
         return refuse(LOAD_OPEN_ERROR, 0, systemError(err));
     }
 
-    // The whole file in one buffer; its size as stat gives it is only a hint. One byte more than
-    // that size lets the read that finds the end fit without doubling the buffer.
-    std::vector<uint8_t> bytes;
+    // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is
+    // left uninitialised: read() fills what is used.
+    size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 4096;
+    std::unique_ptr<uint8_t[]> buffer;
+    size_t used = 0;
     LoadResult failed;
     try {
-        bytes.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096);
-        size_t used = 0;
+        buffer.reset(new uint8_t[capacity]);
         for (;;) {
-            if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-            ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (used == capacity) {  // the file grew since fstat
+                std::unique_ptr<uint8_t[]> bigger(new uint8_t[capacity * 2]);
+                std::memcpy(bigger.get(), buffer.get(), used);
+                buffer = std::move(bigger);
+                capacity *= 2;
+            }
+            ssize_t n = ::read(fd, buffer.get() + used, capacity - used);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 failed = refuse(LOAD_READ_ERROR, used, systemError(errno));
@@ -142,7 +149,6 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
             if (n == 0) break;
             used += static_cast<size_t>(n);
         }
-        bytes.resize(used);
     } catch (const std::bad_alloc&) {
         failed = refuse(LOAD_READ_ERROR, 0, "out of memory");
     }
@@ -152,7 +158,7 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
         tree.clear();
         return failed;
     }
-    return ReadDefinitionsFromBytes(bytes, tree, table);
+    return ReadDefinitionsFromBytes(std::span<const uint8_t>(buffer.get(), used), tree, table);
 }
 
 }  // namespace quorvel

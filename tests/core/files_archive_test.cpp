@@ -66,7 +66,7 @@ TEST(ArchiveString, LengthPrefixForEachLengthClass) {
         w.writeString(text);
         Bytes prefix = hexBytes(c.prefix);
         ASSERT_EQ(w.size(), prefix.size() + 2 * c.length) << c.length;
-        EXPECT_EQ(hexDump(Bytes(w.bytes().begin(), w.bytes().begin() + prefix.size())), hexDump(prefix)) << c.length;
+        EXPECT_EQ(hexDump(w.bytes().first(prefix.size())), hexDump(prefix)) << c.length;
         ArchiveReader r(w.bytes());
         EXPECT_EQ(r.readString("s"), text) << c.length;
         EXPECT_TRUE(r.atEnd());

@@ -71,7 +71,7 @@ Bytes hexBytes(std::string_view hex) {
     return out;
 }
 
-std::string hexDump(const Bytes& bytes) {
+std::string hexDump(std::span<const uint8_t> bytes) {
     std::string out;
     char buf[4];
     for (size_t i = 0; i < bytes.size(); ++i) {

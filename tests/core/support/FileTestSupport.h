@@ -3,6 +3,7 @@
 // readable picture of a tree.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ std::string readText(const std::filesystem::path& file);
 // "FF FE 0a" -> {0xFF, 0xFE, 0x0A}; blanks and line breaks between bytes are ignored.
 Bytes hexBytes(std::string_view hex);
 // Bytes as "FF FE ..." with a line break every 16 bytes, for readable failure messages.
-std::string hexDump(const Bytes& bytes);
+std::string hexDump(std::span<const uint8_t> bytes);
 
 // The tree in one line: "Main:0{HELLO:1} Units:0{}" (children in braces, only when present).
 std::string treeText(const BlockTree& tree);
