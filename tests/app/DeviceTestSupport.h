@@ -1,0 +1,67 @@
+#pragma once
+// Helpers for the tests of the editor's device side: the sample opened in a fresh editor, the
+// font answer for the font dialog, and what the preview shows.
+#include <QTemporaryDir>
+#include <QTest>
+#include <vector>
+
+#include "EditorTestSupport.h"
+#include "app/CBitmapRect.h"
+#include "app/ControlIds.h"
+#include "font/Preview.h"
+
+namespace quorvel::testing {
+
+inline FontChoice dejaVuSans() {
+    FontChoice choice;
+    choice.faceName = "DejaVu Sans";
+    return choice;
+}
+
+inline CBitmapRect* previewOf(const Editor& e) { return e.control<CBitmapRect>(ids::IDC_PREVIEW); }
+
+// The preview's picture, after its first paint made it.
+inline std::vector<uint32_t> picture(const Editor& e) {
+    CBitmapRect* preview = previewOf(e);
+    if (!preview->initialised()) preview->repaint();
+    const auto pixels = preview->pixels();
+    return {pixels.begin(), pixels.end()};
+}
+
+// What the drawing function makes of a text with the editor's current glyphs, at the preview's
+// size.
+inline std::vector<uint32_t> drawn(const Editor& e, const std::u16string& text) {
+    CBitmapRect* preview = previewOf(e);
+    std::vector<uint32_t> pixels(preview->pixels().size());
+    const std::u16string_view view(text);
+    drawPreview(pixels, preview->pictureWidth(), preview->pictureHeight(), e.dlg->renderedFont(), &view);
+    return pixels;
+}
+
+// The effective text of a definition, without touching the editor's table.
+inline std::u16string effectiveTextOf(const Editor& e, uint16_t id) {
+    StringDef copy = *e.def(id);
+    return copy.effectiveText();
+}
+
+inline bool allBlack(const std::vector<uint32_t>& pixels) {
+    for (uint32_t p : pixels)
+        if (p != 0) return false;
+    return true;
+}
+
+// The sample written into dir and opened.
+inline QString openSample(Editor& e, const QTemporaryDir& dir) {
+    const QString file = dir.filePath(QStringLiteral("sample.strdef"));
+    writeFile(file, sampleBytes());
+    e.dlg->openFile(file);
+    return file;
+}
+
+// "Choose Font" answered with the font.
+inline void chooseFont(Editor& e, const FontChoice& font = dejaVuSans()) {
+    e.hooks.fontAnswers.append(font);
+    e.click(ids::IDC_CHOOSE_FONT);
+}
+
+}  // namespace quorvel::testing

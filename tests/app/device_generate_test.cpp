@@ -1,0 +1,106 @@
+// "Generate for src." (developer mode) through the real dialog: it saves first, then writes the
+// firmware sources into the current directory as the batch tool does, and runs make_texts.bat
+// there.
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+
+#include "DeviceTestSupport.h"
+
+using namespace quorvel;
+using namespace quorvel::ids;
+using namespace quorvel::testing;
+
+namespace {
+
+// Runs the test body with the current directory set to dir.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const QString& dir) : previous_(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~CurrentDirectory() { QDir::setCurrent(previous_); }
+
+private:
+    QString previous_;
+};
+
+// The exit code of the batch tool; its output is shown when it fails.
+int runCli(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(QUORVEL_CLI_PATH), arguments);
+    const bool finished = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
+    const int code = finished ? process.exitCode() : -1;
+    if (code != 0) qWarning("%s", process.readAll().constData());
+    return code;
+}
+
+}  // namespace
+
+class DeviceGenerateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void savesThenWritesWhatTheBatchToolWritesAndRunsTheBatch();
+    void namesThatCannotStandInTheHeaderAreRefused();
+    void withoutAFileNothingHappens();
+};
+
+void DeviceGenerateTest::savesThenWritesWhatTheBatchToolWritesAndRunsTheBatch() {
+    QTemporaryDir work, reference;
+    CurrentDirectory cd(work.path());
+    writeFile(work.filePath(QStringLiteral("make_texts.bat")),
+              {'e', 'c', 'h', 'o', ' ', 'r', 'a', 'n', ' ', '>', ' ', 'r', 'a', 'n', '.', 't', 'x', 't', '\n'});
+    Editor e(true);
+    QVERIFY(e.control<QPushButton>(IDC_GENERATE)->isVisible());
+    const QString file = openSample(e, work);
+
+    // An edited default text reaches both the saved file and texts.bin.
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.box(IDC_DEFAULT_TEXT)->moveCursor(QTextCursor::End);
+    e.type(IDC_DEFAULT_TEXT, QStringLiteral("!"));
+    e.click(IDC_GENERATE);
+    QVERIFY2(e.hooks.messages.isEmpty(), qPrintable(e.hooks.texts().join('\n')));
+    QCOMPARE(e.def(2)->defaultText, std::u16string(u"Bye!"));
+    QVERIFY(QFile::exists(work.filePath(QStringLiteral("sample.strdef.bck1"))));
+    QCOMPARE(readFile(work.filePath(QStringLiteral("ran.txt"))), QByteArray("ran\n"));
+
+    QCOMPARE(runCli({QStringLiteral("generate"), file, QStringLiteral("-C"), reference.path(), QStringLiteral("--no-build")}), 0);
+    for (const char* name : {"fw_textIDs.h", "texts.bin"}) {
+        const QByteArray written = readFile(work.filePath(QString::fromLatin1(name)));
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(written, readFile(reference.filePath(QString::fromLatin1(name))));
+    }
+    QVERIFY(readFile(work.filePath(QStringLiteral("fw_textIDs.h"))).startsWith("#define S_HELLO 1\r\n"));
+}
+
+void DeviceGenerateTest::namesThatCannotStandInTheHeaderAreRefused() {
+    QTemporaryDir work;
+    CurrentDirectory cd(work.path());
+    BlockTree tree;
+    StringDefTable table;
+    buildSample(tree, table);
+    table.findOrInsert(4).name = u"ERR-1";
+    const QString file = work.filePath(QStringLiteral("bad.strdef"));
+    writeFile(file, WriteDefinitions(tree, table));
+
+    Editor e(true);
+    e.dlg->openFile(file);
+    e.click(IDC_GENERATE);
+    QCOMPARE(e.hooks.messages.size(), 1);
+    QVERIFY(e.hooks.messages.first().text.contains(QStringLiteral("fw_textIDs.h")));
+    QVERIFY(e.hooks.messages.first().text.endsWith(QStringLiteral("ids 4")));
+    QCOMPARE(e.hooks.messages.first().caption, QStringLiteral("ERROR"));
+    QVERIFY(!QFile::exists(work.filePath(QStringLiteral("fw_textIDs.h"))));
+    QVERIFY(!QFile::exists(work.filePath(QStringLiteral("texts.bin"))));
+}
+
+void DeviceGenerateTest::withoutAFileNothingHappens() {
+    QTemporaryDir work;
+    CurrentDirectory cd(work.path());
+    Editor e(true);
+    e.click(IDC_GENERATE);
+    QVERIFY(e.hooks.messages.isEmpty());
+    QVERIFY(QDir(work.path()).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(DeviceGenerateTest)
+#include "device_generate_test.moc"
