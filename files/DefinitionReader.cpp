@@ -126,8 +126,9 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
     }
 
     // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is
-    // left uninitialised: read() fills what is used.
-    size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 4096;
+    // left uninitialised: read() fills what is used. One byte more than that size lets the read
+    // that finds the end fit without doubling the buffer.
+    size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
     std::unique_ptr<uint8_t[]> buffer;
     size_t used = 0;
     LoadResult failed;
