@@ -39,8 +39,27 @@ bool BlockTreeModel::hasChildren(const QModelIndex& parent) const {
 }
 
 QVariant BlockTreeModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return QVariant();
-    return QString::fromStdU16String(tree_.label(itemOf(index)));
+    if (!index.isValid()) return QVariant();
+    if (role == Qt::DisplayRole) return QString::fromStdU16String(tree_.label(itemOf(index)));
+    return roles_ ? roles_(itemOf(index), role) : QVariant();
+}
+
+void BlockTreeModel::itemChanged(BlockTree::Item item) {
+    const QModelIndex index = indexOf(item);
+    if (index.isValid()) emit dataChanged(index, index);
+}
+
+void BlockTreeModel::allItemsChanged() {
+    // One range per level that has items: the top level and each item with children.
+    auto announce = [this](BlockTree::Item parent) {
+        const size_t count = tree_.childCount(parent);
+        if (count == 0) return;
+        const QModelIndex parentIndex = indexOf(parent);
+        emit dataChanged(index(0, 0, parentIndex), index(static_cast<int>(count) - 1, 0, parentIndex));
+    };
+    announce(BlockTree::NONE);
+    for (BlockTree::Item i = tree_.firstTopLevel(); i != BlockTree::NONE; i = tree_.nextInPreOrder(i))
+        if (tree_.firstChild(i) != BlockTree::NONE) announce(i);
 }
 
 Qt::ItemFlags BlockTreeModel::flags(const QModelIndex& index) const {

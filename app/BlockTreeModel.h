@@ -3,6 +3,7 @@
 // the one place that holds labels, data and order; this adapter only presents it. Every lookup
 // is O(1): an index carries its item handle, and the tree knows each item's parent and row.
 #include <QAbstractItemModel>
+#include <functional>
 
 #include "model/BlockTree.h"
 
@@ -20,6 +21,13 @@ public:
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Roles other than the label (icon, colour, tooltip) come from the provider, when there is one.
+    using RoleProvider = std::function<QVariant(BlockTree::Item item, int role)>;
+    void setRoleProvider(RoleProvider provider) { roles_ = std::move(provider); }
+    // Tells the views that what the provider gives may have changed, for one item or for all.
+    void itemChanged(BlockTree::Item item);
+    void allItemsChanged();
 
     // Item of an index (NONE for the invalid index) and index of an item (invalid for NONE).
     BlockTree::Item itemOf(const QModelIndex& index) const;
@@ -50,6 +58,7 @@ private:
     void remapPersistentIndexes();
 
     BlockTree& tree_;
+    RoleProvider roles_;
 };
 
 }  // namespace quorvel

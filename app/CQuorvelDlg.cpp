@@ -24,6 +24,7 @@
 #include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
 #include "app/TextBoxes.h"
+#include "app/TranslatorExtras.h"
 
 namespace quorvel {
 
@@ -53,9 +54,12 @@ CQuorvelDlg::CQuorvelDlg(Options options, DialogHooks* hooks, QWidget* parent)
     m_hooks = hooks;
     createControls();
     initDialog();
+    m_extras = new TranslatorExtras(*this);
 }
 
 CQuorvelDlg::~CQuorvelDlg() {
+    // The extras first: they follow the controls' signals and read this dialog's state.
+    delete m_extras;
     // The controls go after this object has stopped being a CQuorvelDlg; what they signal while
     // they go (a box losing the focus, the selection emptied) must not reach these handlers.
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);

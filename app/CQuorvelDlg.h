@@ -27,6 +27,7 @@ class CBitmapRect;
 class DialogHooks;
 class MultiLineBox;
 class SingleLineBox;
+class TranslatorExtras;
 struct UserMessage;
 enum class LoadCommand;
 
@@ -67,6 +68,10 @@ public:
     const FontChoice& chosenFont() const { return m_chosenFont; }
     const RenderedFont* renderedFont() const { return m_glyphs.get(); }
     bool isRenderRequested() const { return m_renderRequested; }
+
+    // The additions for translators around the dialog's own controls (find bar, status line,
+    // merge report, shortcuts).
+    TranslatorExtras* extras() const { return m_extras; }
 
     // Selects an item of the tree as a click would (NONE clears the selection).
     void selectItem(BlockTree::Item item);
@@ -115,6 +120,10 @@ public slots:
 signals:
     // A render replaced the glyphs (after "Choose Font" and in each export).
     void glyphsRendered();
+    // The working file was read ("Open", "Load"), whether or not the reading succeeded.
+    void workingFileLoaded();
+    // A merge went through; `before` holds the definitions as they were before it.
+    void definitionsMerged(const StringDefTable& before);
 
 public:
     void done(int result) override;
@@ -187,6 +196,8 @@ private:
     QPushButton* m_btnInsert = nullptr;          // 1016
     QPushButton* m_btnNextToTranslate = nullptr; // 1026
     QPushButton* m_btnNext = nullptr;            // 1030
+
+    TranslatorExtras* m_extras = nullptr;  // below and beside the controls above
 };
 
 }  // namespace quorvel

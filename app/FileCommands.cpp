@@ -78,6 +78,7 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
     }
     showMessages(loadMessages(result, toPath(m_strFileName), command, opened ? foni : 0));
     UpdateTreeHeading();
+    if (opened) emit workingFileLoaded();
     return opened;
 }
 
@@ -111,6 +112,7 @@ void CQuorvelDlg::OnMerge() {
     // The merged tree arrives in a tree of its own and replaces the shown one only when the
     // merge went through; a refused merge leaves tree, selection and table as they were.
     BlockTree merged;
+    const StringDefTable before = m_table;  // for the report of what the merge changed
     const MergeResult result = MergeFile(toPath(chosen), toPath(m_strFileName), merged, m_table);
     if (result.ok()) {
         m_pCurrentDef = nullptr;  // the table's definitions were exchanged
@@ -118,6 +120,7 @@ void CQuorvelDlg::OnMerge() {
         UpdateTreeHeading();
     }
     showMessages(mergeMessages(result, toPath(chosen)));
+    if (result.ok()) emit definitionsMerged(before);
 }
 
 bool CQuorvelDlg::saveWorkingFile() {

@@ -1,0 +1,83 @@
+#include "app/StatusLine.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStringList>
+#include <QStyle>
+
+namespace quorvel {
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" \u00B7 ");
+
+QString capitalised(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    return s;
+}
+
+}  // namespace
+
+QString checksLine(const TextCheck& check) {
+    QStringList parts;
+    parts.append(check.fontChecked ? QStringLiteral("Width %1 px").arg(check.width)
+                                   : QStringLiteral("No font chosen"));
+    for (const std::string& text : problemTexts(check)) parts.append(capitalised(text));
+    for (const std::string& text : informationTexts(check)) parts.append(capitalised(text));
+    return parts.join(kSeparator);
+}
+
+StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("statusLine"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 2, 8, 3);
+    layout->setSpacing(6);
+    progress_ = new QLabel(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("problemIcon"));
+    const int side = QFontMetrics(font()).height();
+    icon_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
+    icon_->hide();
+    checks_ = new QLabel(this);
+    checks_->setObjectName(QStringLiteral("checks"));
+    checks_->setTextFormat(Qt::PlainText);
+    checks_->setMinimumWidth(1);  // the text is shortened to the room there is
+    checks_->installEventFilter(this);
+    layout->addWidget(progress_);
+    layout->addSpacing(12);
+    layout->addWidget(icon_);
+    layout->addWidget(checks_, 1);
+    setFixedHeight(sizeHint().height());
+}
+
+void StatusLine::showProgress(const TranslationProgress& progress) {
+    progress_->setText(QString::fromStdString(quorvel::progressText(progress)));
+}
+
+void StatusLine::showChecks(const std::optional<TextCheck>& check) {
+    checksText_ = check ? checksLine(*check) : QString();
+    problem_ = check && check->hasProblem();
+    icon_->setVisible(problem_);
+    checks_->setStyleSheet(problem_ ? QStringLiteral("color: #a01010;") : QString());
+    checks_->setToolTip(checksText_);
+    elide();
+}
+
+QString StatusLine::progressText() const { return progress_->text(); }
+QString StatusLine::checksText() const { return checksText_; }
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == checks_ && event->type() == QEvent::Resize) elide();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatusLine::elide() {
+    checks_->setText(QFontMetrics(checks_->font()).elidedText(checksText_, Qt::ElideRight, checks_->width()));
+}
+
+}  // namespace quorvel

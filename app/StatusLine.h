@@ -1,0 +1,47 @@
+#pragma once
+// The slim line below the dialog's controls: the translation progress on the left, the device
+// checks of the selected string on the right (its width in device pixels with the current
+// glyphs, the characters the chosen font lacks, characters beyond the built-in set, a text longer
+// than the device keeps). Only the texts are decided here; font/StringChecks finds them.
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "font/StringChecks.h"
+
+class QLabel;
+
+namespace quorvel {
+
+class StatusLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusLine(QWidget* parent);
+
+    void showProgress(const TranslationProgress& progress);
+    // The checks of the selected string's text as it stands in the boxes; nothing: no string is
+    // selected.
+    void showChecks(const std::optional<TextCheck>& check);
+
+    QString progressText() const;
+    QString checksText() const;  // the whole text, also where the line shows it shortened
+    bool showsProblem() const { return problem_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void elide();
+
+    QLabel* progress_;
+    QLabel* icon_;
+    QLabel* checks_;
+    QString checksText_;
+    bool problem_ = false;
+};
+
+// The checks in one line, e.g. "Width 87 px · the font lacks Ж (U+0416) · beyond the built-in
+// set: ä (U+00E4)".
+QString checksLine(const TextCheck& check);
+
+}  // namespace quorvel

@@ -1,0 +1,198 @@
+#include "app/TranslatorExtras.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include "app/BlockTreeModel.h"
+#include "app/CQuorvelDlg.h"
+#include "app/ControlIds.h"
+#include "app/FindBar.h"
+#include "app/MergeReport.h"
+#include "app/StatusLine.h"
+#include "app/TextBoxes.h"
+#include "app/TreeMarks.h"
+#include "files/MergeReport.h"
+#include "font/StringChecks.h"
+#include "model/Trim.h"
+
+namespace quorvel {
+
+using namespace ids;
+
+TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
+    : QObject(&dlg),
+      dlg_(dlg),
+      templateSize_(dlg.size()),
+      translation_(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_TRANSLATION))),
+      translated_(dlg.findChild<QCheckBox*>(objectNameOf(IDC_TRANSLATED))) {
+    findBar_ = new FindBar(dlg, &dlg);
+    statusLine_ = new StatusLine(&dlg);
+    statusLine_->hide();
+    mergeReport_ = new MergeReportWindow(&dlg);
+    // It appears after a merge without taking the keyboard from the translator.
+    mergeReport_->setAttribute(Qt::WA_ShowWithoutActivating);
+    shortcutHelp_ = new ShortcutOverlay(&dlg);
+
+    // The one-key workflow belongs to the translation box.
+    auto boxAction = [this](ShortcutId id, const QString& text, bool mark) {
+        auto* action = new QAction(text, translation_);
+        action->setShortcuts(keysOf(id));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [this, mark] { commitAndNext(mark); });
+        translation_->addAction(action);
+    };
+    boxAction(ShortcutId::CommitAndNext, QStringLiteral("Keep, mark translated and go on"), true);
+    boxAction(ShortcutId::CommitDraftAndNext, QStringLiteral("Keep without marking and go on"), false);
+
+    // The others work anywhere in the window and are listed in its context menu.
+    addWindowAction(ShortcutId::NextUntranslated, QStringLiteral("Next untranslated string"),
+                    &TranslatorExtras::nextUntranslated);
+    addWindowAction(ShortcutId::Find, QStringLiteral("Find..."), nullptr);
+    mergeReportAction_ =
+        addWindowAction(ShortcutId::MergeReport, QStringLiteral("Merge report"), &TranslatorExtras::showMergeReport);
+    mergeReportAction_->setEnabled(false);
+    addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
+
+    // The dialog's own handlers were connected first, so these run after them.
+    connect(dlg.treeView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        refresh();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    connect(translation_, &QPlainTextEdit::textChanged, this, &TranslatorExtras::refreshChecks);
+    connect(translation_, &MultiLineBox::killFocus, this, [this] {
+        refresh();
+        refreshCurrentMark();
+    });
+    connect(translated_, &QCheckBox::clicked, this, [this] {
+        refresh();
+        refreshCurrentMark();
+    });
+    connect(dlg.treeModel(), &QAbstractItemModel::modelReset, this, [this] {
+        refresh();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    connect(&dlg, &CQuorvelDlg::glyphsRendered, this, [this] {
+        refresh();
+        dlg_.treeModel()->allItemsChanged();
+    });
+    connect(&dlg, &CQuorvelDlg::definitionsMerged, this, &TranslatorExtras::onMerged);
+    connect(&dlg, &CQuorvelDlg::workingFileLoaded, this, &TranslatorExtras::onFileLoaded);
+    connect(findBar_, &FindBar::visibilityChanged, this, &TranslatorExtras::relayout);
+    connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorExtras::selectString);
+
+    dlg.treeModel()->setRoleProvider([this](BlockTree::Item item, int role) {
+        return treeMarkData(dlg_.table(), dlg_.renderedFont(), dlg_.blockTree().data(item), role);
+    });
+    relayout();
+}
+
+TranslatorExtras::~TranslatorExtras() { dlg_.treeModel()->setRoleProvider({}); }
+
+QAction* TranslatorExtras::addWindowAction(ShortcutId id, const QString& text, void (TranslatorExtras::*slot)()) {
+    auto* action = new QAction(text, &dlg_);
+    action->setShortcuts(keysOf(id));
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (slot) {
+        connect(action, &QAction::triggered, this, slot);
+    } else if (id == ShortcutId::Find) {
+        connect(action, &QAction::triggered, findBar_, &FindBar::open);
+    } else if (id == ShortcutId::ShortcutHelp) {
+        connect(action, &QAction::triggered, shortcutHelp_, &ShortcutOverlay::popUp);
+    }
+    dlg_.addAction(action);
+    return action;
+}
+
+void TranslatorExtras::commitAndNext(bool mark) {
+    if (dlg_.currentDef()) {
+        // As leaving the box commits: the text, and the flag from the check box.
+        translated_->setChecked(mark && !isBlank(translation_->text16()));
+        dlg_.OnKillFocusTranslation();
+    }
+    dlg_.OnNextToTranslate();
+    translation_->setFocus(Qt::OtherFocusReason);
+    refresh();
+}
+
+void TranslatorExtras::nextUntranslated() {
+    const bool inBox = translation_->hasFocus();
+    dlg_.OnNextToTranslate();
+    if (inBox) translation_->setFocus(Qt::OtherFocusReason);
+}
+
+void TranslatorExtras::showMergeReport() {
+    if (!mergeReport_->hasReport()) return;
+    mergeReport_->show();
+    mergeReport_->raise();
+}
+
+void TranslatorExtras::onMerged(const StringDefTable& before) {
+    const StringDefTable& after = dlg_.table();
+    mergeReport_->setReport(compareForMerge(before, after), before.ver, after.ver);
+    mergeReportAction_->setEnabled(true);
+    showMergeReport();
+    refresh();
+}
+
+void TranslatorExtras::onFileLoaded() {
+    mergeReport_->discard();
+    mergeReportAction_->setEnabled(false);
+    refresh();
+}
+
+void TranslatorExtras::selectString(uint16_t id) {
+    const BlockTree& tree = dlg_.blockTree();
+    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
+        const uint32_t data = tree.data(i);
+        if (data != 0 && (data & 0xFFFF) == id) {
+            dlg_.selectItem(i);
+            return;
+        }
+    }
+}
+
+void TranslatorExtras::refresh() {
+    statusLine_->showProgress(translationProgress(dlg_.table()));
+    refreshChecks();
+    relayout();
+}
+
+void TranslatorExtras::refreshChecks() {
+    const StringDef* current = dlg_.currentDef();
+    if (!current) {
+        statusLine_->showChecks(std::nullopt);
+        return;
+    }
+    // The text as it stands in the boxes, as it would be once committed.
+    StringDef edited = *current;
+    edited.translation = translation_->text16();
+    edited.translated = translated_->isChecked() ? 1 : 0;
+    statusLine_->showChecks(checkString(edited, dlg_.renderedFont()));
+}
+
+void TranslatorExtras::refreshCurrentMark() {
+    const BlockTree::Item item = dlg_.selectedItem();
+    if (item != BlockTree::NONE) dlg_.treeModel()->itemChanged(item);
+}
+
+void TranslatorExtras::relayout() {
+    // Below the dialog's controls, which keep their places: the find bar, then the status line,
+    // which shows while a file is loaded.
+    const int width = templateSize_.width();
+    int y = templateSize_.height();
+    if (!findBar_->isHidden()) {
+        const int h = findBar_->sizeHint().height();
+        findBar_->setGeometry(0, y, width, h);
+        y += h;
+    }
+    statusLine_->setVisible(dlg_.isLoaded());
+    if (dlg_.isLoaded()) {
+        statusLine_->setGeometry(0, y, width, statusLine_->height());
+        y += statusLine_->height();
+    }
+    if (dlg_.size() != QSize(width, y)) dlg_.setFixedSize(width, y);
+}
+
+}  // namespace quorvel
