@@ -64,6 +64,7 @@ TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
     connect(translation_, &MultiLineBox::killFocus, this, [this] {
         refresh();
         refreshCurrentMark();
+        if (!findBar_->isHidden()) findBar_->updateCount();
     });
     connect(translated_, &QCheckBox::clicked, this, [this] {
         refresh();
