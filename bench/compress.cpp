@@ -1,4 +1,5 @@
-// Packs the raw payloads of a large export with the chunk packer, with its exhaustive reference
+// Packs the raw payloads of a large export (the texts of 65,535 strings, about 4,000 glyphs of
+// DejaVu Sans) with the chunk packer, with its exhaustive reference
 // and with zlib at levels 6 and 9, all in this one run, and prints MB/s, packed sizes and ratios.
 // Goals: the same bytes from both packers; the packer at least 100 times the exhaustive search
 // and at least as fast as zlib level 6. Times are processor time, best of several runs.
@@ -11,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <variant>
+
 #include "device/ChunkCompressor.h"
+#include "font/RenderedFont.h"
 #include "device/ExportFile.h"
 #include "device/TextData.h"
 #include "tests/core/support/device_payloads.h"
@@ -92,6 +99,42 @@ bool benchPayload(const char* name, const Bytes& raw) {
     return identical && vsExhaustive >= 100 && vsZlib6 >= 1;
 }
 
+// The first count code units from U+0020 up that the face has a glyph for.
+std::vector<uint16_t> coveredCodes(const FontFace& face, size_t count) {
+    std::vector<uint16_t> codes;
+    FT_Library library = nullptr;
+    FT_Face ftFace = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return codes;
+    if (FT_New_Face(library, face.file.c_str(), face.faceIndex, &ftFace) == 0) {
+        for (unsigned c = 0x20; c <= 0xFFFF && codes.size() < count; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            if (FT_Get_Char_Index(ftFace, c) != 0) codes.push_back(static_cast<uint16_t>(c));
+        }
+        FT_Done_Face(ftFace);
+    }
+    FT_Done_FreeType(library);
+    return codes;
+}
+
+// The "FO" payload of about 4,000 glyphs rendered from DejaVu Sans as the export renders them;
+// made-up glyph records when the font is not installed.
+Bytes fontPayload(std::string& what) {
+    Bytes payload;
+    auto face = resolveFont(parseFontChoice("DejaVu Sans"));
+    if (const FontFace* found = std::get_if<FontFace>(&face)) {
+        auto rendered = renderGlyphs(*found, coveredCodes(*found, 4000));
+        if (const RenderedFont* font = std::get_if<RenderedFont>(&rendered)) {
+            BuildFontPayload(ExportGlyphs{font->glyphTable, font->glyphData}, payload);
+            what = "\"FO\" payload of " + std::to_string(font->codes.size()) + " DejaVu Sans glyphs";
+            return payload;
+        }
+    }
+    const testdata::GlyphSet glyphs = testdata::makeGlyphSet(4000, 12);
+    BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, payload);
+    what = "\"FO\" payload of 4,000 made-up glyph records (DejaVu Sans not found)";
+    return payload;
+}
+
 }  // namespace
 
 int main() {
@@ -101,12 +144,11 @@ int main() {
         std::fprintf(stderr, "cannot build the text payload\n");
         return 1;
     }
-    const testdata::GlyphSet glyphs = testdata::makeGlyphSet(4000, 12);
-    Bytes font;
-    BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, font);
+    std::string fontWhat;
+    const Bytes font = fontPayload(fontWhat);
 
     const bool textOk = benchPayload("\"TD\" payload of 65,535 strings", text.bytes);
-    const bool fontOk = benchPayload("\"FO\" payload of 4,000 glyph records", font);
+    const bool fontOk = benchPayload(fontWhat.c_str(), font);
     std::printf("\ngoals %s\n", textOk && fontOk ? "met" : "NOT met");
     return 0;
 }

@@ -164,11 +164,13 @@ void sendMatch(StreamWriter& stream, size_t length, size_t distance) {
 // 4 or 8 bytes have the same hash. The search visits candidates in order of distance and keeps
 // only strictly longer ones, as the exhaustive search does. It starts with the nearest position
 // that shares the first two bytes. Once the best match has length L at distance D, a farther
-// candidate can only win if it agrees with the first L + 1 bytes, in particular with the widest
-// key that ends at offset L, where the best match failed. So the walk goes on through the chain
-// of that key at its offset k: it passes over candidates that cannot win and meets the others in
-// the same order. Chain entries exist only before ip, so the candidates at distances D + 1 to k,
-// whose key would start at or after ip, are tried one by one first.
+// candidate can only win if it agrees with the first L + 1 bytes, in particular with any key that
+// lies inside them: the widest one that ends at offset L, where the best match failed, or for 8
+// bytes the one that recurs least often in the window. So the walk goes on through the chain of
+// that key at its offset k, from the entry for distance D + 1 on: it passes over candidates that
+// cannot win and meets the others in the same order. Chain entries exist only before ip, so the
+// candidates at distances D + 1 to k, whose key would start at or after ip, are tried one by one
+// first. Hash collisions only add candidates, which the comparison turns away.
 class MatchFinder {
 public:
     explicit MatchFinder(std::span<const uint8_t> input) : in_(input.data()), n_(input.size()) {
@@ -261,7 +263,7 @@ private:
     static constexpr size_t kLevels = 3;
     static constexpr size_t kWidths[kLevels] = {2, 4, 8};
     // Small tables stay in the cache; the window holds only 4094 positions anyway.
-    static constexpr size_t kBuckets = 8192;
+    static constexpr size_t kBuckets = 4096;
 
     static constexpr unsigned kShift = 64 - std::countr_zero(kBuckets);
 

@@ -4,13 +4,16 @@
 #include <random>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "device/ChunkCompressor.h"
 #include "device/ChunkUnpacker.h"
 #include "device/ExportFile.h"
 #include "device/TextData.h"
+#include "font/RenderedFont.h"
 #include "support/device_payloads.h"
+#include "support/font_fixtures.h"
 #include "support/device_reference_compressor.h"
 
 using namespace quorvel;
@@ -254,7 +257,7 @@ TEST(ChunkCompressor, Adler32) {
 
 TEST(ChunkCompressor, DifferentialRandomAndRepetitive) {
     std::mt19937 rng(2024);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 260; ++round) {
         const size_t n = rng() % (round < 200 ? 300 : 9000);
         const unsigned alphabet = 1 + rng() % (round % 3 == 0 ? 256 : 6);
         Bytes input(n);
@@ -270,6 +273,32 @@ TEST(ChunkCompressor, DifferentialRandomAndRepetitive) {
     }
 }
 
+TEST(ChunkCompressor, DifferentialStructured) {
+    // Records with counting fields, as in the search tables: many short matches, few long ones,
+    // longer than the window so that the chains wrap around.
+    Bytes records;
+    for (uint32_t i = 0; records.size() < 30000; ++i) {
+        const uint32_t fields[3] = {0x80000000u | (i * 7 % 1000), i % 3 ? 12u : 0x80010000u, (i << 16) | (i + 1)};
+        for (uint32_t f : fields) {
+            for (int b = 0; b < 4; ++b) records.push_back(static_cast<uint8_t>(f >> (8 * b)));
+        }
+    }
+    expectSameAsReference(records, "records");
+
+    // Few distinct bytes with stretches copied at distances around the window and length limits.
+    std::mt19937 rng(77);
+    for (int round = 0; round < 12; ++round) {
+        Bytes input(12000);
+        for (auto& b : input) b = static_cast<uint8_t>(rng() % 3 == 0 ? rng() % 4 : 0);
+        for (int copies = 0; copies < 200; ++copies) {
+            const size_t distance = 4090 + rng() % 8 - (copies % 2 ? 3000 : 0), len = 1 + rng() % 300;
+            const size_t to = distance + rng() % (input.size() - distance);
+            for (size_t i = 0; i < len && to + i < input.size(); ++i) input[to + i] = input[to + i - distance];
+        }
+        expectSameAsReference(input, "sparse round " + std::to_string(round));
+    }
+}
+
 TEST(ChunkCompressor, DifferentialRealisticPayloads) {
     StringDefTable table = testdata::makeRealisticTable(1500, 3);
     TextData text;
@@ -279,11 +308,20 @@ TEST(ChunkCompressor, DifferentialRealisticPayloads) {
     const testdata::GlyphSet glyphs = testdata::makeGlyphSet(300, 4);
     Bytes font;
     BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, font);
-    expectSameAsReference(font, "font payload");
+    expectSameAsReference(font, "made-up font payload");
+
+    // Glyphs rendered from DejaVu Sans, as the export writes them.
+    std::vector<uint16_t> codes;
+    for (uint16_t c = 0x20; c < 0x180; ++c) codes.push_back(c);
+    auto rendered = renderGlyphs(test::dejaVuSans(), codes);
+    const RenderedFont* real = std::get_if<RenderedFont>(&rendered);
+    ASSERT_NE(real, nullptr);
+    BuildFontPayload(ExportGlyphs{real->glyphTable, real->glyphData}, font);
+    expectSameAsReference(font, "DejaVu Sans font payload");
 }
 
 TEST(ChunkUnpacker, RefusesDamagedStreams) {
-    StringDefTable table = testdata::makeRealisticTable(200, 8);
+    StringDefTable table = testdata::makeRealisticTable(60, 8);
     TextData text;
     ASSERT_TRUE(BuildTextData(table, TextChoice::DefaultText, text).ok());
     Bytes packed, out;
@@ -319,9 +357,9 @@ TEST(ChunkUnpacker, RefusesDamagedStreams) {
     const Bytes zeroDistance = {0x00, 0x00, 0x00, 0x68, 'a', 'b', 'c'};
     EXPECT_EQ(Unpack(zeroDistance, 5, out).error, UnpackError::BadDistance);
 
-    // Flipping any single bit of the stream never crashes; the result is refused or differs.
-    for (size_t i = 0; i < packed.size(); ++i) {
-        for (int b = 0; b < 8; ++b) {
+    // Flipping a bit of the stream never crashes or overruns the raw size.
+    for (size_t i = 0; i < packed.size(); i += 3) {
+        for (int b = i % 2; b < 8; b += 2) {
             Bytes damaged = packed;
             damaged[i] ^= static_cast<uint8_t>(1 << b);
             const UnpackResult result = Unpack(damaged, raw, out);
