@@ -1,0 +1,301 @@
+// The additions for translators, driven on the real dialog: the status line (progress and the
+// device checks of the text being typed), the marks of problem strings in the tree and their
+// agreement with quorvel-cli check, and the report of a merge.
+#include <QApplication>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "EditorTestSupport.h"
+#include "app/ControlIds.h"
+#include "app/MergeReport.h"
+#include "app/StatusLine.h"
+#include "app/TranslatorExtras.h"
+#include "font/StringChecks.h"
+
+using namespace quorvel;
+using namespace quorvel::ids;
+using namespace quorvel::testing;
+
+namespace {
+
+StatusLine* status(const Editor& e) { return e.dlg->extras()->statusLine(); }
+QString progress(const Editor& e) { return status(e)->progressText(); }
+uint16_t selectedId(const Editor& e) { return e.dlg->currentDef() ? e.dlg->currentDef()->id : 0; }
+
+QString openSample(Editor& e, const QTemporaryDir& dir, const QString& name = QStringLiteral("sample.strdef")) {
+    const QString file = dir.filePath(name);
+    writeFile(file, sampleBytes());
+    e.dlg->openFile(file);
+    return file;
+}
+
+void chooseDejaVu(Editor& e) {
+    FontChoice choice;
+    choice.faceName = "DejaVu Sans";
+    e.hooks.fontAnswers.append(choice);
+    e.click(IDC_CHOOSE_FONT);
+    QVERIFY(e.dlg->renderedFont());
+}
+
+// The mark data of the first tree item of a string.
+QVariant mark(const Editor& e, uint16_t id, int role) {
+    const BlockTree& tree = e.dlg->blockTree();
+    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
+        if (tree.data(i) == id) return e.dlg->treeModel()->data(e.dlg->treeModel()->indexOf(i), role);
+    return {};
+}
+
+QSet<uint16_t> markedIds(const Editor& e) {
+    QSet<uint16_t> ids;
+    const BlockTree& tree = e.dlg->blockTree();
+    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
+        const QModelIndex index = e.dlg->treeModel()->indexOf(i);
+        const bool marked = e.dlg->treeModel()->data(index, Qt::DecorationRole).isValid();
+        // Icon, colour and tooltip go together.
+        if (marked != e.dlg->treeModel()->data(index, Qt::ToolTipRole).isValid() ||
+            marked != e.dlg->treeModel()->data(index, Qt::ForegroundRole).isValid())
+            qWarning("item %u: marks disagree", tree.data(i));
+        if (marked) ids.insert(static_cast<uint16_t>(tree.data(i)));
+    }
+    return ids;
+}
+
+// The ids quorvel-cli check calls problems.
+QSet<uint16_t> cliProblemIds(const QString& file, const QStringList& extra) {
+    QProcess cli;
+    cli.start(QStringLiteral(QUORVEL_CLI_PATH), QStringList{QStringLiteral("check"), file, QStringLiteral("--json")} + extra);
+    if (!cli.waitForFinished(60000)) qWarning("quorvel-cli check did not finish");
+    const QJsonObject doc = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    QSet<uint16_t> ids;
+    for (const QJsonValue& s : doc.value(QStringLiteral("strings")).toArray())
+        if (s.toObject().value(QStringLiteral("problem")).toBool())
+            ids.insert(static_cast<uint16_t>(s.toObject().value(QStringLiteral("id")).toInt()));
+    return ids;
+}
+
+// The newer release of the sample: BYE removed, ERR with a new default text, NEW added, HELLO
+// coming untranslated.
+QString writeNewerSample(const QTemporaryDir& dir, const QString& name) {
+    BlockTree tree;
+    StringDefTable table;
+    SampleItems s = buildSample(tree, table);
+    tree.remove(s.bye);
+    tree.insertLast(s.errors, u"NEW", 5);
+    StringDefTable incoming;
+    for (auto& [id, d] : table)
+        if (id != 2) incoming.findOrInsert(id) = d;
+    incoming.find(1)->translation = u"Servus";
+    incoming.find(1)->translated = 0;
+    incoming.find(4)->defaultText = u"Failure";
+    incoming.findOrInsert(5).name = u"NEW";
+    incoming.find(5)->defaultText = u"New";
+    incoming.ver = 0x0103;
+    const QString file = dir.filePath(name);
+    writeFile(file, WriteDefinitions(tree, incoming));
+    return file;
+}
+
+QTreeWidgetItem* entryOf(QTreeWidget* list, uint16_t id) {
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        if ((*it)->data(MergeReportWindow::ColumnId, MergeReportWindow::IdRole).toUInt() == id &&
+            (*it)->data(MergeReportWindow::ColumnId, MergeReportWindow::IdRole).isValid())
+            return *it;
+    return nullptr;
+}
+
+}  // namespace
+
+class ExtrasStatusMergeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void progressFollowsCommitsFlagsAndOpen();
+    void deviceChecksOfTheTextBeingTyped();
+    void treeMarksAgreeWithTheBatchCheck();
+    void mergeReportListsTheChangesAndSelectsTheirStrings();
+};
+
+void ExtrasStatusMergeTest::progressFollowsCommitsFlagsAndOpen() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    QVERIFY(status(e)->isVisible());
+    QCOMPARE(progress(e), QStringLiteral("3 of 4 translated (75%)"));
+    QVERIFY(status(e)->checksText().isEmpty());  // nothing selected
+
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.type(IDC_TRANSLATION, QStringLiteral("Tsch\u00FCss"));
+    QCOMPARE(progress(e), QStringLiteral("3 of 4 translated (75%)"));  // typed, not yet kept
+    e.dlg->treeView()->setFocus();
+    QCOMPARE(progress(e), QStringLiteral("4 of 4 translated (100%)"));
+    e.click(IDC_TRANSLATED);  // unchecked: at once
+    QCOMPARE(progress(e), QStringLiteral("3 of 4 translated (75%)"));
+
+    // Another file: its own count.
+    StringDefTable table;
+    BlockTree tree;
+    for (uint16_t id = 1; id <= 3; ++id) {
+        table.findOrInsert(id).defaultText = u"Text";
+        tree.insertLast(BlockTree::NONE, u"S", id);
+    }
+    table.find(2)->translation = u"Text";
+    table.find(2)->translated = 15;
+    const QString other = dir.filePath(QStringLiteral("other.strdef"));
+    writeFile(other, WriteDefinitions(tree, table));
+    e.dlg->openFile(other);
+    QCOMPARE(progress(e), QStringLiteral("1 of 3 translated (33%)"));
+}
+
+void ExtrasStatusMergeTest::deviceChecksOfTheTextBeingTyped() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    QCOMPARE(status(e)->checksText(), QStringLiteral("No font chosen"));
+    e.type(IDC_TRANSLATION, QStringLiteral("\u00E4"));
+    QCOMPARE(status(e)->checksText(), QStringLiteral("No font chosen \u00B7 Beyond the built-in set: \u00E4 (U+00E4)"));
+    QVERIFY(!status(e)->showsProblem());
+    QVERIFY(!status(e)->findChild<QLabel*>(QStringLiteral("problemIcon"))->isVisible());
+
+    chooseDejaVu(e);
+    const RenderedFont* font = e.dlg->renderedFont();
+    QCOMPARE(status(e)->checksText(), QStringLiteral("Width %1 px \u00B7 Beyond the built-in set: \u00E4 (U+00E4)")
+                                          .arg(textWidth(*font, u"\u00E4")));
+    QVERIFY(textWidth(*font, u"\u00E4") > 0);
+
+    // A character the glyphs do not hold yet, then one the font lacks once rendered.
+    e.type(IDC_TRANSLATION, QStringLiteral("\uE000"));
+    QVERIFY2(status(e)->checksText().contains(QStringLiteral("Not rendered yet: U+E000")),
+             qPrintable(status(e)->checksText()));
+    QVERIFY(!status(e)->showsProblem());
+    chooseDejaVu(e);  // leaving the box kept the text; the new glyphs hold it
+    QCOMPARE(e.def(2)->translation, std::u16string(u"\u00E4\uE000"));
+    QVERIFY2(status(e)->checksText().contains(QStringLiteral("The font lacks U+E000")), qPrintable(status(e)->checksText()));
+    QVERIFY(status(e)->showsProblem());
+    QVERIFY(status(e)->findChild<QLabel*>(QStringLiteral("problemIcon"))->isVisible());
+
+    // The tree marks BYE for it, and only BYE.
+    QVERIFY(mark(e, 2, Qt::ToolTipRole).toString().contains(QStringLiteral("the font lacks U+E000")));
+    QCOMPARE(markedIds(e), QSet<uint16_t>{2});
+    // Unchecked, BYE shows its default text "Bye": no problem, no mark.
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.click(IDC_TRANSLATED);
+    QVERIFY(!status(e)->showsProblem());
+    QVERIFY(markedIds(e).isEmpty());
+}
+
+void ExtrasStatusMergeTest::treeMarksAgreeWithTheBatchCheck() {
+    QTemporaryDir dir;
+    StringDefTable table;
+    BlockTree tree;
+    auto put = [&](uint16_t id, std::u16string text, std::u16string translation = {}) {
+        StringDef& d = table.findOrInsert(id);
+        d.name = u"S" + d.idText();
+        d.defaultText = std::move(text);
+        d.translation = std::move(translation);
+        d.translated = d.translation.empty() ? 0 : 1;
+        tree.insertLast(BlockTree::NONE, d.name, id);
+    };
+    put(1, u"Plain");
+    put(2, u"Gr\u00FC\u00DFe");                          // beyond the set: information only
+    put(3, u"Private \uE000");                           // the font lacks it
+    put(4, std::u16string(1500, u'x'));                  // longer than the device keeps
+    put(5, u"Fine", u"\u0416\u0418\uE001");              // a translation the font partly lacks
+    put(6, u"\uE002", u"Ersetzt");                       // only the unused default text lacks it
+    const QString file = dir.filePath(QStringLiteral("marks.strdef"));
+    writeFile(file, WriteDefinitions(tree, table));
+
+    Editor e;
+    e.dlg->openFile(file);
+    QCOMPARE(markedIds(e), (QSet<uint16_t>{4}));
+    QCOMPARE(markedIds(e), cliProblemIds(file, {}));
+    QVERIFY(mark(e, 4, Qt::ToolTipRole).toString().contains(QStringLiteral("1,500 units, the device keeps only the first 1,023")));
+
+    chooseDejaVu(e);
+    QCOMPARE(markedIds(e), (QSet<uint16_t>{3, 4, 5}));
+    QCOMPARE(markedIds(e), cliProblemIds(file, {QStringLiteral("--font"), QStringLiteral("DejaVu Sans")}));
+    QCOMPARE(mark(e, 5, Qt::ToolTipRole).toString(), QStringLiteral("the font lacks U+E001"));
+
+    // The selected long string: its checks in the status line as well.
+    e.clickItem(e.find({u"S4"}));
+    QVERIFY(status(e)->showsProblem());
+    QVERIFY(status(e)->checksText().startsWith(QStringLiteral("Width ")));
+    QVERIFY(status(e)->checksText().contains(QStringLiteral("1,500 units")));
+}
+
+void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    MergeReportWindow* report = e.dlg->extras()->mergeReport();
+    QVERIFY(!report->isVisible());
+    const QString newer = writeNewerSample(dir, QStringLiteral("newer.strdef"));
+    e.clickItem(e.find({u"Menu", u"Sub", u"DEEP"}));
+    e.hooks.fileAnswers = {newer};
+    e.click(IDC_MERGE);
+    QVERIFY(e.hooks.messages.isEmpty());
+
+    QVERIFY(report->isVisible());
+    QVERIFY(!report->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(QApplication::activeWindow(), e.dlg.get());  // the keyboard stays with the translator
+    QCOMPARE(report->summary()->text(),
+             QStringLiteral("Merged version 1.03 into 1.02: 1 new string, 1 removed, 1 with a changed default text "
+                            "(now untranslated). Choose an entry to select its string."));
+    QTreeWidget* list = report->list();
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QTreeWidgetItem* changed = entryOf(list, 4);
+    QVERIFY(changed);
+    QCOMPARE(changed->text(MergeReportWindow::ColumnName), QStringLiteral("ERR"));
+    QCOMPARE(changed->text(MergeReportWindow::ColumnOld), QStringLiteral("Error"));
+    QCOMPARE(changed->text(MergeReportWindow::ColumnNew), QStringLiteral("Failure"));
+    QCOMPARE(changed->parent()->text(0), QStringLiteral("Default text changed, now untranslated (1)"));
+    QCOMPARE(entryOf(list, 5)->parent()->text(0), QStringLiteral("New (1)"));
+    QCOMPARE(entryOf(list, 5)->text(MergeReportWindow::ColumnNew), QStringLiteral("New"));
+    QCOMPARE(entryOf(list, 2)->parent()->text(0), QStringLiteral("Removed (1)"));
+    QCOMPARE(entryOf(list, 2)->text(MergeReportWindow::ColumnOld), QStringLiteral("Bye"));
+    QVERIFY(!entryOf(list, 1));  // same default text: not listed
+    // DEEP lost its blank flag when shown, HELLO kept its earlier translation, ERR is untranslated.
+    QCOMPARE(progress(e), QStringLiteral("1 of 4 translated (25%)"));
+
+    // Choosing an entry selects its string; a removed one has none to select.
+    list->setCurrentItem(entryOf(list, 5));
+    QCOMPARE(selectedId(e), uint16_t(5));
+    list->setCurrentItem(changed);
+    QCOMPARE(selectedId(e), uint16_t(4));
+    QCOMPARE(e.box(IDC_DEFAULT_TEXT)->toPlainText(), QStringLiteral("Failure"));
+    list->setCurrentItem(entryOf(list, 2));
+    QCOMPARE(selectedId(e), uint16_t(4));
+
+    // Closed, it comes back with Ctrl+Shift+M until the next merge or open.
+    report->close();
+    QVERIFY(!report->isVisible());
+    QTest::keyClick(e.dlg->treeView(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(report->isVisible());
+
+    // The next merge replaces it: the same release again changes nothing.
+    QFile::copy(newer, dir.filePath(QStringLiteral("again.strdef")));
+    e.hooks.fileAnswers = {dir.filePath(QStringLiteral("again.strdef"))};
+    e.click(IDC_MERGE);
+    QCOMPARE(report->summary()->text(), QStringLiteral("Merged version 1.03 into 1.03: no string is new or removed, "
+                                                       "and no default text changed."));
+    QCOMPARE(list->topLevelItemCount(), 0);
+
+    // Opening a file ends it.
+    openSample(e, dir, QStringLiteral("second.strdef"));
+    QVERIFY(!report->isVisible());
+    QVERIFY(!report->hasReport());
+    QTest::keyClick(e.dlg->treeView(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!report->isVisible());
+    QVERIFY(e.hooks.messages.isEmpty());
+}
+
+QTEST_MAIN(ExtrasStatusMergeTest)
+#include "extras_status_merge_test.moc"
