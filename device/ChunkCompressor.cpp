@@ -349,7 +349,7 @@ private:
 int64_t ChunkCompressor::Compress(std::span<const uint8_t> input, std::span<uint8_t> output) {
     const size_t n = input.size();
     if (n <= 4) return COMPRESS_NO_GAIN;
-    if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return COMPRESS_NO_GAIN;
+    if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return COMPRESS_TOO_LARGE;
     if (output.size() < n - 1) return COMPRESS_OUTPUT_TOO_SMALL;
 
     StreamWriter stream(output.data(), n);

@@ -8,6 +8,7 @@ namespace quorvel {
 
 constexpr int64_t COMPRESS_NO_GAIN = -3;            // the packed stream would not be shorter
 constexpr int64_t COMPRESS_OUTPUT_TOO_SMALL = -4;   // output holds fewer than length - 1 bytes
+constexpr int64_t COMPRESS_TOO_LARGE = -5;          // input of 2 GiB or more
 
 constexpr size_t COMPRESS_WINDOW = 4094;       // farthest distance of a match
 constexpr size_t COMPRESS_MAX_MATCH = 256;     // longest match
@@ -17,10 +18,10 @@ constexpr size_t COMPRESS_MAX_LITERALS = 255;  // longest literal run
 struct ChunkCompressor {
     // Packs input into output and returns the packed length (1 to input length - 1), or
     // COMPRESS_NO_GAIN when the packed stream would not be shorter than the input (always for
-    // 4 bytes or fewer), or COMPRESS_OUTPUT_TOO_SMALL. Never writes more than input length - 1
-    // bytes, so an output as long as the input always suffices. Keeps no state between calls.
-    // The bytes are exactly those of a search of every distance for the longest match, nearest
-    // among equals; the matches are found with one search tree per byte pair.
+    // 4 bytes or fewer), COMPRESS_OUTPUT_TOO_SMALL or COMPRESS_TOO_LARGE. Never writes more than
+    // input length - 1 bytes, so an output as long as the input always suffices. Keeps no state
+    // between calls. The bytes are exactly those of a search of every distance for the longest
+    // match, nearest among equals; the matches are found through hash chains.
     static int64_t Compress(std::span<const uint8_t> input, std::span<uint8_t> output);
 };
 

@@ -43,6 +43,7 @@ DeviceStatus appendChunk(const char tag[2], const std::vector<uint8_t>& raw, std
     if (raw.size() > UINT32_MAX) return {DeviceError::ChunkTooLarge, name, {}};
     std::vector<uint8_t> packed(raw.size() + CHUNK_HEADER_SIZE);
     const int64_t packedSize = ChunkCompressor::Compress(raw, packed);
+    if (packedSize == COMPRESS_TOO_LARGE) return {DeviceError::ChunkTooLarge, name, {}};
     if (packedSize < 0) return {DeviceError::ChunkNoGain, name, {}};
     // The header keeps 24 bits of the packed size; a larger chunk could not be read back.
     if (packedSize > CHUNK_MAX_PACKED_SIZE) return {DeviceError::ChunkTooLarge, name, {}};
