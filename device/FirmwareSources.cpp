@@ -23,12 +23,15 @@ bool fitsMacroName(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
 
+// "3, 17, 40", or the first 20 ids and "and N more".
 std::string idList(const std::vector<uint16_t>& ids) {
+    constexpr size_t kShown = 20;
     std::string text;
-    for (uint16_t id : ids) {
+    for (size_t i = 0; i < ids.size() && i < kShown; ++i) {
         if (!text.empty()) text += ", ";
-        text += std::to_string(id);
+        text += std::to_string(ids[i]);
     }
+    if (ids.size() > kShown) text += " and " + std::to_string(ids.size() - kShown) + " more";
     return text;
 }
 

@@ -144,6 +144,11 @@ TEST_F(FirmwareDir, RefusalsWriteNothing) {
     EXPECT_EQ(readText(dir / "fw_textIDs.h"), "old header");
     EXPECT_EQ(readText(dir / "texts.bin"), "old texts");
     EXPECT_FALSE(fs::exists(dir / "ran.txt"));
+
+    for (uint16_t id = 100; id < 130; ++id) bad.findOrInsert(id).name = u"-";
+    result = GenerateFirmwareSources(bad, dir, false);
+    EXPECT_EQ(result.status.subject, "9, 12, 13, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, "
+                                     "114, 115, 116 and 13 more");
 }
 
 TEST_F(FirmwareDir, ReportsFilesItCannotWrite) {
