@@ -58,7 +58,7 @@ void onProblem(int severity, po_message_t, const char* filename, size_t lineno, 
         std::longjmp(g_diagnostics->fatalExit, 1);
 }
 
-// Problems that concern two messages (a duplicate): the first place is the one to fix.
+// Problems that concern two messages (a duplicate): the first one named is where it is.
 void onProblemPair(int severity, po_message_t, const char* filename1, size_t lineno1, size_t,
                    int, const char* text1, po_message_t, const char*, size_t, size_t, int,
                    const char*) {
