@@ -71,7 +71,7 @@ bool benchPayload(const char* name, const Bytes& raw) {
     });
     Bytes slowOut;
     int64_t slowResult = 0;
-    const Measure slow = measure(1, [&] {
+    const Measure slow = measure(2, [&] {
         slowResult = reference::CompressExhaustive(raw, slowOut);
         return static_cast<size_t>(std::max<int64_t>(slowResult, 0));
     });
