@@ -119,10 +119,16 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return refuse(LOAD_OPEN_ERROR, 0, systemError(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
         return refuse(LOAD_OPEN_ERROR, 0, systemError(err));
+    }
+    // Regular files and pipes only: a directory cannot be read, and a device such as a
+    // terminal or /dev/zero would make the read wait or never end.
+    if (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        ::close(fd);
+        return refuse(LOAD_OPEN_ERROR, 0, S_ISDIR(st.st_mode) ? systemError(EISDIR) : "not a file but a device");
     }
 
     // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is

@@ -105,6 +105,9 @@ bool RotateBackups(const std::filesystem::path& file) {
 SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
                            const std::filesystem::path& target, SaveMode mode) {
     const std::filesystem::path temp = TempFileFor(target);
+    // A directory of that name would be taken for a changed working file and moved to backup 1.
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) return {SAVE_WRITE_ERROR, target, systemError(EISDIR)};
     std::vector<uint8_t> bytes;
     try {
         bytes = WriteDefinitions(tree, table);

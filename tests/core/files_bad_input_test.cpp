@@ -159,14 +159,14 @@ TEST(BadInput, BadCodeRefusesAfterTheItemsBeforeIt) {
     EXPECT_EQ(testing::treeText(tree), "A:0{B:2}");  // the item after the bad code is not inserted
 }
 
-TEST(BadInput, MissingFileOrDirectoryChangesNothing) {
+TEST(BadInput, MissingFileDirectoryOrDeviceChangesNothing) {
     testing::ScratchDir dir;
     BlockTree tree;
     StringDefTable table;
     tree.insertLast(BlockTree::NONE, u"kept", 0);
     table.findOrInsert(3);
     table.ver = 0x0203;
-    for (const auto& path : {dir / "missing.strdef", dir.path()}) {
+    for (const auto& path : {dir / "missing.strdef", dir.path(), std::filesystem::path("/dev/zero")}) {
         LoadResult r = ReadDefinitions(path, tree, table);
         EXPECT_EQ(r.status, LOAD_OPEN_ERROR) << path;
         EXPECT_FALSE(r.detail.empty());

@@ -193,6 +193,16 @@ TEST(Save, TemporaryFileThatCannotBeCreatedIsReported) {
     EXPECT_EQ(defs.table.foni, 0);
 }
 
+TEST(Save, DirectoryAtTheTargetIsNotMovedAway) {
+    ScratchDir dir;
+    fs::create_directory(dir / "w.strdef");
+    Defs defs("x");
+    SaveResult r = SaveDefinitions(defs.tree, defs.table, dir / "w.strdef");
+    EXPECT_EQ(r.status, SAVE_WRITE_ERROR);
+    EXPECT_TRUE(fs::is_directory(dir / "w.strdef"));
+    EXPECT_FALSE(fs::exists(BackupName(dir / "w.strdef", 1)));
+}
+
 TEST(Save, FailedFinalRenamePutsTheWorkingFileBack) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
