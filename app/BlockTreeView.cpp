@@ -1,8 +1,21 @@
 #include "app/BlockTreeView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
+#include <vector>
 
 namespace quorvel {
+
+namespace {
+
+int depthOf(QModelIndex index) {
+    int depth = 0;
+    for (index = index.parent(); index.isValid(); index = index.parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
 
 BlockTreeView::BlockTreeView(QWidget* parent) : QTreeView(parent) {
     setHeaderHidden(true);
@@ -14,6 +27,41 @@ BlockTreeView::BlockTreeView(QWidget* parent) : QTreeView(parent) {
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setDragEnabled(false);
     setContextMenuPolicy(Qt::PreventContextMenu);  // and no menu of the window either
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (depthOf(index) >= kMaxOpenDepth) collapse(index);
+    });
+}
+
+void BlockTreeView::showItem(const QModelIndex& index) {
+    std::vector<QModelIndex> above;  // innermost first; the block at depth d is above[size - 1 - d]
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) above.push_back(p);
+    const size_t open = std::min(above.size(), static_cast<size_t>(kMaxOpenDepth));
+    // Inner blocks first: only the last one opened, a visible one, lays out the rows.
+    for (size_t i = above.size() - open; i < above.size(); ++i) expand(above[i]);
+    // scrollTo would open every block above what it is given, without the limit.
+    scrollTo(open == above.size() ? index : above[above.size() - open]);
+}
+
+void BlockTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The view would scroll to the new current item itself, opening every block above it.
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
+    QTreeView::currentChanged(current, previous);
+    setAutoScroll(autoScroll);
+    if (autoScroll && current.isValid() && isVisible()) showItem(current);
+}
+
+void BlockTreeView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Asterisk) {  // opens everything below the current item
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) {
+            const int depth = depthOf(current);
+            if (depth < kMaxOpenDepth) expandRecursively(current, kMaxOpenDepth - 1 - depth);
+        }
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void BlockTreeView::mousePressEvent(QMouseEvent* event) {

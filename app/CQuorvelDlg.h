@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BlockTreeView.h"
 #include "font/FontChoice.h"
 #include "font/RenderedFont.h"
 #include "model/BlockTree.h"
@@ -165,7 +166,7 @@ private:
     std::unique_ptr<RenderedFont> m_glyphs;  // replaced whole by each successful render
 
     // Controls, bound in the order of the template's binding table.
-    QTreeView* m_ctlTree = nullptr;  // 1000
+    BlockTreeView* m_ctlTree = nullptr;  // 1000
     BlockTreeModel* m_treeModel = nullptr;
     MultiLineBox* m_editDefaultText = nullptr;   // 1009
     SingleLineBox* m_editName = nullptr;         // 1008

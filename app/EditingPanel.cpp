@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "app/BlockTreeModel.h"
+#include "app/BlockTreeView.h"
 #include "app/CQuorvelDlg.h"
 #include "app/DialogHooks.h"
 #include "app/TextBoxes.h"
@@ -180,10 +181,8 @@ void CQuorvelDlg::selectItem(BlockTree::Item item) {
         m_ctlTree->selectionModel()->clearSelection();
         return;
     }
-    // A collapsed parent opens, so the selected item is visible.
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) m_ctlTree->expand(p);
     m_ctlTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_ctlTree->scrollTo(index);
+    m_ctlTree->showItem(index);  // a collapsed parent opens, so the selected item is visible
 }
 
 }  // namespace quorvel

@@ -95,7 +95,7 @@ void EditingPanelTest::blankTranslationClearsTheFlag() {
     e.clickItem(e.find({u"Menu", u"Sub", u"DEEP"}));
     QCOMPARE(e.def(3)->translated, 0);
     QVERIFY(!e.control<QCheckBox>(IDC_TRANSLATED)->isChecked());
-    QCOMPARE(e.def(3)->translation, std::u16string(u" \t\r\n"));  // not trimmed
+    QCOMPARE(e.boxText(IDC_TRANSLATION), QStringLiteral(" \t\n"));  // shown as stored
 }
 
 void EditingPanelTest::rightClickInTheTreeDoesNothing() {

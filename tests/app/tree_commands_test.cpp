@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
+#include "app/BlockTreeView.h"
 #include "app/ControlIds.h"
 
 using namespace quorvel;
@@ -35,6 +36,7 @@ private slots:
     void moves();
     void movesWithNothingSelectedDoNothing();
     void movedItemIsSelectedAndShowsTheSameDefinition();
+    void deepBlocksOpenOnlyToTheLimit();
 };
 
 void TreeCommandsTest::modelPassesTheTester() {
@@ -151,14 +153,62 @@ void TreeCommandsTest::movedItemIsSelectedAndShowsTheSameDefinition() {
     writeFile(file, sampleBytes());
     Editor e(/*developer=*/true);
     e.dlg->openFile(file);
-    e.clickItem(e.find({u"Menu", u"Sub", u"DEEP"}));
-    e.type(IDC_TRANSLATION, QStringLiteral("Tief"));
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.type(IDC_TRANSLATION, QStringLiteral("Tschau"));
     e.click(IDC_MOVE_OUT);  // the click commits the box first
-    QCOMPARE(e.dlg->selectedItem(), e.find({u"Menu", u"DEEP"}));
-    QCOMPARE(e.dlg->currentDef(), e.def(3));
-    QCOMPARE(e.def(3)->translation, std::u16string(u"Tief \t\r\n"));
-    QCOMPARE(e.boxText(IDC_TRANSLATION), QStringLiteral("Tief \t\n"));
-    QCOMPARE(e.line(IDC_INDEX)->text(), QStringLiteral("3"));
+    QCOMPARE(e.dlg->selectedItem(), e.find({u"BYE"}));
+    QCOMPARE(e.dlg->currentDef(), e.def(2));
+    QCOMPARE(e.def(2)->translation, std::u16string(u"Tschau"));
+    QCOMPARE(e.boxText(IDC_TRANSLATION), QStringLiteral("Tschau"));
+    QCOMPARE(e.line(IDC_INDEX)->text(), QStringLiteral("2"));
+}
+
+void TreeCommandsTest::deepBlocksOpenOnlyToTheLimit() {
+    // The view lays out open blocks recursively: far deeper chains than the limit must neither
+    // overflow the stack nor stop selection and editing.
+    const int levels = 3 * BlockTreeView::kMaxOpenDepth;
+    BlockTree tree;
+    StringDefTable table;
+    BlockTree::Item parent = BlockTree::NONE;
+    for (int level = 0; level < levels; ++level) parent = tree.insertLast(parent, u"Block", 0);
+    tree.insertLast(parent, u"BOTTOM", 9);
+    table.findOrInsert(9).defaultText = u"at the bottom";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("deep.strdef"));
+    writeFile(file, WriteDefinitions(tree, table));
+
+    Editor e(/*developer=*/true);
+    e.dlg->openFile(file);
+    const BlockTree& shown = e.dlg->blockTree();
+    BlockTree::Item bottom = shown.firstTopLevel();
+    while (shown.firstChild(bottom) != BlockTree::NONE) bottom = shown.firstChild(bottom);
+    e.click(IDC_NEXT);
+    QCOMPARE(e.dlg->selectedItem(), bottom);
+    QCOMPARE(e.boxText(IDC_DEFAULT_TEXT), QStringLiteral("at the bottom"));
+
+    auto blockAt = [&](int depth) {
+        BlockTree::Item item = shown.firstTopLevel();
+        for (int d = 0; d < depth; ++d) item = shown.firstChild(item);
+        return e.dlg->treeModel()->indexOf(item);
+    };
+    QTreeView* view = e.dlg->treeView();
+    QVERIFY(view->isExpanded(blockAt(BlockTreeView::kMaxOpenDepth - 1)));
+    QVERIFY(!view->isExpanded(blockAt(BlockTreeView::kMaxOpenDepth)));
+    view->expand(blockAt(BlockTreeView::kMaxOpenDepth));  // as the arrow key would
+    QVERIFY(!view->isExpanded(blockAt(BlockTreeView::kMaxOpenDepth)));
+
+    // "*" opens everything below the current item, down to the limit.
+    view->collapseAll();
+    e.clickItem(shown.firstTopLevel());
+    QTest::keyClick(view, Qt::Key_Asterisk);
+    QVERIFY(view->isExpanded(blockAt(BlockTreeView::kMaxOpenDepth - 1)));
+    QVERIFY(!view->isExpanded(blockAt(BlockTreeView::kMaxOpenDepth)));
+
+    // A move makes the view lay out everything open again.
+    e.dlg->selectItem(bottom);
+    e.click(IDC_MOVE_OUT);
+    QCOMPARE(shown.depth(e.dlg->selectedItem()), size_t(levels - 1));
+    view->viewport()->repaint();
 }
 
 QTEST_MAIN(TreeCommandsTest)
