@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeView>
@@ -34,7 +35,7 @@ void FindField::keyPressEvent(QKeyEvent* event) {
 FindBar::FindBar(CQuorvelDlg& dlg, QWidget* parent) : QWidget(parent), dlg_(dlg) {
     setObjectName(QStringLiteral("findBar"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 3, 6, 3);
+    layout->setContentsMargins(6, 4, 6, 4);
     auto* label = new QLabel(QStringLiteral("Find:"), this);
     field_ = new FindField(this);
     field_->setObjectName(QStringLiteral("findField"));
@@ -88,6 +89,14 @@ void FindBar::close() {
     hide();
     emit visibilityChanged();
     if (hadFocus) dlg_.treeView()->setFocus(Qt::OtherFocusReason);
+}
+
+void FindBar::paintEvent(QPaintEvent*) {
+    // A rule between the dialog's controls and the bar.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    const QMargins m = layout()->contentsMargins();
+    painter.drawLine(m.left(), 0, width() - 1 - m.right(), 0);
 }
 
 bool FindBar::matches(BlockTree::Item item) const {

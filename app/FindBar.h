@@ -60,6 +60,9 @@ public:
 signals:
     void visibilityChanged();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     bool matches(BlockTree::Item item) const;
     bool select(BlockTree::Item item);

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QStringList>
 #include <QStyle>
 
@@ -34,7 +35,7 @@ QString checksLine(const TextCheck& check) {
 StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("statusLine"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 2, 8, 3);
+    layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(6);
     progress_ = new QLabel(this);
     progress_->setObjectName(QStringLiteral("progress"));
@@ -70,6 +71,14 @@ void StatusLine::showChecks(const std::optional<TextCheck>& check) {
 
 QString StatusLine::progressText() const { return progress_->text(); }
 QString StatusLine::checksText() const { return checksText_; }
+
+void StatusLine::paintEvent(QPaintEvent*) {
+    // A rule between the dialog's controls and the line.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    const QMargins m = contentsMargins() + layout()->contentsMargins();
+    painter.drawLine(m.left(), 0, width() - 1 - m.right(), 0);
+}
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
     if (watched == checks_ && event->type() == QEvent::Resize) elide();

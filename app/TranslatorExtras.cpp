@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLayout>
 #include <QTreeView>
 
 #include "app/BlockTreeModel.h"
@@ -34,6 +35,12 @@ TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
     // It appears after a merge without taking the keyboard from the translator.
     mergeReport_->setAttribute(Qt::WA_ShowWithoutActivating);
     shortcutHelp_ = new ShortcutOverlay(&dlg);
+    // Both lines start where the tree does and end as far from the right edge.
+    const int side = dlg.treeView()->x();
+    for (QWidget* w : {static_cast<QWidget*>(findBar_), static_cast<QWidget*>(statusLine_)}) {
+        const QMargins m = w->layout()->contentsMargins();
+        w->layout()->setContentsMargins(side, m.top(), side, m.bottom());
+    }
 
     // The one-key workflow belongs to the translation box.
     auto boxAction = [this](ShortcutId id, const QString& text, bool mark) {
