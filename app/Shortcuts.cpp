@@ -11,20 +11,20 @@ namespace quorvel {
 
 const QList<ShortcutInfo>& shortcutTable() {
     static const QList<ShortcutInfo> table = {
-        {ShortcutId::CommitAndNext, {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-         QStringLiteral("translation"),
+        {ShortcutId::CommitAndNext, {QKeySequence(Qt::CTRL | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::Key_Return)},
+         QStringLiteral("translation box"),
          QStringLiteral("Keep the text, mark it translated (unless blank), go to the next untranslated string")},
         {ShortcutId::CommitDraftAndNext,
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
-         QStringLiteral("translation"),
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
+         QStringLiteral("translation box"),
          QStringLiteral("Keep the text without marking it translated, go to the next untranslated string")},
         {ShortcutId::NextUntranslated, {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F3)}, {},
          QStringLiteral("Next untranslated string, as \"Next to be translated\"")},
         {ShortcutId::Find, {QKeySequence(Qt::CTRL | Qt::Key_F)}, {},
          QStringLiteral("Find in id, name, default text, translation and description")},
-        {ShortcutId::FindNext, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, QStringLiteral("find bar"),
+        {ShortcutId::FindNext, {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)}, QStringLiteral("find bar"),
          QStringLiteral("Next match, going round at the end")},
-        {ShortcutId::FindPrevious, {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)},
+        {ShortcutId::FindPrevious, {QKeySequence(Qt::SHIFT | Qt::Key_Enter), QKeySequence(Qt::SHIFT | Qt::Key_Return)},
          QStringLiteral("find bar"), QStringLiteral("Previous match")},
         {ShortcutId::CloseFindBar, {QKeySequence(Qt::Key_Escape)}, QStringLiteral("find bar"),
          QStringLiteral("Close the find bar")},
@@ -60,9 +60,9 @@ ShortcutOverlay::ShortcutOverlay(QWidget* window) : QWidget(window) {
     int row = 0;
     for (const ShortcutInfo& info : shortcutTable()) {
         QStringList keys;
-        // Return and Enter are one key for people: list one of each pair.
+        // Enter and Return are one key for people: the Enter of each pair is listed.
         for (const QKeySequence& k : info.keys)
-            if (!(k[0].key() == Qt::Key_Enter)) keys.append(k.toString(QKeySequence::NativeText));
+            if (k[0].key() != Qt::Key_Return) keys.append(k.toString(QKeySequence::NativeText));
         auto* keyLabel = new QLabel(keys.join(QStringLiteral(", ")), frame);
         keyLabel->setObjectName(QStringLiteral("keys"));
         QString text = info.description;
