@@ -130,7 +130,9 @@ void checkPacking(std::span<const uint8_t> input) {
 
 void checkHostileUnpack(std::span<const uint8_t> data) {
     if (data.size() < 3) return;
-    const size_t rawSize = static_cast<size_t>(data[0] | data[1] << 8 | data[2] << 16);
+    // Up to 128 KiB: room for every kind of match and run, without spending each run on
+    // writing megabytes (the 24-bit limits themselves are covered by the unit tests).
+    const size_t rawSize = static_cast<size_t>(data[0] | data[1] << 8 | (data[2] & 1) << 16);
     std::vector<uint8_t> out;
     const UnpackResult r = Unpack(data.subspan(3), rawSize, out);
     if (r.ok() && out.size() != rawSize) fail("an accepted stream gave another size than the raw size");
