@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "EditorTestSupport.h"
+#include "app/BlockTreeView.h"
 #include "app/ControlIds.h"
 
 using namespace quorvel;
@@ -71,10 +72,6 @@ private slots:
 };
 
 void HardeningEditorTest::deepTreeOpensSearchesMovesMergesAndSaves() {
-    // Known open fault: QTreeView lays out expanded rows recursively, so showing an item
-    // 100,000 levels down overflows the stack inside Qt. The core handles such trees (see
-    // hardening_depth_test); the editor needs its own flattening of deep chains first.
-    QSKIP("the tree view overflows the stack on a 100,000-level chain");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("deep.strdef"));
     const QString copy = dir.filePath(QStringLiteral("deep-copy.strdef"));
@@ -92,7 +89,11 @@ void HardeningEditorTest::deepTreeOpensSearchesMovesMergesAndSaves() {
     e.dlg->selectItem(deepest);
     QCOMPARE(e.dlg->selectedItem(), deepest);
     QCOMPARE(e.boxText(IDC_TRANSLATION), QStringLiteral("Tief"));
-    QVERIFY(e.dlg->treeView()->isExpanded(e.dlg->treeModel()->indexOf(e.dlg->blockTree().parent(deepest))));
+    // The view opens the blocks above it only as deep as it can lay them out.
+    size_t open = 0;
+    for (BlockTree::Item b = e.dlg->blockTree().parent(deepest); b != BlockTree::NONE; b = e.dlg->blockTree().parent(b))
+        open += e.dlg->treeView()->isExpanded(e.dlg->treeModel()->indexOf(b)) ? 1 : 0;
+    QCOMPARE(open, size_t(BlockTreeView::kMaxOpenDepth));
 
     // From the bottom the search wraps around to the first untranslated string at the top.
     e.click(IDC_NEXT_TO_TRANSLATE);
