@@ -1,7 +1,9 @@
 // An export killed with SIGKILL at every system call it makes (see hardening_save_kill_test.cpp
-// for the method). Afterwards the target holds the earlier export or the new one, complete, or
-// is absent when there was none; no other file named *.v5tx exists.
+// for the method), and at moments drawn at random. Afterwards the target holds the earlier
+// export or the new one, complete, or is absent when there was none; no other *.v5tx exists.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "device/ExportFile.h"
 #include "support/FileTestSupport.h"
@@ -48,6 +50,39 @@ ExportScenario makeExportScenario(uint32_t seed) {
     return s;
 }
 
+// The directory before an export: empty, or with an earlier export file.
+void layOut(const fs::path& dir, const fs::path& target, const Bytes& previous) {
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    if (!previous.empty()) writeBytes(target, previous);
+}
+
+// Runs the export in a child that `kill` stops, then checks that the target holds the earlier
+// export or the new one, or is absent when there was none, and that no other *.v5tx exists.
+void killExportAndInspect(const fs::path& dir, const fs::path& target, ExportScenario& s, const Bytes& previous,
+                          long which, const std::function<ChildEnd(const std::function<int()>&)>& kill) {
+    SCOPED_TRACE("killed at stop or moment " + std::to_string(which));
+    layOut(dir, target, previous);
+    const ChildEnd end = kill([&] {
+        return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1;
+    });
+    if (!end.killed) {
+        ASSERT_EQ(end.exitCode, 0);
+    }
+    if (fs::exists(target)) {
+        const Bytes now = readBytes(target);
+        EXPECT_TRUE(now == s.exported || (!previous.empty() && now == previous)) << "the export file is partial";
+    } else {
+        EXPECT_TRUE(previous.empty()) << "the earlier export file is gone";
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path() == target) continue;
+        EXPECT_NE(entry.path().extension(), ".v5tx") << "another export file " << entry.path();
+    }
+}
+
+// Seeds 21 and 23 (and 25) replace an earlier export, seed 22 (and 24) writes a new file.
+Bytes previousExport(uint32_t seed) { return seed % 2 ? makeExportScenario(seed + 100).exported : Bytes{}; }
+
 TEST(KilledExport, EveryStopLeavesOldOrNewExportAndNoPartialFile) {
     if (!traceable()) GTEST_SKIP() << "system calls of a child cannot be traced here";
     ScratchDir scratch;
@@ -57,39 +92,37 @@ TEST(KilledExport, EveryStopLeavesOldOrNewExportAndNoPartialFile) {
     for (uint32_t seed : {21u, 22u, 23u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         ExportScenario s = makeExportScenario(seed);
-        const Bytes previous = makeExportScenario(seed + 100).exported;
-        // Seeds 21 and 23 replace an earlier export, seed 22 writes a new file.
-        const bool replaces = seed != 22;
-        auto lay = [&] {
-            for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
-            if (replaces) writeBytes(target, previous);
-        };
-        auto exportJob = [&] {
-            return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1;
-        };
-
-        lay();
-        const ChildEnd whole = runUntilStop(exportJob, -1);
+        const Bytes previous = previousExport(seed);
+        layOut(dir, target, previous);
+        const ChildEnd whole = runUntilStop(
+            [&] { return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1; }, -1);
         ASSERT_EQ(whole.exitCode, 0);
         ASSERT_EQ(readBytes(target), s.exported);
 
         for (long stop = 0; stop <= whole.stops; ++stop) {
-            SCOPED_TRACE("killed at system call stop " + std::to_string(stop));
-            lay();
-            const ChildEnd end = runUntilStop(exportJob, stop);
-            if (!end.killed) {
-                ASSERT_EQ(end.exitCode, 0);
-            }
-            if (fs::exists(target)) {
-                const Bytes now = readBytes(target);
-                EXPECT_TRUE(now == s.exported || (replaces && now == previous)) << "the export file is partial";
-            } else {
-                EXPECT_FALSE(replaces) << "the earlier export file is gone";
-            }
-            for (const auto& entry : fs::directory_iterator(dir)) {
-                if (entry.path() == target) continue;
-                EXPECT_NE(entry.path().extension(), ".v5tx") << "another export file " << entry.path();
-            }
+            killExportAndInspect(dir, target, s, previous, stop, [&](const auto& job) { return runUntilStop(job, stop); });
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+// The same with kills at moments drawn at random, without tracing.
+TEST(KilledExport, RandomMomentsLeaveOldOrNewExportAndNoPartialFile) {
+    ScratchDir scratch;
+    const fs::path dir = scratch / "out";
+    fs::create_directory(dir);
+    const fs::path target = dir / "strings.v5tx";
+    for (uint32_t seed : {24u, 25u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ExportScenario s = makeExportScenario(seed);
+        const Bytes previous = previousExport(seed);
+        layOut(dir, target, previous);
+        const auto span = testing::timeChild(
+            [&] { return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1; });
+        const auto moments = testing::killMoments(seed, span, 60);
+        for (size_t i = 0; i < moments.size(); ++i) {
+            killExportAndInspect(dir, target, s, previous, static_cast<long>(i),
+                                 [&](const auto& job) { return testing::runUntilDelay(job, moments[i]); });
             if (::testing::Test::HasFailure()) return;
         }
     }

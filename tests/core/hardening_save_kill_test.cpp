@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "files/DefinitionFile.h"
 #include "files/SaveDefinitions.h"
@@ -77,7 +78,7 @@ std::string describe(const Bytes& bytes, const SaveScenario& s) {
 }
 
 void expectSaveSurvivable(const fs::path& dir, const fs::path& target, const SaveScenario& s, long stop) {
-    SCOPED_TRACE("killed at system call stop " + std::to_string(stop));
+    SCOPED_TRACE("killed at stop or moment " + std::to_string(stop));
     ASSERT_TRUE(fs::exists(target)) << "the working file is missing";
     const Bytes now = readBytes(target);
     EXPECT_TRUE(now == s.working || now == s.saved) << "working file holds " << describe(now, s);
@@ -111,6 +112,23 @@ void expectSaveSurvivable(const fs::path& dir, const fs::path& target, const Sav
     }
 }
 
+// Lays out the scenario, runs the save in a child that `kill` stops (at stop or moment
+// `which`), then checks what is left and that a save after it succeeds.
+void killSaveAndInspect(const fs::path& dir, const fs::path& target, SaveScenario& s, long which,
+                        const std::function<ChildEnd(const std::function<int()>&)>& kill) {
+    layOut(dir, target, s);
+    const ChildEnd end = kill([&] { return SaveDefinitions(s.tree, s.table, target).ok() ? 0 : 1; });
+    if (!end.killed) {
+        ASSERT_EQ(end.exitCode, 0);
+    }
+    expectSaveSurvivable(dir, target, s, which);
+    if (::testing::Test::HasFailure()) return;
+    // The next save after the crash finds its way through what was left.
+    const SaveResult again = SaveDefinitions(s.tree, s.table, target);
+    ASSERT_TRUE(again.ok()) << again.detail;
+    ASSERT_EQ(readBytes(target), s.saved);
+}
+
 TEST(KilledSave, EveryStopLeavesOldOrNewContentAndIntactBackups) {
     if (!traceable()) GTEST_SKIP() << "system calls of a child cannot be traced here";
     ScratchDir scratch;
@@ -129,17 +147,29 @@ TEST(KilledSave, EveryStopLeavesOldOrNewContentAndIntactBackups) {
         ASSERT_EQ(readBytes(BackupName(target, 1)), s.working);
 
         for (long stop = 0; stop <= whole.stops; ++stop) {
-            layOut(dir, target, s);
-            const ChildEnd end = runUntilStop(save, stop);
-            if (!end.killed) {
-                ASSERT_EQ(end.exitCode, 0);
-            }
-            expectSaveSurvivable(dir, target, s, stop);
+            killSaveAndInspect(dir, target, s, stop, [&](const auto& job) { return runUntilStop(job, stop); });
             if (::testing::Test::HasFailure()) return;
-            // The next save after the crash finds its way through what was left.
-            const SaveResult again = SaveDefinitions(s.tree, s.table, target);
-            ASSERT_TRUE(again.ok()) << again.detail;
-            ASSERT_EQ(readBytes(target), s.saved);
+        }
+    }
+}
+
+// The same with kills at moments drawn at random, without tracing: what happens to a save when
+// the machine loses power or the process is killed from outside.
+TEST(KilledSave, RandomMomentsLeaveOldOrNewContentAndIntactBackups) {
+    ScratchDir scratch;
+    const fs::path dir = scratch / "work";
+    fs::create_directory(dir);
+    const fs::path target = dir / "texts.strdef";
+    for (uint32_t seed : {15u, 16u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SaveScenario s = makeSaveScenario(seed);
+        layOut(dir, target, s);
+        const auto span = testing::timeChild([&] { return SaveDefinitions(s.tree, s.table, target).ok() ? 0 : 1; });
+        const auto moments = testing::killMoments(seed, span, 60);
+        for (size_t i = 0; i < moments.size(); ++i) {
+            killSaveAndInspect(dir, target, s, static_cast<long>(i),
+                               [&](const auto& job) { return testing::runUntilDelay(job, moments[i]); });
+            if (::testing::Test::HasFailure()) return;
         }
     }
 }

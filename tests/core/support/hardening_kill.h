@@ -1,16 +1,19 @@
 #pragma once
-// Helpers of the tests that kill a save or an export at each of its system calls: a child process
-// run under ptrace and killed at a chosen system call stop, and seeded content.
+// Helpers of the tests that kill a save or an export: a child process run under ptrace and killed
+// at a chosen system call stop, or killed after a chosen time; and seeded content.
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
@@ -66,6 +69,48 @@ inline ChildEnd runUntilStop(const std::function<int()>& job, long killAt) {
         if (WSTOPSIG(status) == (SIGTRAP | 0x80)) ++end.stops;
         else pass = WSTOPSIG(status);
     }
+}
+
+// How a child process ended, from its wait status.
+inline ChildEnd childEnd(int status) {
+    ChildEnd end;
+    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) end.killed = true;
+    else if (WIFSIGNALED(status)) end.exitCode = 128 + WTERMSIG(status);
+    return end;
+}
+
+// Runs job in a child process and kills it with SIGKILL after delay, unless it ended before.
+inline ChildEnd runUntilDelay(const std::function<int()>& job, std::chrono::nanoseconds delay) {
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) ::_exit(job());
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);  // no effect on a child that has ended already
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return childEnd(status);
+}
+
+// Wall time of job in a child process, from the fork to its end.
+inline std::chrono::nanoseconds timeChild(const std::function<int()>& job) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) ::_exit(job());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return std::chrono::steady_clock::now() - start;
+}
+
+// Moments drawn from a fixed seed over one and a half times span, so that kills come before,
+// during and after the job.
+inline std::vector<std::chrono::nanoseconds> killMoments(uint32_t seed, std::chrono::nanoseconds span, size_t count) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int64_t> pick(0, span.count() * 3 / 2);
+    std::vector<std::chrono::nanoseconds> moments(count);
+    for (auto& m : moments) m = std::chrono::nanoseconds(pick(rng));
+    return moments;
 }
 
 inline std::u16string randomText(std::mt19937& rng, size_t maxLength) {
