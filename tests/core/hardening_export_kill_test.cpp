@@ -50,6 +50,11 @@ ExportScenario makeExportScenario(uint32_t seed) {
     return s;
 }
 
+// The export of the scenario to target, as a job for a child process: exit status 0 on success.
+std::function<int()> exportJob(const fs::path& target, ExportScenario& s) {
+    return [&target, &s] { return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1; };
+}
+
 // The directory before an export: empty, or with an earlier export file.
 void layOut(const fs::path& dir, const fs::path& target, const Bytes& previous) {
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
@@ -62,9 +67,7 @@ void killExportAndInspect(const fs::path& dir, const fs::path& target, ExportSce
                           long which, const std::function<ChildEnd(const std::function<int()>&)>& kill) {
     SCOPED_TRACE("killed at stop or moment " + std::to_string(which));
     layOut(dir, target, previous);
-    const ChildEnd end = kill([&] {
-        return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1;
-    });
+    const ChildEnd end = kill(exportJob(target, s));
     if (!end.killed) {
         ASSERT_EQ(end.exitCode, 0);
     }
@@ -94,8 +97,7 @@ TEST(KilledExport, EveryStopLeavesOldOrNewExportAndNoPartialFile) {
         ExportScenario s = makeExportScenario(seed);
         const Bytes previous = previousExport(seed);
         layOut(dir, target, previous);
-        const ChildEnd whole = runUntilStop(
-            [&] { return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1; }, -1);
+        const ChildEnd whole = runUntilStop(exportJob(target, s), -1);
         ASSERT_EQ(whole.exitCode, 0);
         ASSERT_EQ(readBytes(target), s.exported);
 
@@ -117,8 +119,7 @@ TEST(KilledExport, RandomMomentsLeaveOldOrNewExportAndNoPartialFile) {
         ExportScenario s = makeExportScenario(seed);
         const Bytes previous = previousExport(seed);
         layOut(dir, target, previous);
-        const auto span = testing::timeChild(
-            [&] { return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1; });
+        const auto span = testing::timeChild(exportJob(target, s));
         const auto moments = testing::killMoments(seed, span, 60);
         for (size_t i = 0; i < moments.size(); ++i) {
             killExportAndInspect(dir, target, s, previous, static_cast<long>(i),

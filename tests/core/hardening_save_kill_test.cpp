@@ -112,12 +112,17 @@ void expectSaveSurvivable(const fs::path& dir, const fs::path& target, const Sav
     }
 }
 
+// The save of the scenario to target, as a job for a child process: exit status 0 on success.
+std::function<int()> saveJob(const fs::path& target, SaveScenario& s) {
+    return [&target, &s] { return SaveDefinitions(s.tree, s.table, target).ok() ? 0 : 1; };
+}
+
 // Lays out the scenario, runs the save in a child that `kill` stops (at stop or moment
 // `which`), then checks what is left and that a save after it succeeds.
 void killSaveAndInspect(const fs::path& dir, const fs::path& target, SaveScenario& s, long which,
                         const std::function<ChildEnd(const std::function<int()>&)>& kill) {
     layOut(dir, target, s);
-    const ChildEnd end = kill([&] { return SaveDefinitions(s.tree, s.table, target).ok() ? 0 : 1; });
+    const ChildEnd end = kill(saveJob(target, s));
     if (!end.killed) {
         ASSERT_EQ(end.exitCode, 0);
     }
@@ -138,10 +143,8 @@ TEST(KilledSave, EveryStopLeavesOldOrNewContentAndIntactBackups) {
     for (uint32_t seed : {11u, 12u, 13u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SaveScenario s = makeSaveScenario(seed);
-        auto save = [&] { return SaveDefinitions(s.tree, s.table, target).ok() ? 0 : 1; };
-
         layOut(dir, target, s);
-        const ChildEnd whole = runUntilStop(save, -1);
+        const ChildEnd whole = runUntilStop(saveJob(target, s), -1);
         ASSERT_EQ(whole.exitCode, 0);
         ASSERT_EQ(readBytes(target), s.saved);
         ASSERT_EQ(readBytes(BackupName(target, 1)), s.working);
@@ -164,7 +167,7 @@ TEST(KilledSave, RandomMomentsLeaveOldOrNewContentAndIntactBackups) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SaveScenario s = makeSaveScenario(seed);
         layOut(dir, target, s);
-        const auto span = testing::timeChild([&] { return SaveDefinitions(s.tree, s.table, target).ok() ? 0 : 1; });
+        const auto span = testing::timeChild(saveJob(target, s));
         const auto moments = testing::killMoments(seed, span, 60);
         for (size_t i = 0; i < moments.size(); ++i) {
             killSaveAndInspect(dir, target, s, static_cast<long>(i),
