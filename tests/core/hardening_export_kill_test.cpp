@@ -101,10 +101,10 @@ TEST(KilledExport, EveryStopLeavesOldOrNewExportAndNoPartialFile) {
         ASSERT_EQ(whole.exitCode, 0);
         ASSERT_EQ(readBytes(target), s.exported);
 
-        for (long stop = 0; stop <= whole.stops; ++stop) {
-            killExportAndInspect(dir, target, s, previous, stop, [&](const auto& job) { return runUntilStop(job, stop); });
-            if (::testing::Test::HasFailure()) return;
-        }
+        testing::killAtEveryStop(whole.stops, [&](long stop, const testing::Killer& kill) {
+            killExportAndInspect(dir, target, s, previous, stop, kill);
+        });
+        if (HasFailure()) return;
     }
 }
 
@@ -119,13 +119,10 @@ TEST(KilledExport, RandomMomentsLeaveOldOrNewExportAndNoPartialFile) {
         ExportScenario s = makeExportScenario(seed);
         const Bytes previous = previousExport(seed);
         layOut(dir, target, previous);
-        const auto span = testing::timeChild(exportJob(target, s));
-        const auto moments = testing::killMoments(seed, span, 60);
-        for (size_t i = 0; i < moments.size(); ++i) {
-            killExportAndInspect(dir, target, s, previous, static_cast<long>(i),
-                                 [&](const auto& job) { return testing::runUntilDelay(job, moments[i]); });
-            if (::testing::Test::HasFailure()) return;
-        }
+        testing::killAtRandomMoments(seed, exportJob(target, s), 60, [&](long moment, const testing::Killer& kill) {
+            killExportAndInspect(dir, target, s, previous, moment, kill);
+        });
+        if (HasFailure()) return;
     }
 }
 

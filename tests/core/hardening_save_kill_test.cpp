@@ -149,10 +149,10 @@ TEST(KilledSave, EveryStopLeavesOldOrNewContentAndIntactBackups) {
         ASSERT_EQ(readBytes(target), s.saved);
         ASSERT_EQ(readBytes(BackupName(target, 1)), s.working);
 
-        for (long stop = 0; stop <= whole.stops; ++stop) {
-            killSaveAndInspect(dir, target, s, stop, [&](const auto& job) { return runUntilStop(job, stop); });
-            if (::testing::Test::HasFailure()) return;
-        }
+        testing::killAtEveryStop(whole.stops, [&](long stop, const testing::Killer& kill) {
+            killSaveAndInspect(dir, target, s, stop, kill);
+        });
+        if (HasFailure()) return;
     }
 }
 
@@ -167,13 +167,10 @@ TEST(KilledSave, RandomMomentsLeaveOldOrNewContentAndIntactBackups) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SaveScenario s = makeSaveScenario(seed);
         layOut(dir, target, s);
-        const auto span = testing::timeChild(saveJob(target, s));
-        const auto moments = testing::killMoments(seed, span, 60);
-        for (size_t i = 0; i < moments.size(); ++i) {
-            killSaveAndInspect(dir, target, s, static_cast<long>(i),
-                               [&](const auto& job) { return testing::runUntilDelay(job, moments[i]); });
-            if (::testing::Test::HasFailure()) return;
-        }
+        testing::killAtRandomMoments(seed, saveJob(target, s), 60, [&](long moment, const testing::Killer& kill) {
+            killSaveAndInspect(dir, target, s, moment, kill);
+        });
+        if (HasFailure()) return;
     }
 }
 

@@ -3,6 +3,7 @@
 // at a chosen system call stop, or killed after a chosen time; and seeded content.
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +112,30 @@ inline std::vector<std::chrono::nanoseconds> killMoments(uint32_t seed, std::chr
     std::vector<std::chrono::nanoseconds> moments(count);
     for (auto& m : moments) m = std::chrono::nanoseconds(pick(rng));
     return moments;
+}
+
+// Stops a job run in a child process: runUntilStop or runUntilDelay with its stop or moment.
+using Killer = std::function<ChildEnd(const std::function<int()>&)>;
+// One kill and the inspection after it; `which` names the stop or moment in messages.
+using KillRound = std::function<void(long which, const Killer& kill)>;
+
+// A round for every system call stop from 0 to `stops`, until a test assertion fails.
+inline void killAtEveryStop(long stops, const KillRound& round) {
+    for (long stop = 0; stop <= stops; ++stop) {
+        round(stop, [stop](const std::function<int()>& job) { return runUntilStop(job, stop); });
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// `count` rounds killing at moments drawn from seed over the time job takes, until a test
+// assertion fails. The round must lay out the files again; job is only timed here.
+inline void killAtRandomMoments(uint32_t seed, const std::function<int()>& job, size_t count, const KillRound& round) {
+    const auto moments = killMoments(seed, timeChild(job), count);
+    for (size_t i = 0; i < moments.size(); ++i) {
+        const auto moment = moments[i];
+        round(static_cast<long>(i), [moment](const std::function<int()>& j) { return runUntilDelay(j, moment); });
+        if (::testing::Test::HasFailure()) return;
+    }
 }
 
 inline std::u16string randomText(std::mt19937& rng, size_t maxLength) {
