@@ -13,6 +13,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "io/DurableWriter.h"
 #include "font/Preview.h"
 #include "font/RenderedFont.h"
 
@@ -81,22 +82,17 @@ bool writePng(FILE* file, const Image& image, const png_bytep* rows) {
     return true;
 }
 
-// Writes beside the target and renames, so a failure leaves no partial image behind.
+// Written all or nothing: a failure leaves no partial image behind and an existing one untouched.
 std::string savePng(const std::filesystem::path& target, const Image& image) {
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[y] = const_cast<png_bytep>(image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
-    std::string temp = target.string() + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return "Can't create file " + target.string() + ": " + std::strerror(errno);
-    FILE* file = fdopen(fd, "wb");
-    bool ok = file && writePng(file, image, rows.data()) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const int error = errno;
-    if (file) ok = (std::fclose(file) == 0) && ok;
-    else close(fd);
-    if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return {};
-    std::remove(temp.c_str());
-    return "Can't write " + target.string() + (error ? std::string(": ") + std::strerror(error) : std::string());
+    DurableWriter writer(target);
+    WriteResult r = writer.open();
+    std::FILE* file = r.ok() ? writer.stream() : nullptr;
+    if (r.ok() && (!file || !writePng(file, image, rows.data()))) r = {WriteFailure::Write, EIO, target};
+    if (r.ok()) r = writer.commit();
+    return r.ok() ? std::string() : r.message();
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {

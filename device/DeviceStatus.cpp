@@ -11,6 +11,19 @@ std::string withCause(std::string text, const std::string& cause) {
 
 }  // namespace
 
+DeviceStatus FromWriteResult(const WriteResult& result) {
+    switch (result.failure) {
+    case WriteFailure::None: return {};
+    case WriteFailure::OutOfMemory: return {DeviceError::OutOfMemory, {}, {}};
+    case WriteFailure::IsDirectory:
+    case WriteFailure::ReadOnly:
+    case WriteFailure::Create: return {DeviceError::CannotCreate, result.target.string(), result.reason()};
+    case WriteFailure::Write: return {DeviceError::CannotWrite, result.target.string(), result.reason()};
+    case WriteFailure::Replace: return {DeviceError::CannotReplace, result.target.string(), result.reason()};
+    }
+    return {};
+}
+
 std::string DeviceStatus::message() const {
     switch (error) {
     case DeviceError::None: return {};

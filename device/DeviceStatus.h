@@ -3,6 +3,8 @@
 // live here, in one list; the front ends show message().
 #include <string>
 
+#include "io/DurableWriter.h"
+
 namespace quorvel {
 
 enum class DeviceError {
@@ -27,5 +29,8 @@ struct DeviceStatus {
     bool ok() const { return error == DeviceError::None; }
     std::string message() const;
 };
+
+// The device status of a failed or successful write of the durable writer.
+DeviceStatus FromWriteResult(const WriteResult& result);
 
 }  // namespace quorvel

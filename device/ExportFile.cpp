@@ -19,11 +19,6 @@
 //                    effective texts.
 #include "device/ExportFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -58,22 +53,6 @@ DeviceStatus appendChunk(const char tag[2], const std::vector<uint8_t>& raw, std
     putU32(file, header.rawSize);
     file.insert(file.end(), packed.begin(), packed.begin() + packedSize);
     return {};
-}
-
-std::string systemError(int error) { return std::strerror(error); }
-
-// Writes all bytes to fd; the errno of the failure, or 0.
-int writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -136,34 +115,7 @@ DeviceStatus WriteExportFile(const std::filesystem::path& target, StringDefTable
     DeviceStatus status = BuildExport(table, glyphs, bytes, summary);
     if (!status.ok()) return status;
 
-    // The temporary file lies beside the target, so the rename never crosses file systems.
-    std::filesystem::path temp;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0; ++attempt) {
-        temp = target;
-        temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 100)) {
-            return {DeviceError::CannotCreate, target.string(), systemError(errno)};
-        }
-    }
-
-    auto fail = [&](DeviceError error, int code) {
-        ::unlink(temp.c_str());
-        return DeviceStatus{error, target.string(), systemError(code)};
-    };
-    if (int error = writeAll(fd, bytes)) {
-        ::close(fd);
-        return fail(DeviceError::CannotWrite, error);
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(DeviceError::CannotWrite, error);
-    }
-    if (::close(fd) != 0) return fail(DeviceError::CannotWrite, errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(DeviceError::CannotReplace, errno);
-    return {};
+    return FromWriteResult(WriteFileDurably(target, bytes));
 }
 
 }  // namespace quorvel

@@ -1,6 +1,5 @@
 #include "device/FirmwareSources.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +11,7 @@
 #include <new>
 
 #include "device/TextData.h"
+#include "io/DurableWriter.h"
 
 extern char** environ;
 
@@ -33,35 +33,6 @@ std::string idList(const std::vector<uint16_t>& ids) {
     }
     if (ids.size() > kShown) text += " and " + std::to_string(ids.size() - kShown) + " more";
     return text;
-}
-
-// Deletes path (a missing file is fine) and writes bytes into a new file there. Each failure
-// is added to errors.
-void replaceFile(const std::filesystem::path& path, const void* bytes, size_t size,
-                 std::vector<DeviceStatus>& errors) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        errors.push_back({DeviceError::CannotDelete, path.string(), std::strerror(errno)});
-        return;
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        errors.push_back({DeviceError::CannotCreate, path.string(), std::strerror(errno)});
-        return;
-    }
-    const auto* at = static_cast<const uint8_t*>(bytes);
-    size_t done = 0;
-    int error = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, at + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) errors.push_back({DeviceError::CannotWrite, path.string(), std::strerror(error)});
 }
 
 }  // namespace
@@ -154,8 +125,24 @@ FirmwareResult GenerateFirmwareSources(StringDefTable& table, const std::filesys
     result.flags = text.flags;
     result.counts = text.counts;
 
-    replaceFile(dir / TEXT_IDS_FILE, header.data(), header.size(), result.fileErrors);
-    replaceFile(dir / TEXTS_FILE, text.bytes.data(), text.bytes.size(), result.fileErrors);
+    // Both files are made complete beside their targets before either is published; then the
+    // table takes its name first and the header last, so a build never sees a new header beside
+    // an old table without an error having been reported.
+    DurableWriter textsFile(dir / TEXTS_FILE), headerFile(dir / TEXT_IDS_FILE);
+    auto prepare = [&](DurableWriter& writer, const void* bytes, size_t size) {
+        WriteResult r = writer.open();
+        if (r.ok()) r = writer.write(bytes, size);
+        if (r.ok()) r = writer.finish();
+        if (!r.ok()) result.fileErrors.push_back(FromWriteResult(r));
+    };
+    prepare(headerFile, header.data(), header.size());
+    prepare(textsFile, text.bytes.data(), text.bytes.size());
+    if (result.fileErrors.empty()) {
+        if (WriteResult r = textsFile.commit(); !r.ok()) result.fileErrors.push_back(FromWriteResult(r));
+    }
+    if (result.fileErrors.empty()) {
+        if (WriteResult r = headerFile.commit(); !r.ok()) result.fileErrors.push_back(FromWriteResult(r));
+    }
     if (!result.fileErrors.empty()) {
         result.status = result.fileErrors.front();
         return result;

@@ -45,9 +45,7 @@ std::vector<UserMessage> saveMessages(const SaveResult& result) {
         case SAVE_WRITE_ERROR:
             return {{"Cannot write " + quoted(result.file) + ": " + result.detail + ".", kError, MessageIcon::Error}};
         case SAVE_RENAME_ERROR:
-            return {{"Cannot replace " + quoted(result.file) + ": " + result.detail + ". The new content is kept in " +
-                         quoted(TempFileFor(result.file)) + ".",
-                     kError, MessageIcon::Error}};
+            return {{"Cannot replace " + quoted(result.file) + ": " + result.detail + ".", kError, MessageIcon::Error}};
     }
     return {};
 }

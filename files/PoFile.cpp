@@ -9,6 +9,7 @@
 #include <gettext-po.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+
+#include "io/DurableWriter.h"
 
 namespace quorvel {
 
@@ -329,13 +332,71 @@ bool libraryWrite(po_file_t file, const char* target, std::string& error) {
     return ok;
 }
 
-// The permissions a new file gets: those of the file it replaces, else the usual ones.
-mode_t permissionsFor(const std::filesystem::path& target) {
+// The number of messages (the header included) the library reads from `path`, and the msgid of
+// the last one; -1 when it cannot read the file.
+long countMessages(const char* path, std::string& lastMsgid) {
+    std::lock_guard lock(g_libraryMutex);
+    Diagnostics diagnostics;
+    g_diagnostics = &diagnostics;
+    volatile long count = -1;
+    if (setjmp(diagnostics.fatalExit) == 0) {
+        if (po_file_t file = po_file_read(path, &kHandler)) {
+            long n = 0;
+            po_message_iterator_t iterator = po_message_iterator(file, nullptr);
+            while (po_message_t message = po_next_message(iterator)) {
+                ++n;
+                lastMsgid = po_message_msgid(message);
+            }
+            po_message_iterator_free(iterator);
+            po_file_free(file);
+            count = n;
+        }
+    }
+    g_diagnostics = nullptr;
+    return diagnostics.errors.empty() ? count : -1;
+}
+
+// The bytes the library writes for `file`, made in memory. The library does not report failed
+// writes, so what it wrote is read back and must hold every message; the disk itself is written
+// by the durable writer, which checks every step.
+bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid, std::string& bytes,
+                  std::string& error) {
+    const int fd = ::memfd_create("po", MFD_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    bool ok = libraryWrite(file, path.c_str(), error);
+    std::string readBack;
+    if (ok && (countMessages(path.c_str(), readBack) != static_cast<long>(messages) || readBack != lastMsgid)) {
+        ok = false;
+        error = "the PO text could not be made in full";
+    }
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    if (ok && ::fstat(fd, &st) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (ok) {
+        try {
+            bytes.resize(static_cast<size_t>(st.st_size));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+            error = "out of memory";
+        }
+    }
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            error = n < 0 ? std::strerror(errno) : "cut short";
+        }
+        done += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -344,40 +405,24 @@ PoWriteResult WritePoFile(const std::filesystem::path& path, const std::string& 
                           const std::vector<PoEntry>& entries) {
     PoWriteResult result;
     po_file_t file = buildFile(header, entries);
-    if (path == "-") {
-        result.ok = libraryWrite(file, "-", result.error);
-        po_file_free(file);
-        return result;
-    }
-
-    std::filesystem::path dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        result.error = path.string() + ": cannot create a temporary file beside it: " + std::strerror(errno);
-        po_file_free(file);
-        return result;
-    }
-    ::fchmod(fd, permissionsFor(path));
-    ::close(fd);
-    const std::filesystem::path temp = pattern;
-
-    std::string libraryError;
-    bool written = libraryWrite(file, temp.c_str(), libraryError);
+    std::string bytes, error;
+    const bool made = libraryBytes(file, entries.size() + 1, entries.empty() ? "" : entries.back().msgid, bytes, error);
     po_file_free(file);
-    if (written) {
-        int sync = ::open(temp.c_str(), O_WRONLY);
-        written = sync >= 0 && ::fsync(sync) == 0;
-        if (!written) libraryError = temp.string() + ": " + std::strerror(errno);
-        if (sync >= 0) ::close(sync);
+    if (!made) {
+        result.error = path.string() + ": " + error;
+        return result;
     }
-    if (written && ::rename(temp.c_str(), path.c_str()) != 0) {
-        written = false;
-        libraryError = path.string() + ": " + std::strerror(errno);
+    if (path == "-") {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+            result.error = std::string("standard output: ") + std::strerror(errno);
+            return result;
+        }
+        result.ok = true;
+        return result;
     }
-    if (!written) {
-        ::unlink(temp.c_str());
-        result.error = libraryError.empty() ? path.string() + ": cannot be written" : libraryError;
+    const WriteResult written = WriteFileDurably(path, bytes);
+    if (!written.ok()) {
+        result.error = path.string() + ": " + written.reason();
         return result;
     }
     result.ok = true;

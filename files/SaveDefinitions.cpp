@@ -9,60 +9,37 @@
 #include <memory>
 
 #include "files/DefinitionFile.h"
+#include "io/DurableWriter.h"
 
 namespace quorvel {
 
 namespace {
-
-std::string systemError(int err) { return std::strerror(err); }
-
-// Writes the bytes to a fresh file and flushes them to the disk before returning, so a rename
-// that follows never publishes a file whose content is still in flight. A file or link of that
-// name is replaced, never written through. Returns the error text, empty on success.
-std::string writeDurably(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    ::unlink(file.c_str());
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return systemError(errno);
-    size_t done = 0;
-    int err = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) {
-        ::unlink(file.c_str());
-        return systemError(err);
-    }
-    return {};
-}
-
-// Makes a rename in this directory durable; failures here change nothing for the caller.
-void syncDirectoryOf(const std::filesystem::path& file) {
-    std::filesystem::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-}  // namespace
-
-std::filesystem::path TempFileFor(const std::filesystem::path& target) {
-    return target.parent_path() / kTempFileName;
+// Whether the file holds exactly these bytes, read in blocks without loading it whole.
+bool FileHolds(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    File f(std::fopen(file.c_str(), "rbe"));
+    if (!f) return false;
+    std::setvbuf(f.get(), nullptr, _IOFBF, 1 << 16);
+    char block[1 << 14];
+    size_t at = 0;
+    for (;;) {
+        const size_t n = std::fread(block, 1, sizeof block, f.get());
+        if (n == 0) return !std::ferror(f.get()) && at == bytes.size();
+        if (n > bytes.size() - at || std::memcmp(block, bytes.data() + at, n) != 0) return false;
+        at += n;
+    }
 }
+
+SaveResult failed(const WriteResult& r) {
+    return {r.failure == WriteFailure::Replace ? SAVE_RENAME_ERROR : SAVE_WRITE_ERROR, r.target, r.reason()};
+}
+
+}  // namespace
 
 std::filesystem::path BackupName(const std::filesystem::path& file, int k) {
     char suffix[16];
@@ -104,38 +81,28 @@ bool RotateBackups(const std::filesystem::path& file) {
 
 SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
                            const std::filesystem::path& target, SaveMode mode) {
-    const std::filesystem::path temp = TempFileFor(target);
-    // A directory of that name would be taken for a changed working file and moved to backup 1.
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) return {SAVE_WRITE_ERROR, target, systemError(EISDIR)};
     std::vector<uint8_t> bytes;
     try {
         bytes = WriteDefinitions(tree, table);
     } catch (const std::bad_alloc&) {
         table.foni = 0;
-        return {SAVE_WRITE_ERROR, temp, "out of memory"};
+        return failed({WriteFailure::OutOfMemory, 0, target});
     }
-    if (std::string err = writeDurably(temp, bytes); !err.empty()) return {SAVE_WRITE_ERROR, temp, err};
+    // An unchanged working file needs no write at all, so a save into a read-only folder that
+    // has nothing to change succeeds.
+    if (mode == SaveMode::Working && FileHolds(target, bytes)) return {SAVE_UNCHANGED, target, {}};
 
-    if (mode == SaveMode::External) {
-        // rename replaces the old language file in one step; it is never missing in between.
-        if (::rename(temp.c_str(), target.c_str()) != 0) return {SAVE_RENAME_ERROR, target, systemError(errno)};
-        syncDirectoryOf(target);
-        return {SAVE_WRITTEN, target, {}};
-    }
-
-    if (CompareWithTarget(temp, target) == 0) {
-        ::unlink(temp.c_str());
-        return {SAVE_UNCHANGED, target, {}};
-    }
-    const bool backedUp = RotateBackups(target);
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
+    DurableWriter writer(target);
+    if (WriteResult r = writer.open(); !r.ok()) return failed(r);
+    if (WriteResult r = writer.write(bytes); !r.ok()) return failed(r);
+    if (WriteResult r = writer.finish(); !r.ok()) return failed(r);
+    // The language file is replaced without backups; the working file keeps its earlier versions.
+    const bool backedUp = mode == SaveMode::Working && RotateBackups(target);
+    if (WriteResult r = writer.commit(); !r.ok()) {
         // Never leave the working file missing: where backup 1 was made by renaming it, put it back.
         if (backedUp && ::access(target.c_str(), F_OK) != 0) ::rename(BackupName(target, 1).c_str(), target.c_str());
-        return {SAVE_RENAME_ERROR, target, systemError(err)};
+        return failed(r);
     }
-    syncDirectoryOf(target);
     return {SAVE_WRITTEN, target, {}};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Saving a definition file: through a temporary file beside the target, compared with the
-// working file, with up to nine backups "<file>.bck1" (newest) to "<file>.bck9".
+// Saving a definition file: compared with the working file first (unchanged: nothing is
+// written), then written all or nothing through io/DurableWriter, with up to nine backups
+// "<file>.bck1" (newest) to "<file>.bck9".
 #include <filesystem>
 #include <string>
 
@@ -9,9 +10,6 @@
 
 namespace quorvel {
 
-// The temporary file, created in the target's directory so the final rename stays on one
-// file system.
-inline constexpr const char* kTempFileName = "@vd5_txtdefs.strdef.temp";
 // The language file of the external mode, in the current directory unless told otherwise.
 inline constexpr const char* kLanguageFileName = "vd5_txtdefs_LANG.strdef";
 
@@ -23,14 +21,14 @@ enum class SaveMode {
 enum SaveStatus : int {
     SAVE_WRITTEN = 0,       // the target now holds the new content
     SAVE_UNCHANGED = 1,     // the target already held these bytes; nothing was touched
-    SAVE_WRITE_ERROR = 2,   // the temporary file could not be created or written; targets untouched
-    SAVE_RENAME_ERROR = 3,  // the new content could not take the target's name; it stays in the
-                            // temporary file, and the working file was put back from backup 1
+    SAVE_WRITE_ERROR = 2,   // the new content could not be made or written; targets untouched
+    SAVE_RENAME_ERROR = 3,  // the new content could not take the target's name; it is dropped,
+                            // and the working file was put back from backup 1
 };
 
 struct SaveResult {
     SaveStatus status = SAVE_WRITTEN;
-    std::filesystem::path file;  // the file the error is about (temporary file or target)
+    std::filesystem::path file;  // the target
     std::string detail;          // the system's error text (UTF-8), empty on success
     bool ok() const { return status == SAVE_WRITTEN || status == SAVE_UNCHANGED; }
 };
@@ -40,9 +38,6 @@ struct SaveResult {
 // the caller skips the save. Shows nothing; see saveMessages (files/Messages.h).
 SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
                            const std::filesystem::path& target, SaveMode mode = SaveMode::Working);
-
-// The temporary file that SaveDefinitions uses for this target.
-std::filesystem::path TempFileFor(const std::filesystem::path& target);
 
 // Compares two files in 1024-byte blocks: -1 when either cannot be opened for reading,
 // 0 when they hold the same bytes, 1 when they differ.

@@ -135,7 +135,7 @@ TEST(CliLang, WritesTheLanguageFileInTheCurrentDirectory) {
     EXPECT_EQ(testing::readBytes(dir / kLanguageFileName), source);  // same content, foni 0
     EXPECT_EQ(testing::readBytes(dir / "de.strdef"), source);
     EXPECT_FALSE(fs::exists(dir / (std::string(kLanguageFileName) + ".bck1")));
-    EXPECT_FALSE(fs::exists(dir / kTempFileName));
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
 
     fs::create_directory(dir / "out");
     r = runCli("lang de.strdef -o out/lang.strdef", dir.path());

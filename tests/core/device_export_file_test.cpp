@@ -198,10 +198,10 @@ TEST_F(ExportDir, WritesWholeFilesOnly) {
     EXPECT_NE(missingDir.message().find("Can't create file"), std::string::npos);
     EXPECT_NE(missingDir.message().find("No such file or directory"), std::string::npos);
 
-    // A directory in the way: the rename fails and the temporary file goes again.
+    // A directory in the way is refused before anything is written.
     fs::create_directory(dir / "taken.v5tx");
     fs::create_directory(dir / "taken.v5tx" / "inside");
-    EXPECT_EQ(WriteExportFile(dir / "taken.v5tx", table, hand.glyphs()).error, DeviceError::CannotReplace);
+    EXPECT_EQ(WriteExportFile(dir / "taken.v5tx", table, hand.glyphs()).error, DeviceError::CannotCreate);
     EXPECT_EQ(entries(), 2u);
 }
 

@@ -152,16 +152,16 @@ TEST_F(FirmwareDir, RefusalsWriteNothing) {
 }
 
 TEST_F(FirmwareDir, ReportsFilesItCannotWrite) {
-    // A directory where a file should go can be neither deleted nor replaced.
+    // A directory where a file should go cannot be replaced; then neither file is written.
     fs::create_directory(dir / "fw_textIDs.h");
     writeText(dir / "make_texts.bat", "echo ran > ran.txt\n");
     StringDefTable table = exampleTable();
     FirmwareResult result = GenerateFirmwareSources(table, dir, true);
     EXPECT_FALSE(result.written());
     ASSERT_EQ(result.fileErrors.size(), 1u);
-    EXPECT_EQ(result.fileErrors[0].error, DeviceError::CannotDelete);
+    EXPECT_EQ(result.fileErrors[0].error, DeviceError::CannotCreate);
     EXPECT_NE(result.status.message().find("fw_textIDs.h"), std::string::npos);
-    EXPECT_EQ(readFile(dir / "texts.bin"), kExampleTextsBin);  // the other file is still written
+    EXPECT_FALSE(fs::exists(dir / "texts.bin"));  // all or nothing: the other file waits too
     EXPECT_FALSE(result.batch.found);                          // no build from a missing header
     EXPECT_FALSE(fs::exists(dir / "ran.txt"));
 

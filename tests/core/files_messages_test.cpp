@@ -74,11 +74,10 @@ TEST(MergeMessages, RefusalsAndLoadFailure) {
 
 TEST(SaveMessages, NameTheFileAndTheCause) {
     EXPECT_EQ(texts(saveMessages({SAVE_UNCHANGED, "w", ""})), "");
-    EXPECT_EQ(texts(saveMessages({SAVE_WRITE_ERROR, "/d/@vd5_txtdefs.strdef.temp", "No space left on device"})),
-              "[ERROR] Cannot write \"/d/@vd5_txtdefs.strdef.temp\": No space left on device.\n");
+    EXPECT_EQ(texts(saveMessages({SAVE_WRITE_ERROR, "/d/w.strdef", "No space left on device"})),
+              "[ERROR] Cannot write \"/d/w.strdef\": No space left on device.\n");
     EXPECT_EQ(texts(saveMessages({SAVE_RENAME_ERROR, "/d/w.strdef", "Input/output error"})),
-              "[ERROR] Cannot replace \"/d/w.strdef\": Input/output error. The new content is kept in "
-              "\"/d/@vd5_txtdefs.strdef.temp\".\n");
+              "[ERROR] Cannot replace \"/d/w.strdef\": Input/output error.\n");
 }
 
 TEST(DescribeLoadFailure, OneLineWithFileAndCause) {

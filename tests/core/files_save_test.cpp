@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "files/DefinitionFile.h"
 #include "files/SaveDefinitions.h"
+#include "io/DurableWriter.h"
 #include "model/TextCodec.h"
 #include "support/FileTestSupport.h"
 
@@ -23,7 +25,7 @@ std::string g_failRenameTo;
 }
 extern "C" int rename(const char* from, const char* to) noexcept {
     if (!g_failRenameTo.empty() && g_failRenameTo == to &&
-        std::filesystem::path(from).filename() == quorvel::kTempFileName) {
+        quorvel::IsTemporaryFileName(std::filesystem::path(from).filename().string())) {
         errno = EIO;
         return -1;
     }
@@ -78,7 +80,7 @@ TEST(Save, UnchangedContentTouchesNothing) {
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(inodeOf(work), before);  // not rewritten
     EXPECT_FALSE(fs::exists(BackupName(work, 1)));
-    EXPECT_FALSE(fs::exists(TempFileFor(work)));
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
 }
 
 TEST(Save, TenChangedSavesKeepNineBackupsNewestFirst) {
@@ -95,7 +97,7 @@ TEST(Save, TenChangedSavesKeepNineBackupsNewestFirst) {
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(textIn(BackupName(work, k)), "v" + std::to_string(10 - k)) << k;
     EXPECT_FALSE(fs::exists(BackupName(work, 10)));
     EXPECT_EQ(BackupName(work, 3).filename(), "work.strdef.bck3");
-    EXPECT_FALSE(fs::exists(TempFileFor(work)));
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
 }
 
 TEST(Save, DeletedWorkingFileShiftsBackupsWithoutANewOne) {
@@ -156,7 +158,7 @@ TEST(Save, LanguageFileReplacedWithoutBackupsWorkingFileUntouched) {
     EXPECT_EQ(r.status, SAVE_WRITTEN);
     EXPECT_EQ(textIn(dir / kLanguageFileName), "for the translators");
     EXPECT_FALSE(fs::exists(BackupName(kLanguageFileName, 1)));
-    EXPECT_FALSE(fs::exists(dir / kTempFileName));
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
     EXPECT_EQ(testing::readBytes(work), workBytes);
     EXPECT_FALSE(fs::exists(BackupName(work, 1)));
 
@@ -188,7 +190,7 @@ TEST(Save, TemporaryFileThatCannotBeCreatedIsReported) {
     defs.table.foni = 5;
     SaveResult r = SaveDefinitions(defs.tree, defs.table, dir / "no such dir" / "w.strdef");
     EXPECT_EQ(r.status, SAVE_WRITE_ERROR);
-    EXPECT_EQ(r.file, dir / "no such dir" / kTempFileName);
+    EXPECT_EQ(r.file, dir / "no such dir" / "w.strdef");  // the user's file, never ours
     EXPECT_FALSE(r.detail.empty());
     EXPECT_EQ(defs.table.foni, 0);
 }
@@ -219,7 +221,7 @@ TEST(Save, FailedFinalRenamePutsTheWorkingFileBack) {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.file, work);
     EXPECT_EQ(textIn(work), "v2");                      // never missing: put back from backup 1
-    EXPECT_EQ(textIn(TempFileFor(work)), "v3");          // the new content is kept
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
     EXPECT_EQ(textIn(BackupName(work, 2)), "v1");
 }
 
@@ -236,14 +238,35 @@ TEST(Save, FailedRenameOfTheLanguageFileIsReported) {
     EXPECT_EQ(textIn(lang), "old");
 }
 
-TEST(Save, PlantedLinkAtTheTemporaryNameIsNotWrittenThrough) {
+TEST(Save, LeftoversOfAKilledWriterGoWithTheNextSave) {
     ScratchDir dir;
-    testing::writeBytes(dir / "victim", {'k', 'e', 'e', 'p'});
-    fs::create_symlink(dir / "victim", dir / kTempFileName);
-    Defs defs("x");
-    EXPECT_EQ(SaveDefinitions(defs.tree, defs.table, dir / "w.strdef").status, SAVE_WRITTEN);
-    EXPECT_EQ(testing::readText(dir / "victim"), "keep");
-    EXPECT_EQ(textIn(dir / "w.strdef"), "x");
+    const fs::path work = dir / "w.strdef";
+    Defs first("x");
+    ASSERT_EQ(SaveDefinitions(first.tree, first.table, work).status, SAVE_WRITTEN);
+    // Names as a writer of this target leaves them: one of a process that is gone, one of a live
+    // process (this one's parent), and one of another target.
+    ::pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    auto leftover = [&](const fs::path& target, long pid) {
+        // Made the way the writer makes them, so the test follows the naming rule.
+        DurableWriter probe(target);
+        probe.open();
+        std::string name = probe.temporaryFile().filename().string();
+        const std::string own = "-" + std::to_string(::getpid()) + "-";
+        name.replace(name.find(own), own.size(), "-" + std::to_string(pid) + "-");
+        testing::writeBytes(dir / name, {'o', 'l', 'd'});
+        return name;
+    };
+    const std::string dead = leftover(work, gone);
+    const std::string alive = leftover(work, ::getppid());
+    const std::string otherTarget = leftover(dir / "other.strdef", gone);
+
+    Defs third("z");
+    EXPECT_EQ(SaveDefinitions(third.tree, third.table, work).status, SAVE_WRITTEN);
+    EXPECT_FALSE(fs::exists(dir / dead));
+    EXPECT_TRUE(fs::exists(dir / alive));
+    EXPECT_TRUE(fs::exists(dir / otherTarget));
 }
 
 TEST(CompareWithTarget, ResultForEachCase) {

@@ -21,7 +21,9 @@
 #include <random>
 
 #include "device/ExportFile.h"
+#include "device/FirmwareSources.h"
 #include "files/DefinitionFile.h"
+#include "files/PoFile.h"
 #include "files/SaveDefinitions.h"
 #include "support/FileTestSupport.h"
 
@@ -195,6 +197,30 @@ TEST(DiskFull, ExportCutShortAtAnyByteReportsAnErrorAndChangesNothing) {
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
+TEST(DiskFull, FirmwareSourcesCutShortKeepBothEarlierFiles) {
+    ScratchDir dir;
+    BlockTree tree;
+    StringDefTable table;
+    makeDefinitions(11, 400, tree, table);
+    writeBytes(dir / TEXT_IDS_FILE, Bytes(10, 'h'));
+    writeBytes(dir / TEXTS_FILE, Bytes(10, 't'));
+    const auto before = snapshot(dir.path());
+    // The header is the smaller file: at its size it fits, and only the table is cut.
+    const size_t header = BuildTextIdsHeader(table).size();
+    for (size_t cut : {size_t{0}, size_t{1}, header / 2, header}) {
+        SCOPED_TRACE("writes fail from byte " + std::to_string(cut));
+        FirmwareResult result;
+        {
+            FileSizeLimit limit(cut);
+            result = GenerateFirmwareSources(table, dir.path(), false);
+        }
+        EXPECT_FALSE(result.written());
+        EXPECT_EQ(snapshot(dir.path()), before) << "one file changed alone or a partial file was left";
+    }
+    EXPECT_TRUE(GenerateFirmwareSources(table, dir.path(), false).written());
+    EXPECT_NE(snapshot(dir.path()), before);
+}
+
 // ---- On a real file system that fills up.
 
 // A tmpfs of `bytes` mounted on `dir` in a mount namespace of this process alone.
@@ -275,6 +301,36 @@ TEST(DiskFull, RealFileSystemFillingUpDuringSaveAndExport) {
     EXPECT_EQ(readBytes(BackupName(save.target, 1)), before.at("texts.strdef"));
     EXPECT_TRUE(WriteExportFile(exportFile, exporting.table, exporting.glyphs()).ok());
     EXPECT_EQ(readBytes(exportFile), exporting.newBytes);
+}
+
+TEST(DiskFull, PoFileOnAFullFileSystemKeepsThePreviousOne) {
+    ScratchDir scratch;
+    const fs::path mnt = scratch / "mnt";
+    fs::create_directory(mnt);
+    SmallTmpfs tmpfs(mnt, 256 * 1024);
+    if (!tmpfs.mounted()) GTEST_SKIP() << tmpfs.why();
+    const fs::path po = mnt / "de.po";
+    writeBytes(po, Bytes(100, '#'));
+    std::vector<PoEntry> entries(2000);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].hasContext = true;
+        entries[i].context = std::to_string(i + 1) + " NAME";
+        entries[i].msgid = "Default text number " + std::to_string(i);
+        entries[i].msgstr = "Translation number " + std::to_string(i);
+    }
+    const fs::path filler = mnt / "filler";
+    for (size_t room : {size_t{0}, size_t{5000}, size_t{60000}}) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        SmallTmpfs::leaveRoom(filler, room);
+        const PoWriteResult written = WritePoFile(po, "Content-Type: text/plain; charset=UTF-8\n", entries);
+        EXPECT_FALSE(written.ok);
+        EXPECT_NE(written.error.find("de.po"), std::string::npos) << written.error;
+        EXPECT_EQ(readBytes(po), Bytes(100, '#'));
+        EXPECT_TRUE(testing::temporaryFilesIn(mnt).empty());
+    }
+    fs::remove(filler);
+    EXPECT_TRUE(WritePoFile(po, "Content-Type: text/plain; charset=UTF-8\n", entries).ok);
+    EXPECT_GT(fs::file_size(po), 100000u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "files/DefinitionFile.h"
 #include "files/SaveDefinitions.h"
+#include "io/DurableWriter.h"
 #include "support/FileTestSupport.h"
 #include "support/hardening_kill.h"
 
@@ -106,7 +107,7 @@ void expectSaveSurvivable(const fs::path& dir, const fs::path& target, const Sav
 
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        const bool known = entry.path() == target || name == kTempFileName ||
+        const bool known = entry.path() == target || IsTemporaryFileName(name) ||
                            name.rfind(target.filename().string() + ".bck", 0) == 0;
         EXPECT_TRUE(known) << "unexpected file " << name;
     }

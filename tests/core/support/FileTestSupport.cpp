@@ -10,9 +10,20 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "io/DurableWriter.h"
 #include "model/TextCodec.h"
 
 namespace quorvel::testing {
+
+std::vector<std::string> temporaryFilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (IsTemporaryFileName(name)) names.push_back(name);
+    }
+    return names;
+}
 
 ScratchDir::ScratchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();

@@ -44,6 +44,9 @@ Bytes readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const Bytes& bytes);
 std::string readText(const std::filesystem::path& file);
 
+// The names of the durable writer's temporary files in `dir` (none after a finished write).
+std::vector<std::string> temporaryFilesIn(const std::filesystem::path& dir);
+
 // "FF FE 0a" -> {0xFF, 0xFE, 0x0A}; blanks and line breaks between bytes are ignored.
 Bytes hexBytes(std::string_view hex);
 // Bytes as "FF FE ..." with a line break every 16 bytes, for readable failure messages.

@@ -1,0 +1,226 @@
+#include "io/DurableWriter.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* kTempPrefix = ".qvtmp-";
+
+struct FailureText {
+    WriteFailure failure;
+    const char* text;  // used where the failure has no errno of its own
+};
+// The words for each cause, in one place.
+constexpr FailureText kWriteFailureTexts[] = {
+    {WriteFailure::None, "no error"},
+    {WriteFailure::IsDirectory, "Is a directory"},
+    {WriteFailure::ReadOnly, "the file is read-only"},
+    {WriteFailure::Create, "cannot create a file beside it"},
+    {WriteFailure::Write, "write error"},
+    {WriteFailure::Replace, "cannot replace it"},
+    {WriteFailure::OutOfMemory, "out of memory"},
+};
+
+uint32_t fnv1a(const std::string& text) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+std::string hex(uint32_t value, int digits) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(static_cast<size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kDigits[value & 15];
+    return text;
+}
+
+std::string hostTag() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) name[0] = 0;
+    return hex(fnv1a(name), 4);
+}
+
+// ".qvtmp-<target hash>-<host>-": what every temporary file of this target on this host starts
+// with. 20 bytes plus the process id and six random characters: a 255-byte target name still fits
+// the folder because only its hash is used.
+std::string prefixFor(const std::filesystem::path& target) {
+    return kTempPrefix + hex(fnv1a(target.filename().string()), 8) + "-" + hostTag() + "-";
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+// The process's umask, without changing it where the kernel tells it.
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Removes temporary files of this target that writers on this host left when they were killed.
+void removeLeftovers(const std::filesystem::path& target) {
+    const std::string prefix = prefixFor(target);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
+
+bool IsTemporaryFileName(const std::string& name) { return name.rfind(kTempPrefix, 0) == 0; }
+
+void SyncFolderOf(const std::filesystem::path& file) {
+    const int fd = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string WriteResult::reason() const {
+    if (failure == WriteFailure::None || failure == WriteFailure::ReadOnly || failure == WriteFailure::OutOfMemory ||
+        error == 0) {
+        for (const auto& entry : kWriteFailureTexts)
+            if (entry.failure == failure) return entry.text;
+    }
+    return SystemErrorText(error);
+}
+
+std::string WriteResult::message() const { return "Cannot write \"" + target.string() + "\": " + reason(); }
+
+DurableWriter::DurableWriter(std::filesystem::path target) : target_(std::move(target)) { failed_.target = target_; }
+
+DurableWriter::~DurableWriter() { discard(); }
+
+WriteResult DurableWriter::fail(WriteFailure failure, int error) {
+    if (failed_.ok()) {
+        failed_.failure = failure;
+        failed_.error = error;
+    }
+    discard();
+    return failed_;
+}
+
+WriteResult DurableWriter::open() {
+    if (!failed_.ok()) return failed_;
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return fail(WriteFailure::IsDirectory, EISDIR);
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+            fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd_ < 0) return fail(WriteFailure::Create, errno);
+            direct_ = true;
+            return {WriteFailure::None, 0, target_};
+        }
+        // A file the user has made read-only is not replaced behind their back (root included,
+        // whom the system would let write it).
+        if ((st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) return fail(WriteFailure::ReadOnly, EACCES);
+        mode_ = st.st_mode & 07777;
+        group_ = static_cast<long>(st.st_gid);
+    } else {
+        mode_ = 0666 & ~currentUmask();
+    }
+
+    removeLeftovers(target_);
+    std::string pattern = (folderOf(target_) / (prefixFor(target_) + std::to_string(::getpid()) + "-XXXXXX")).string();
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) return fail(WriteFailure::Create, errno);
+    temp_ = pattern;
+    return {WriteFailure::None, 0, target_};
+}
+
+WriteResult DurableWriter::write(const void* data, size_t size) {
+    if (!failed_.ok()) return failed_;
+    if (fd_ < 0) return fail(WriteFailure::Write, EBADF);
+    if (stream_) {
+        if (size > 0 && std::fwrite(data, 1, size, stream_) != size) return fail(WriteFailure::Write, errno ? errno : EIO);
+        return {WriteFailure::None, 0, target_};
+    }
+    const auto* at = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, at + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(WriteFailure::Write, errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return {WriteFailure::None, 0, target_};
+}
+
+std::FILE* DurableWriter::stream() {
+    if (!stream_ && fd_ >= 0 && failed_.ok()) stream_ = ::fdopen(fd_, "wb");
+    return stream_;
+}
+
+WriteResult DurableWriter::finish() {
+    if (!failed_.ok() || finished_) return failed_;
+    if (fd_ < 0) return fail(WriteFailure::Write, EBADF);
+    if (stream_ && (std::fflush(stream_) != 0 || std::ferror(stream_))) return fail(WriteFailure::Write, errno ? errno : EIO);
+    if (!direct_) {
+        if (::fsync(fd_) != 0) return fail(WriteFailure::Write, errno);
+        ::fchmod(fd_, static_cast<mode_t>(mode_));
+        // Keep the group where the user may set it; where not, the folder's default stays.
+        if (group_ >= 0) (void)!::fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(group_));
+    }
+    const int closed = stream_ ? std::fclose(stream_) : ::close(fd_);
+    stream_ = nullptr;
+    fd_ = -1;
+    if (closed != 0 && !direct_) return fail(WriteFailure::Write, errno);
+    finished_ = true;
+    return failed_;
+}
+
+WriteResult DurableWriter::commit() {
+    if (WriteResult r = finish(); !r.ok()) return r;
+    if (direct_) return failed_;
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(WriteFailure::Replace, errno);
+    temp_.clear();
+    SyncFolderOf(target_);
+    return failed_;
+}
+
+void DurableWriter::discard() {
+    if (stream_) std::fclose(stream_);
+    else if (fd_ >= 0) ::close(fd_);
+    stream_ = nullptr;
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+WriteResult WriteFileDurably(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+    DurableWriter writer(target);
+    if (WriteResult r = writer.open(); !r.ok()) return r;
+    if (WriteResult r = writer.write(bytes); !r.ok()) return r;
+    return writer.commit();
+}
+
+WriteResult WriteFileDurably(const std::filesystem::path& target, const std::string& text) {
+    return WriteFileDurably(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace quorvel

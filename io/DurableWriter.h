@@ -1,0 +1,103 @@
+#pragma once
+// Writing a whole file all or nothing. Every writer of the project goes through here:
+//
+//   1. a temporary file is created beside the target (same file system, so the final rename is
+//      atomic) under a short name unique to this writer: ".qvtmp-<target hash>-<host>-<pid>-XXXXXX",
+//      created exclusively, never through a planted link;
+//   2. the bytes are written with every step checked (write, flush, fsync, close);
+//   3. the temporary file takes the target's mode and group (a new file: the umask's mode);
+//   4. it is renamed over the target, and the folder is flushed so the rename survives a crash.
+//
+// A failure at any step removes the temporary file and leaves the target untouched. Errors name
+// the user's target, never the temporary file. A temporary file left by a killed writer is
+// recognisable by its name, and removed by the next writer of the same target once its process
+// is gone. A target that is a character device or a FIFO (/dev/null, a pipe) is written straight
+// into, since such a target cannot be replaced.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace quorvel {
+
+// What went wrong, one cause per step; the texts are in io/DurableWriter.cpp, kWriteFailureTexts.
+enum class WriteFailure {
+    None,
+    IsDirectory,   // the target is a directory
+    ReadOnly,      // the target exists and has no write permission: refused rather than replaced
+    Create,        // the temporary file could not be created (folder missing or not writable, ...)
+    Write,         // writing, flushing, syncing or closing the temporary file failed
+    Replace,       // the complete temporary file could not be renamed over the target
+    OutOfMemory,   // the content could not be made
+};
+
+struct WriteResult {
+    WriteFailure failure = WriteFailure::None;
+    int error = 0;                 // errno of the failed step, 0 where there is none
+    std::filesystem::path target;  // the user's file
+
+    bool ok() const { return failure == WriteFailure::None; }
+    // The cause in words, e.g. "No space left on device" or "the file is read-only".
+    std::string reason() const;
+    // One line for the user: "Cannot write "TARGET": REASON" (no final full stop).
+    std::string message() const;
+};
+
+// A target written all or nothing. Use: open(), write() or stream() as often as needed, then
+// commit(); a writer destroyed before commit() removes its temporary file.
+class DurableWriter {
+public:
+    explicit DurableWriter(std::filesystem::path target);
+    ~DurableWriter();
+    DurableWriter(const DurableWriter&) = delete;
+    DurableWriter& operator=(const DurableWriter&) = delete;
+
+    // Checks the target and creates the temporary file beside it.
+    WriteResult open();
+    // Appends bytes. After a failure, further writes do nothing and commit() fails.
+    WriteResult write(const void* data, size_t size);
+    WriteResult write(std::span<const uint8_t> bytes) { return write(bytes.data(), bytes.size()); }
+    // A stdio stream on the temporary file, for libraries that write through stdio (libpng). Its
+    // errors are found by commit(). Do not mix with write() without fflush in between.
+    std::FILE* stream();
+    // Makes the temporary file complete on disk (flush, fsync, mode, close) without renaming it,
+    // for callers that publish several files together. commit() calls it when needed.
+    WriteResult finish();
+    // Renames the complete temporary file over the target and flushes the folder.
+    WriteResult commit();
+    // Removes the temporary file; the target stays as it was.
+    void discard();
+
+    const std::filesystem::path& target() const { return target_; }
+    // The temporary file while there is one (empty before open() and after commit/discard).
+    const std::filesystem::path& temporaryFile() const { return temp_; }
+
+private:
+    WriteResult fail(WriteFailure failure, int error);
+
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    std::FILE* stream_ = nullptr;
+    bool direct_ = false;    // writing straight into a device or FIFO
+    bool finished_ = false;
+    WriteResult failed_;     // the first failure; later steps report it again
+    unsigned mode_ = 0;
+    long group_ = -1;
+};
+
+// The whole content at once: open, write, commit.
+WriteResult WriteFileDurably(const std::filesystem::path& target, std::span<const uint8_t> bytes);
+WriteResult WriteFileDurably(const std::filesystem::path& target, const std::string& text);
+
+// Whether a file name is one of our temporary files (for tests and for cleaning up).
+bool IsTemporaryFileName(const std::string& name);
+
+// Flushes a folder so that a rename in it survives a crash. Failures change nothing for callers.
+void SyncFolderOf(const std::filesystem::path& file);
+
+// The system's text for an errno value.
+std::string SystemErrorText(int error);
+
+}  // namespace quorvel

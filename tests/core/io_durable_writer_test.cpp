@@ -1,0 +1,165 @@
+// The durable writer: modes kept, read-only targets refused, long names, devices, errors that
+// name the user's file, and writers in one folder that never publish each other's bytes.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/DefinitionFile.h"
+#include "files/SaveDefinitions.h"
+#include "io/DurableWriter.h"
+#include "model/TextCodec.h"
+#include "support/FileTestSupport.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::ScratchDir;
+
+unsigned modeOf(const fs::path& file) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// Sets the umask while it lives.
+struct Umask {
+    mode_t saved;
+    explicit Umask(mode_t mask) : saved(::umask(mask)) {}
+    ~Umask() { ::umask(saved); }
+};
+
+TEST(DurableWriter, ModeOfANewFileFollowsTheUmaskAndAReplacedFileKeepsItsOwn) {
+    ScratchDir dir;
+    struct Row {
+        mode_t umask;
+        int existing;  // -1: no file there yet
+        unsigned expected;
+    };
+    const Row rows[] = {{022, -1, 0644}, {077, -1, 0600}, {002, -1, 0664},
+                        {022, 0600, 0600}, {022, 0640, 0640}, {077, 0664, 0664}, {022, 0755, 0755}};
+    int n = 0;
+    for (const Row& row : rows) {
+        const fs::path target = dir / ("f" + std::to_string(n++));
+        if (row.existing >= 0) {
+            testing::writeBytes(target, {'o', 'l', 'd'});
+            ::chmod(target.c_str(), static_cast<mode_t>(row.existing));
+        }
+        Umask mask(row.umask);
+        ASSERT_TRUE(WriteFileDurably(target, std::string("new")).ok()) << target;
+        EXPECT_EQ(modeOf(target), row.expected) << "umask " << std::oct << row.umask << " existing " << row.existing;
+        EXPECT_EQ(testing::readText(target), "new");
+    }
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+}
+
+TEST(DurableWriter, RefusesWhatItMustNotReplaceAndNamesTheUsersFile) {
+    ScratchDir dir;
+    testing::writeBytes(dir / "locked.txt", {'k'});
+    ::chmod((dir / "locked.txt").c_str(), 0444);
+    fs::create_directory(dir / "folder.txt");
+
+    const WriteResult locked = WriteFileDurably(dir / "locked.txt", std::string("x"));
+    EXPECT_EQ(locked.failure, WriteFailure::ReadOnly);
+    EXPECT_EQ(locked.message(), "Cannot write \"" + (dir / "locked.txt").string() + "\": the file is read-only");
+    EXPECT_EQ(testing::readText(dir / "locked.txt"), "k");
+
+    EXPECT_EQ(WriteFileDurably(dir / "folder.txt", std::string("x")).failure, WriteFailure::IsDirectory);
+    EXPECT_TRUE(fs::is_directory(dir / "folder.txt"));
+
+    const WriteResult missing = WriteFileDurably(dir / "no" / "f.txt", std::string("x"));
+    EXPECT_EQ(missing.failure, WriteFailure::Create);
+    EXPECT_EQ(missing.message(), "Cannot write \"" + (dir / "no" / "f.txt").string() + "\": No such file or directory");
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+}
+
+TEST(DurableWriter, LongestLegalNameAndDevicesAreWritten) {
+    ScratchDir dir;
+    const fs::path longName = dir / (std::string(250, 'n') + ".v5tx");  // 255 bytes
+    ASSERT_EQ(longName.filename().string().size(), 255u);
+    EXPECT_TRUE(WriteFileDurably(longName, std::string("long")).ok());
+    EXPECT_EQ(testing::readText(longName), "long");
+    EXPECT_TRUE(WriteFileDurably("/dev/null", std::string("gone")).ok());
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+}
+
+TEST(DurableWriter, WriterDestroyedBeforeCommitLeavesTheTargetAlone) {
+    ScratchDir dir;
+    const fs::path target = dir / "t.bin";
+    testing::writeBytes(target, {'o', 'l', 'd'});
+    {
+        DurableWriter writer(target);
+        ASSERT_TRUE(writer.open().ok());
+        ASSERT_TRUE(writer.write(std::string_view("new").data(), 3).ok());
+        EXPECT_TRUE(fs::exists(writer.temporaryFile()));
+        EXPECT_LT(writer.temporaryFile().filename().string().size(), 48u);
+    }
+    EXPECT_EQ(testing::readText(target), "old");
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+}
+
+// A definition file whose every default text is `text`, `strings` strings long.
+Bytes definitionsOf(const std::string& text, int strings, BlockTree& tree, StringDefTable& table) {
+    auto block = tree.insertLast(BlockTree::NONE, u"B");
+    for (int i = 1; i <= strings; ++i) {
+        StringDef& d = table.findOrInsert(static_cast<uint16_t>(i));
+        d.name = u"N" + d.idText();
+        d.defaultText = fromUtf8(text);
+        tree.insertLast(block, d.name, static_cast<uint32_t>(i));
+    }
+    StringDefTable copy = table;
+    return WriteDefinitions(tree, copy);
+}
+
+// Saves into one folder from several processes at once, `rounds` times each.
+TEST(DurableWriter, SavesInOneFolderAtOnceNeverPublishEachOthersBytes) {
+    ScratchDir dir;
+    const std::vector<std::string> contents = {"first writer", "second writer", "third writer"};
+    std::vector<Bytes> expected;
+    for (const std::string& text : contents) {
+        BlockTree tree;
+        StringDefTable table;
+        expected.push_back(definitionsOf(text, 3000, tree, table));
+    }
+    auto runWriters = [&](bool oneTarget) {
+        std::vector<pid_t> children;
+        for (size_t w = 0; w < contents.size(); ++w) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                BlockTree tree;
+                StringDefTable table;
+                definitionsOf(contents[w], 3000, tree, table);
+                const fs::path target = dir / (oneTarget ? "same.strdef" : "w" + std::to_string(w) + ".strdef");
+                for (int round = 0; round < 15; ++round) {
+                    if (!SaveDefinitions(tree, table, target, SaveMode::External).ok()) ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            children.push_back(pid);
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+        }
+    };
+
+    runWriters(false);
+    for (size_t w = 0; w < contents.size(); ++w)
+        EXPECT_EQ(testing::readBytes(dir / ("w" + std::to_string(w) + ".strdef")), expected[w]) << "target " << w;
+
+    runWriters(true);
+    const Bytes result = testing::readBytes(dir / "same.strdef");
+    EXPECT_TRUE(result == expected[0] || result == expected[1] || result == expected[2])
+        << "the target holds no writer's complete file";
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace quorvel
