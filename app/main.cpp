@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/CQuorvelApp.h"
+#include "app/GuardedApplication.h"
 
 int main(int argc, char* argv[]) {
     // The command line is read before the window system is opened, so --help and usage errors
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    QApplication app(argc, argv);
+    quorvel::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
     return quorvel::CQuorvelApp::InitInstance(commandLine);

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <new>
 
 #include "cli/Commands.h"
 
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
         for (const CLI::App* sub : app.get_subcommands()) command = sub;
         std::cerr << "quorvel-cli: " << e.what() << "\n\n" << command->help();
         return quorvel::cli::EXIT_USAGE;
+    } catch (const std::bad_alloc&) {
+        // Every output is written all or nothing, so a command that runs out of memory has
+        // written nothing.
+        std::cerr << "quorvel-cli: out of memory\n";
+        return 1;
     }
     return quorvel::cli::exitCode();
 }
