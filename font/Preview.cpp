@@ -16,7 +16,14 @@ void drawPreview(std::span<uint32_t> pixels, int width, int height, const Render
     int64_t x = width / 2 - textWidth(*font, *text) / 2;
     const int64_t y0 = height / 2 - 11;
     for (char16_t code : *text) {
+        // The pen only moves right and a glyph starts at most 128 pixels left of it: past this
+        // point nothing more can land in the field, however long the text.
+        if (x - 128 >= width) break;
         const GlyphRecordView glyph = font->glyph(code);
+        if (x + glyph.xOffset + glyph.width <= 0) {  // wholly left of the field
+            x += glyph.advance;
+            continue;
+        }
         for (int r = 0; r < glyph.height; ++r) {
             const int64_t row = y0 + static_cast<int8_t>(glyph.yOffset) + r;  // stored as u8, drawn as s8
             if (row < 0 || row >= height) continue;
