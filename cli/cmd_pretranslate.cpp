@@ -1,0 +1,113 @@
+// quorvel-cli pretranslate: fills the untranslated strings of a definition file from a
+// translation memory made of the file itself and reference files, for the translator to review.
+#include <iostream>
+#include <memory>
+
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "files/Messages.h"
+#include "files/SaveDefinitions.h"
+#include "tm/MemorySources.h"
+#include "tm/Pretranslate.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+struct PretranslateArgs {
+    std::string input;
+    std::vector<std::string> references;
+    int minScore = 100;
+    std::string language;
+    std::string output;
+};
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+int runPretranslate(const PretranslateArgs& args) {
+    const char* me = "pretranslate";
+    BlockTree tree;
+    StringDefTable table;
+    if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
+    // The editor never saves over a file loaded with foni set; another output file is fine.
+    if (table.foni != 0 && sameFile(args.input, args.output)) {
+        printError(me, args.input + ": You won't be able to save the changes on this file (foni " +
+                           std::to_string(table.foni) + "); nothing written");
+        return EXIT_FAIL;
+    }
+
+    // The file's own translated strings come first, so that a file stays consistent with itself.
+    TranslationMemory memory;
+    putTranslatedStrings(memory, memory.addOrigin(args.input), table);
+    for (const std::string& reference : args.references) {
+        const ReferenceResult added = addReferenceFile(memory, reference, args.language);
+        if (added.status == ReferenceStatus::Failed) {
+            printError(me, added.message);
+            printError(me, args.output + " was not written");
+            return EXIT_FAIL;
+        }
+        if (added.status == ReferenceStatus::Ignored) printError(me, "warning: " + added.message + "; ignored");
+    }
+
+    const PretranslateSummary summary = pretranslate(table, memory, args.minScore);
+    SaveResult saved = SaveDefinitions(tree, table, args.output, SaveMode::Working);
+    for (const UserMessage& message : saveMessages(saved)) printError(me, message.text);
+    if (!saved.ok()) return EXIT_FAIL;
+
+    std::cout << (saved.status == SAVE_UNCHANGED ? "Unchanged " : "Wrote ") << args.output << ": filled "
+              << summary.filled << " untranslated strings (not marked translated)";
+    if (summary.filled > 0) {
+        std::cout << ":";
+        for (uint32_t origin = 0; origin < memory.originCount(); ++origin)
+            if (summary.filledFrom[origin] > 0)
+                std::cout << "\n  " << summary.filledFrom[origin] << " from " << memory.originName(origin);
+    }
+    std::cout << "\n" << summary.withoutMatch << " without a match of at least " << args.minScore << "%, "
+              << summary.keptUnmarked << " kept (they hold a translation that is not marked)\n";
+    return EXIT_OK;
+}
+
+const CommandRegistration registration{62, [](CLI::App& app) {
+    auto args = std::make_shared<PretranslateArgs>();
+    CLI::App* cmd = app.add_subcommand(
+        "pretranslate", "Fill untranslated strings from earlier translations, for review");
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("--tm", args->references,
+                    "A reference file: a definition file (*.strdef) or a PO file (*.po); repeatable")
+        ->required()
+        ->expected(1, -1);
+    cmd->add_option("--min-score", args->minScore,
+                    "The least score in percent a match needs (default 100: identical texts only)")
+        ->check(CLI::Range(1, 100));
+    cmd->add_option("--lang", args->language,
+                    "The language of the translations; PO files that declare another one are ignored");
+    cmd->add_option("-o,--output", args->output, "The definition file to write; may be FILE itself")
+        ->required();
+    cmd->footer(R"(The memory holds the strings of FILE that are marked translated, the marked strings of
+each reference definition file, and the entries of each reference PO file that are
+neither fuzzy nor empty. Every string of FILE that is not marked translated, has no
+translation yet and whose default text has a match scoring at least --min-score gets the
+translation of its best match; identical texts score 100, texts that differ only in case,
+spacing or the numbers of placeholders (%1, {0}) score 99. No string is marked
+translated: the translator reviews them in the editor. A string that already holds a
+translation it is not marked with keeps it. Prints how many were filled from which file.
+OUTPUT is saved as the editor saves its working file: when it exists and the result
+differs, it is kept as OUTPUT.bck1 (older backups move up to .bck9).
+
+Examples:
+  quorvel-cli pretranslate release-1.02.strdef --tm de-1.01.strdef -o de-1.02.strdef
+  quorvel-cli pretranslate de.strdef --tm other-product.strdef de.po --min-score 90 -o de.strdef
+
+Exit status:
+  0  the definition file was written (also when nothing could be filled)
+  1  a file could not be read or written
+  2  wrong command line)");
+    cmd->callback([args] { setExitCode(runPretranslate(*args)); });
+}};
+
+}  // namespace
+
+}  // namespace quorvel::cli

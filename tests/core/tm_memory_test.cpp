@@ -1,0 +1,278 @@
+// The translation memory: folding, scores, lookups through the index, reference files and
+// pre-translation.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "files/DefinitionFile.h"
+#include "model/TextCodec.h"
+#include "support/FileTestSupport.h"
+#include "tm/MemorySources.h"
+#include "tm/Pretranslate.h"
+#include "tm/Similarity.h"
+#include "tm/TextFold.h"
+#include "tm/TranslationMemory.h"
+
+namespace quorvel {
+namespace {
+
+using testing::ScratchDir;
+
+std::string utf8(std::u16string_view text) { return toUtf8(text); }
+
+TEST(TmFold, CaseSpacesAndPlaceholderNumbers) {
+    const struct {
+        std::u16string in, out;
+    } cases[] = {
+        {u"  Press OK\r\n to\tstart ", u"press ok to start"},
+        {u"Step %1 of %2", u"step % of %"},
+        {u"%2$s files, %1$d left", u"%s files, %d left"},
+        {u"Wait {0} s", u"wait {} s"},
+        {u"Volume 10 %", u"volume 10 %"},       // plain digits and a lone percent stay
+        {u"{a} {12", u"{a} {12"},               // not placeholders
+        {u"ÄÖÜ ÉÈ ŁŚŻ", u"äöü éè łśż"},
+        {u"ΔΕΛΤΑ ПРИВЕТ Ёж", u"δελτα привет ёж"},
+        {u"°C ►", u"°c ►"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8(foldText(c.in)), utf8(c.out)) << utf8(c.in);
+}
+
+TEST(TmFold, WordsAndTrigrams) {
+    const auto words = splitWords(u"back, to the ma\u00EEn menu \u25BA 10");
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(words[3], u"ma\u00EEn");
+    EXPECT_EQ(words[5], u"10");
+    EXPECT_EQ(trigramsOf(u"ok").size(), 2u);  // " ok", "ok "
+    EXPECT_EQ(trigramsOf(u"aaaa").size(), 3u);  // " aa", "aaa", "aa " once each
+    EXPECT_TRUE(trigramsOf(u"").empty());
+}
+
+TEST(TmScore, OrdersTextsByLikeness) {
+    EXPECT_EQ(similarityScore(u"Back", u"Back"), 100);
+    EXPECT_EQ(similarityScore(u"Back", u"BACK"), 99);
+    EXPECT_EQ(similarityScore(u"Step %1 of %2", u"step %2 of  %3"), 99);
+    EXPECT_LT(similarityScore(u"Volume 10", u"Volume 20"), 99);
+
+    const std::u16string text = u"Temperature of the water tank is too high";
+    const int close = similarityScore(text, u"Temperature of the oil tank is too high");
+    const int further = similarityScore(text, u"Temperature is too high");
+    const int unrelated = similarityScore(text, u"Select a program");
+    EXPECT_GE(close, 80);
+    EXPECT_LT(close, 99);
+    EXPECT_GT(close, further);
+    EXPECT_GT(further, unrelated);
+    EXPECT_LT(unrelated, 40);
+    EXPECT_EQ(similarityScore(u"\u25BA\u25BA", u"\u25BA\u25C4"), 50);  // no words: characters only
+
+    // Long texts take the trigram route for characters: one word changed still scores high.
+    std::u16string longA;
+    for (int i = 0; i < 25; ++i) longA += u"the water tank is too high ";
+    std::u16string longB = longA;
+    longB.replace(longB.find(u"water"), 5, u"oil");
+    EXPECT_EQ(similarityScore(longA, longB), similarityScore(longB, longA));
+    EXPECT_GE(similarityScore(longA, longB), 90);
+}
+
+TranslationMemory smallMemory() {
+    TranslationMemory memory;
+    const uint32_t release = memory.addOrigin("release.strdef");
+    const uint32_t other = memory.addOrigin("other.po");
+    memory.add({release, 1}, u"Back", u"Zurück");
+    memory.add({release, 2}, u"Temperature of the water tank is too high", u"Wassertank zu heiß");
+    memory.add({release, 3}, u"Temperature is too high", u"Zu heiß");
+    memory.add({release, 4}, u"Select a program", u"Programm wählen");
+    memory.add({other, std::nullopt}, u"Back", u"Zurück");    // same translation: shown once
+    memory.add({other, std::nullopt}, u"BACK", u"ZURÜCK");
+    memory.add({other, std::nullopt}, u"Back", u"Retour");    // identical source, other translation
+    return memory;
+}
+
+TEST(TmSuggest, IdenticalFirstThenBySimilarityOnePerTranslation) {
+    const TranslationMemory memory = smallMemory();
+    std::vector<Suggestion> s = memory.suggest(u"Back");
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].score, 100);
+    EXPECT_EQ(s[0].entry->translation, u"Zurück");
+    EXPECT_EQ(memory.originName(s[0].entry->place.origin), "release.strdef");  // earlier origin wins ties
+    EXPECT_EQ(s[0].entry->place.id, 1);
+    EXPECT_EQ(s[1].score, 100);
+    EXPECT_EQ(s[1].entry->translation, u"Retour");
+    EXPECT_EQ(s[2].score, 99);
+    EXPECT_EQ(s[2].entry->translation, u"ZURÜCK");
+
+    s = memory.suggest(u"Temperature of the oil tank is too high");
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ(s[0].entry->translation, u"Wassertank zu heiß");
+    EXPECT_EQ(s[1].entry->translation, u"Zu heiß");
+    EXPECT_GT(s[0].score, s[1].score);
+
+    EXPECT_TRUE(memory.suggest(u"Completely different words here").empty());
+    EXPECT_TRUE(memory.suggest(u"  \r\n").empty());
+    EXPECT_EQ(memory.suggest(u"Back", {.maxCount = 1, .minScore = 50, .exclude = {}}).size(), 1u);
+    s = memory.suggest(u"Back", {.maxCount = 3, .minScore = 100, .exclude = MemoryPlace{0, 1}});
+    ASSERT_EQ(s.size(), 2u);  // the release's own entry left out; other.po's identical ones remain
+    EXPECT_EQ(memory.originName(s[0].entry->place.origin), "other.po");
+}
+
+TEST(TmSuggest, EntriesWithIdsAreReplacedAndRemoved) {
+    TranslationMemory memory;
+    const uint32_t file = memory.addOrigin("open.strdef");
+    EXPECT_TRUE(memory.add({file, 7}, u"Cancel", u"Abbruch"));
+    EXPECT_TRUE(memory.add({file, 7}, u"Cancel", u"Abbrechen"));
+    EXPECT_EQ(memory.size(), 1u);
+    ASSERT_EQ(memory.suggest(u"Cancel").size(), 1u);
+    EXPECT_EQ(memory.suggest(u"Cancel")[0].entry->translation, u"Abbrechen");
+    EXPECT_FALSE(memory.add({file, 7}, u"Cancel", u"  "));  // a blank translation only removes
+    EXPECT_EQ(memory.size(), 0u);
+    EXPECT_TRUE(memory.suggest(u"Cancel").empty());
+    EXPECT_FALSE(memory.add({file, 8}, u"", u"x"));
+    EXPECT_FALSE(memory.add({file, 9}, std::u16string(TranslationMemory::kMaxSourceLength + 1, u'a'), u"x"));
+}
+
+// Random device-like texts from a small vocabulary, so that many entries share words and
+// trigrams as real files do.
+std::u16string randomText(std::mt19937& rng) {
+    static const char16_t* const words[] = {u"Temperature", u"program", u"water", u"tank", u"is", u"too",
+                                            u"high", u"low", u"select", u"the", u"menu", u"back", u"°C",
+                                            u"door", u"open", u"closed", u"%1", u"start", u"stop", u"error"};
+    std::u16string text;
+    const int count = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < count; ++i) {
+        if (i) text += u' ';
+        text += words[rng() % std::size(words)];
+    }
+    return text;
+}
+
+TEST(TmSuggest, IdenticalMatchesAreAlwaysFoundInALargeMemory) {
+    std::mt19937 rng(19);
+    TranslationMemory memory;
+    const uint32_t origin = memory.addOrigin("big");
+    std::vector<std::u16string> sources;
+    for (int i = 0; i < 20000; ++i) {
+        sources.push_back(randomText(rng) + u" " + fromAscii(std::to_string(i % 997)));
+        memory.add({origin, std::nullopt}, sources.back(), u"T" + fromAscii(std::to_string(i)));
+    }
+    for (int probe = 0; probe < 200; ++probe) {
+        const std::u16string& source = sources[rng() % sources.size()];
+        const std::vector<Suggestion> s = memory.suggest(source);
+        ASSERT_FALSE(s.empty()) << utf8(source);
+        EXPECT_EQ(s[0].score, 100) << utf8(source);
+        EXPECT_EQ(s[0].entry->source, source);
+    }
+}
+
+void writeDefinitions(const std::filesystem::path& path, const std::vector<StringDef>& defs) {
+    BlockTree tree;
+    StringDefTable table;
+    for (const StringDef& def : defs) {
+        table.findOrInsert(def.id) = def;
+        tree.insertLast(BlockTree::NONE, def.name, def.id);
+    }
+    const std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
+    testing::writeBytes(path, bytes);
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string poFile(const std::string& language, const std::string& entries) {
+    return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: " + language +
+           "\\n\"\n\n" + entries;
+}
+
+TEST(TmSources, DefinitionAndPoFilesGiveTheirTranslatedStrings) {
+    ScratchDir dir;
+    writeDefinitions(dir / "ref.strdef", {{10, u"BACK", u"Back", u" Zurück\r\n", 15, {}},
+                                          {11, u"STOP", u"Stop", u"Halt", 0, {}},
+                                          {12, u"START", u"Start", u"  ", 1, {}}});
+    writeText(dir / "de.po", poFile("de_DE", "msgctxt \"5 OK\"\nmsgid \"OK\"\nmsgstr \"OK\"\n\n"
+                                             "#, fuzzy\nmsgid \"Door open\"\nmsgstr \"Tür auf\"\n\n"
+                                             "msgid \"Door closed\"\nmsgstr \"\"\n\n"
+                                             "msgid \"Water\"\nmsgstr \"Wasser\"\n"));
+    writeText(dir / "fr.po", poFile("fr", "msgid \"Water\"\nmsgstr \"Eau\"\n"));
+    writeText(dir / "broken.strdef", "not a definition file");
+    writeText(dir / "broken.po", "msgid \"unterminated\n");
+
+    TranslationMemory memory;
+    ReferenceResult r = addReferenceFile(memory, dir / "ref.strdef", "de");
+    EXPECT_EQ(r.status, ReferenceStatus::Added);
+    EXPECT_EQ(r.added, 1u);  // only the marked string with a translation that is not blank
+    ASSERT_EQ(memory.suggest(u"Back").size(), 1u);
+    EXPECT_EQ(memory.suggest(u"Back")[0].entry->translation, u"Zurück");  // trimmed as the device uses it
+    EXPECT_EQ(memory.suggest(u"Back")[0].entry->place.id, 10);
+
+    r = addReferenceFile(memory, dir / "de.po", "de");
+    EXPECT_EQ(r.status, ReferenceStatus::Added);
+    EXPECT_EQ(r.added, 2u);  // fuzzy and empty entries are left out
+    EXPECT_TRUE(memory.suggest(u"Door open").empty());
+
+    r = addReferenceFile(memory, dir / "fr.po", "de");
+    EXPECT_EQ(r.status, ReferenceStatus::Ignored);
+    EXPECT_NE(r.message.find("fr.po"), std::string::npos);
+    EXPECT_EQ(addReferenceFile(memory, dir / "fr.po", "").status, ReferenceStatus::Added);
+
+    for (const char* name : {"broken.strdef", "broken.po", "missing.strdef"}) {
+        const size_t before = memory.size(), origins = memory.originCount();
+        r = addReferenceFile(memory, dir / name, "de");
+        EXPECT_EQ(r.status, ReferenceStatus::Failed) << name;
+        EXPECT_NE(r.message.find(name), std::string::npos) << r.message;
+        EXPECT_EQ(memory.size(), before);
+        EXPECT_EQ(memory.originCount(), origins);
+    }
+}
+
+TEST(TmSources, LanguageTags) {
+    EXPECT_EQ(poHeaderLanguage("Project-Id-Version: x\nLanguage: pt_BR \nX: y\n"), "pt_BR");
+    EXPECT_EQ(poHeaderLanguage("Project-Id-Version: x\n"), "");
+    EXPECT_TRUE(sameLanguage("de_AT", "DE-ch"));
+    EXPECT_TRUE(sameLanguage("", "fr"));
+    EXPECT_FALSE(sameLanguage("de", "fr"));
+}
+
+TEST(TmPretranslate, FillsUntranslatedWithoutMarkingThem) {
+    TranslationMemory memory;
+    const uint32_t own = memory.addOrigin("open.strdef");
+    const uint32_t ref = memory.addOrigin("ref.po");
+    StringDefTable table;
+    auto put = [&](uint16_t id, std::u16string source, std::u16string translation, int32_t translated) {
+        StringDef& def = table.findOrInsert(id);
+        def.defaultText = std::move(source);
+        def.translation = std::move(translation);
+        def.translated = translated;
+    };
+    put(1, u"Back", u"Zurück", 15);
+    put(2, u"Back", u"", 0);                         // identical to a translated string of the file
+    put(3, u"Water tank empty", u"", 0);             // identical in the reference
+    put(4, u"Water tank is empty", u"", 0);          // only similar
+    put(5, u"Cancel", u"Abbrechen?", 0);             // holds an unmarked translation: kept
+    put(6, u"Nothing like it", u"", 0);
+    put(7, u"", u"", 0);
+    putTranslatedStrings(memory, own, table);
+    memory.add({ref, std::nullopt}, u"Water tank empty", u"Wassertank leer");
+    memory.add({ref, std::nullopt}, u"Cancel", u"Abbrechen");
+
+    StringDefTable exact = table;
+    PretranslateSummary s = pretranslate(exact, memory);
+    EXPECT_EQ(s.filled, 2u);
+    EXPECT_EQ(s.keptUnmarked, 1u);
+    EXPECT_EQ(s.withoutMatch, 2u);
+    EXPECT_EQ(s.filledFrom, (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(s.filledIds, (std::vector<uint16_t>{2, 3}));
+    EXPECT_EQ(exact.find(2)->translation, u"Zurück");
+    EXPECT_EQ(exact.find(3)->translation, u"Wassertank leer");
+    EXPECT_EQ(exact.find(4)->translation, u"");
+    EXPECT_EQ(exact.find(5)->translation, u"Abbrechen?");
+    for (const auto& [id, def] : exact) EXPECT_EQ(def.translated, table.find(id)->translated) << id;
+
+    StringDefTable fuzzy = table;
+    s = pretranslate(fuzzy, memory, 70);
+    EXPECT_EQ(s.filled, 3u);
+    EXPECT_EQ(fuzzy.find(4)->translation, u"Wassertank leer");
+    EXPECT_EQ(fuzzy.find(4)->translated, 0);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,109 @@
+#include "tm/TextFold.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+char16_t foldCase(char16_t c) {
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x100 && c <= 0x137) return static_cast<char16_t>(c | 1);  // pairs: even upper, odd lower
+    if (c >= 0x139 && c <= 0x148) return (c & 1) ? static_cast<char16_t>(c + 1) : c;
+    if (c >= 0x14A && c <= 0x177) return static_cast<char16_t>(c | 1);
+    if (c == 0x178) return 0xFF;
+    if (c >= 0x179 && c <= 0x17E) return (c & 1) ? static_cast<char16_t>(c + 1) : c;
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 0x50);
+    if (c >= 0x410 && c <= 0x42F) return static_cast<char16_t>(c + 0x20);
+    return c;
+}
+
+namespace {
+
+bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xA0; }
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Copies a placeholder that starts at text[i] without its digits and returns the index after
+// it, or returns i when no placeholder starts there. "%1", "%2$s", "%02d" and "{0}" count;
+// "%d" has no digits and is copied as it stands.
+size_t copyPlaceholder(std::u16string_view text, size_t i, std::u16string& out) {
+    if (text[i] == u'%') {
+        size_t j = i + 1;
+        while (j < text.size() && isDigit(text[j])) ++j;
+        if (j == i + 1) return i;
+        if (j < text.size() && text[j] == u'$') ++j;
+        out += u'%';
+        return j;
+    }
+    if (text[i] == u'{') {
+        size_t j = i + 1;
+        while (j < text.size() && isDigit(text[j])) ++j;
+        if (j == i + 1 || j >= text.size() || text[j] != u'}') return i;
+        out += u"{}";
+        return j + 1;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::u16string foldText(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    bool pendingSpace = false;
+    for (size_t i = 0; i < text.size();) {
+        if (isSpace(text[i])) {
+            pendingSpace = !out.empty();
+            ++i;
+            continue;
+        }
+        if (pendingSpace) out += u' ';
+        pendingSpace = false;
+        size_t next = copyPlaceholder(text, i, out);
+        if (next != i) {
+            i = next;
+            continue;
+        }
+        out += foldCase(text[i]);
+        ++i;
+    }
+    return out;
+}
+
+bool isWordChar(char16_t c) {
+    if (c < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isDigit(c);
+    if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;
+    if (c == 0xD7 || c == 0xF7) return false;
+    if (c >= 0x2000 && c <= 0x2BFF) return false;  // punctuation, symbols, arrows, shapes
+    if (c >= 0x3000 && c <= 0x303F) return false;  // CJK punctuation
+    if (c >= 0xD800 && c <= 0xDFFF) return true;   // halves of characters beyond the BMP
+    if (c >= 0xE000 && c <= 0xF8FF) return false;  // private use
+    if (c >= 0xFE30 && c <= 0xFE6F) return false;
+    if (c >= 0xFF00 && c <= 0xFF0F) return false;
+    return true;
+}
+
+std::vector<std::u16string_view> splitWords(std::u16string_view folded) {
+    std::vector<std::u16string_view> words;
+    size_t start = 0;
+    for (size_t i = 0; i <= folded.size(); ++i) {
+        if (i < folded.size() && isWordChar(folded[i])) continue;
+        if (i > start) words.push_back(folded.substr(start, i - start));
+        start = i + 1;
+    }
+    return words;
+}
+
+std::vector<uint64_t> trigramsOf(std::u16string_view folded) {
+    std::vector<uint64_t> keys;
+    if (folded.empty()) return keys;
+    const size_t n = folded.size() + 2;
+    auto at = [&](size_t k) -> uint64_t { return (k == 0 || k == n - 1) ? u' ' : folded[k - 1]; };
+    keys.reserve(n - 2);
+    for (size_t k = 0; k + 2 < n; ++k) keys.push_back(at(k) << 32 | at(k + 1) << 16 | at(k + 2));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,30 @@
+#pragma once
+// How the translation memory compares texts: case folded, white space collapsed, and the
+// numbers of placeholders ("%1", "%2$s", "{0}") dropped, so that "Press %1 to start" and
+// "press %2 to START" count as the same text. Plain digits stay: "Volume 10" is not "Volume 20".
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+// The lower-case form of one UTF-16 code unit for ASCII, Latin-1, Latin Extended-A, Greek and
+// Cyrillic (the scripts of the device's languages); others are returned unchanged.
+char16_t foldCase(char16_t c);
+
+// The text as the memory compares it: case folded, each run of spaces, tabs and line breaks
+// made one space, no space at either end, digits of placeholders removed.
+std::u16string foldText(std::u16string_view text);
+
+// Letters and digits of every script count as word characters; the rest separates words.
+bool isWordChar(char16_t c);
+
+// The words of a folded text, in order.
+std::vector<std::u16string_view> splitWords(std::u16string_view folded);
+
+// The distinct character trigrams of a folded text with one space added at either end (so a
+// two-letter text like "ok" still has trigrams), packed three units to a key, sorted.
+std::vector<uint64_t> trigramsOf(std::u16string_view folded);
+
+}  // namespace quorvel
