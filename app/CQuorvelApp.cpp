@@ -10,10 +10,12 @@ namespace quorvel {
 
 namespace {
 
-void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLineOption& developer) {
+void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLineOption& developer,
+              QCommandLineOption& memory) {
     parser.setApplicationDescription(QStringLiteral("Vard-5 text definition editor"));
     parser.addOption(help);
     parser.addOption(developer);
+    parser.addOption(memory);
     parser.addPositionalArgument(QStringLiteral("FILE.strdef"), QStringLiteral("Definition file to open."),
                                  QStringLiteral("[FILE.strdef]"));
 }
@@ -27,7 +29,11 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
                                                 "generation and the language file."));
     QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help."));
-    describe(parser, help, developer);
+    QCommandLineOption memory(QStringLiteral("tm"),
+                              QStringLiteral("Also use this reference file (*.strdef or *.po) in the translation "
+                                             "memory; repeatable."),
+                              QStringLiteral("FILE"));
+    describe(parser, help, developer, memory);
     CommandLine result;
     result.usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quorvel"));
     if (!parser.parse(arguments)) {
@@ -44,6 +50,7 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
         return result;
     }
     result.developer = parser.isSet(developer);
+    for (const QString& file : parser.values(memory)) result.memoryFiles.append(QFileInfo(file).absoluteFilePath());
     // The working file is kept with its full path: its backups are made beside it.
     if (!files.isEmpty()) result.file = QFileInfo(files.first()).absoluteFilePath();
     return result;
@@ -52,6 +59,7 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
 int CQuorvelApp::InitInstance(const CommandLine& commandLine) {
     CQuorvelDlg::Options options;
     options.developer = commandLine.developer;
+    options.memoryFiles = commandLine.memoryFiles;
     CQuorvelDlg dialog(options);
     dialog.show();
     if (!commandLine.file.isEmpty()) dialog.openFile(commandLine.file);

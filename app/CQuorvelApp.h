@@ -10,6 +10,7 @@ class CQuorvelApp {
 public:
     struct CommandLine {
         bool developer = false;
+        QStringList memoryFiles;  // --tm FILE, repeatable: reference files of the translation memory
         QString file;   // opened at start as "Open" would after its file dialog
         bool help = false;  // --help: print `usage` and end
         QString usage;

@@ -23,6 +23,7 @@
 #include "app/ControlIds.h"
 #include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
+#include "app/MemoryAssistant.h"
 #include "app/TextBoxes.h"
 #include "app/TranslatorExtras.h"
 
@@ -55,10 +56,12 @@ CQuorvelDlg::CQuorvelDlg(Options options, DialogHooks* hooks, QWidget* parent)
     createControls();
     initDialog();
     m_extras = new TranslatorExtras(*this);
+    m_memory = new MemoryAssistant(*this, *m_extras, m_options.memoryFiles);
 }
 
 CQuorvelDlg::~CQuorvelDlg() {
     // The extras first: they follow the controls' signals and read this dialog's state.
+    delete m_memory;
     delete m_extras;
     // The controls go after this object has stopped being a CQuorvelDlg; what they signal while
     // they go (a box losing the focus, the selection emptied) must not reach these handlers.

@@ -4,6 +4,8 @@
 // the block tree, the working file with its flags and the current definition.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ namespace quorvel {
 class BlockTreeModel;
 class CBitmapRect;
 class DialogHooks;
+class MemoryAssistant;
 class MultiLineBox;
 class SingleLineBox;
 class TranslatorExtras;
@@ -34,6 +37,7 @@ enum class LoadCommand;
 
 struct EditorOptions {
     bool developer = false;  // show the developer controls, make default text and description editable
+    QStringList memoryFiles;  // reference files of the translation memory for this session (--tm)
 };
 
 class CQuorvelDlg : public QDialog {
@@ -73,6 +77,13 @@ public:
     // The additions for translators around the dialog's own controls (find bar, status line,
     // merge report, shortcuts).
     TranslatorExtras* extras() const { return m_extras; }
+    // The translation memory: suggestions, reference files, filling untranslated strings.
+    MemoryAssistant* memoryAssistant() const { return m_memory; }
+
+    // Changes the table as one step outside the editing panel: the translation box is kept
+    // first (as leaving it keeps it), and the selected string and the tree marks are shown
+    // again afterwards. The close-save writes the result as usual.
+    void editTable(const std::function<void(StringDefTable&)>& change);
 
     // Selects an item of the tree as a click would (NONE clears the selection).
     void selectItem(BlockTree::Item item);
@@ -199,6 +210,7 @@ private:
     QPushButton* m_btnNext = nullptr;            // 1030
 
     TranslatorExtras* m_extras = nullptr;  // below and beside the controls above
+    MemoryAssistant* m_memory = nullptr;   // below the extras' status line
 };
 
 }  // namespace quorvel

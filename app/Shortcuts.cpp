@@ -30,6 +30,12 @@ const QList<ShortcutInfo>& shortcutTable() {
          QStringLiteral("Close the find bar")},
         {ShortcutId::MergeReport, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, {},
          QStringLiteral("Show the report of the last merge again")},
+        {ShortcutId::UseSuggestion,
+         {QKeySequence(Qt::ALT | Qt::Key_1), QKeySequence(Qt::ALT | Qt::Key_2), QKeySequence(Qt::ALT | Qt::Key_3)}, {},
+         QStringLiteral("Alt+1 to Alt+3: put that suggestion of the translation memory into the translation box, "
+                        "not marked translated")},
+        {ShortcutId::TranslationMemory, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}, {},
+         QStringLiteral("Translation memory: reference files, filling untranslated strings")},
         {ShortcutId::ShortcutHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1)}, {}, QStringLiteral("This list")},
         {ShortcutId::About, {QKeySequence(Qt::Key_F1)}, {}, QStringLiteral("About Quorvel")},
     };

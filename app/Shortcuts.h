@@ -18,6 +18,8 @@ enum class ShortcutId {
     FindPrevious,        // in the find bar
     CloseFindBar,
     MergeReport,
+    UseSuggestion,       // Alt+1 to Alt+3: the suggestions of the translation memory
+    TranslationMemory,
     ShortcutHelp,
     About,
 };

@@ -150,6 +150,16 @@ void TranslatorExtras::onFileLoaded() {
     refresh();
 }
 
+void TranslatorExtras::addLineBelow(QWidget* line) {
+    const int side = dlg_.treeView()->x();  // starts where the tree does, as the status line
+    if (line->layout()) {
+        const QMargins m = line->layout()->contentsMargins();
+        line->layout()->setContentsMargins(side, m.top(), side, m.bottom());
+    }
+    linesBelow_.append(line);
+    relayout();
+}
+
 void TranslatorExtras::selectString(uint16_t id) {
     const BlockTree& tree = dlg_.blockTree();
     for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
@@ -199,6 +209,15 @@ void TranslatorExtras::relayout() {
     if (dlg_.isLoaded()) {
         statusLine_->setGeometry(0, y, width, statusLine_->height());
         y += statusLine_->height();
+    }
+    for (QWidget* line : linesBelow_) {
+        if (!dlg_.isLoaded()) {
+            line->hide();
+            continue;
+        }
+        line->setGeometry(0, y, width, line->height());
+        line->show();
+        y += line->height();
     }
     if (dlg_.size() != QSize(width, y)) dlg_.setFixedSize(width, y);
 }

@@ -4,6 +4,7 @@
 // the device checks, the marks of problem strings in the tree, the report of the last merge, and
 // the list of shortcuts. The find bar and the status line lie below the dialog's controls; the
 // window grows downwards for them and shrinks back when they go.
+#include <QList>
 #include <QObject>
 #include <QSize>
 
@@ -44,6 +45,12 @@ public:
     // Shows the merge report again, if there is one.
     void showMergeReport();
 
+    // Adds a line below the status line (and the lines added before), shown while a file is
+    // loaded; it keeps the height it has.
+    void addLineBelow(QWidget* line);
+    // Places the lines below the dialog's controls and sizes the window to hold them.
+    void relayout();
+
 public slots:
     // After a merge: `before` holds the definitions as they were before it.
     void onMerged(const StringDefTable& before);
@@ -52,7 +59,6 @@ public slots:
 
 private:
     QAction* addWindowAction(ShortcutId id, const QString& text, void (TranslatorExtras::*slot)());
-    void relayout();
     void refresh();        // progress and checks
     void refreshChecks();  // checks of the text in the boxes
     void refreshCurrentMark();
@@ -67,6 +73,7 @@ private:
     MergeReportWindow* mergeReport_;
     ShortcutOverlay* shortcutHelp_;
     QAction* mergeReportAction_ = nullptr;
+    QList<QWidget*> linesBelow_;
 };
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 #include "EditorTestSupport.h"
 #include "app/ControlIds.h"
 #include "app/FindBar.h"
+#include "app/MemoryAssistant.h"
 #include "app/Shortcuts.h"
 #include "app/StatusLine.h"
 #include "app/TranslatorExtras.h"
@@ -200,7 +201,8 @@ void ExtrasWorkflowTest::findBarOpensBelowTheControlsAndEscapeClosesIt() {
     StatusLine* status = e.dlg->extras()->statusLine();
     QVERIFY(status->isVisible());
     QCOMPARE(status->y(), templateSize.height());
-    QCOMPARE(e.dlg->size(), QSize(templateSize.width(), templateSize.height() + status->height()));
+    const int below = e.dlg->memoryAssistant()->panel()->height();  // the suggestions, under the status line
+    QCOMPARE(e.dlg->size(), QSize(templateSize.width(), templateSize.height() + status->height() + below));
 
     QList<QRect> places;
     for (QWidget* w : e.dlg->findChildren<QWidget*>()) {
@@ -212,7 +214,7 @@ void ExtrasWorkflowTest::findBarOpensBelowTheControlsAndEscapeClosesIt() {
     FindBar* bar = findBar(e);
     QCOMPARE(bar->y(), templateSize.height());
     QCOMPARE(status->y(), templateSize.height() + bar->height());
-    QCOMPARE(e.dlg->height(), templateSize.height() + bar->height() + status->height());
+    QCOMPARE(e.dlg->height(), templateSize.height() + bar->height() + status->height() + below);
     QCOMPARE(e.dlg->minimumSize(), e.dlg->maximumSize());  // still of fixed size
     QList<QRect> placesWithBar;
     for (QWidget* w : e.dlg->findChildren<QWidget*>()) {
@@ -226,7 +228,7 @@ void ExtrasWorkflowTest::findBarOpensBelowTheControlsAndEscapeClosesIt() {
     QVERIFY(!bar->isVisible());
     QVERIFY(e.dlg->isVisible());  // Escape closed the bar, not the window
     QVERIFY(e.dlg->treeView()->hasFocus());
-    QCOMPARE(e.dlg->height(), templateSize.height() + status->height());
+    QCOMPARE(e.dlg->height(), templateSize.height() + status->height() + below);
 }
 
 void ExtrasWorkflowTest::everyShortcutIsListedAndWired() {

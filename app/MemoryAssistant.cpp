@@ -1,0 +1,167 @@
+#include "app/MemoryAssistant.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QSettings>
+#include <QTextCursor>
+#include <QTreeView>
+#include <QUrl>
+
+#include "app/CQuorvelDlg.h"
+#include "app/ControlIds.h"
+#include "app/MemoryDialog.h"
+#include "app/Shortcuts.h"
+#include "app/TextBoxes.h"
+#include "app/TranslatorExtras.h"
+#include "tm/MemorySources.h"
+#include "tm/Pretranslate.h"
+
+namespace quorvel {
+
+using namespace ids;
+
+namespace {
+
+QSettings settings() { return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")); }
+
+// A settings key may not hold slashes of its own: they would make groups.
+QString keyPart(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+QString placeText(const TranslationMemory& memory, const MemoryEntry& entry) {
+    QString place = QFileInfo(QString::fromStdString(memory.originName(entry.place.origin))).fileName();
+    if (entry.place.id) place += QStringLiteral(", id %1").arg(*entry.place.id);
+    return place;
+}
+
+}  // namespace
+
+MemoryAssistant::MemoryAssistant(CQuorvelDlg& dlg, TranslatorExtras& extras, const QStringList& extraFiles)
+    : QObject(&dlg),
+      dlg_(dlg),
+      extras_(extras),
+      translation_(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_TRANSLATION))),
+      translated_(dlg.findChild<QCheckBox*>(objectNameOf(IDC_TRANSLATED))),
+      panel_(new SuggestionPanel(&dlg)),
+      extraFiles_(extraFiles) {
+    extras.addLineBelow(panel_);
+
+    for (int k = 0; k < SuggestionPanel::kRows; ++k) {
+        auto* action = new QAction(QStringLiteral("Use suggestion %1").arg(k + 1), &dlg);
+        action->setShortcut(keysOf(ShortcutId::UseSuggestion).value(k));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, k] { applySuggestion(k); });
+        dlg.addAction(action);
+    }
+    auto* dialogAction = new QAction(QStringLiteral("Translation memory\u2026"), &dlg);
+    dialogAction->setShortcuts(keysOf(ShortcutId::TranslationMemory));
+    dialogAction->setShortcutContext(Qt::WindowShortcut);
+    connect(dialogAction, &QAction::triggered, this, &MemoryAssistant::openDialog);
+    dlg.addAction(dialogAction);
+
+    connect(&dlg, &CQuorvelDlg::workingFileLoaded, this, &MemoryAssistant::onFileLoaded);
+    connect(&dlg, &CQuorvelDlg::definitionsMerged, this, &MemoryAssistant::rebuild);
+    connect(dlg.treeView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MemoryAssistant::onSelectionChanged);
+    connect(translation_, &MultiLineBox::killFocus, this, &MemoryAssistant::commitCurrent);
+    connect(translated_, &QCheckBox::clicked, this, &MemoryAssistant::commitCurrent);
+    onFileLoaded();
+}
+
+QString MemoryAssistant::languageKey(const QString& workingFile) {
+    return QStringLiteral("translationMemory/languageOf/") + keyPart(workingFile);
+}
+
+QString MemoryAssistant::filesKey(const QString& language) {
+    return QStringLiteral("translationMemory/files/") + keyPart(language.isEmpty() ? QStringLiteral("*") : language);
+}
+
+void MemoryAssistant::onFileLoaded() {
+    QSettings s = settings();
+    language_ = s.value(languageKey(dlg_.fileName())).toString();
+    referenceFiles_ = s.value(filesKey(language_)).toStringList();
+    for (const QString& file : extraFiles_)
+        if (!referenceFiles_.contains(file)) referenceFiles_.append(file);
+    rebuild();
+}
+
+void MemoryAssistant::configure(const QString& language, const QStringList& referenceFiles) {
+    language_ = language.trimmed();
+    referenceFiles_ = referenceFiles;
+    QSettings s = settings();
+    if (dlg_.isLoaded()) s.setValue(languageKey(dlg_.fileName()), language_);
+    s.setValue(filesKey(language_), referenceFiles_);
+    rebuild();
+}
+
+void MemoryAssistant::rebuild() {
+    memory_ = TranslationMemory();
+    problems_.clear();
+    ownOrigin_ = memory_.addOrigin(dlg_.fileName().toStdString());
+    if (dlg_.isLoaded()) putTranslatedStrings(memory_, ownOrigin_, dlg_.table());
+    for (const QString& file : referenceFiles_) {
+        const ReferenceResult r = addReferenceFile(memory_, file.toStdString(), language_.toStdString());
+        if (r.status != ReferenceStatus::Added) problems_.append(QString::fromStdString(r.message));
+    }
+    shownId_.reset();
+    refreshSuggestions();
+}
+
+void MemoryAssistant::onSelectionChanged() {
+    // The string left behind was committed by the dialog before this runs.
+    if (shownId_) {
+        if (const StringDef* previous = dlg_.table().find(*shownId_))
+            putTranslatedString(memory_, ownOrigin_, *previous);
+    }
+    refreshSuggestions();
+}
+
+void MemoryAssistant::commitCurrent() {
+    if (const StringDef* current = dlg_.currentDef()) putTranslatedString(memory_, ownOrigin_, *current);
+}
+
+void MemoryAssistant::refreshSuggestions() {
+    const StringDef* current = dlg_.currentDef();
+    suggestions_.clear();
+    shownId_.reset();
+    if (current) {
+        shownId_ = current->id;
+        SuggestOptions options;
+        options.maxCount = SuggestionPanel::kRows;
+        options.exclude = MemoryPlace{ownOrigin_, current->id};
+        suggestions_ = memory_.suggest(current->defaultText, options);
+    }
+    QList<SuggestionPanel::Row> rows;
+    for (const Suggestion& s : suggestions_)
+        rows.append({s.score, QString::fromStdU16String(s.entry->translation), placeText(memory_, *s.entry)});
+    panel_->showSuggestions(rows);
+}
+
+void MemoryAssistant::applySuggestion(int k) {
+    if (!dlg_.currentDef() || k < 0 || k >= static_cast<int>(suggestions_.size())) return;
+    const QString text = QString::fromStdU16String(suggestions_[k].entry->translation);
+    // One edit block: a single undo takes the whole suggestion back out.
+    QTextCursor cursor(translation_->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    // Typing checks the box; a suggestion is not confirmed until the translator says so.
+    translated_->setChecked(false);
+    translation_->setFocus(Qt::ShortcutFocusReason);
+    translation_->moveCursor(QTextCursor::End);
+}
+
+size_t MemoryAssistant::fillUntranslated() {
+    size_t filled = 0;
+    dlg_.editTable([&](StringDefTable& table) { filled = pretranslate(table, memory_).filled; });
+    return filled;
+}
+
+void MemoryAssistant::openDialog() {
+    MemoryDialog dialog(*this, &dlg_);
+    dialog.exec();
+}
+
+}  // namespace quorvel

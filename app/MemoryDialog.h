@@ -1,0 +1,49 @@
+#pragma once
+// "Translation memory…": the language of the open file, the reference files for that language
+// (definition files and PO files), and "Fill untranslated strings from the memory".
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace quorvel {
+
+class MemoryAssistant;
+
+class MemoryDialog : public QDialog {
+    Q_OBJECT
+public:
+    MemoryDialog(MemoryAssistant& assistant, QWidget* parent);
+
+    QLineEdit* languageBox() const { return language_; }
+    QListWidget* fileList() const { return files_; }
+    QPushButton* fillButton() const { return fill_; }
+    QLabel* summary() const { return summary_; }
+
+    // The files in the list, in order.
+    QStringList files() const;
+    // Adds files to the list (each once).
+    void addFiles(const QStringList& files);
+
+public slots:
+    // Takes the language and the files over into the memory (and the settings).
+    void apply();
+    // Applies, then fills the untranslated strings from the memory and says how many.
+    void fillUntranslated();
+    void accept() override;
+
+private:
+    void chooseFiles();
+    void removeSelected();
+    void showSummary(const QString& extra = {});
+
+    MemoryAssistant& assistant_;
+    QLineEdit* language_;
+    QListWidget* files_;
+    QPushButton* fill_;
+    QLabel* summary_;
+};
+
+}  // namespace quorvel
