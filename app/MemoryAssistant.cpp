@@ -130,17 +130,18 @@ void MemoryAssistant::refreshSuggestions() {
         SuggestOptions options;
         options.maxCount = SuggestionPanel::kRows;
         options.exclude = MemoryPlace{ownOrigin_, current->id};
-        suggestions_ = memory_.suggest(current->defaultText, options);
+        for (const Suggestion& s : memory_.suggest(current->defaultText, options))
+            suggestions_.push_back({s.score, *s.entry});
     }
     QList<SuggestionPanel::Row> rows;
-    for (const Suggestion& s : suggestions_)
-        rows.append({s.score, QString::fromStdU16String(s.entry->translation), placeText(memory_, *s.entry)});
+    for (const Shown& s : suggestions_)
+        rows.append({s.score, QString::fromStdU16String(s.entry.translation), placeText(memory_, s.entry)});
     panel_->showSuggestions(rows);
 }
 
 void MemoryAssistant::applySuggestion(int k) {
     if (!dlg_.currentDef() || k < 0 || k >= static_cast<int>(suggestions_.size())) return;
-    const QString text = QString::fromStdU16String(suggestions_[k].entry->translation);
+    const QString text = QString::fromStdU16String(suggestions_[k].entry.translation);
     // One edit block: a single undo takes the whole suggestion back out.
     QTextCursor cursor(translation_->document());
     cursor.beginEditBlock();

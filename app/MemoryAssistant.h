@@ -34,8 +34,12 @@ public:
 
     SuggestionPanel* panel() const { return panel_; }
     const TranslationMemory& memory() const { return memory_; }
-    // The suggestions shown for the selected string.
-    const std::vector<Suggestion>& suggestions() const { return suggestions_; }
+    // The suggestions shown for the selected string, copied: the memory changes on commits.
+    struct Shown {
+        int score = 0;
+        MemoryEntry entry;
+    };
+    const std::vector<Shown>& suggestions() const { return suggestions_; }
 
     QString language() const { return language_; }
     QStringList referenceFiles() const { return referenceFiles_; }
@@ -80,7 +84,7 @@ private:
     TranslationMemory memory_;
     uint32_t ownOrigin_ = 0;
     std::optional<uint16_t> shownId_;  // the string whose suggestions are shown
-    std::vector<Suggestion> suggestions_;
+    std::vector<Shown> suggestions_;
 };
 
 }  // namespace quorvel

@@ -28,7 +28,15 @@ uint64_t TranslationMemory::placeKey(const MemoryPlace& place) {
 }
 
 bool TranslationMemory::add(MemoryPlace place, std::u16string source, std::u16string translation) {
-    if (place.id) remove(place);
+    if (place.id) {
+        // Committing a string again without a change leaves its entry as it is.
+        auto it = byPlace_.find(placeKey(place));
+        if (it != byPlace_.end()) {
+            const MemoryEntry& old = slots_[it->second].entry;
+            if (old.source == source && old.translation == translation) return true;
+        }
+        remove(place);
+    }
     if (isBlank(source) || isBlank(translation) || source.size() > kMaxSourceLength) return false;
 
     const uint32_t index = static_cast<uint32_t>(slots_.size());

@@ -114,7 +114,10 @@ void MemoryPanelTest::suggestionsUnderTheStatusLineGoIntoTheBoxUnmarked() {
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->toPlainText(), QString());
 
-    // Alt+1, then Ctrl+Enter confirms it; the memory now knows the file's own translation.
+    // A commit changes the memory under the shown suggestions; Alt+1 still takes the right text,
+    // and Ctrl+Enter confirms it; the memory now knows the file's own translation.
+    e.type(IDC_TRANSLATION, QStringLiteral("x"));
+    e.click(IDC_TRANSLATED);
     QTest::keyClick(box, Qt::Key_1, Qt::AltModifier);
     QCOMPARE(box->toPlainText(), QStringLiteral("Tsch\u00FCss"));
     QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
