@@ -21,6 +21,8 @@
 
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "device/ByteOrder.h"
 #include "device/ChunkCompressor.h"
@@ -32,27 +34,51 @@ namespace {
 
 constexpr char kMagic[6] = {'V', 'D', '5', 't', 'e', 'x'};
 
-DeviceStatus appendChunk(const char tag[2], const std::vector<uint8_t>& raw, std::vector<uint8_t>& file,
-                         ChunkHeader& header) {
-    const std::string name(tag, 2);
-    if (raw.size() > UINT32_MAX) return {DeviceError::ChunkTooLarge, name, {}};
-    std::vector<uint8_t> packed(raw.size() + CHUNK_HEADER_SIZE);
-    const int64_t packedSize = ChunkCompressor::Compress(raw, packed);
-    if (packedSize == COMPRESS_TOO_LARGE) return {DeviceError::ChunkTooLarge, name, {}};
-    if (packedSize < 0) return {DeviceError::ChunkNoGain, name, {}};
-    // The header keeps 24 bits of the packed size; a larger chunk could not be read back.
-    if (packedSize > CHUNK_MAX_PACKED_SIZE) return {DeviceError::ChunkTooLarge, name, {}};
+// A payload packed for its chunk, with the chunk's header, or the reason it cannot be one.
+struct PackedChunk {
+    DeviceStatus status;
+    ChunkHeader header;
+    std::vector<uint8_t> packed;  // the first header.packedSize bytes are the packed payload
+};
 
-    header.packedSize = static_cast<uint32_t>(packedSize);
-    header.checksum = Adler32(raw);
-    header.rawSize = static_cast<uint32_t>(raw.size());
+void packChunk(const char tag[2], const std::vector<uint8_t>& raw, PackedChunk& chunk) {
+    const std::string name(tag, 2);
+    if (raw.size() > UINT32_MAX) {
+        chunk.status = {DeviceError::ChunkTooLarge, name, {}};
+        return;
+    }
+    chunk.packed.resize(raw.size() + CHUNK_HEADER_SIZE);
+    const int64_t packedSize = ChunkCompressor::Compress(raw, chunk.packed);
+    if (packedSize == COMPRESS_TOO_LARGE) {
+        chunk.status = {DeviceError::ChunkTooLarge, name, {}};
+    } else if (packedSize < 0) {
+        chunk.status = {DeviceError::ChunkNoGain, name, {}};
+    } else if (packedSize > CHUNK_MAX_PACKED_SIZE) {
+        // The header keeps 24 bits of the packed size; a larger chunk could not be read back.
+        chunk.status = {DeviceError::ChunkTooLarge, name, {}};
+    } else {
+        chunk.header.packedSize = static_cast<uint32_t>(packedSize);
+        chunk.header.checksum = Adler32(raw);
+        chunk.header.rawSize = static_cast<uint32_t>(raw.size());
+    }
+}
+
+// packChunk that reports running out of memory as its status, for use on another thread.
+void packChunkNoThrow(const char tag[2], const std::vector<uint8_t>& raw, PackedChunk& chunk) {
+    try {
+        packChunk(tag, raw, chunk);
+    } catch (const std::bad_alloc&) {
+        chunk.status = {DeviceError::OutOfMemory, {}, {}};
+    }
+}
+
+void appendChunk(const char tag[2], const PackedChunk& chunk, std::vector<uint8_t>& file) {
     file.push_back(static_cast<uint8_t>(tag[0]));
     file.push_back(static_cast<uint8_t>(tag[1]));
-    putU32(file, header.packedSize & CHUNK_MAX_PACKED_SIZE);
-    putU32(file, header.checksum);
-    putU32(file, header.rawSize);
-    file.insert(file.end(), packed.begin(), packed.begin() + packedSize);
-    return {};
+    putU32(file, chunk.header.packedSize & CHUNK_MAX_PACKED_SIZE);
+    putU32(file, chunk.header.checksum);
+    putU32(file, chunk.header.rawSize);
+    file.insert(file.end(), chunk.packed.begin(), chunk.packed.begin() + chunk.header.packedSize);
 }
 
 }  // namespace
@@ -82,21 +108,36 @@ DeviceStatus BuildExport(StringDefTable& table, const ExportGlyphs& glyphs, std:
         putU16(out, EXPORT_FORMAT);
         putU16(out, table.ver);
 
-        std::vector<uint8_t> raw;
-        BuildFontPayload(glyphs, raw);
-        DeviceStatus status = appendChunk("FO", raw, out, result.font);
-        if (!status.ok()) {
-            out.clear();
-            return status;
+        // The font chunk packs on a second core while the text payload is built and packed
+        // here; the errors count in the order of the file, the font's first.
+        std::vector<uint8_t> fontRaw;
+        BuildFontPayload(glyphs, fontRaw);
+        PackedChunk font, textChunk;
+        std::thread fontPacker;
+        try {
+            fontPacker = std::thread(packChunkNoThrow, "FO", std::cref(fontRaw), std::ref(font));
+        } catch (const std::system_error&) {
+            packChunk("FO", fontRaw, font);  // no thread to be had: one after the other
         }
-
         TextData text;
-        status = BuildTextData(table, TextChoice::EffectiveText, text);
-        if (status.ok()) status = appendChunk("TD", text.bytes, out, result.text);
-        if (!status.ok()) {
-            out.clear();
-            return status;
+        DeviceStatus textStatus;
+        try {
+            textStatus = BuildTextData(table, TextChoice::EffectiveText, text);
+            if (textStatus.ok()) packChunk("TD", text.bytes, textChunk);
+        } catch (const std::bad_alloc&) {
+            textStatus = {DeviceError::OutOfMemory, {}, {}};
         }
+        if (fontPacker.joinable()) fontPacker.join();
+        for (const DeviceStatus* status : {&font.status, &textStatus, &textChunk.status}) {
+            if (!status->ok()) {
+                out.clear();
+                return *status;
+            }
+        }
+        result.font = font.header;
+        result.text = textChunk.header;
+        appendChunk("FO", font, out);
+        appendChunk("TD", textChunk, out);
         result.stringCount = text.stringCount;
         result.flags = text.flags;
         result.counts = text.counts;
