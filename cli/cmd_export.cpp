@@ -1,4 +1,5 @@
 // quorvel-cli export: texts and font in one export file (*.v5tx), as "Export with font" writes it.
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -6,6 +7,7 @@
 #include "cli/Commands.h"
 #include "device/ExportFile.h"
 #include "files/TreeHeading.h"
+#include "font/GlyphSet.h"
 #include "font/RenderedFont.h"
 
 namespace quorvel::cli {
@@ -37,11 +39,19 @@ std::string flagWords(TextFlags flags) {
 }
 
 int runExport(const ExportArgs& args) {
+    // Finding the font (fontconfig reads its whole configuration) runs beside the loading.
+    auto resolving = std::async(std::launch::async | std::launch::deferred,
+                                [choice = parseFontChoice(args.font)] { return resolveFont(choice); });
     BlockTree tree;
     StringDefTable table;
     if (!loadDefinitionsOrReport("export", args.input, tree, table)) return EXIT_FAIL;
 
-    auto rendered = renderFontForTable(parseFontChoice(args.font), table);
+    const auto resolved = resolving.get();
+    if (auto* error = std::get_if<FontError>(&resolved)) {
+        printError("export", fontErrorMessage(*error));
+        return EXIT_FAIL;
+    }
+    auto rendered = renderGlyphs(std::get<FontFace>(resolved), collectGlyphSet(table));
     if (auto* error = std::get_if<FontError>(&rendered)) {
         printError("export", fontErrorMessage(*error));
         return EXIT_FAIL;
