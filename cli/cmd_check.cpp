@@ -25,11 +25,7 @@ struct CheckArgs {
 std::string flagText(TextFlags flags) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(flags));
-    std::string text = hex;
-    const std::vector<std::string> words = TextFlagWords(flags);
-    for (size_t i = 0; i < words.size(); ++i) text += (i ? ", " : " (") + words[i];
-    if (!words.empty()) text += ")";
-    return text;
+    return flags == 0 ? std::string(hex) : std::string(hex) + " (" + flagWords(flags) + ")";
 }
 
 nlohmann::ordered_json unitList(std::span<const char16_t> units) {
@@ -142,7 +138,9 @@ int runCheck(const CheckArgs& args) {
     return result->problemCount() == 0 ? EXIT_OK : EXIT_FAIL;
 }
 
-const CommandRegistration registration{15, [](CLI::App& app) {
+}  // namespace
+
+Command addCheckCommand(CLI::App& app) {
     auto args = std::make_shared<CheckArgs>();
     CLI::App* cmd = app.add_subcommand("check", "Check every string against the device: glyphs, length, text pool");
     cmd->add_option("FILE", args->file, "The definition file (*.strdef)")->required();
@@ -171,9 +169,7 @@ Exit status:
   0  no problem found (characters beyond the built-in set alone are no problem)
   1  a problem was found, or the file could not be read, or the font not found or used
   2  wrong command line)");
-    cmd->callback([args] { setExitCode(runCheck(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runCheck(*args); }};
+}
 
 }  // namespace quorvel::cli

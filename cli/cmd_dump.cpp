@@ -115,7 +115,9 @@ int runDump(const std::string& file) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{20, [](CLI::App& app) {
+}  // namespace
+
+Command addDumpCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     CLI::App* cmd = app.add_subcommand("dump", "Write a definition file as one lossless JSON document");
     cmd->add_option("FILE", *file, "The definition file (*.strdef)")->required();
@@ -137,9 +139,7 @@ Exit status:
   0  the document was written
   1  the file could not be opened or is no valid definition file (the message says why)
   2  wrong command line)HELP");
-    cmd->callback([file] { setExitCode(runDump(*file)); });
-}};
-
-}  // namespace
+    return {cmd, [file] { return runDump(*file); }};
+}
 
 }  // namespace quorvel::cli

@@ -20,24 +20,6 @@ struct ExportArgs {
     std::string font;
 };
 
-std::string codeList(const std::vector<uint16_t>& codes, size_t shown) {
-    std::string text;
-    char unit[8];
-    for (size_t i = 0; i < codes.size() && i < shown; ++i) {
-        std::snprintf(unit, sizeof unit, "U+%04X", codes[i]);
-        text += (i ? " " : "") + std::string(unit);
-    }
-    if (codes.size() > shown) text += " and " + std::to_string(codes.size() - shown) + " more";
-    return text;
-}
-
-std::string flagWords(TextFlags flags) {
-    if (flags == 0) return "none";
-    std::string text;
-    for (const std::string& word : TextFlagWords(flags)) text += (text.empty() ? "" : ", ") + word;
-    return text;
-}
-
 int runExport(const ExportArgs& args) {
     // Finding the font (fontconfig reads its whole configuration) runs beside the loading.
     auto resolving = std::async(std::launch::async | std::launch::deferred,
@@ -58,8 +40,8 @@ int runExport(const ExportArgs& args) {
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
     if (!font.missing.empty()) {
-        std::cerr << "quorvel-cli export: warning: the font has no glyph for " << font.missing.size()
-                  << " code unit(s), drawn as its missing-glyph box: " << codeList(font.missing, 12) << "\n";
+        printWarning("export", "the font has no glyph for " + std::to_string(font.missing.size()) +
+                                   " code unit(s), drawn as its missing-glyph box: " + codeUnitList(font.missing, 12));
     }
 
     ExportSummary summary;
@@ -84,7 +66,9 @@ int runExport(const ExportArgs& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{40, [](CLI::App& app) {
+}  // namespace
+
+Command addExportCommand(CLI::App& app) {
     auto args = std::make_shared<ExportArgs>();
     CLI::App* cmd = app.add_subcommand("export", "Write texts and font into an export file (*.v5tx) for the device");
     cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
@@ -110,9 +94,7 @@ Exit status:
      font, there are too many characters (max. 4096 glyph table records), or the export file
      could not be written (an existing file is then untouched)
   2  wrong command line)");
-    cmd->callback([args] { setExitCode(runExport(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runExport(*args); }};
+}
 
 }  // namespace quorvel::cli

@@ -73,7 +73,9 @@ int runGenerate(const GenerateArgs& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{50, [](CLI::App& app) {
+}  // namespace
+
+Command addGenerateCommand(CLI::App& app) {
     auto args = std::make_shared<GenerateArgs>();
     CLI::App* cmd = app.add_subcommand("generate", "Write the firmware sources fw_textIDs.h and texts.bin, then run make_texts.bat");
     cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
@@ -97,9 +99,7 @@ Exit status:
   1  the definition file could not be read, it was refused, a file could not be deleted or
      written (each is named), or make_texts.bat could not be started or failed
   2  wrong command line)HELP");
-    cmd->callback([args] { setExitCode(runGenerate(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runGenerate(*args); }};
+}
 
 }  // namespace quorvel::cli

@@ -33,7 +33,9 @@ int runInfo(const std::string& file) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{10, [](CLI::App& app) {
+}  // namespace
+
+Command addInfoCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     CLI::App* cmd = app.add_subcommand("info", "Show the version, header values and counts of a definition file");
     cmd->add_option("FILE", *file, "The definition file (*.strdef)")->required();
@@ -50,9 +52,7 @@ Exit status:
   0  the file was read
   1  the file could not be opened or is no valid definition file (the message says why)
   2  wrong command line)HELP");
-    cmd->callback([file] { setExitCode(runInfo(*file)); });
-}};
-
-}  // namespace
+    return {cmd, [file] { return runInfo(*file); }};
+}
 
 }  // namespace quorvel::cli

@@ -28,7 +28,9 @@ int runLang(const LangArgs& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{40, [](CLI::App& app) {
+}  // namespace
+
+Command addLangCommand(CLI::App& app) {
     auto args = std::make_shared<LangArgs>();
     CLI::App* cmd = app.add_subcommand("lang", "Write the language file for external translators");
     cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
@@ -46,9 +48,7 @@ Exit status:
   0  the language file was written
   1  FILE could not be read or has foni set, or the language file could not be written
   2  wrong command line)HELP");
-    cmd->callback([args] { setExitCode(runLang(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runLang(*args); }};
+}
 
 }  // namespace quorvel::cli

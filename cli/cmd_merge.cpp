@@ -42,8 +42,8 @@ int runMerge(const MergeArgs& args) {
                                     std::to_string(foni) + "); nothing written");
             return EXIT_FAIL;
         }
-        printError("merge", "warning: " + args.oldFile + " has foni " + std::to_string(foni) +
-                                ": the editor would not save it; writing " + args.output + " all the same");
+        printWarning("merge", args.oldFile + " has foni " + std::to_string(foni) +
+                     ": the editor would not save it; writing " + args.output + " all the same");
     }
     if (!saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working)) return EXIT_FAIL;
     std::cout << "Merged " << args.newFile << " into " << args.oldFile << ": wrote " << args.output << " ("
@@ -51,7 +51,9 @@ int runMerge(const MergeArgs& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{30, [](CLI::App& app) {
+}  // namespace
+
+Command addMergeCommand(CLI::App& app) {
     auto args = std::make_shared<MergeArgs>();
     CLI::App* cmd = app.add_subcommand("merge", "Carry the translations of OLD over to the newer definitions NEW");
     cmd->add_option("OLD", args->oldFile, "The loaded definition file, with the translations made so far")->required();
@@ -76,9 +78,7 @@ Exit status:
   0  merged and written (or OUTPUT already held exactly that)
   1  a file could not be read, the merge was refused, or OUTPUT could not be written
   2  wrong command line)HELP");
-    cmd->callback([args] { setExitCode(runMerge(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runMerge(*args); }};
+}
 
 }  // namespace quorvel::cli

@@ -54,7 +54,7 @@ int runPoExport(const PoExportArgs& args) {
     options.generator = "quorvel-cli";
 
     for (const std::string& line : PoLossyTexts(table))
-        printError("po-export", "warning: " + line);
+        printWarning("po-export", line);
 
     std::vector<PoEntry> entries = PoEntriesFor(tree, table);
     PoWriteResult written = WritePoFile(args.output, PoHeaderText(options), entries);
@@ -75,7 +75,9 @@ int runPoExport(const PoExportArgs& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{60, [](CLI::App& app) {
+}  // namespace
+
+Command addPoExportCommand(CLI::App& app) {
     auto args = std::make_shared<PoExportArgs>();
     CLI::App* cmd = app.add_subcommand(
         "po-export", "Write the definitions as a gettext PO file for translators' tools");
@@ -103,9 +105,7 @@ Exit status:
   0  the PO file was written (warnings about texts PO cannot carry may be printed)
   1  the definition file could not be read, or the PO file could not be written
   2  wrong command line)");
-    cmd->callback([args] { setExitCode(runPoExport(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runPoExport(*args); }};
+}
 
 }  // namespace quorvel::cli

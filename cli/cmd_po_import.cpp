@@ -37,7 +37,7 @@ int runPoImport(const PoImportArgs& args) {
     }
 
     PoReadResult po = ReadPoFile(args.po);
-    for (const std::string& line : po.warnings) printError(me, "warning: " + line);
+    for (const std::string& line : po.warnings) printWarning(me, line);
     if (!po.ok) {
         for (const std::string& line : po.errors) printError(me, line);
         printError(me, args.po + ": not imported; " + args.output + " was not written");
@@ -64,7 +64,9 @@ int runPoImport(const PoImportArgs& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{61, [](CLI::App& app) {
+}  // namespace
+
+Command addPoImportCommand(CLI::App& app) {
     auto args = std::make_shared<PoImportArgs>();
     CLI::App* cmd = app.add_subcommand(
         "po-import", "Take the translations of a gettext PO file into a definition file");
@@ -96,9 +98,7 @@ Exit status:
   1  a file could not be read or written, the PO file is malformed or has plural forms,
      or (with --strict) an entry was reported
   2  wrong command line)");
-    cmd->callback([args] { setExitCode(runPoImport(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runPoImport(*args); }};
+}
 
 }  // namespace quorvel::cli

@@ -16,6 +16,7 @@
 #include "io/DurableWriter.h"
 #include "font/Preview.h"
 #include "font/RenderedFont.h"
+#include "font/StringChecks.h"
 
 namespace quorvel::cli {
 
@@ -139,15 +140,12 @@ int runPreview(const PreviewArgs& args) {
     size_t textWidth = 0;
     for (char16_t code : text) textWidth += font.glyph(code).advance;
     for (uint16_t code : font.missing) {
-        if (text.find(static_cast<char16_t>(code)) != std::u16string::npos) {
-            char unit[8];
-            std::snprintf(unit, sizeof unit, "U+%04X", code);
-            std::cerr << "quorvel-cli preview: warning: the font has no glyph for " << unit << "\n";
-        }
+        if (text.find(static_cast<char16_t>(code)) != std::u16string::npos)
+            printWarning("preview", "the font has no glyph for " + codeUnitNumber(static_cast<char16_t>(code)));
     }
     if (textWidth > static_cast<size_t>(width))
-        std::cerr << "quorvel-cli preview: warning: the text is " << textWidth << " pixels wide, wider than the "
-                  << width << "-pixel picture: it is cut off at both sides\n";
+        printWarning("preview", "the text is " + std::to_string(textWidth) + " pixels wide, wider than the " +
+                                    std::to_string(width) + "-pixel picture: it is cut off at both sides");
 
     const std::string error = savePng(args.output, scaledImage(pixels, width, height, args.scale));
     if (!error.empty()) {
@@ -160,7 +158,9 @@ int runPreview(const PreviewArgs& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{45, [](CLI::App& app) {
+}  // namespace
+
+Command addPreviewCommand(CLI::App& app) {
     auto args = std::make_shared<PreviewArgs>();
     CLI::App* cmd = app.add_subcommand("preview", "Draw a string as the device shows it, into a PNG image");
     cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
@@ -190,9 +190,7 @@ Exit status:
      found or is no TrueType/OpenType font, there are too many characters, or the image could
      not be written
   2  wrong command line)");
-    cmd->callback([args] { setExitCode(runPreview(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runPreview(*args); }};
+}
 
 }  // namespace quorvel::cli

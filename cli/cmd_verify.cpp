@@ -43,13 +43,6 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
-std::string flagWords(TextFlags flags) {
-    if (flags == 0) return "none";
-    std::string text;
-    for (const std::string& word : TextFlagWords(flags)) text += (text.empty() ? "" : ", ") + word;
-    return text;
-}
-
 std::string percent(double part, double whole) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f%%", whole > 0 ? 100.0 * part / whole : 0.0);
@@ -92,7 +85,9 @@ int runVerify(const std::string& path) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{55, [](CLI::App& app) {
+}  // namespace
+
+Command addVerifyCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     CLI::App* cmd = app.add_subcommand("verify", "Check an export file (*.v5tx) completely and show what it holds");
     cmd->add_option("FILE", *file, "The export file (*.v5tx)")->required();
@@ -112,9 +107,7 @@ Exit status:
   1  it is not, or it cannot be read: the message names the first problem and its byte
      offset, in the file or in the unpacked payload of a chunk
   2  wrong command line)HELP");
-    cmd->callback([file] { setExitCode(runVerify(*file)); });
-}};
-
-}  // namespace
+    return {cmd, [file] { return runVerify(*file); }};
+}
 
 }  // namespace quorvel::cli
