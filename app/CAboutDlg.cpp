@@ -5,12 +5,16 @@
 
 #include "app/AppIcon.h"
 #include "app/DialogUnits.h"
+#include "QuorvelVersion.h"
 
 namespace quorvel {
 
 const char* const CAboutDlg::kCaption = "About Quorvel";
-const char* const CAboutDlg::kVersionLine = "Quorvel, Version 1.1";
 const char* const CAboutDlg::kCopyrightLine = "Copyright (C) the makers of Vard-5";
+
+QString CAboutDlg::versionLine() {
+    return QStringLiteral("Quorvel, Version ") + QString::fromLatin1(kQuorvelShortVersion);
+}
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -25,7 +29,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     icon->setGeometry(iconRect);
     icon->setPixmap(applicationIcon().pixmap(qMin(iconRect.width(), iconRect.height())));
 
-    auto* version = new QLabel(QString::fromLatin1(kVersionLine), this);
+    auto* version = new QLabel(versionLine(), this);
     version->setObjectName(QStringLiteral("version"));
     version->setGeometry(du.rect(42, 14, 114, 8));
 

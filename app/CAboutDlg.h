@@ -11,7 +11,8 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     static const char* const kCaption;
-    static const char* const kVersionLine;
+    // "Quorvel, Version 1.1": major and minor of the project version.
+    static QString versionLine();
     static const char* const kCopyrightLine;
 };
 

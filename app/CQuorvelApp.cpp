@@ -10,10 +10,11 @@ namespace quorvel {
 
 namespace {
 
-void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLineOption& developer,
-              QCommandLineOption& memory) {
+void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLineOption& version,
+              QCommandLineOption& developer, QCommandLineOption& memory) {
     parser.setApplicationDescription(QStringLiteral("Vard-5 text definition editor"));
     parser.addOption(help);
+    parser.addOption(version);
     parser.addOption(developer);
     parser.addOption(memory);
     parser.addPositionalArgument(QStringLiteral("FILE.strdef"), QStringLiteral("Definition file to open."),
@@ -33,7 +34,8 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
                               QStringLiteral("Also use this reference file (*.strdef or *.po) in the translation "
                                              "memory; repeatable."),
                               QStringLiteral("FILE"));
-    describe(parser, help, developer, memory);
+    QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    describe(parser, help, version, developer, memory);
     CommandLine result;
     result.usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quorvel"));
     if (!parser.parse(arguments)) {
@@ -42,6 +44,10 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         result.help = true;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.version = true;
         return result;
     }
     const QStringList files = parser.positionalArguments();

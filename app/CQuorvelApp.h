@@ -12,7 +12,8 @@ public:
         bool developer = false;
         QStringList memoryFiles;  // --tm FILE, repeatable: reference files of the translation memory
         QString file;   // opened at start as "Open" would after its file dialog
-        bool help = false;  // --help: print `usage` and end
+        bool help = false;     // --help: print `usage` and end
+        bool version = false;  // --version: print the name and version and end
         QString usage;
         QString error;      // not empty: the command line was not understood
     };

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "QuorvelVersion.h"
 #include "app/CQuorvelApp.h"
 #include "app/GuardedApplication.h"
 
@@ -16,8 +17,13 @@ int main(int argc, char* argv[]) {
         std::fputs(qPrintable(commandLine.usage), stdout);
         return 0;
     }
-    if (!commandLine.error.isEmpty()) {
-        std::fprintf(stderr, "quorvel: %s\n\n%s", qPrintable(commandLine.error), qPrintable(commandLine.usage));
+    if (commandLine.version) {
+        std::printf("quorvel %s\n", quorvel::kQuorvelVersion);
+        return 0;
+    }
+    if (!commandLine.error.isEmpty()) {  // as gettext's tools answer a wrong command line
+        std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n",
+                     qPrintable(commandLine.error));
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -28,6 +34,6 @@ int main(int argc, char* argv[]) {
 
     quorvel::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(quorvel::kQuorvelVersion));
     return quorvel::CQuorvelApp::InitInstance(commandLine);
 }

@@ -1,19 +1,93 @@
 #include "cli/CliCommon.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
+#include "cli/Commands.h"
 #include "files/DefinitionFile.h"
 #include "files/Messages.h"
 #include "font/StringChecks.h"
 
 namespace quorvel::cli {
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of text (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0.
+size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::filesystem::path inputPath(const std::string& argument) {
+    return isStdStream(argument) ? std::filesystem::path("/dev/stdin") : std::filesystem::path(argument);
+}
+
+std::string inputName(const std::string& argument) {
+    return isStdStream(argument) ? "standard input" : displayText(argument);
+}
+
+std::string outputName(const std::string& argument) {
+    return isStdStream(argument) ? "standard output" : displayText(argument);
+}
+
+std::string displayText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        const size_t length = utf8SequenceLength(text);
+        const auto first = static_cast<unsigned char>(text[0]);
+        if (length == 0 || (length == 1 && (first < 0x20 || first == 0x7F))) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", first);
+            shown += escape;
+            text.remove_prefix(1);
+        } else {
+            shown.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+    }
+    return shown;
+}
+
 void printError(std::string_view command, std::string_view message) {
-    std::cerr << "quorvel-cli " << command << ": " << message << '\n';
+    std::cerr << "quorvel-cli " << command << ": " << displayText(message) << '\n';
+}
+
+int usageError(std::string_view command, std::string_view what) {
+    const std::string prefix = command.empty() ? std::string("quorvel-cli") : "quorvel-cli " + std::string(command);
+    std::cerr << prefix << ": " << displayText(what) << '\n'
+              << "Try '" << prefix << " --help' for more information.\n";
+    return EXIT_USAGE;
 }
 
 void printWarning(std::string_view command, std::string_view message) {
-    std::cerr << "quorvel-cli " << command << ": warning: " << message << '\n';
+    std::cerr << "quorvel-cli " << command << ": warning: " << displayText(message) << '\n';
 }
 
 std::string flagWords(TextFlags flags) {
@@ -31,19 +105,43 @@ std::string codeUnitList(const std::vector<uint16_t>& units, size_t shown) {
     return text;
 }
 
-bool loadDefinitionsOrReport(std::string_view command, const std::filesystem::path& file, BlockTree& tree,
+std::string loadDefinitions(const std::string& file, BlockTree& tree, StringDefTable& table) {
+    const LoadResult result = ReadDefinitions(inputPath(file), tree, table);
+    if (result.ok()) return {};
+    return describeLoadFailure(result, inputName(file));
+}
+
+bool loadDefinitionsOrReport(std::string_view command, const std::string& file, BlockTree& tree,
                              StringDefTable& table) {
-    const LoadResult result = ReadDefinitions(file, tree, table);
-    if (result.ok()) return true;
-    printError(command, describeLoadFailure(result, file));
+    const std::string error = loadDefinitions(file, tree, table);
+    if (error.empty()) return true;
+    printError(command, error);
     return false;
 }
 
-bool saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, StringDefTable& table,
-                             const std::filesystem::path& target, SaveMode mode) {
-    const SaveResult result = SaveDefinitions(tree, table, target, mode);
+Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, StringDefTable& table,
+                              const std::string& output, SaveMode mode) {
+    if (isStdStream(output)) {
+        const std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
+        return writeStandardOutputOrReport(command, bytes) ? Saved::Written : Saved::Failed;
+    }
+    const SaveResult result = SaveDefinitions(tree, table, output, mode);
     for (const UserMessage& message : saveMessages(result)) printError(command, message.text);
-    return result.ok();
+    if (!result.ok()) return Saved::Failed;
+    return result.status == SAVE_UNCHANGED ? Saved::Unchanged : Saved::Written;
+}
+
+bool binaryOutputAllowedOrReport(std::string_view command) {
+    if (!isatty(STDOUT_FILENO)) return true;
+    printError(command, "binary output is not written to a terminal: redirect standard output or name a file");
+    return false;
+}
+
+bool writeStandardOutputOrReport(std::string_view command, std::span<const uint8_t> bytes) {
+    std::cout.flush();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return true;
+    printError(command, std::string("cannot write to standard output: ") + std::strerror(errno));
+    return false;
 }
 
 }  // namespace quorvel::cli

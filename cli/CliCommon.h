@@ -1,8 +1,11 @@
 #pragma once
-// Small helpers the batch commands share: loading and saving definition files with the error
-// printed the same way everywhere ("quorvel-cli CMD: FILE: cause").
+// Small helpers the batch commands share: file arguments ("-" for standard input and output,
+// names shown readably whatever their bytes), loading and saving definition files with the
+// error printed the same way everywhere ("quorvel-cli CMD: FILE: cause"), warnings, and the
+// words for flags and code units.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +17,27 @@
 
 namespace quorvel::cli {
 
-// Prints "quorvel-cli <command>: <message>" and a line break to stderr.
+// The file argument that stands for standard input or standard output.
+inline bool isStdStream(std::string_view argument) { return argument == "-"; }
+
+// What to open for an input file argument: "-" reads standard input.
+std::filesystem::path inputPath(const std::string& argument);
+// How messages name a file argument: "-" as "standard input" / "standard output", any other
+// name through displayText.
+std::string inputName(const std::string& argument);
+std::string outputName(const std::string& argument);
+
+// Text for a terminal or a log: valid UTF-8 stays as it is; bytes that are not (a file name in
+// another encoding) and control characters become \xNN, so every name the system allows can
+// be shown and told apart.
+std::string displayText(std::string_view text);
+
+// Prints "quorvel-cli <command>: <message>" and a line break to stderr, the message through
+// displayText.
 void printError(std::string_view command, std::string_view message);
+// A wrong command line, as gettext's tools report it, on two lines of standard error: what is
+// wrong, and "Try 'quorvel-cli [<command>] --help' for more information.". Returns EXIT_USAGE.
+int usageError(std::string_view command, std::string_view what);
 // Prints "quorvel-cli <command>: warning: <message>" and a line break to stderr.
 void printWarning(std::string_view command, std::string_view message);
 
@@ -24,14 +46,24 @@ std::string flagWords(TextFlags flags);
 // "U+0041 U+00E4", and "and N more" after the first `shown`.
 std::string codeUnitList(const std::vector<uint16_t>& units, size_t shown);
 
-// Reads a definition file into tree and table. On failure prints which file and why (the
-// refusal, where it was detected, or the system's error text) and returns false.
-bool loadDefinitionsOrReport(std::string_view command, const std::filesystem::path& file, BlockTree& tree,
+// Reads a definition file ("-": standard input) into tree and table. Returns nothing on
+// success, else which file and why (the refusal, where it was detected, or the system's error).
+std::string loadDefinitions(const std::string& file, BlockTree& tree, StringDefTable& table);
+// The same, printing the failure; false when it failed.
+bool loadDefinitionsOrReport(std::string_view command, const std::string& file, BlockTree& tree,
                              StringDefTable& table);
 
-// Saves as the editor does (see SaveDefinitions). On failure prints the file and the cause and
+enum class Saved { Failed, Written, Unchanged };
+// Saves as the editor does (see SaveDefinitions); "-" writes the file to standard output
+// instead (check binaryOutputAllowedOrReport first). On failure prints the file and the cause.
+Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, StringDefTable& table,
+                              const std::string& output, SaveMode mode);
+
+// Binary data goes to standard output only when that is no terminal. When it is one, prints why
+// nothing is written and returns false; call it before doing the work.
+bool binaryOutputAllowedOrReport(std::string_view command);
+// Writes all bytes to standard output and flushes them. On failure prints the cause and
 // returns false.
-bool saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, StringDefTable& table,
-                             const std::filesystem::path& target, SaveMode mode);
+bool writeStandardOutputOrReport(std::string_view command, std::span<const uint8_t> bytes);
 
 }  // namespace quorvel::cli

@@ -41,7 +41,7 @@ nlohmann::ordered_json unitList(const std::vector<uint16_t>& units) {
 
 void printJson(const CheckArgs& args, const StringDefTable& table, const TableFindings& result, const RenderedFont* font) {
     nlohmann::ordered_json doc;
-    doc["file"] = args.file;
+    doc["file"] = inputName(args.file);
     doc["version"] = VersionText(table.ver);
     doc["definitions"] = table.count();
     if (font) {
@@ -83,7 +83,7 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
 }
 
 void printText(const CheckArgs& args, const TableFindings& result, const RenderedFont* font) {
-    std::cout << args.file << ": " << result.strings.size() << " strings";
+    std::cout << inputName(args.file) << ": " << result.strings.size() << " strings";
     if (font) {
         std::cout << ", font " << font->face.file;
         if (!font->face.family.empty()) std::cout << " (" << font->face.family << ' ' << font->face.style << ")";
@@ -113,26 +113,33 @@ void printText(const CheckArgs& args, const TableFindings& result, const Rendere
               << " string(s) beyond the built-in set\n";
 }
 
+// The check could not be made. With --json the answer is still one document, so scripts that
+// read standard output always get one: {"file": ..., "error": ...}.
+int checkFailed(const CheckArgs& args, const std::string& message) {
+    printError("check", message);
+    if (args.json) {
+        nlohmann::ordered_json doc;
+        doc["file"] = inputName(args.file);
+        doc["error"] = displayText(message);
+        std::cout << doc.dump(2) << '\n';
+    }
+    return EXIT_FAIL;
+}
+
 int runCheck(const CheckArgs& args) {
     BlockTree tree;
     StringDefTable table;
-    if (!loadDefinitionsOrReport("check", args.file, tree, table)) return EXIT_FAIL;
+    if (std::string error = loadDefinitions(args.file, tree, table); !error.empty()) return checkFailed(args, error);
 
     std::optional<RenderedFont> font;
     if (!args.font.empty()) {
         auto rendered = renderFontForTable(parseFontChoice(args.font), table);
-        if (auto* error = std::get_if<FontError>(&rendered)) {
-            printError("check", fontErrorMessage(*error));
-            return EXIT_FAIL;
-        }
+        if (auto* error = std::get_if<FontError>(&rendered)) return checkFailed(args, fontErrorMessage(*error));
         font = std::move(std::get<RenderedFont>(rendered));
     }
     const RenderedFont* fontPtr = font ? &*font : nullptr;
     std::optional<TableFindings> result = checkTable(table, fontPtr);
-    if (!result) {
-        printError("check", "Out of memory");
-        return EXIT_FAIL;
-    }
+    if (!result) return checkFailed(args, "Out of memory");
     if (args.json) printJson(args, table, *result, fontPtr);
     else printText(args, *result, fontPtr);
     return result->problemCount() == 0 ? EXIT_OK : EXIT_FAIL;
@@ -143,7 +150,7 @@ int runCheck(const CheckArgs& args) {
 Command addCheckCommand(CLI::App& app) {
     auto args = std::make_shared<CheckArgs>();
     CLI::App* cmd = app.add_subcommand("check", "Check every string against the device: glyphs, length, text pool");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef)")->required();
+    cmd->add_option("FILE", args->file, "The definition file (*.strdef); - for standard input")->required();
     cmd->add_option("--font", args->font,
                     "Also check the glyphs with this font: an installed family with optional styles "
                     "(\"DejaVu Sans\", \"DejaVu Sans:bold\") or a .ttf/.otf file");
@@ -159,7 +166,9 @@ and not blank, else the default text), as "Export with font" would write it:
 
 The text lists one line per finding ("problem  id N NAME: ..." or "info     id N NAME: ..."),
 then the text pool, the TextFlags the export would record, and a summary. --json prints the
-same as one document; "strings" lists the strings with findings.
+same as one document; "strings" lists the strings with findings. When the check cannot
+be made (the file cannot be read, the font not found or used), --json prints the document
+{"file": "...", "error": "..."} instead, and the message also goes to standard error.
 
 Examples:
   quorvel-cli check strings.strdef

@@ -120,7 +120,7 @@ int runDump(const std::string& file) {
 Command addDumpCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     CLI::App* cmd = app.add_subcommand("dump", "Write a definition file as one lossless JSON document");
-    cmd->add_option("FILE", *file, "The definition file (*.strdef)")->required();
+    cmd->add_option("FILE", *file, "The definition file (*.strdef); - for standard input")->required();
     cmd->footer(R"HELP(Writes to standard output one JSON document of the shape
   {"format": N, "ver": N, "foni": N,
    "tree": [{"label": "...", "data": N, "children": [...]}, ...],

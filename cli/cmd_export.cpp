@@ -26,6 +26,8 @@ int runExport(const ExportArgs& args) {
                                 [choice = parseFontChoice(args.font)] { return resolveFont(choice); });
     BlockTree tree;
     StringDefTable table;
+    const bool toStandardOutput = isStdStream(args.output);
+    if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport("export", args.input, tree, table)) return EXIT_FAIL;
 
     const auto resolved = resolving.get();
@@ -45,12 +47,22 @@ int runExport(const ExportArgs& args) {
     }
 
     ExportSummary summary;
-    DeviceStatus status = WriteExportFile(args.output, table, ExportGlyphs{font.glyphTable, font.glyphData}, &summary);
+    const ExportGlyphs glyphs{font.glyphTable, font.glyphData};
+    if (toStandardOutput) {  // the whole file is built first, so a failure writes nothing
+        std::vector<uint8_t> bytes;
+        DeviceStatus status = BuildExport(table, glyphs, bytes, &summary);
+        if (!status.ok()) {
+            printError("export", status.message());
+            return EXIT_FAIL;
+        }
+        return writeStandardOutputOrReport("export", bytes) ? EXIT_OK : EXIT_FAIL;
+    }
+    DeviceStatus status = WriteExportFile(args.output, table, glyphs, &summary);
     if (!status.ok()) {
         printError("export", status.message());
         return EXIT_FAIL;
     }
-    std::cout << "Wrote " << args.output << " (" << summary.fileSize << " bytes, ver " << VersionText(summary.ver) << ")\n"
+    std::cout << "Wrote " << outputName(args.output) << " (" << summary.fileSize << " bytes, ver " << VersionText(summary.ver) << ")\n"
               << "Font:      " << font.face.file;
     if (!font.face.family.empty()) std::cout << " (" << font.face.family << " " << font.face.style << ")";
     std::cout << "\n"
@@ -71,8 +83,8 @@ int runExport(const ExportArgs& args) {
 Command addExportCommand(CLI::App& app) {
     auto args = std::make_shared<ExportArgs>();
     CLI::App* cmd = app.add_subcommand("export", "Write texts and font into an export file (*.v5tx) for the device");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
-    cmd->add_option("OUT", args->output, "The export file to write (*.v5tx); an existing file is replaced")->required();
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
+    cmd->add_option("OUT", args->output, "The export file to write (*.v5tx); an existing file is replaced; - for standard output")->required();
     cmd->add_option("--font", args->font,
                     "The font: an installed family with optional styles (\"DejaVu Sans\", "
                     "\"DejaVu Sans:bold\", \"DejaVu Serif:bold:italic\") or a .ttf/.otf file")

@@ -41,14 +41,15 @@ int runGenerate(const GenerateArgs& args) {
     const FirmwareResult result = GenerateFirmwareSources(table, dir, false);
     if (!result.written()) {
         if (result.fileErrors.empty()) {
-            printError("generate", args.input + ": " + result.status.message() + "; nothing written");
+            printError("generate", inputName(args.input) + ": " + result.status.message() + "; nothing written");
         } else {
             for (const DeviceStatus& error : result.fileErrors) printError("generate", error.message());
         }
         return EXIT_FAIL;
     }
 
-    std::cout << "Wrote " << (dir / TEXT_IDS_FILE).string() << " and " << (dir / TEXTS_FILE).string() << " ("
+    std::cout << "Wrote " << displayText((dir / TEXT_IDS_FILE).string()) << " and "
+              << displayText((dir / TEXTS_FILE).string()) << " ("
               << result.stringCount << " strings)\n"
               << "TextFlags: " << flagReport(result.flags, result.counts) << '\n';
     if (args.noBuild) {
@@ -57,7 +58,7 @@ int runGenerate(const GenerateArgs& args) {
     }
     const BatchRun batch = RunMakeTexts(dir);
     if (!batch.found) {
-        std::cout << MAKE_TEXTS_FILE << ": not found in " << dir.string() << ", not run\n";
+        std::cout << MAKE_TEXTS_FILE << ": not found in " << displayText(dir.string()) << ", not run\n";
         return EXIT_OK;
     }
     if (!batch.started) {
@@ -78,7 +79,7 @@ int runGenerate(const GenerateArgs& args) {
 Command addGenerateCommand(CLI::App& app) {
     auto args = std::make_shared<GenerateArgs>();
     CLI::App* cmd = app.add_subcommand("generate", "Write the firmware sources fw_textIDs.h and texts.bin, then run make_texts.bat");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
     cmd->add_option("-C,--directory", args->dir, "The directory to write into and to run make_texts.bat in (default: the current one)");
     cmd->add_flag("--no-build", args->noBuild, "Do not run make_texts.bat");
     cmd->footer(R"HELP(Writes fw_textIDs.h ("#define S_<name> <id>" and CR LF per string, ascending id) and
@@ -87,8 +88,9 @@ translations are not used) into DIR exactly as the editor's "Generate for src." 
 runs "/bin/sh ./make_texts.bat" in DIR when that file exists there, and waits for it.
 Texts with characters outside the device set and texts that do not fit the 64 KiB pool are
 written all the same; they show in the TextFlags, which are printed with the number of
-strings concerned. A file without string definitions, or with names that cannot stand in a
-C macro name (only A-Z, a-z, 0-9 and _), is refused and nothing is written.
+strings concerned. A file without string definitions, with names that cannot stand in a
+C macro name (only A-Z, a-z, 0-9 and _), or with a name given to more than one id (its
+macro would be defined twice), is refused and nothing is written.
 
 Examples:
   quorvel-cli generate strings.strdef -C firmware/texts

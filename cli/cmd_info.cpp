@@ -21,7 +21,7 @@ int runInfo(const std::string& file) {
         ++(tree.data(i) == 0 ? blocks : strings);
     const TranslationProgress progress = translationProgress(table);
 
-    std::cout << "file:          " << file << '\n'
+    std::cout << "file:          " << inputName(file) << '\n'
               << "version:       " << VersionText(table.ver) << '\n'
               << "format:        " << table.format << '\n'
               << "foni:          " << table.foni << '\n'
@@ -38,7 +38,7 @@ int runInfo(const std::string& file) {
 Command addInfoCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     CLI::App* cmd = app.add_subcommand("info", "Show the version, header values and counts of a definition file");
-    cmd->add_option("FILE", *file, "The definition file (*.strdef)")->required();
+    cmd->add_option("FILE", *file, "The definition file (*.strdef); - for standard input")->required();
     cmd->footer(R"HELP(Prints one "name: value" line each for the file, its version (as the editor shows it,
 "%x.%02x" of the high and low byte), format, foni (not 0: the editor opens the file
 read-only), the number of definitions, of block items (item data 0) and string items in
@@ -47,6 +47,7 @@ the tree, and of definitions marked translated, and the translation progress
 
 Examples:
   quorvel-cli info examples/demo.strdef
+  git show HEAD~1:strings.strdef | quorvel-cli info -
 
 Exit status:
   0  the file was read

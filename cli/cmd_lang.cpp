@@ -17,14 +17,17 @@ struct LangArgs {
 int runLang(const LangArgs& args) {
     BlockTree tree;
     StringDefTable table;
+    if (isStdStream(args.output) && !binaryOutputAllowedOrReport("lang")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport("lang", args.input, tree, table)) return EXIT_FAIL;
     if (table.foni != 0) {  // the editor opens such a file read-only and saves nothing
-        printError("lang", args.input + ": You won't be able to save the changes on this file (foni " +
+        printError("lang", inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
                                std::to_string(table.foni) + "); no language file written");
         return EXIT_FAIL;
     }
-    if (!saveDefinitionsOrReport("lang", tree, table, args.output, SaveMode::External)) return EXIT_FAIL;
-    std::cout << "Wrote " << args.output << " (" << table.count() << " definitions)\n";
+    if (saveDefinitionsOrReport("lang", tree, table, args.output, SaveMode::External) == Saved::Failed)
+        return EXIT_FAIL;
+    if (isStdStream(args.output)) return EXIT_OK;
+    std::cout << "Wrote " << outputName(args.output) << " (" << table.count() << " definitions)\n";
     return EXIT_OK;
 }
 
@@ -33,8 +36,8 @@ int runLang(const LangArgs& args) {
 Command addLangCommand(CLI::App& app) {
     auto args = std::make_shared<LangArgs>();
     CLI::App* cmd = app.add_subcommand("lang", "Write the language file for external translators");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
-    cmd->add_option("-o,--output", args->output, "The language file to write (default: vd5_txtdefs_LANG.strdef)");
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
+    cmd->add_option("-o,--output", args->output, "The language file to write (default: vd5_txtdefs_LANG.strdef); - for standard output");
     cmd->footer(R"HELP(Writes the language file exactly as the editor's "Save for external" does after loading
 FILE: the same tree and definitions, foni 0. An existing language file is replaced, with no
 backup; FILE itself is not touched. A FILE whose foni is not 0 is one the editor opens

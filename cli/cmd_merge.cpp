@@ -21,32 +21,37 @@ struct MergeArgs {
 int runMerge(const MergeArgs& args) {
     BlockTree tree;
     StringDefTable table;
+    if (isStdStream(args.oldFile) && isStdStream(args.newFile))
+        return usageError("merge", "standard input can be read only once: give OLD or NEW as a file");
+    if (isStdStream(args.output) && !binaryOutputAllowedOrReport("merge")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport("merge", args.oldFile, tree, table)) return EXIT_FAIL;
     const int32_t foni = table.foni;
     table.foni = 0;  // as the editor does after loading
 
-    const MergeResult result = MergeFile(args.newFile, args.oldFile, tree, table);
+    const MergeResult result = MergeFile(inputPath(args.newFile), inputPath(args.oldFile), tree, table);
     if (result.status == MERGE_LOAD_FAILED) {
-        printError("merge", describeLoadFailure(result.load, args.newFile));
+        printError("merge", describeLoadFailure(result.load, inputName(args.newFile)));
         return EXIT_FAIL;
     }
     if (!result.ok()) {
-        for (const UserMessage& message : mergeMessages(result, args.newFile)) printError("merge", message.text);
+        for (const UserMessage& message : mergeMessages(result, inputName(args.newFile))) printError("merge", message.text);
         return EXIT_FAIL;
     }
 
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (foni != 0) {
-        if (std::filesystem::path(args.output) == std::filesystem::path(args.oldFile)) {
-            printError("merge", args.oldFile + ": You won't be able to save the changes on this file (foni " +
+        if (!isStdStream(args.output) && std::filesystem::path(args.output) == std::filesystem::path(args.oldFile)) {
+            printError("merge", inputName(args.oldFile) + ": You won't be able to save the changes on this file (foni " +
                                     std::to_string(foni) + "); nothing written");
             return EXIT_FAIL;
         }
-        printWarning("merge", args.oldFile + " has foni " + std::to_string(foni) +
-                     ": the editor would not save it; writing " + args.output + " all the same");
+        printWarning("merge", inputName(args.oldFile) + " has foni " + std::to_string(foni) +
+                     ": the editor would not save it; writing " + outputName(args.output) + " all the same");
     }
-    if (!saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working)) return EXIT_FAIL;
-    std::cout << "Merged " << args.newFile << " into " << args.oldFile << ": wrote " << args.output << " ("
+    if (saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working) == Saved::Failed) return EXIT_FAIL;
+    if (isStdStream(args.output)) return EXIT_OK;
+    std::cout << "Merged " << inputName(args.newFile) << " into " << inputName(args.oldFile) << ": wrote "
+              << outputName(args.output) << " ("
               << table.count() << " definitions, version " << VersionText(table.ver) << ")\n";
     return EXIT_OK;
 }
@@ -56,9 +61,9 @@ int runMerge(const MergeArgs& args) {
 Command addMergeCommand(CLI::App& app) {
     auto args = std::make_shared<MergeArgs>();
     CLI::App* cmd = app.add_subcommand("merge", "Carry the translations of OLD over to the newer definitions NEW");
-    cmd->add_option("OLD", args->oldFile, "The loaded definition file, with the translations made so far")->required();
-    cmd->add_option("NEW", args->newFile, "The newer release of the definitions")->required();
-    cmd->add_option("-o,--output", args->output, "The file to write the merged definitions to")->required();
+    cmd->add_option("OLD", args->oldFile, "The loaded definition file, with the translations made so far; - for standard input")->required();
+    cmd->add_option("NEW", args->newFile, "The newer release of the definitions; - for standard input")->required();
+    cmd->add_option("-o,--output", args->output, "The file to write the merged definitions to; - for standard output")->required();
     cmd->footer(R"HELP(Does what the editor's "Merge" does with NEW while OLD is loaded, and saves the result
 as the editor saves its working file: the tree, the definitions, format and version
 become NEW's; a definition keeps the translation OLD had for it when its default text

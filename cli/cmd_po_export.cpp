@@ -48,7 +48,9 @@ int runPoExport(const PoExportArgs& args) {
     if (!loadDefinitionsOrReport("po-export", args.input, tree, table)) return EXIT_FAIL;
 
     PoExportOptions options;
-    options.projectId = std::filesystem::path(args.input).stem().string() + " " + VersionText(table.ver);
+    // The header is UTF-8 whatever the bytes of the file name.
+    const std::string project = isStdStream(args.input) ? "strings" : std::filesystem::path(args.input).stem().string();
+    options.projectId = displayText(project) + " " + VersionText(table.ver);
     options.language = args.language.empty() ? languageFromFileName(args.output) : args.language;
     options.date = poDate();
     options.generator = "quorvel-cli";
@@ -68,7 +70,7 @@ int runPoExport(const PoExportArgs& args) {
             if (entry.fuzzy) ++fuzzy;
             else if (!entry.msgstr.empty()) ++translated;
         }
-        std::cout << "Wrote " << args.output << ": " << entries.size() << " entries, " << translated
+        std::cout << "Wrote " << outputName(args.output) << ": " << entries.size() << " entries, " << translated
                   << " translated, " << fuzzy << " fuzzy, "
                   << entries.size() - translated - fuzzy << " untranslated\n";
     }
@@ -81,7 +83,7 @@ Command addPoExportCommand(CLI::App& app) {
     auto args = std::make_shared<PoExportArgs>();
     CLI::App* cmd = app.add_subcommand(
         "po-export", "Write the definitions as a gettext PO file for translators' tools");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
     cmd->add_option("-o,--output", args->output, "The PO file to write; - for standard output")
         ->required();
     cmd->add_option("--language", args->language,

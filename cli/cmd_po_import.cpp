@@ -28,35 +28,38 @@ int runPoImport(const PoImportArgs& args) {
     const char* me = "po-import";
     BlockTree tree;
     StringDefTable table;
+    if (isStdStream(args.input) && isStdStream(args.po))
+        return usageError(me, "standard input can be read only once: give FILE or PO as a file");
+    if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
-    if (table.foni != 0 && sameFile(args.input, args.output)) {
-        printError(me, args.input + ": You won't be able to save the changes on this file (foni " +
+    if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
+        printError(me, inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
                            std::to_string(table.foni) + "); nothing written");
         return EXIT_FAIL;
     }
 
-    PoReadResult po = ReadPoFile(args.po);
+    PoReadResult po = ReadPoFile(inputPath(args.po));
     for (const std::string& line : po.warnings) printWarning(me, line);
     if (!po.ok) {
         for (const std::string& line : po.errors) printError(me, line);
-        printError(me, args.po + ": not imported; " + args.output + " was not written");
+        printError(me, inputName(args.po) + ": not imported; " + outputName(args.output) + " was not written");
         return EXIT_FAIL;
     }
 
     PoImportSummary summary = ImportPoEntries(po.entries, table);
-    for (const PoIssue& issue : summary.issues) printError(me, args.po + ": " + PoIssueText(issue));
+    for (const PoIssue& issue : summary.issues) printError(me, inputName(args.po) + ": " + PoIssueText(issue));
     if (args.strict && !summary.issues.empty()) {
         printError(me, std::to_string(summary.issues.size()) + " entries reported (--strict); " +
-                           args.output + " was not written");
+                           outputName(args.output) + " was not written");
         return EXIT_FAIL;
     }
 
     // Saved as the editor saves: an existing output that changes is kept as a backup.
-    SaveResult saved = SaveDefinitions(tree, table, args.output, SaveMode::Working);
-    for (const UserMessage& message : saveMessages(saved)) printError(me, message.text);
-    if (!saved.ok()) return EXIT_FAIL;
-    std::cout << (saved.status == SAVE_UNCHANGED ? "Unchanged " : "Wrote ") << args.output << ": "
+    const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
+    if (saved == Saved::Failed) return EXIT_FAIL;
+    if (isStdStream(args.output)) return EXIT_OK;
+    std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": "
               << summary.marked << " translations marked translated, " << summary.unmarked
               << " taken unmarked, " << summary.empty << " entries without translation";
     if (!summary.issues.empty()) std::cout << ", " << summary.issues.size() << " entries reported";
@@ -70,10 +73,10 @@ Command addPoImportCommand(CLI::App& app) {
     auto args = std::make_shared<PoImportArgs>();
     CLI::App* cmd = app.add_subcommand(
         "po-import", "Take the translations of a gettext PO file into a definition file");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
-    cmd->add_option("PO", args->po, "The PO file with the translations")->required();
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
+    cmd->add_option("PO", args->po, "The PO file with the translations; - for standard input")->required();
     cmd->add_option("-o,--output", args->output,
-                    "The definition file to write; may be FILE itself")
+                    "The definition file to write; may be FILE itself; - for standard output")
         ->required();
     cmd->add_flag("--strict", args->strict,
                   "Treat every reported entry as an error: exit 1 and write nothing");

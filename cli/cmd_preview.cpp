@@ -96,6 +96,16 @@ std::string savePng(const std::filesystem::path& target, const Image& image) {
     return r.ok() ? std::string() : r.message();
 }
 
+bool writePngToStandardOutput(const Image& image) {
+    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        rows[y] = const_cast<png_bytep>(image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
+    std::cout.flush();
+    if (writePng(stdout, image, rows.data()) && std::fflush(stdout) == 0) return true;
+    printError("preview", std::string("cannot write to standard output: ") + std::strerror(errno));
+    return false;
+}
+
 bool parseSize(const std::string& text, int& width, int& height) {
     static const std::regex form("([0-9]{1,5})x([0-9]{1,5})");
     std::smatch match;
@@ -116,12 +126,14 @@ int runPreview(const PreviewArgs& args) {
         return EXIT_USAGE;
     }
 
+    const bool toStandardOutput = isStdStream(args.output);
+    if (toStandardOutput && !binaryOutputAllowedOrReport("preview")) return EXIT_FAIL;
     BlockTree tree;
     StringDefTable table;
     if (!loadDefinitionsOrReport("preview", args.input, tree, table)) return EXIT_FAIL;
     StringDef* def = table.find(static_cast<uint16_t>(args.id));
     if (!def) {
-        std::cerr << "quorvel-cli preview: " << args.input << " has no string with id " << args.id << "\n";
+        printError("preview", inputName(args.input) + " has no string with id " + std::to_string(args.id));
         return EXIT_FAIL;
     }
 
@@ -147,12 +159,14 @@ int runPreview(const PreviewArgs& args) {
         printWarning("preview", "the text is " + std::to_string(textWidth) + " pixels wide, wider than the " +
                                     std::to_string(width) + "-pixel picture: it is cut off at both sides");
 
-    const std::string error = savePng(args.output, scaledImage(pixels, width, height, args.scale));
+    const Image image = scaledImage(pixels, width, height, args.scale);
+    if (toStandardOutput) return writePngToStandardOutput(image) ? EXIT_OK : EXIT_FAIL;
+    const std::string error = savePng(args.output, image);
     if (!error.empty()) {
         printError("preview", error);
         return EXIT_FAIL;
     }
-    std::cout << "Wrote " << args.output << ": string " << args.id << ", " << width << " x " << height << " pixels";
+    std::cout << "Wrote " << outputName(args.output) << ": string " << args.id << ", " << width << " x " << height << " pixels";
     if (args.scale > 1) std::cout << " shown " << args.scale << " times as large";
     std::cout << ", text " << textWidth << " pixels wide\n";
     return EXIT_OK;
@@ -163,13 +177,13 @@ int runPreview(const PreviewArgs& args) {
 Command addPreviewCommand(CLI::App& app) {
     auto args = std::make_shared<PreviewArgs>();
     CLI::App* cmd = app.add_subcommand("preview", "Draw a string as the device shows it, into a PNG image");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
     cmd->add_option("--id", args->id, "The id of the string to draw")->required()->check(CLI::Range(0, 65535));
     cmd->add_option("--font", args->font,
                     "The font: an installed family with optional styles (\"DejaVu Sans\", "
                     "\"DejaVu Sans:bold\") or a .ttf/.otf file")
         ->required();
-    cmd->add_option("-o,--output", args->output, "The PNG file to write")->required();
+    cmd->add_option("-o,--output", args->output, "The PNG file to write; - for standard output")->required();
     cmd->add_option("--size", args->size, "The picture in device pixels, WIDTHxHEIGHT (default: 170x55)");
     cmd->add_option("--scale", args->scale, "Show each device pixel as KxK image pixels (default: 1)")
         ->check(CLI::Range(1, 64));

@@ -20,7 +20,7 @@ namespace {
 constexpr uint64_t kMaxExportSize = 38 + 2 * uint64_t{CHUNK_MAX_PACKED_SIZE};
 
 // Reads the whole file; false with the cause in error.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = std::strerror(errno);
@@ -52,14 +52,14 @@ std::string percent(double part, double whole) {
 int runVerify(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, bytes, error)) {
-        printError("verify", path + ": " + error);
+    if (!readWholeFile(inputPath(path), bytes, error)) {
+        printError("verify", inputName(path) + ": " + error);
         return EXIT_FAIL;
     }
     ExportContents contents;
     const ExportCheck check = ReadExport(bytes, contents);
     if (!check.ok()) {
-        printError("verify", path + ": " + check.message());
+        printError("verify", inputName(path) + ": " + check.message());
         return EXIT_FAIL;
     }
 
@@ -69,7 +69,7 @@ int runVerify(const std::string& path) {
     const double raw = double(font.rawSize) + text.rawSize;
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.2f", packed > 0 ? raw / packed : 0.0);
-    std::cout << path << ": valid export file\n"
+    std::cout << inputName(path) << ": valid export file\n"
               << "ver:        " << VersionText(contents.ver) << '\n'
               << "glyphs:     " << contents.glyphCount << " (" << contents.glyphTable.size() << " table records, "
               << contents.glyphDataLength << " bytes of glyph data)\n"
@@ -90,7 +90,7 @@ int runVerify(const std::string& path) {
 Command addVerifyCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     CLI::App* cmd = app.add_subcommand("verify", "Check an export file (*.v5tx) completely and show what it holds");
-    cmd->add_option("FILE", *file, "The export file (*.v5tx)")->required();
+    cmd->add_option("FILE", *file, "The export file (*.v5tx); - for standard input")->required();
     cmd->footer(R"HELP(Reads the export file without trusting any of it: the magic "VD5tex", format 1, the
 chunks "FO" and "TD" in this order and nothing after them, each chunk's packed and raw
 sizes, unpacking that must end exactly at the packed size, the Adler-32 checksums, both
@@ -101,6 +101,7 @@ TextFlags in words, the packed and raw sizes and the compression ratio.
 
 Examples:
   quorvel-cli verify strings.v5tx
+  quorvel-cli export strings.strdef - --font "DejaVu Sans" | quorvel-cli verify -
 
 Exit status:
   0  the file is a valid export file

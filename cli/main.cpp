@@ -4,8 +4,12 @@
 
 #include <iostream>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "QuorvelVersion.h"
+#include "cli/CliCommon.h"
 #include "cli/Commands.h"
 
 namespace quorvel::cli {
@@ -20,25 +24,44 @@ constexpr AddCommand kCommands[] = {
     addVerifyCommand, addPoExportCommand, addPoImportCommand,
 };
 
-int runCommandLine(int argc, char** argv) {
+bool isCommand(const std::vector<Command>& commands, std::string_view name) {
+    for (const Command& command : commands)
+        if (command.app->get_name() == name) return true;
+    return false;
+}
+
+int runCommandLine(std::vector<std::string> args) {
     CLI::App app{"quorvel-cli: batch jobs on Vard-5 string definition files"};
+    app.name("quorvel-cli");
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Show help for every command");
+    app.set_version_flag("--version", std::string("quorvel-cli ") + kQuorvelVersion, "Show the version and exit");
     std::vector<Command> commands;
     for (AddCommand add : kCommands) commands.push_back(add(app));
+
+    // "help" and "help COMMAND" read as "--help" and "COMMAND --help".
+    if (!args.empty() && args.front() == "help") {
+        args.erase(args.begin());
+        args.insert(args.begin() + (args.empty() ? 0 : 1), "--help");
+    }
+    if (args.empty()) return usageError({}, "no command given");
+    const std::string& first = args.front();
+    if (!first.starts_with('-') && !isCommand(commands, first)) return usageError({}, "unknown command '" + first + "'");
+    if (first.starts_with('-') && first != "-h" && first != "--help" && first != "--help-all" && first != "--version")
+        return usageError({}, "unknown option '" + first + "'");
+
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+        app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help and the like
-        // A usage error: the error, then the usage of the command that was asked for.
-        const CLI::App* command = &app;
-        for (const CLI::App* sub : app.get_subcommands()) command = sub;
-        std::cerr << "quorvel-cli: " << e.what() << "\n\n" << command->help();
-        return EXIT_USAGE;
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+        std::string command;
+        for (const CLI::App* sub : app.get_subcommands()) command = sub->get_name();
+        return usageError(command, e.what());
     }
     for (const Command& command : commands)
         if (command.app->parsed()) return command.run();
-    return EXIT_USAGE;  // not reached: a command is required
+    return usageError({}, "no command given");
 }
 
 }  // namespace
@@ -46,7 +69,7 @@ int runCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return quorvel::cli::runCommandLine(argc, argv);
+        return quorvel::cli::runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
         // Every output is written all or nothing, so a command that runs out of memory has
         // written nothing.

@@ -230,6 +230,8 @@ void DialogFrameTest::commandLine() {
     QVERIFY(both.error.isEmpty());
     QVERIFY(both.developer);
     QCOMPARE(both.file, QDir::current().absoluteFilePath(QStringLiteral("x.strdef")));
+    auto version = parse({QStringLiteral("--version")});
+    QVERIFY(version.version && version.error.isEmpty());
     QVERIFY(!parse({QStringLiteral("--bogus")}).error.isEmpty());
     QVERIFY(!parse({QStringLiteral("a.strdef"), QStringLiteral("b.strdef")}).error.isEmpty());
 }

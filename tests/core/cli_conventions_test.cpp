@@ -1,0 +1,254 @@
+// quorvel-cli keeps the conventions of Unix tools: --version, short answers to a wrong command
+// line, "-" for standard input and output, any file name the system allows, and one JSON
+// document from check --json whatever happens.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "QuorvelVersion.h"
+#include "files/DefinitionFile.h"
+#include "support/FileTestSupport.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::RunResult;
+using testing::ScratchDir;
+using testing::shellQuote;
+
+const std::string kDemo = std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef";
+const std::string kFont = "--font 'DejaVu Sans'";
+
+size_t lineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// A scratch directory with the files every command can work on: the demo definitions, a newer
+// release of them, a PO file and an export file.
+class CliConventions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(kDemo, dir / "in.strdef");
+        BlockTree tree;
+        StringDefTable table;
+        ASSERT_TRUE(ReadDefinitions(kDemo, tree, table).ok());
+        table.ver += 1;
+        testing::writeBytes(dir / "new.strdef", WriteDefinitions(tree, table));
+        ASSERT_EQ(run("po-export in.strdef -o de.po").exitCode, 0);
+        ASSERT_EQ(run("export in.strdef in.v5tx " + kFont).exitCode, 0);
+    }
+
+    // Runs quorvel-cli in the scratch directory; the PO header's dates are fixed so that outputs
+    // compare.
+    RunResult run(const std::string& args) {
+        return testing::runCommand("cd " + shellQuote(dir.path().string()) + " && SOURCE_DATE_EPOCH=1700000000 " +
+                                   shellQuote(QUORVEL_CLI_PATH) + " " + args);
+    }
+    std::string bytesOf(const std::string& name) {
+        const testing::Bytes bytes = readBytes(dir / name);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    ScratchDir dir;
+};
+
+TEST_F(CliConventions, VersionHelpAndWrongCommandLines) {
+    const RunResult version = run("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("quorvel-cli ") + kQuorvelVersion + "\n");
+
+    for (const char* help : {"help", "--help"}) {
+        const RunResult r = run(help);
+        EXPECT_EQ(r.exitCode, 0) << help;
+        EXPECT_NE(r.out.find("Subcommands:"), std::string::npos) << help;
+    }
+    const RunResult commandHelp = run("help merge");
+    EXPECT_EQ(commandHelp.exitCode, 0);
+    EXPECT_NE(commandHelp.out.find("quorvel-cli merge de.strdef"), std::string::npos) << commandHelp.out;
+
+    // What is wrong, then where to read more: two lines on standard error, nothing on standard output.
+    const struct {
+        std::string args;
+        std::string what;
+        std::string hint;
+    } wrong[] = {
+        {"", "quorvel-cli: no command given", "quorvel-cli --help"},
+        {"frob in.strdef", "quorvel-cli: unknown command 'frob'", "quorvel-cli --help"},
+        {"help frob", "quorvel-cli: unknown command 'frob'", "quorvel-cli --help"},
+        {"--frob", "quorvel-cli: ", "quorvel-cli --help"},
+        {"info", "quorvel-cli info: ", "quorvel-cli info --help"},
+        {"info a b", "quorvel-cli info: ", "quorvel-cli info --help"},
+        {"check in.strdef --frob", "quorvel-cli check: ", "quorvel-cli check --help"},
+        {"preview in.strdef --id 70000 --font x -o x.png", "quorvel-cli preview: ", "quorvel-cli preview --help"},
+        {"merge - - -o out.strdef < in.strdef", "quorvel-cli merge: standard input can be read only once",
+         "quorvel-cli merge --help"},
+        {"po-import - - -o out.strdef < in.strdef", "quorvel-cli po-import: standard input can be read only once",
+         "quorvel-cli po-import --help"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.what, 0), 0u) << r.err;
+        EXPECT_EQ(lineCount(r.err), 2u) << r.err;
+        EXPECT_NE(r.err.find("Try '" + c.hint + "' for more information.\n"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.strdef"));
+}
+
+// Each command reads "-" as standard input and gives what it gives for the file itself.
+TEST_F(CliConventions, EveryInputFileCanBeStandardInput) {
+    const struct {
+        std::string named;      // with the file named; OUT stands for the output
+        std::string piped;      // with "-", the file on standard input
+        std::string stdinFile;
+        std::string output;     // the file both write, compared; empty: standard output is compared
+    } cases[] = {
+        {"info in.strdef", "info -", "in.strdef", ""},
+        {"dump in.strdef", "dump -", "in.strdef", ""},
+        {"check in.strdef --json " + kFont, "check - --json " + kFont, "in.strdef", ""},
+        {"verify in.v5tx", "verify -", "in.v5tx", ""},
+        {"merge in.strdef new.strdef -o OUT", "merge - new.strdef -o OUT", "in.strdef", "OUT"},
+        {"merge in.strdef new.strdef -o OUT", "merge in.strdef - -o OUT", "new.strdef", "OUT"},
+        {"export in.strdef OUT " + kFont, "export - OUT " + kFont, "in.strdef", "OUT"},
+        {"lang in.strdef -o OUT", "lang - -o OUT", "in.strdef", "OUT"},
+        {"preview in.strdef --id 1 -o OUT " + kFont, "preview - --id 1 -o OUT " + kFont, "in.strdef", "OUT"},
+        {"generate in.strdef --no-build -C OUT", "generate - --no-build -C OUT", "in.strdef", "OUT/texts.bin"},
+        {"po-import in.strdef de.po -o OUT", "po-import - de.po -o OUT", "in.strdef", "OUT"},
+        {"po-import in.strdef de.po -o OUT", "po-import in.strdef - -o OUT", "de.po", "OUT"},
+        // The header names the input file, so only the entries compare.
+        {"po-export in.strdef -o OUT", "po-export - -o OUT", "in.strdef", "entries of OUT"},
+    };
+    auto with = [](std::string text, const std::string& out) {
+        if (const size_t at = text.find("OUT"); at != std::string::npos) text.replace(at, 3, out);
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piped);
+        for (const char* out : {"named.out", "piped.out"}) {
+            fs::remove_all(dir / out);
+            if (c.named.starts_with("generate")) fs::create_directory(dir / out);
+        }
+        const RunResult named = run(with(c.named, "named.out"));
+        const RunResult piped = run(with(c.piped, "piped.out") + " < " + c.stdinFile);
+        EXPECT_EQ(named.exitCode, 0) << named.err;
+        EXPECT_EQ(piped.exitCode, 0) << piped.err;
+        if (c.output.empty()) {
+            std::string expected = named.out;  // only the file's name differs
+            for (size_t at; (at = expected.find(c.stdinFile)) != std::string::npos;)
+                expected.replace(at, c.stdinFile.size(), "standard input");
+            EXPECT_EQ(piped.out, expected);
+        } else if (c.output.starts_with("entries of ")) {
+            const std::string namedPo = bytesOf("named.out"), pipedPo = bytesOf("piped.out");
+            const std::string firstEntry = "\n\n";  // the end of the header entry
+            ASSERT_NE(namedPo.find(firstEntry), std::string::npos) << namedPo;
+            EXPECT_EQ(pipedPo.substr(pipedPo.find(firstEntry)), namedPo.substr(namedPo.find(firstEntry)));
+        } else {
+            EXPECT_TRUE(bytesOf(with(c.output, "piped.out")) == bytesOf(with(c.output, "named.out")));
+        }
+    }
+}
+
+// A command whose output is one file writes it to standard output for "-", byte for byte what
+// it writes into a file, and nothing else there.
+TEST_F(CliConventions, EveryOutputFileCanBeStandardOutput) {
+    const struct {
+        std::string args;  // OUT stands for the output
+    } cases[] = {
+        {"merge in.strdef new.strdef -o OUT"},
+        {"export in.strdef OUT " + kFont},
+        {"lang in.strdef -o OUT"},
+        {"preview in.strdef --id 1 -o OUT " + kFont},
+        {"po-import in.strdef de.po -o OUT"},
+        {"po-export in.strdef -o OUT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto with = [&](const std::string& out) {
+            std::string args = c.args;
+            args.replace(args.find("OUT"), 3, out);
+            return args;
+        };
+        fs::remove(dir / "output.file");
+        ASSERT_EQ(run(with("output.file")).exitCode, 0);
+        const RunResult piped = run(with("-"));
+        EXPECT_EQ(piped.exitCode, 0) << piped.err;
+        EXPECT_TRUE(piped.out == bytesOf("output.file")) << "standard output differs from the file";
+        EXPECT_FALSE(fs::exists(dir / "-"));
+    }
+
+    // Binary data is not poured onto a terminal (script(1) gives the command one).
+    const RunResult terminal = testing::runCommand("cd " + shellQuote(dir.path().string()) + " && script -qec " +
+                                                   shellQuote(shellQuote(QUORVEL_CLI_PATH) + " lang in.strdef -o -") +
+                                                   " /dev/null < /dev/null");
+    EXPECT_EQ(terminal.exitCode, 1) << terminal.out;
+    EXPECT_NE(terminal.out.find("binary output is not written to a terminal"), std::string::npos) << terminal.out;
+}
+
+// A name that is no UTF-8 works like any other and is shown readably.
+TEST_F(CliConventions, FileNamesThatAreNotUtf8) {
+    const std::string name = "b\xff\xfe.strdef";
+    const std::string quoted = shellQuote(name);
+    fs::copy_file(dir / "in.strdef", dir / name);
+    const std::string commands[] = {
+        "info " + quoted,
+        "dump " + quoted,
+        "check " + quoted,
+        "merge " + quoted + " new.strdef -o " + shellQuote("m\xff.strdef"),
+        "export " + quoted + " " + shellQuote("e\xff.v5tx") + " " + kFont,
+        "lang " + quoted + " -o " + shellQuote("l\xff.strdef"),
+        "preview " + quoted + " --id 1 -o " + shellQuote("p\xff.png") + " " + kFont,
+        "generate " + quoted + " --no-build -C .",
+        "po-export " + quoted + " -o " + shellQuote("d\xff.po"),
+        "po-import " + quoted + " " + shellQuote("d\xff.po") + " -o " + shellQuote("i\xff.strdef"),
+        "verify " + shellQuote("e\xff.v5tx"),
+    };
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const RunResult r = run(command);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.find('\xff'), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(fs::exists(dir / "i\xff.strdef"));
+    // A failure names the file readably: the bytes that are not UTF-8 as \xNN.
+    const RunResult missing = run("info " + shellQuote("n\xff\xc3\xa4\n.strdef"));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("n\\xFF\xc3\xa4\\x0A.strdef: cannot open"), std::string::npos) << missing.err;
+}
+
+// With --json the answer is one JSON document, a failure included.
+TEST_F(CliConventions, CheckJsonAlwaysPrintsOneDocument) {
+    StringDefTable many;
+    StringDef& def = many.findOrInsert(7);
+    def.name = u"MANY";
+    for (char16_t c = 0x3000; c < 0x3000 + 4000; ++c) def.defaultText.push_back(c);  // beyond 4096 glyphs
+    BlockTree tree;
+    tree.insertLast(BlockTree::NONE, u"MANY", 7);
+    testing::writeBytes(dir / "many.strdef", WriteDefinitions(tree, many));
+    testing::writeBytes(dir / "bad.strdef", testing::Bytes{1, 2, 3});
+
+    const struct {
+        std::string args;
+        std::string error;
+    } cases[] = {
+        {"check missing.strdef --json", "missing.strdef: cannot open"},
+        {"check bad.strdef --json", "bad.strdef: "},
+        {"check - --json < bad.strdef", "standard input: "},
+        {"check in.strdef --json --font /nonexistent.ttf", "/nonexistent.ttf"},
+        {"check many.strdef --json " + kFont, "Too many characters, max. is 4096"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        const nlohmann::json doc = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << r.out;
+        ASSERT_TRUE(doc.contains("error")) << r.out;
+        EXPECT_NE(doc["error"].get<std::string>().find(c.error), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;  // the message as without --json
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
