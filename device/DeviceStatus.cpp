@@ -31,6 +31,9 @@ std::string DeviceStatus::message() const {
     case DeviceError::BadNames:
         return "These names cannot stand in fw_textIDs.h (only the letters A-Z and a-z, digits and "
                "underscore are allowed): ids " + subject;
+    case DeviceError::DuplicateNames:
+        return "Names given to more than one id would define these macros more than once in fw_textIDs.h: " +
+               subject;
     case DeviceError::OutOfMemory: return "Out of memory";
     case DeviceError::NoGlyphs: return "The font holds no glyphs";
     case DeviceError::ChunkNoGain: return "The \"" + subject + "\" chunk does not pack smaller";

@@ -11,6 +11,7 @@ enum class DeviceError {
     None,
     NoDefinitions,     // a table without definitions has no text table
     BadNames,          // subject: the ids whose names cannot stand in fw_textIDs.h
+    DuplicateNames,    // subject: the macro of each name given to more than one id, with those ids
     OutOfMemory,
     NoGlyphs,          // the glyph table has no record
     ChunkNoGain,       // subject: the chunk tag; its payload does not pack smaller

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
 
 #include "device/TextData.h"
@@ -35,6 +37,19 @@ std::string idList(const std::vector<uint16_t>& ids) {
     return text;
 }
 
+// The macros: "S_MENU_TITLE (ids 100, 101); S_OK (ids 3, 7)", at most the first 10 names and "and N more".
+std::string duplicateList(const StringDefTable& table, const std::vector<std::vector<uint16_t>>& groups) {
+    constexpr size_t kShown = 10;
+    std::string text;
+    for (size_t i = 0; i < groups.size() && i < kShown; ++i) {
+        text += text.empty() ? "S_" : "; S_";
+        for (char16_t c : table.find(groups[i].front())->name) text += static_cast<char>(c);  // ASCII by now
+        text += " (ids " + idList(groups[i]) + ")";
+    }
+    if (groups.size() > kShown) text += " and " + std::to_string(groups.size() - kShown) + " more";
+    return text;
+}
+
 }  // namespace
 
 std::vector<uint16_t> FindUnfitNames(const StringDefTable& table) {
@@ -48,6 +63,16 @@ std::vector<uint16_t> FindUnfitNames(const StringDefTable& table) {
         }
     }
     return ids;
+}
+
+std::vector<std::vector<uint16_t>> FindDuplicateNames(const StringDefTable& table) {
+    std::map<std::u16string_view, std::vector<uint16_t>> idsByName;
+    for (const auto& [id, def] : table) idsByName[def.name].push_back(id);
+    std::vector<std::vector<uint16_t>> groups;
+    for (auto& [name, ids] : idsByName)
+        if (ids.size() > 1) groups.push_back(std::move(ids));
+    std::sort(groups.begin(), groups.end());  // by first id; each group is ascending already
+    return groups;
 }
 
 std::string BuildTextIdsHeader(const StringDefTable& table) {
@@ -105,6 +130,10 @@ FirmwareResult GenerateFirmwareSources(StringDefTable& table, const std::filesys
     }
     if (auto unfit = FindUnfitNames(table); !unfit.empty()) {
         result.status = {DeviceError::BadNames, idList(unfit), {}};
+        return result;
+    }
+    if (auto duplicates = FindDuplicateNames(table); !duplicates.empty()) {
+        result.status = {DeviceError::DuplicateNames, duplicateList(table, duplicates), {}};
         return result;
     }
 

@@ -20,8 +20,12 @@ inline constexpr const char* MAKE_TEXTS_FILE = "make_texts.bat";
 // A-Z and a-z, digits and underscore. An empty name is allowed (the macro is then "S_").
 std::vector<uint16_t> FindUnfitNames(const StringDefTable& table);
 
+// The ids (ascending) of each name that more than one definition has, in the order of the
+// names' first ids: each would make the macro S_<name> defined twice.
+std::vector<std::vector<uint16_t>> FindDuplicateNames(const StringDefTable& table);
+
 // The text of fw_textIDs.h: "#define S_<name> <id>\r\n" per definition in ascending id order.
-// The names must have passed FindUnfitNames.
+// The names must have passed FindUnfitNames and FindDuplicateNames.
 std::string BuildTextIdsHeader(const StringDefTable& table);
 
 struct BatchRun {
@@ -49,7 +53,7 @@ struct FirmwareResult {
 // Writes fw_textIDs.h and texts.bin into dir from the default texts, each file deleted first and
 // then written whole; then, when runBatch is set and both files were written, runs
 // make_texts.bat. Refuses, writing nothing, a table without definitions or with names that
-// cannot stand in the header. Unfit texts do not stop it: they show in the flags.
+// cannot stand in the header or stand there twice. Unfit texts do not stop it: they show in the flags.
 FirmwareResult GenerateFirmwareSources(StringDefTable& table, const std::filesystem::path& dir, bool runBatch);
 
 }  // namespace quorvel

@@ -151,6 +151,35 @@ TEST_F(FirmwareDir, RefusalsWriteNothing) {
                                      "114, 115, 116 and 13 more");
 }
 
+// Two definitions with one name would define S_<name> twice; the compiler only warns.
+TEST_F(FirmwareDir, RefusesNamesThatStandTwice) {
+    writeText(dir / "fw_textIDs.h", "old header");
+    StringDefTable table = exampleTable();  // A (1), B (2), C (5)
+    table.findOrInsert(100).name = u"MENU_TITLE";
+    table.findOrInsert(101).name = u"MENU_TITLE";
+    table.findOrInsert(7).name = u"A";
+    table.findOrInsert(8).name = u"a";  // macro names are case-sensitive: no clash
+    EXPECT_EQ(FindDuplicateNames(table), (std::vector<std::vector<uint16_t>>{{1, 7}, {100, 101}}));
+
+    FirmwareResult result = GenerateFirmwareSources(table, dir, false);
+    EXPECT_EQ(result.status.error, DeviceError::DuplicateNames);
+    EXPECT_EQ(result.status.subject, "S_A (ids 1, 7); S_MENU_TITLE (ids 100, 101)");
+    EXPECT_NE(result.status.message().find("more than once in fw_textIDs.h: S_A (ids 1, 7)"), std::string::npos);
+    EXPECT_EQ(readText(dir / "fw_textIDs.h"), "old header");
+    EXPECT_FALSE(fs::exists(dir / "texts.bin"));
+
+    // Empty names make the macro "S_" each: the same clash.
+    for (uint16_t id = 200; id < 215; ++id) table.findOrInsert(id).name = u"";
+    table.find(7)->name = u"G";
+    for (uint16_t id = 300; id < 330; id += 2) {
+        table.findOrInsert(id).name = u"N" + std::u16string(1, static_cast<char16_t>(u'a' + (id - 300) / 2));
+        table.findOrInsert(id + 1).name = table.find(id)->name;
+    }
+    result = GenerateFirmwareSources(table, dir, false);
+    EXPECT_EQ(result.status.subject.rfind("S_MENU_TITLE (ids 100, 101); S_ (ids 200, 201, ", 0), 0u) << result.status.subject;
+    EXPECT_NE(result.status.subject.find("; S_Nh (ids 314, 315) and 7 more"), std::string::npos) << result.status.subject;
+}
+
 TEST_F(FirmwareDir, ReportsFilesItCannotWrite) {
     // A directory where a file should go cannot be replaced; then neither file is written.
     fs::create_directory(dir / "fw_textIDs.h");
