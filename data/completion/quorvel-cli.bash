@@ -1,0 +1,90 @@
+# bash completion for quorvel-cli: commands, options, the file types each command reads, and
+# the installed font families for --font.
+
+_quorvel_cli_fonts()
+{
+    fc-list : family 2>/dev/null | tr ',' '\n' | sort -u
+}
+
+_quorvel_cli()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    local commands="info check dump merge export lang preview generate verify po-export po-import help"
+    local command="" i
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${words[i]} != -* ]]; then
+            command=${words[i]}
+            break
+        fi
+    done
+    if [[ -z $command ]]; then
+        COMPREPLY=($(compgen -W "$commands --help --help-all --version" -- "$cur"))
+        return
+    fi
+
+    case $prev in
+        --font)
+            # A family or a font file; as with file names, the shell quotes the blanks.
+            compopt -o filenames
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -W "$(_quorvel_cli_fonts)" -- "$cur"))
+            _filedir '@(ttf|otf|TTF|OTF)'
+            return
+            ;;
+        -C | --directory)
+            _filedir -d
+            return
+            ;;
+        --id | --size | --scale | --language)
+            return
+            ;;
+        -o | --output)
+            case $command in
+                po-export) _filedir po ;;
+                preview) _filedir png ;;
+                *) _filedir strdef ;;
+            esac
+            return
+            ;;
+    esac
+
+    local options="--help"
+    case $command in
+        check) options+=" --font --json" ;;
+        merge) options+=" -o --output" ;;
+        export) options+=" --font" ;;
+        lang) options+=" -o --output" ;;
+        preview) options+=" --id --font -o --output --size --scale" ;;
+        generate) options+=" -C --directory --no-build" ;;
+        po-export) options+=" -o --output --language" ;;
+        po-import) options+=" -o --output --strict" ;;
+        help)
+            COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+            return
+            ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+
+    # The how-manieth file argument this is, for commands whose files differ in type.
+    local argument=0
+    for ((i = i + 1; i < cword; i++)); do
+        case ${words[i]} in
+            --font | -C | --directory | --id | --size | --scale | --language | -o | --output) ((i++)) ;;
+            -*) ;;
+            *) ((argument++)) ;;
+        esac
+    done
+    local type=strdef
+    case $command in
+        verify) type=v5tx ;;
+        export) ((argument == 0)) || type=v5tx ;;
+        po-import) ((argument == 0)) || type=po ;;
+    esac
+    _filedir "$type"
+} &&
+    complete -F _quorvel_cli quorvel-cli

@@ -1,0 +1,13 @@
+# bash completion for quorvel, the editor: its options and definition files.
+
+_quorvel()
+{
+    local cur prev words cword
+    _init_completion || return
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "--developer --help --version" -- "$cur"))
+        return
+    fi
+    _filedir strdef
+} &&
+    complete -F _quorvel quorvel
