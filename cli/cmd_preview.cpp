@@ -96,6 +96,7 @@ std::string savePng(const std::filesystem::path& target, const Image& image) {
     return r.ok() ? std::string() : r.message();
 }
 
+// The image for a pipe: written straight to standard output, there being no file to replace.
 bool writePngToStandardOutput(const Image& image) {
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
@@ -118,12 +119,10 @@ bool parseSize(const std::string& text, int& width, int& height) {
 int runPreview(const PreviewArgs& args) {
     int width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
     if (!args.size.empty() && !parseSize(args.size, width, height)) {
-        std::cerr << "quorvel-cli preview: --size must be WIDTHxHEIGHT in pixels, e.g. 170x55\n";
-        return EXIT_USAGE;
+        return usageError("preview", "--size must be WIDTHxHEIGHT in pixels, e.g. 170x55");
     }
     if (width * args.scale > MAX_SIDE || height * args.scale > MAX_SIDE) {
-        std::cerr << "quorvel-cli preview: the image would be larger than " << MAX_SIDE << " pixels on a side\n";
-        return EXIT_USAGE;
+        return usageError("preview", "the image would be larger than " + std::to_string(MAX_SIDE) + " pixels on a side");
     }
 
     const bool toStandardOutput = isStdStream(args.output);

@@ -36,6 +36,14 @@ int runCommandLine(std::vector<std::string> args) {
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Show help for every command");
     app.set_version_flag("--version", std::string("quorvel-cli ") + kQuorvelVersion, "Show the version and exit");
+    app.footer(R"(Every file a command reads may be - for standard input, and every single file it writes
+- for standard output. "quorvel-cli COMMAND --help" or "quorvel-cli help COMMAND" explains a
+command, with examples.
+
+Exit status:
+  0  the job was done (warnings go to standard error)
+  1  the job failed: the message names the file and the cause
+  2  wrong command line)");
     std::vector<Command> commands;
     for (AddCommand add : kCommands) commands.push_back(add(app));
 

@@ -80,6 +80,8 @@ TEST_F(CliConventions, VersionHelpAndWrongCommandLines) {
         {"info a b", "quorvel-cli info: ", "quorvel-cli info --help"},
         {"check in.strdef --frob", "quorvel-cli check: ", "quorvel-cli check --help"},
         {"preview in.strdef --id 70000 --font x -o x.png", "quorvel-cli preview: ", "quorvel-cli preview --help"},
+        {"preview in.strdef --id 1 --font x -o x.png --size 9", "quorvel-cli preview: --size must be",
+         "quorvel-cli preview --help"},
         {"merge - - -o out.strdef < in.strdef", "quorvel-cli merge: standard input can be read only once",
          "quorvel-cli merge --help"},
         {"po-import - - -o out.strdef < in.strdef", "quorvel-cli po-import: standard input can be read only once",
