@@ -23,6 +23,18 @@ foreach(size 16 24 32 48 64 128 256)
           RENAME quorvel.png)
 endforeach()
 
+# What software centres show of the editor.
+install(FILES ${QUORVEL_DATA_DIR}/org.example.quorvel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Shell completion: bash-completion loads a command's file by its name, zsh the _command files
+# of its function path (Debian's zsh searches vendor-completions).
+foreach(command quorvel quorvel-cli)
+  install(FILES ${QUORVEL_DATA_DIR}/completion/${command}.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${command})
+  install(FILES ${QUORVEL_DATA_DIR}/completion/_${command}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+endforeach()
+
 # Man pages go out compressed, as Debian wants them; -n keeps the archive reproducible.
 set(QUORVEL_MAN_PAGES)
 foreach(page quorvel.1 quorvel-cli.1)
@@ -38,6 +50,19 @@ endforeach()
 add_custom_target(quorvel_man_pages ALL DEPENDS ${QUORVEL_MAN_PAGES})
 install(FILES ${QUORVEL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The copyright file and the changelog, where Debian keeps them for every package (the
+# changelog compressed in the same way as the man pages).
+set(QUORVEL_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${QUORVEL_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND gzip -9 -n -c ${QUORVEL_DATA_DIR}/debian/changelog > ${QUORVEL_CHANGELOG}
+  DEPENDS ${QUORVEL_DATA_DIR}/debian/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(quorvel_changelog ALL DEPENDS ${QUORVEL_CHANGELOG})
+install(FILES ${QUORVEL_DATA_DIR}/debian/copyright ${QUORVEL_CHANGELOG}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvel)
+
 # The Debian package. The shared-library dependencies are computed by dpkg-shlibdeps from the
 # installed binaries; the desktop, MIME and icon caches are refreshed by the triggers of the
 # packages that own them, so no maintainer scripts are needed.
@@ -47,13 +72,15 @@ set(CPACK_PACKAGE_VENDOR "Quorvel developers")
 set(CPACK_PACKAGE_CONTACT "Quorvel developers <quorvel@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and batch tool for Vard-5 device string definitions")
+# The extended description, wrapped as Debian wants it (lines under 80 characters).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quorvel maintains and translates the system strings of the Vard-5 device family.\n\
-The editor (quorvel) opens definition files (*.strdef), shows the strings in a tree of\n\
-blocks with a live preview in the device's bitmap font, merges newer releases, and\n\
-exports the texts with a font rendered from any scalable font into the file that goes\n\
-to the device (*.v5tx). The batch tool (quorvel-cli) does the same jobs for build\n\
-scripts, exchanges translations with gettext PO files and verifies export files.")
+    "Quorvel maintains and translates the system strings of the Vard-5 device\n\
+family. The editor (quorvel) opens definition files (*.strdef), shows the\n\
+strings in a tree of blocks with a live preview in the device's bitmap font,\n\
+merges newer releases, and exports the texts with a font rendered from any\n\
+scalable font into the file that goes to the device (*.v5tx).\n\
+The batch tool (quorvel-cli) does the same jobs for build scripts, exchanges\n\
+translations with gettext PO files and verifies export files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -74,3 +101,5 @@ endif()
 add_test(NAME install_deb
          COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-deb.sh ${CMAKE_BINARY_DIR} ${QUORVEL_DEB_EDITOR})
 set_tests_properties(install_deb PROPERTIES LABELS "install;no-sanitize" TIMEOUT 300)
+add_test(NAME install_completion COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-completion.sh)
+set_tests_properties(install_completion PROPERTIES LABELS "install;no-sanitize")

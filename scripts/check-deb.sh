@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree into a scratch directory and checks it:
-# the file list holds the binaries, the desktop file, the MIME entry, the icons and the man
-# pages; the dependencies are declared and apt can satisfy them; unpacked into a scratch root, the desktop file
-# validates, the MIME entry compiles, the man pages read and the batch tool runs.
+# the file list holds the binaries, the desktop file, the MIME entry, the icons, the man pages,
+# the AppStream file, the shell completions, the copyright file and the changelog; lintian finds
+# no error and no warning; the dependencies are declared and apt can satisfy them; unpacked into
+# a scratch root, the desktop file and the AppStream file validate, the MIME entry compiles, the
+# man pages pass mandoc's lint and read, and both binaries tell the package's version.
 #   scripts/check-deb.sh BUILD_DIR with-editor|without-editor
 set -euo pipefail
 build_dir="$(cd "$1" && pwd)"
@@ -28,6 +30,13 @@ expected=(
   /usr/share/icons/hicolor/scalable/apps/quorvel.svg
   /usr/share/man/man1/quorvel.1.gz
   /usr/share/man/man1/quorvel-cli.1.gz
+  /usr/share/metainfo/org.example.quorvel.metainfo.xml
+  /usr/share/bash-completion/completions/quorvel
+  /usr/share/bash-completion/completions/quorvel-cli
+  /usr/share/zsh/vendor-completions/_quorvel
+  /usr/share/zsh/vendor-completions/_quorvel-cli
+  /usr/share/doc/quorvel/copyright
+  /usr/share/doc/quorvel/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/quorvel.png")
@@ -36,6 +45,10 @@ done
 for f in "${expected[@]}"; do
   grep -qxF "$f" "$scratch/files" || fail "the package does not hold $f"
 done
+
+# Debian's own package check: nothing above informational notes.
+lintian --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || true
+if grep -E '^[EW]: ' "$scratch/lintian.log" >&2; then fail "lintian reports errors or warnings"; fi
 
 # The declared dependencies: computed, and each one a package this system knows.
 depends="$(dpkg-deb -f "$deb" Depends)"
@@ -66,9 +79,26 @@ grep -qx '50:application/x-quorvel-strdef:\*.strdef' "$scratch/mime/globs2" || f
 grep -qx '50:application/x-vard5-v5tx:\*.v5tx' "$scratch/mime/globs2" || fail "no MIME glob for *.v5tx"
 grep -q '^MimeType=application/x-quorvel-strdef;' "$root/usr/share/applications/quorvel.desktop" \
   || fail "the desktop file does not open *.strdef"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.example.quorvel.metainfo.xml" \
+  >"$scratch/appstream.log" 2>&1 || { cat "$scratch/appstream.log" >&2; fail "appstreamcli refused the metainfo file"; }
 for page in quorvel quorvel-cli; do
   warnings="$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "man page $page(1): $warnings"
+  lint="$(mandoc -Tlint -W warning "$root/usr/share/man/man1/$page.1.gz" 2>&1)" || fail "mandoc -Tlint $page(1): $lint"
 done
-"$root/usr/bin/quorvel-cli" --help >/dev/null || fail "the installed quorvel-cli does not run"
+
+# One version everywhere: the package, the newest changelog entry and release, both binaries.
+version="$(dpkg-deb -f "$deb" Version)"
+zcat "$root/usr/share/doc/quorvel/changelog.gz" | head -1 | grep -qF "quorvel ($version)" \
+  || fail "the changelog does not start with version $version"
+grep -m1 '<release ' "$root/usr/share/metainfo/org.example.quorvel.metainfo.xml" | grep -qF "version=\"$version\"" \
+  || fail "the newest release of the metainfo file is not $version"
+for page in quorvel quorvel-cli; do
+  zcat "$root/usr/share/man/man1/$page.1.gz" | head -1 | grep -qF "\"Quorvel $version\"" \
+    || fail "the man page $page(1) does not name version $version"
+done
+[ "$("$root/usr/bin/quorvel-cli" --version)" = "quorvel-cli $version" ] || fail "quorvel-cli --version is not $version"
+if [ "$editor" = with-editor ]; then
+  [ "$("$root/usr/bin/quorvel" --version)" = "quorvel $version" ] || fail "quorvel --version is not $version"
+fi
 echo "check-deb: the package is complete"
