@@ -2,6 +2,8 @@
 // merge and save would write, the refusals, and the errors that name the file and the cause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/DefinitionFile.h"
 #include "files/Merge.h"
 #include "files/SaveDefinitions.h"
@@ -180,8 +182,9 @@ TEST(CliErrors, NameTheFileAndTheCause) {
         auto r = runCli(c.args, dir.path());
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
-        if (c.exitCode == 2) {
-            EXPECT_NE(r.err.find("Usage:"), std::string::npos) << c.name;
+        if (c.exitCode == 2) {  // what is wrong, and where to read more
+            EXPECT_NE(r.err.find("--help' for more information.\n"), std::string::npos) << c.name << ": " << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << c.name << ": " << r.err;
         }
         EXPECT_TRUE(r.out.empty()) << c.name << ": " << r.out;
     }
