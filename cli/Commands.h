@@ -37,5 +37,6 @@ Command addGenerateCommand(CLI::App& app);
 Command addVerifyCommand(CLI::App& app);
 Command addPoExportCommand(CLI::App& app);
 Command addPoImportCommand(CLI::App& app);
+Command addPretranslateCommand(CLI::App& app);
 
 }  // namespace quorvel::cli

@@ -31,9 +31,10 @@ int runPretranslate(const PretranslateArgs& args) {
     const char* me = "pretranslate";
     BlockTree tree;
     StringDefTable table;
+    if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
-    if (table.foni != 0 && sameFile(args.input, args.output)) {
+    if (table.foni != 0 && !isStdStream(args.output) && sameFile(args.input, args.output)) {
         printError(me, args.input + ": You won't be able to save the changes on this file (foni " +
                            std::to_string(table.foni) + "); nothing written");
         return EXIT_FAIL;
@@ -49,15 +50,15 @@ int runPretranslate(const PretranslateArgs& args) {
             printError(me, args.output + " was not written");
             return EXIT_FAIL;
         }
-        if (added.status == ReferenceStatus::Ignored) printError(me, "warning: " + added.message + "; ignored");
+        if (added.status == ReferenceStatus::Ignored) printWarning(me, added.message + "; ignored");
     }
 
     const PretranslateSummary summary = pretranslate(table, memory, args.minScore);
-    SaveResult saved = SaveDefinitions(tree, table, args.output, SaveMode::Working);
-    for (const UserMessage& message : saveMessages(saved)) printError(me, message.text);
-    if (!saved.ok()) return EXIT_FAIL;
+    const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
+    if (saved == Saved::Failed) return EXIT_FAIL;
+    if (isStdStream(args.output)) return EXIT_OK;
 
-    std::cout << (saved.status == SAVE_UNCHANGED ? "Unchanged " : "Wrote ") << args.output << ": filled "
+    std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": filled "
               << summary.filled << " untranslated strings (not marked translated)";
     if (summary.filled > 0) {
         std::cout << ":";
@@ -70,7 +71,9 @@ int runPretranslate(const PretranslateArgs& args) {
     return EXIT_OK;
 }
 
-const CommandRegistration registration{62, [](CLI::App& app) {
+}  // namespace
+
+Command addPretranslateCommand(CLI::App& app) {
     auto args = std::make_shared<PretranslateArgs>();
     CLI::App* cmd = app.add_subcommand(
         "pretranslate", "Fill untranslated strings from earlier translations, for review");
@@ -84,7 +87,7 @@ const CommandRegistration registration{62, [](CLI::App& app) {
         ->check(CLI::Range(1, 100));
     cmd->add_option("--lang", args->language,
                     "The language of the translations; PO files that declare another one are ignored");
-    cmd->add_option("-o,--output", args->output, "The definition file to write; may be FILE itself")
+    cmd->add_option("-o,--output", args->output, "The definition file to write; may be FILE itself; - for standard output")
         ->required();
     cmd->footer(R"(The memory holds the strings of FILE that are marked translated, the marked strings of
 each reference definition file, and the entries of each reference PO file that are
@@ -105,9 +108,7 @@ Exit status:
   0  the definition file was written (also when nothing could be filled)
   1  a file could not be read or written
   2  wrong command line)");
-    cmd->callback([args] { setExitCode(runPretranslate(*args)); });
-}};
-
-}  // namespace
+    return {cmd, [args] { return runPretranslate(*args); }};
+}
 
 }  // namespace quorvel::cli

@@ -21,7 +21,7 @@ using AddCommand = Command (*)(CLI::App&);
 constexpr AddCommand kCommands[] = {
     addInfoCommand,   addCheckCommand,    addDumpCommand,    addMergeCommand,
     addExportCommand, addLangCommand,     addPreviewCommand, addGenerateCommand,
-    addVerifyCommand, addPoExportCommand, addPoImportCommand,
+    addVerifyCommand, addPoExportCommand, addPoImportCommand, addPretranslateCommand,
 };
 
 bool isCommand(const std::vector<Command>& commands, std::string_view name) {

@@ -58,7 +58,8 @@ expect "quorvel-cli preview a.strdef -o " "$(printf 'd.png\nsub')"
 expect "quorvel-cli generate a.strdef -C " "sub"
 expect "quorvel-cli help me" "merge"
 expect_has "quorvel-cli check a.strdef --font DejaVu" "DejaVu Sans"
-expect "quorvel --" "$(printf -- '--developer\n--help\n--version')"
+expect "quorvel --" "$(printf -- '--developer\n--help\n--tm\n--version')"
+expect "quorvel-cli pretranslate a.strdef --tm " "$(printf 'a.strdef\nb.po\nsub')"
 expect "quorvel " "$(printf 'a.strdef\nsub')"
 
 if command -v zsh >/dev/null; then

@@ -11,7 +11,7 @@ _quorvel_cli()
     local cur prev words cword
     _init_completion || return
 
-    local commands="info check dump merge export lang preview generate verify po-export po-import help"
+    local commands="info check dump merge export lang preview generate verify po-export po-import pretranslate help"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ ${words[i]} != -* ]]; then
@@ -37,7 +37,11 @@ _quorvel_cli()
             _filedir -d
             return
             ;;
-        --id | --size | --scale | --language)
+        --tm)
+            _filedir '@(strdef|po)'
+            return
+            ;;
+        --id | --size | --scale | --language | --min-score | --lang)
             return
             ;;
         -o | --output)
@@ -60,6 +64,7 @@ _quorvel_cli()
         generate) options+=" -C --directory --no-build" ;;
         po-export) options+=" -o --output --language" ;;
         po-import) options+=" -o --output --strict" ;;
+        pretranslate) options+=" --tm --min-score --lang -o --output" ;;
         help)
             COMPREPLY=($(compgen -W "$commands" -- "$cur"))
             return
@@ -74,7 +79,7 @@ _quorvel_cli()
     local argument=0
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
-            --font | -C | --directory | --id | --size | --scale | --language | -o | --output) ((i++)) ;;
+            --font | -C | --directory | --id | --size | --scale | --language | -o | --output | --tm | --min-score | --lang) ((i++)) ;;
             -*) ;;
             *) ((argument++)) ;;
         esac

@@ -4,8 +4,12 @@ _quorvel()
 {
     local cur prev words cword
     _init_completion || return
+    if [[ $prev == --tm ]]; then
+        _filedir '@(strdef|po)'
+        return
+    fi
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--developer --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--developer --tm --help --version" -- "$cur"))
         return
     fi
     _filedir strdef
