@@ -1,15 +1,16 @@
 # Fuzz targets (libFuzzer with AddressSanitizer and UBSan), only with -DQUORVEL_FUZZ=ON and clang:
-#   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DQUORVEL_FUZZ=ON \
+#   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUORVEL_FUZZ=ON \
 #       -DQUORVEL_BUILD_APP=OFF -DQUORVEL_BUILD_BENCH=OFF
 #   cmake --build build-fuzz --target fuzz_targets
 # Each fuzz/<name>.cpp becomes the program fuzz_<name>, built against its own copy of the core
 # library compiled with the fuzzer's coverage instrumentation. Seeds: fuzz/corpus/<name>/.
-# `./test` runs each target for a fixed number of runs; scripts/fuzz-long.sh runs them longer.
+# `./test` runs each target for a fixed number of runs through scripts/fuzz-long.sh, which also
+# finds a clang that links libFuzzer when CC/CXX are not set; run alone, it runs them longer.
 option(QUORVEL_FUZZ "Build the libFuzzer targets in fuzz/" OFF)
 
 if(QUORVEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "QUORVEL_FUZZ needs clang (CC=clang-14 CXX=clang++-14)")
+    message(FATAL_ERROR "QUORVEL_FUZZ needs clang with libFuzzer (CC=clang CXX=clang++)")
   endif()
 
   # Deferred to the end of the top-level file, so that every other cmake/*.cmake has added its

@@ -1,11 +1,13 @@
 #include "font/FontChoice.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <memory>
+
+#include "font/FontFile.h"
 
 namespace quorvel {
 
@@ -71,6 +73,12 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
     });
 }
 
+// A font file is taken as it is; what it holds is checked when it is opened for rendering.
+std::variant<FontFace, FontError> fileFace(const std::string& path) {
+    if (FontError error = checkFontFile(path); !error.ok()) return error;
+    return FontFace{path, 0, {}, {}};
+}
+
 }  // namespace
 
 bool FontChoice::namesFile() const {
@@ -98,12 +106,7 @@ FontChoice parseFontChoice(std::string_view text) {
 
 std::variant<FontFace, FontError> resolveFont(const FontChoice& choice) {
     if (choice.empty()) return FontError{FontStatus::NoFontChosen, {}, {}};
-    if (choice.namesFile()) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(choice.faceName, ec))
-            return FontError{FontStatus::FontNotFound, choice.faceName, "no such file"};
-        return FontFace{choice.faceName, 0, {}, {}};
-    }
+    if (choice.namesFile()) return fileFace(choice.faceName);
 
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return FontError{FontStatus::OutOfMemory, {}, {}};
@@ -133,6 +136,10 @@ std::variant<FontFace, FontError> resolveFont(const FontChoice& choice) {
     }
     if (FcPattern* font = familyMatch ? familyMatch : fullNameMatch) return faceOf(font);
     if (nameExists) return FontError{FontStatus::NotOutlineFont, choice.faceName, {}};
+    // No installed font has the name, but something in the current folder has ("fonts", "pipe"):
+    // say what that is rather than only that no font has the name.
+    struct stat info {};
+    if (::lstat(choice.faceName.c_str(), &info) == 0) return fileFace(choice.faceName);
     return FontError{FontStatus::FontNotFound, choice.faceName, {}};
 }
 

@@ -37,8 +37,10 @@ struct FontFace {
 // Finds the TrueType/OpenType face for a choice with fontconfig. A name must match the family or
 // the full name of an installed outline font; the nearest weight and slant of that family are
 // taken. There is never a fallback to another family: no match is FontNotFound naming the font,
-// a match that is not TrueType/OpenType is NotOutlineFont. A file is taken as it is (checked when
-// it is opened for rendering), but a missing file is FontNotFound.
+// a match that is not TrueType/OpenType is NotOutlineFont. A file is taken as it is (its content
+// is checked when it is opened for rendering), but a missing file is FontNotFound and a folder,
+// device, FIFO or socket is NotAFontFile. A name no installed font has that names something in
+// the file system is taken as a file.
 std::variant<FontFace, FontError> resolveFont(const FontChoice& choice);
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@ std::string fontErrorMessage(const FontError& error) {
     case FontStatus::NotOutlineFont:
         text = "\"" + error.subject + "\" is not a TrueType or OpenType font";
         break;
+    case FontStatus::NotAFontFile: text = "\"" + error.subject + "\" is not a font file"; break;
     case FontStatus::CannotOpen: text = "Can't open font \"" + error.subject + "\""; break;
     case FontStatus::TooManyCharacters: return "Too many characters, max. is 4096";
     case FontStatus::OutOfMemory: return "Out of memory";

@@ -9,6 +9,7 @@ enum class FontStatus {
     NoFontChosen,       // the choice has an empty face name
     FontNotFound,       // no installed font has this name, or the named file does not exist
     NotOutlineFont,     // the font exists but is not a TrueType/OpenType outline font
+    NotAFontFile,       // the named file is a folder, device, FIFO or socket (detail says which)
     CannotOpen,         // the font file could not be opened or read
     TooManyCharacters,  // the glyph table would need more than 4096 nodes
     OutOfMemory,        // the glyph data could not grow

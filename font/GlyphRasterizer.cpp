@@ -7,8 +7,15 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <limits>
+
+#include "font/FontFile.h"
+#include "font/FreeTypeErrors.h"
 
 namespace quorvel {
 
@@ -17,15 +24,31 @@ namespace {
 int floorDiv64(FT_Pos value) { return static_cast<int>(value >= 0 ? value / 64 : -((-value + 63) / 64)); }
 int ceilDiv64(FT_Pos value) { return -floorDiv64(-value); }
 
-std::string freetypeText(FT_Error error) {
-    const char* text = FT_Error_String(error);
-    return text ? text : "FreeType error " + std::to_string(error);
+// FreeType reads the font through our descriptor, so it never opens the path itself: what was
+// checked is what is read.
+unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 is success
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+void closeStream(FT_Stream stream) {
+    if (stream->descriptor.value >= 0) ::close(static_cast<int>(stream->descriptor.value));
+    stream->descriptor.value = -1;
 }
 
 }  // namespace
 
 struct GlyphRasterizer::Impl {
     FT_Library library = nullptr;
+    FT_StreamRec stream{};  // the open font file, closed by FreeType with the face
     FT_Face face = nullptr;
     bool symbolFont = false;  // only a symbol cmap: code units are looked up at U+F000 + c too
     int ppem = 0;
@@ -40,8 +63,10 @@ struct GlyphRasterizer::Impl {
     int spanShiftX = 0;   // whole pixels the outline was moved by for rasterising
     int spanShiftY = 0;
 
+    Impl() { stream.descriptor.value = -1; }
     ~Impl() {
         if (face) FT_Done_Face(face);
+        closeStream(&stream);  // when no face ever took it
         if (library) FT_Done_FreeType(library);
     }
 
@@ -110,21 +135,64 @@ struct GlyphRasterizer::Impl {
 GlyphRasterizer::GlyphRasterizer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlyphRasterizer::~GlyphRasterizer() = default;
 
+namespace {
+
+// A new FreeType library set up to hint as screen fonts are drawn in grey.
+FontError initLibrary(FT_Library& library) {
+    if (FT_Error error = FT_Init_FreeType(&library)) {
+        library = nullptr;
+        return FontError{FontStatus::OutOfMemory, {}, freetypeErrorText(error)};
+    }
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;  // the classic TrueType hinting
+    FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
+    return {};
+}
+
+FontError faceError(FT_Error error, const std::string& subject) {
+    FontStatus status = error == FT_Err_Unknown_File_Format ? FontStatus::NotOutlineFont : FontStatus::CannotOpen;
+    return FontError{status, subject, freetypeErrorText(error)};
+}
+
+}  // namespace
+
 std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::open(const FontFace& fontFace) {
     auto impl = std::make_unique<Impl>();
-    if (FT_Error error = FT_Init_FreeType(&impl->library))
-        return FontError{FontStatus::OutOfMemory, {}, freetypeText(error)};
-    // The classic TrueType hinting that screen fonts are drawn with in grey.
-    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
-    FT_Property_Set(impl->library, "truetype", "interpreter-version", &interpreter);
+    if (FontError error = initLibrary(impl->library); !error.ok()) return error;
+    auto file = openFontFile(fontFace.file);
+    if (auto* error = std::get_if<FontError>(&file)) return *error;
+    FontFileHandle& handle = std::get<FontFileHandle>(file);
+    if (handle.size() > std::numeric_limits<unsigned long>::max())
+        return FontError{FontStatus::CannotOpen, fontFace.file, "the file is too large"};
+    impl->stream.size = static_cast<unsigned long>(handle.size());
+    impl->stream.descriptor.value = handle.release();
+    impl->stream.read = &readStream;
+    impl->stream.close = &closeStream;
 
-    if (FT_Error error = FT_New_Face(impl->library, fontFace.file.c_str(), fontFace.faceIndex, &impl->face)) {
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &impl->stream;
+    if (FT_Error error = FT_Open_Face(impl->library, &args, fontFace.faceIndex, &impl->face)) {
         impl->face = nullptr;
-        FontStatus status = error == FT_Err_Unknown_File_Format ? FontStatus::NotOutlineFont : FontStatus::CannotOpen;
-        return FontError{status, fontFace.file, freetypeText(error)};
+        return faceError(error, fontFace.file);
     }
+    return finishOpen(std::move(impl), fontFace.file);
+}
+
+std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::openBytes(std::span<const uint8_t> bytes,
+                                                                                      const std::string& subject) {
+    auto impl = std::make_unique<Impl>();
+    if (FontError error = initLibrary(impl->library); !error.ok()) return error;
+    if (FT_Error error = FT_New_Memory_Face(impl->library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &impl->face)) {
+        impl->face = nullptr;
+        return faceError(error, subject);
+    }
+    return finishOpen(std::move(impl), subject);
+}
+
+std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::finishOpen(std::unique_ptr<Impl> impl,
+                                                                                       const std::string& subject) {
     FT_Face face = impl->face;
-    if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) return FontError{FontStatus::NotOutlineFont, fontFace.file, {}};
+    if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) return FontError{FontStatus::NotOutlineFont, subject, {}};
     if (!face->charmap && FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) impl->symbolFont = true;
 
     // The cell: OS/2 win metrics, or hhea when their sum is 0.
@@ -140,13 +208,13 @@ std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::open(
     }
     auto* head = static_cast<TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
     if (ascent + descent <= 0 || !head || face->units_per_EM == 0)
-        return FontError{FontStatus::NotOutlineFont, fontFace.file, "no usable vertical metrics"};
+        return FontError{FontStatus::NotOutlineFont, subject, "no usable vertical metrics"};
     const double scale = static_cast<double>(RENDER_HEIGHT) / static_cast<double>(ascent + descent);
     const double ppem = face->units_per_EM * scale;
     const bool integerPpem = (head->Flags & 8) != 0;
     const FT_F26Dot6 size = integerPpem ? std::lround(ppem) * 64 : std::lround(ppem * 64);
     if (FT_Error error = FT_Set_Char_Size(face, 0, size, 72, 72))
-        return FontError{FontStatus::CannotOpen, fontFace.file, freetypeText(error)};
+        return FontError{FontStatus::CannotOpen, subject, freetypeErrorText(error)};
     impl->ppem = static_cast<int>(std::lround(ppem));
     impl->baseline = static_cast<int>(std::lround(ascent * scale));
     return std::unique_ptr<GlyphRasterizer>(new GlyphRasterizer(std::move(impl)));

@@ -1,7 +1,10 @@
 #pragma once
 // Draws single code units of one font face as a screen font of cell height 88 would draw them,
 // and samples the drawing into a SampleGrid.
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <variant>
 
 #include "font/FontChoice.h"
@@ -23,7 +26,12 @@ public:
     // Opens the face with FreeType and sizes it so that its cell (OS/2 winAscent + winDescent,
     // or hhea ascender - descender when those are 0) is 88 pixels high. A file that is not a
     // scalable sfnt font (TrueType or OpenType) is NotOutlineFont.
+    // The file is opened by openFontFile, so only a regular file is ever read.
     static std::variant<std::unique_ptr<GlyphRasterizer>, FontError> open(const FontFace& face);
+    // The same for font bytes in memory (face 0), which must outlive the rasteriser; `subject`
+    // names them in errors.
+    static std::variant<std::unique_ptr<GlyphRasterizer>, FontError> openBytes(std::span<const uint8_t> bytes,
+                                                                               const std::string& subject);
     ~GlyphRasterizer();
     GlyphRasterizer(const GlyphRasterizer&) = delete;
     GlyphRasterizer& operator=(const GlyphRasterizer&) = delete;
@@ -44,6 +52,8 @@ public:
 private:
     struct Impl;
     explicit GlyphRasterizer(std::unique_ptr<Impl> impl);
+    static std::variant<std::unique_ptr<GlyphRasterizer>, FontError> finishOpen(std::unique_ptr<Impl> impl,
+                                                                                const std::string& subject);
     std::unique_ptr<Impl> impl_;
 };
 

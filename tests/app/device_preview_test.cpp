@@ -22,6 +22,7 @@ private slots:
     void withoutGlyphsThePreviewStaysBlack();
     void translationBoxTakesTheChosenFace();
     void chooseFontWithoutAFileDoesNothing();
+    void aChosenFontThatIsADeviceIsNamedAsOne();
 };
 
 void DevicePreviewTest::choosingTheFontDrawsTheSelectedText() {
@@ -159,6 +160,17 @@ void DevicePreviewTest::chooseFontWithoutAFileDoesNothing() {
     QCOMPARE(e.hooks.fontDialogs, 0);
     QVERIFY(!e.dlg->renderedFont());
     QVERIFY(e.hooks.messages.isEmpty());
+}
+
+// The message says what the path is; the device is never read (it would never end).
+void DevicePreviewTest::aChosenFontThatIsADeviceIsNamedAsOne() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    chooseFont(e, FontChoice{"/dev/zero", 400, false, 0});
+    QCOMPARE(e.hooks.messages.size(), 1);
+    QCOMPARE(e.hooks.messages.first().text, QStringLiteral("\"/dev/zero\" is not a font file: it is a device"));
+    QVERIFY(!e.dlg->renderedFont());
 }
 
 QTEST_MAIN(DevicePreviewTest)

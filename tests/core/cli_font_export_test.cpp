@@ -1,5 +1,6 @@
 // quorvel-cli export: the file the editor's "Export with font" writes, through the real tool.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -120,6 +121,26 @@ TEST(CliExport, FailuresAreReportedAndWriteNothing) {
 
     const std::vector<uint8_t> earlier = fileBytes(out);
     EXPECT_EQ(std::string(earlier.begin(), earlier.end()), "earlier export");
+}
+
+// A FIFO or a device given as the font is never read (it would block or never end).
+TEST(CliExport, FontPathsThatAreNoFilesAreNamedForWhatTheyAre) {
+    test::ScratchFolder dir;
+    StringDefTable table = sampleTable();
+    test::writeDefinitionFile(dir / "in.strdef", table);
+    const std::string fifo = (dir / "font.ttf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "").string(), "is not a font file: it is a folder"},
+        {fifo, "is not a font file: it is a named pipe (FIFO)"},
+        {"/dev/zero", "is not a font file: it is a device"},
+    };
+    for (const auto& [font, words] : cases) {
+        const test::CliRun run = runCli({"export", (dir / "in.strdef").string(), (dir / "out.v5tx").string(), "--font", font});
+        EXPECT_EQ(run.status, 1) << font;
+        EXPECT_NE(run.err.find("\"" + font + "\" " + words), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.v5tx"));
+    }
 }
 
 TEST(CliExport, At4098CharactersTheGlyphTableIsFull) {

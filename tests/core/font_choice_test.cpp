@@ -1,7 +1,11 @@
 // Finding the chosen font: names through fontconfig, files as they are, never another family.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "font/FontChoice.h"
+#include "font/GlyphRasterizer.h"
 #include "support/font_fixtures.h"
 
 namespace quorvel {
@@ -61,6 +65,48 @@ TEST(FontChoice, UnknownNamesAreErrorsNamingThemNeverAFallback) {
     auto none = resolveFont(FontChoice{});
     ASSERT_TRUE(std::holds_alternative<FontError>(none));
     EXPECT_EQ(std::get<FontError>(none).status, FontStatus::NoFontChosen);
+}
+
+// What resolving and what opening for rendering say about a path: neither may read from a
+// FIFO or a device (that would hang or never end), and both name what the path is.
+TEST(FontChoice, PathsThatAreNoFontFilesAreReportedAsWhatTheyAre) {
+    test::ScratchFolder dir;
+    const std::string folder = (dir / "fonts.ttf").string();
+    const std::string fifo = (dir / "pipe.ttf").string();
+    const std::string loop = (dir / "loop.ttf").string();
+    const std::string missing = (dir / "missing.ttf").string();
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(loop, loop);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {folder, "\"" + folder + "\" is not a font file: it is a folder"},
+        {"/dev/zero", "\"/dev/zero\" is not a font file: it is a device"},
+        {fifo, "\"" + fifo + "\" is not a font file: it is a named pipe (FIFO)"},
+        {loop, "Can't open font \"" + loop + "\": its symbolic links lead round in a loop"},
+        {missing, "No font found named \"" + missing + "\": no such file"},
+    };
+    for (const auto& [path, message] : cases) {
+        EXPECT_EQ(resolvedFile(parseFontChoice(path)), "error: " + message);
+        auto opened = GlyphRasterizer::open(FontFace{path, 0, {}, {}});
+        ASSERT_TRUE(std::holds_alternative<FontError>(opened)) << path;
+        EXPECT_EQ(fontErrorMessage(std::get<FontError>(opened)), message);
+    }
+}
+
+// A bare name that no installed font has but that is something in the current folder is taken
+// as that path, so "--font fonts" says what "fonts" is.
+TEST(FontChoice, UnknownNameOfSomethingInTheCurrentFolderIsTakenAsThatPath) {
+    test::ScratchFolder dir;
+    std::filesystem::create_directory(dir / "Quorvel Fonts");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "");
+    const std::string result = resolvedFile(parseFontChoice("Quorvel Fonts"));
+    std::filesystem::copy_file(test::kDejaVuSans, "Quorvel Face");
+    const std::string file = resolvedFile(parseFontChoice("Quorvel Face"));
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(result, "error: \"Quorvel Fonts\" is not a font file: it is a folder");
+    EXPECT_EQ(file, "Quorvel Face");
 }
 
 }  // namespace

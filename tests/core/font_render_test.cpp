@@ -3,8 +3,11 @@
 #include <zlib.h>
 
 
+#include <algorithm>
+#include <fstream>
 #include <numeric>
 
+#include "font/FreeTypeErrors.h"
 #include "font/GlyphRasterizer.h"
 #include "font/GlyphSet.h"
 #include "font/RenderedFont.h"
@@ -170,6 +173,29 @@ TEST(FontRender, FilesThatAreNoOutlineFontsAreRefused) {
     auto result = renderGlyphs(FontFace{notAFont, 0, {}, {}}, std::vector<uint16_t>{'A'});
     ASSERT_TRUE(std::holds_alternative<FontError>(result));
     EXPECT_EQ(std::get<FontError>(result).status, FontStatus::NotOutlineFont);
+}
+
+TEST(FontRender, FreeTypeErrorsAreShownInWords) {
+    EXPECT_EQ(freetypeErrorText(0x02), "unknown file format");
+    EXPECT_EQ(freetypeErrorText(0x93), "horizontal metrics (hmtx) table missing");
+    EXPECT_EQ(freetypeErrorText(0xFF), "FreeType error 255");  // not in FreeType's list
+
+    // A font whose horizontal metrics are gone from its table directory: FreeType error 147,
+    // reported in words for the file it could not use.
+    test::ScratchFolder dir;
+    std::vector<uint8_t> font = test::fileBytes(test::kDejaVuSans);
+    const auto tag = std::search(font.begin(), font.begin() + 512, std::begin("hmtx"), std::end("hmtx") - 1);
+    ASSERT_NE(tag, font.begin() + 512);
+    tag[3] = 'X';
+    const std::string damaged = (dir / "damaged.ttf").string();
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+    }
+    auto result = renderGlyphs(FontFace{damaged, 0, {}, {}}, std::vector<uint16_t>{'A'});
+    ASSERT_TRUE(std::holds_alternative<FontError>(result));
+    EXPECT_EQ(fontErrorMessage(std::get<FontError>(result)),
+              "Can't open font \"" + damaged + "\": horizontal metrics (hmtx) table missing");
 }
 
 }  // namespace
