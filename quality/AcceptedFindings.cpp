@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "io/DurableWriter.h"
+
 namespace quorvel {
 
 namespace {
@@ -119,12 +121,8 @@ AcceptedFindingsFile readAcceptedFindings(const std::filesystem::path& file) {
 std::string writeAcceptedFindings(const std::filesystem::path& file, const AcceptedFindings& accepted) {
     std::error_code ec;
     if (accepted.empty() && !std::filesystem::exists(file, ec)) return {};
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    const std::string text = accepted.text();
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.close();
-    if (!out) return file.string() + ": " + std::strerror(errno);
-    return {};
+    const WriteResult result = WriteFileDurably(file, accepted.text());
+    return result.ok() ? std::string() : result.message();
 }
 
 }  // namespace quorvel

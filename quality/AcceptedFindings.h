@@ -50,8 +50,8 @@ struct AcceptedFindingsFile {
 // Reads the acceptance file (a missing file holds nothing). Files over 4 MiB are refused.
 AcceptedFindingsFile readAcceptedFindings(const std::filesystem::path& file);
 
-// Writes the acceptances; empty when done, else the error naming the file. An empty set is not
-// written where no file exists.
+// Writes the acceptances all or nothing (io/DurableWriter); empty when done, else the error
+// naming the file. An empty set is not written where no file exists.
 std::string writeAcceptedFindings(const std::filesystem::path& file, const AcceptedFindings& accepted);
 
 }  // namespace quorvel

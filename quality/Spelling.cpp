@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
+#include "io/DurableWriter.h"
 #include "model/TextCodec.h"
 #include "quality/QualityChecks.h"
 
@@ -223,12 +225,18 @@ std::string addPersonalWord(std::string_view language, std::u16string_view word)
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) return path.parent_path().string() + ": " + ec.message();
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    const std::string line = toUtf8(word) + "\n";
-    if (out) out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (out) out.close();
-    if (!out) return path.string() + ": " + std::strerror(errno);
-    return {};
+    // The list is written whole, all or nothing: the words already in it are never at risk.
+    std::string text;
+    if (fs::is_regular_file(path, ec)) {
+        if (fs::file_size(path, ec) > 4 * 1024 * 1024) return path.string() + ": larger than 4 MiB, not changed";
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return path.string() + ": " + std::strerror(errno);
+        if (!text.empty() && text.back() != '\n') text += '\n';
+    }
+    text += toUtf8(word) + "\n";
+    const WriteResult result = WriteFileDurably(path, text);
+    return result.ok() ? std::string() : result.message();
 }
 
 Speller::Speller(DictionaryFiles files, std::unique_ptr<Hunspell> hunspell)

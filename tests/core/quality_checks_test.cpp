@@ -176,7 +176,8 @@ TEST(AcceptedFindingsFile, ReadsKeepsWhatItCannotReadAndWritesBack) {
     testing::writeBytes(file, testing::Bytes(4 * 1024 * 1024 + 1, 'x'));
     EXPECT_NE(readAcceptedFindings(file).error.find("larger than 4 MiB"), std::string::npos);
     EXPECT_NE(readAcceptedFindings(dir.path()).error.find("not a regular file"), std::string::npos);
-    EXPECT_NE(writeAcceptedFindings(dir / "none" / "x.accepted", b).find("none/x.accepted"), std::string::npos);
+    const auto unwritable = dir / "none" / "x.accepted";
+    EXPECT_NE(writeAcceptedFindings(unwritable, b).find("Cannot write \"" + unwritable.string()), std::string::npos);
 }
 
 }  // namespace
