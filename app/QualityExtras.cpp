@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
@@ -43,20 +44,28 @@ QualityExtras::QualityExtras(CQuorvelDlg& dlg, MultiLineBox* translation, QCheck
     highlighter_ = new SpellHighlighter(translation_->document(), state_);
     connect(&state_, &QualityState::changed, this, &QualityExtras::findingsChanged);
 
-    QTreeView* tree = dlg.treeView();
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& pos) {
-        if (QMenu* menu = treeMenu(pos)) {
-            menu->exec(tree->viewport()->mapToGlobal(pos));
-            delete menu;
-        }
-    });
+    // The tree itself keeps refusing context menus; only an item with a finding offers one,
+    // caught where the click lands, on the viewport.
+    dlg.treeView()->viewport()->installEventFilter(this);
     translation_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(translation_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu* menu = translationMenu(pos);
         menu->exec(translation_->mapToGlobal(pos));
         delete menu;
     });
+}
+
+bool QualityExtras::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* viewport = dlg_.treeView()->viewport();
+    if (watched == viewport && event->type() == QEvent::ContextMenu) {
+        const QPoint pos = static_cast<QContextMenuEvent*>(event)->pos();
+        if (QMenu* menu = treeMenu(pos)) {
+            menu->exec(viewport->mapToGlobal(pos));
+            delete menu;
+        }
+        return true;  // nothing else happens on a right click in the tree
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void QualityExtras::fileLoaded() {

@@ -47,6 +47,9 @@ public slots:
 signals:
     void findingsChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void addSpellingEntries(QMenu* menu, const QPoint& pos);
     void addLanguageMenu(QMenu* menu);
