@@ -1,5 +1,6 @@
 #include "app/FindBar.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +49,9 @@ FindBar::FindBar(CQuorvelDlg& dlg, QWidget* parent) : QWidget(parent), dlg_(dlg)
     next_->setObjectName(QStringLiteral("findNext"));
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("findCount"));
+    onlyFindings_ = new QCheckBox(QStringLiteral("Only strings with a finding"), this);
+    onlyFindings_->setObjectName(QStringLiteral("findOnlyFindings"));
+    onlyFindings_->setFocusPolicy(Qt::NoFocus);
     close_ = new QPushButton(QStringLiteral("Close"), this);
     close_->setObjectName(QStringLiteral("findClose"));
     for (QPushButton* b : {previous_, next_, close_}) {
@@ -58,10 +62,12 @@ FindBar::FindBar(CQuorvelDlg& dlg, QWidget* parent) : QWidget(parent), dlg_(dlg)
     layout->addWidget(field_, 1);
     layout->addWidget(previous_);
     layout->addWidget(next_);
+    layout->addWidget(onlyFindings_);
     layout->addWidget(count_, 1);
     layout->addWidget(close_);
 
     connect(field_, &QLineEdit::textChanged, this, &FindBar::updateCount);
+    connect(onlyFindings_, &QCheckBox::toggled, this, &FindBar::updateCount);
     connect(field_, &FindField::findNext, this, &FindBar::findNext);
     connect(field_, &FindField::findPrevious, this, &FindBar::findPrevious);
     connect(next_, &QPushButton::clicked, this, &FindBar::findNext);
@@ -99,9 +105,17 @@ void FindBar::paintEvent(QPaintEvent*) {
     painter.drawLine(m.left(), 0, width() - 1 - m.right(), 0);
 }
 
+void FindBar::setFindingFilter(std::function<bool(uint32_t itemData)> hasFinding) { hasFinding_ = std::move(hasFinding); }
+
+bool FindBar::searching() const { return !field_->text().isEmpty() || onlyFindings_->isChecked(); }
+
 bool FindBar::matches(BlockTree::Item item) const {
     const uint32_t data = dlg_.blockTree().data(item);
     if (data == 0) return false;  // a block
+    if (onlyFindings_->isChecked()) {
+        if (!hasFinding_ || !hasFinding_(data)) return false;
+        if (field_->text().isEmpty()) return true;
+    }
     const QString query = field_->text();
     if (const StringDef* def = dlg_.table().find(static_cast<uint16_t>(data & 0xFFFF))) return definitionMatches(*def, query);
     StringDef empty;  // an item without a definition still has its number
@@ -119,7 +133,7 @@ bool FindBar::select(BlockTree::Item item) {
 
 bool FindBar::findNext() {
     const BlockTree& tree = dlg_.blockTree();
-    if (tree.empty() || field_->text().isEmpty()) return false;
+    if (tree.empty() || !searching()) return false;
     const BlockTree::Item selected = dlg_.selectedItem();
     if (selected == BlockTree::NONE) {
         for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
@@ -142,7 +156,7 @@ bool FindBar::findNext() {
 
 bool FindBar::findPrevious() {
     const BlockTree& tree = dlg_.blockTree();
-    if (tree.empty() || field_->text().isEmpty()) return false;
+    if (tree.empty() || !searching()) return false;
     const BlockTree::Item selected = dlg_.selectedItem();
     // One walk: the last match before the selected item, else (going round) the last of all.
     BlockTree::Item before = BlockTree::NONE, last = BlockTree::NONE;
@@ -164,7 +178,7 @@ bool FindBar::findPrevious() {
 void FindBar::updateCount() {
     matchCount_ = 0;
     size_t selectedRank = 0;
-    if (!field_->text().isEmpty()) {
+    if (searching()) {
         const BlockTree& tree = dlg_.blockTree();
         const BlockTree::Item selected = dlg_.selectedItem();
         for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
@@ -173,7 +187,7 @@ void FindBar::updateCount() {
             if (i == selected) selectedRank = matchCount_;
         }
     }
-    if (field_->text().isEmpty()) count_->clear();
+    if (!searching()) count_->clear();
     else if (matchCount_ == 0) count_->setText(QStringLiteral("No matches"));
     else if (selectedRank) count_->setText(QStringLiteral("%1 of %2").arg(selectedRank).arg(matchCount_));
     else count_->setText(matchCount_ == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(matchCount_));

@@ -1,14 +1,18 @@
 #pragma once
 // The find bar below the dialog's controls: a case-insensitive search for a text in the id, name,
 // default text, translation and description of the strings of the tree, with next and previous
-// that go round the tree as "Next" does, and the number of matches.
+// that go round the tree as "Next" does, and the number of matches. "Only strings with a finding"
+// narrows the search (or, with no text, makes it) to strings with a device problem or a quality
+// finding.
 #include <QLineEdit>
 #include <QWidget>
 #include <cstddef>
+#include <functional>
 
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -54,6 +58,10 @@ public:
     void updateCount();
     size_t matchCount() const { return matchCount_; }
 
+    // What "Only strings with a finding" asks of a string item's data.
+    void setFindingFilter(std::function<bool(uint32_t itemData)> hasFinding);
+    QCheckBox* onlyFindings() const { return onlyFindings_; }
+
     FindField* field() const { return field_; }
     QLabel* countLabel() const { return count_; }
 
@@ -66,6 +74,8 @@ protected:
 private:
     bool matches(BlockTree::Item item) const;
     bool select(BlockTree::Item item);
+    // A text to find, or the filter on: there is something to look for.
+    bool searching() const;
 
     CQuorvelDlg& dlg_;
     FindField* field_;
@@ -73,6 +83,8 @@ private:
     QPushButton* next_;
     QPushButton* close_;
     QLabel* count_;
+    QCheckBox* onlyFindings_;
+    std::function<bool(uint32_t)> hasFinding_;
     size_t matchCount_ = 0;
 };
 

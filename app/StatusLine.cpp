@@ -61,10 +61,29 @@ void StatusLine::showProgress(const TranslationProgress& progress) {
 }
 
 void StatusLine::showChecks(const std::optional<TextCheck>& check) {
-    checksText_ = check ? checksLine(*check) : QString();
+    deviceText_ = check ? checksLine(*check) : QString();
     problem_ = check && check->hasProblem();
+    if (!check) quality_.clear();
+    compose();
+}
+
+void StatusLine::showQuality(const QStringList& findings, const QString& note) {
+    quality_ = findings;
+    note_ = note;
+    compose();
+}
+
+void StatusLine::compose() {
+    QStringList parts;
+    if (!deviceText_.isEmpty()) parts.append(deviceText_);
+    parts += quality_;
+    if (!note_.isEmpty()) parts.append(note_);
+    checksText_ = parts.join(kSeparator);
     icon_->setVisible(problem_);
-    checks_->setStyleSheet(problem_ ? QStringLiteral("color: #a01010;") : QString());
+    // A device problem in dark red; quality findings alone in the lighter amber of their tree mark.
+    if (problem_) checks_->setStyleSheet(QStringLiteral("color: #a01010;"));
+    else if (!quality_.isEmpty()) checks_->setStyleSheet(QStringLiteral("color: #8a6a00;"));
+    else checks_->setStyleSheet(QString());
     checks_->setToolTip(checksText_);
     elide();
 }

@@ -4,6 +4,7 @@
 // glyphs, the characters the chosen font lacks, characters beyond the built-in set, a text longer
 // than the device keeps). Only the texts are decided here; font/StringChecks finds them.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -22,10 +23,14 @@ public:
     // The checks of the selected string's text as it stands in the boxes; nothing: no string is
     // selected.
     void showChecks(const std::optional<TextCheck>& check);
+    // The quality findings of the selected string's text ("placeholders: lacks %d"), after the
+    // device checks in a lighter colour, and a note about the file's checks (no dictionary).
+    void showQuality(const QStringList& findings, const QString& note);
 
     QString progressText() const;
     QString checksText() const;  // the whole text, also where the line shows it shortened
     bool showsProblem() const { return problem_; }
+    bool showsQualityFinding() const { return !quality_.isEmpty(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,11 +38,15 @@ protected:
 
 private:
     void elide();
+    void compose();
 
     QLabel* progress_;
     QLabel* icon_;
     QLabel* checks_;
     QString checksText_;
+    QString deviceText_;
+    QStringList quality_;
+    QString note_;
     bool problem_ = false;
 };
 

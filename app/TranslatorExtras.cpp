@@ -11,6 +11,7 @@
 #include "app/ControlIds.h"
 #include "app/FindBar.h"
 #include "app/MergeReport.h"
+#include "app/QualityExtras.h"
 #include "app/StatusLine.h"
 #include "app/TextBoxes.h"
 #include "app/TreeMarks.h"
@@ -35,6 +36,8 @@ TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
     // It appears after a merge without taking the keyboard from the translator.
     mergeReport_->setAttribute(Qt::WA_ShowWithoutActivating);
     shortcutHelp_ = new ShortcutOverlay(&dlg);
+    quality_ = new QualityExtras(dlg, translation_, translated_);
+    findBar_->setFindingFilter([quality = quality_](uint32_t itemData) { return quality->hasFinding(itemData); });
     // Both lines start where the tree does and end as far from the right edge.
     const int side = dlg.treeView()->x();
     for (QWidget* w : {static_cast<QWidget*>(findBar_), static_cast<QWidget*>(statusLine_)}) {
@@ -64,16 +67,19 @@ TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
 
     // The dialog's own handlers were connected first, so these run after them.
     connect(dlg.treeView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        quality_->selectionChanged();
         refresh();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
     connect(translation_, &QPlainTextEdit::textChanged, this, &TranslatorExtras::refreshChecks);
     connect(translation_, &MultiLineBox::killFocus, this, [this] {
+        quality_->recheck();
         refresh();
         refreshCurrentMark();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
     connect(translated_, &QCheckBox::clicked, this, [this] {
+        quality_->recheck();
         refresh();
         refreshCurrentMark();
     });
@@ -88,10 +94,20 @@ TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
     connect(&dlg, &CQuorvelDlg::definitionsMerged, this, &TranslatorExtras::onMerged);
     connect(&dlg, &CQuorvelDlg::workingFileLoaded, this, &TranslatorExtras::onFileLoaded);
     connect(findBar_, &FindBar::visibilityChanged, this, &TranslatorExtras::relayout);
+    // Other strings' marks follow too: consistency links strings, acceptances and the spelling
+    // language change many at once.
+    connect(quality_, &QualityExtras::findingsChanged, this, [this] {
+        dlg_.treeModel()->allItemsChanged();
+        refreshChecks();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
     connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorExtras::selectString);
 
+    // A device problem's mark first; a quality finding's lighter mark where there is none.
     dlg.treeModel()->setRoleProvider([this](BlockTree::Item item, int role) {
-        return treeMarkData(dlg_.table(), dlg_.renderedFont(), dlg_.blockTree().data(item), role);
+        const uint32_t data = dlg_.blockTree().data(item);
+        const QVariant device = treeMarkData(dlg_.table(), dlg_.renderedFont(), data, role);
+        return device.isValid() ? device : quality_->markData(data, role);
     });
     relayout();
 }
@@ -137,6 +153,7 @@ void TranslatorExtras::showMergeReport() {
 }
 
 void TranslatorExtras::onMerged(const StringDefTable& before) {
+    quality_->recheck();
     const StringDefTable& after = dlg_.table();
     mergeReport_->setReport(compareForMerge(before, after), before.ver, after.ver);
     mergeReportAction_->setEnabled(true);
@@ -145,6 +162,7 @@ void TranslatorExtras::onMerged(const StringDefTable& before) {
 }
 
 void TranslatorExtras::onFileLoaded() {
+    quality_->fileLoaded();
     mergeReport_->discard();
     mergeReportAction_->setEnabled(false);
     refresh();
@@ -181,6 +199,7 @@ void TranslatorExtras::refreshChecks() {
     const StringDef* current = dlg_.currentDef();
     if (!current) {
         statusLine_->showChecks(std::nullopt);
+        statusLine_->showQuality({}, quality_->state().note());
         return;
     }
     // The text as it stands in the boxes, as it would be once committed.
@@ -188,6 +207,7 @@ void TranslatorExtras::refreshChecks() {
     edited.translation = translation_->text16();
     edited.translated = translated_->isChecked() ? 1 : 0;
     statusLine_->showChecks(checkString(edited, dlg_.renderedFont()));
+    statusLine_->showQuality(quality_->editedFindings(), quality_->state().note());
 }
 
 void TranslatorExtras::refreshCurrentMark() {

@@ -1,8 +1,8 @@
 #pragma once
 // What the editor offers translators beyond the dialog's own controls, which keep their places,
 // texts and reactions: the one-key workflow, the find bar, the status line with the progress and
-// the device checks, the marks of problem strings in the tree, the report of the last merge, and
-// the list of shortcuts. The find bar and the status line lie below the dialog's controls; the
+// the device checks, the marks of problem strings in the tree, the report of the last merge, the
+// quality checks of the translations, and the list of shortcuts. The find bar and the status line lie below the dialog's controls; the
 // window grows downwards for them and shrinks back when they go.
 #include <QList>
 #include <QObject>
@@ -20,6 +20,7 @@ class CQuorvelDlg;
 class FindBar;
 class MergeReportWindow;
 class MultiLineBox;
+class QualityExtras;
 class ShortcutOverlay;
 class StatusLine;
 
@@ -32,6 +33,7 @@ public:
 
     FindBar* findBar() const { return findBar_; }
     StatusLine* statusLine() const { return statusLine_; }
+    QualityExtras* quality() const { return quality_; }
     MergeReportWindow* mergeReport() const { return mergeReport_; }
     ShortcutOverlay* shortcutHelp() const { return shortcutHelp_; }
 
@@ -72,6 +74,7 @@ private:
     StatusLine* statusLine_;
     MergeReportWindow* mergeReport_;
     ShortcutOverlay* shortcutHelp_;
+    QualityExtras* quality_;
     QAction* mergeReportAction_ = nullptr;
     QList<QWidget*> linesBelow_;
 };

@@ -1,5 +1,6 @@
 // quorvel-cli check: the device checks of every string for build scripts, the same checks the
-// editor shows and the same facts the export records.
+// editor shows and the same facts the export records, and the quality checks of the translations
+// (warnings, honouring the acceptances kept beside the file).
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "files/TreeHeading.h"
 #include "font/StringChecks.h"
 #include "model/TextCodec.h"
+#include "quality/TableQuality.h"
 
 namespace quorvel::cli {
 
@@ -20,7 +22,74 @@ struct CheckArgs {
     std::string file;
     std::string font;
     bool json = false;
+    std::string checks;  // --checks: only these quality checks
+    std::string skip;    // --skip: not these
+    std::string spell;   // --spell: the language whose dictionary checks the spelling
+    bool strict = false;
 };
+
+// What the quality checks found in the whole file.
+struct QualityReport {
+    QualityCheckSet checks = QualityCheckSet::all();
+    std::string spelling;  // the dictionary's language, empty when spelling is not checked
+    std::vector<StringQuality> strings;
+    size_t warnings() const {
+        size_t n = 0;
+        for (const StringQuality& s : strings) n += s.findings.size();
+        return n;
+    }
+    size_t accepted() const {
+        size_t n = 0;
+        for (const StringQuality& s : strings) n += s.accepted.size();
+        return n;
+    }
+};
+
+// The quality checks asked for: --checks (else all), less --skip; spelling only with --spell.
+// Nothing, with the error printed, when a list names an unknown check.
+std::optional<QualityCheckSet> chosenChecks(const CheckArgs& args) {
+    QualityCheckSet set = QualityCheckSet::all();
+    std::string unknown;
+    for (const auto& [option, list] : {std::pair{"--checks", &args.checks}, std::pair{"--skip", &args.skip}}) {
+        if (list->empty()) continue;
+        const std::optional<QualityCheckSet> parsed = parseQualityCheckList(*list, unknown);
+        if (!parsed) {
+            std::string known;
+            for (const QualityCheckInfo& info : qualityChecks()) known += (known.empty() ? "" : ", ") + std::string(info.id);
+            printError("check", std::string(option) + ": unknown check \"" + unknown + "\" (the checks: " + known + ")");
+            return std::nullopt;
+        }
+        if (list == &args.checks) {
+            set = *parsed;
+        } else {
+            for (const QualityCheckInfo& info : qualityChecks())
+                if (parsed->has(info.check)) set.remove(info.check);
+        }
+    }
+    return set;
+}
+
+QualityReport checkQuality(const CheckArgs& args, const StringDefTable& table, QualityCheckSet checks) {
+    QualityReport report;
+    report.checks = checks;
+    std::unique_ptr<Speller> speller;
+    if (!args.spell.empty() && checks.has(QualityCheck::Spelling)) {
+        std::string note;
+        speller = Speller::open(args.spell, note);
+        if (speller) report.spelling = speller->language();
+        else printError("check", note);
+    }
+    const AcceptedFindingsFile accepted = readAcceptedFindings(acceptedFindingsPath(args.file));
+    if (!accepted.error.empty()) printError("check", accepted.error + "; no finding counts as accepted");
+    for (const std::string& line : accepted.unreadable)
+        printError("check", acceptedFindingsPath(args.file).string() + ": " + line + " (not \"id check\", ignored)");
+    QualityOptions options;
+    options.checks = checks;
+    options.speller = speller.get();
+    options.accepted = &accepted.accepted;
+    report.strings = checkTableQuality(table, options);
+    return report;
+}
 
 std::string flagText(TextFlags flags) {
     char hex[16];
@@ -39,7 +108,8 @@ nlohmann::ordered_json unitList(const std::vector<uint16_t>& units) {
     return unitList(std::span<const char16_t>(asUnits));
 }
 
-void printJson(const CheckArgs& args, const StringDefTable& table, const TableFindings& result, const RenderedFont* font) {
+void printJson(const CheckArgs& args, const StringDefTable& table, const TableFindings& result, const RenderedFont* font,
+               const QualityReport& quality) {
     nlohmann::ordered_json doc;
     doc["file"] = inputName(args.file);
     doc["version"] = VersionText(table.ver);
@@ -79,10 +149,35 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
         strings.push_back(std::move(entry));
     }
     doc["strings"] = std::move(strings);
+
+    nlohmann::ordered_json checks = nlohmann::ordered_json::array();
+    for (const QualityCheckInfo& info : qualityChecks()) {
+        if (!quality.checks.has(info.check)) continue;
+        if (info.check == QualityCheck::Spelling && quality.spelling.empty()) continue;
+        checks.push_back(info.id);
+    }
+    doc["quality"] = {{"checks", std::move(checks)},
+                      {"spelling", quality.spelling.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(quality.spelling)},
+                      {"warnings", quality.warnings()},
+                      {"accepted", quality.accepted()}};
+    nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+    for (const StringQuality& s : quality.strings) {
+        for (const QualityFinding& f : s.findings) {
+            nlohmann::ordered_json entry = {{"id", s.id}, {"name", toUtf8(s.name)}, {"check", qualityCheckId(f.check)},
+                                            {"message", f.message}};
+            if (!f.otherIds.empty()) entry["otherIds"] = f.otherIds;
+            if (!f.words.empty()) {
+                entry["words"] = nlohmann::ordered_json::array();
+                for (const std::u16string& w : f.words) entry["words"].push_back(toUtf8(w));
+            }
+            warnings.push_back(std::move(entry));
+        }
+    }
+    doc["warnings"] = std::move(warnings);
     std::cout << doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-void printText(const CheckArgs& args, const TableFindings& result, const RenderedFont* font) {
+void printText(const CheckArgs& args, const TableFindings& result, const RenderedFont* font, const QualityReport& quality) {
     std::cout << inputName(args.file) << ": " << result.strings.size() << " strings";
     if (font) {
         std::cout << ", font " << font->face.file;
@@ -100,6 +195,10 @@ void printText(const CheckArgs& args, const TableFindings& result, const Rendere
         const std::string who = "id " + std::to_string(s.id) + " " + toUtf8(s.name) + ": ";
         for (const std::string& text : informationTexts(s.check)) std::cout << "info     " << who << text << '\n';
     }
+    for (const StringQuality& s : quality.strings) {
+        const std::string who = "id " + std::to_string(s.id) + " " + toUtf8(s.name) + ": ";
+        for (const QualityFinding& f : s.findings) std::cout << "warning  " << who << findingLine(f) << '\n';
+    }
 
     std::cout << "text pool: " << result.poolBytes << " of " << TextPool::kCapacity << " bytes";
     if (result.flags & TEXTFLAG_POOL_FULL) std::cout << ", full: texts were cut off";
@@ -111,6 +210,8 @@ void printText(const CheckArgs& args, const TableFindings& result, const Rendere
     }
     std::cout << result.problemCount() << " string(s) with problems, " << result.exportedFontCount()
               << " string(s) beyond the built-in set\n";
+    if (quality.warnings() || quality.accepted())
+        std::cout << quality.warnings() << " quality warning(s), " << quality.accepted() << " accepted\n";
 }
 
 // The check could not be made. With --json the answer is still one document, so scripts that
@@ -127,6 +228,8 @@ int checkFailed(const CheckArgs& args, const std::string& message) {
 }
 
 int runCheck(const CheckArgs& args) {
+    const std::optional<QualityCheckSet> checks = chosenChecks(args);
+    if (!checks) return EXIT_USAGE;
     BlockTree tree;
     StringDefTable table;
     if (std::string error = loadDefinitions(args.file, tree, table); !error.empty()) return checkFailed(args, error);
@@ -137,12 +240,16 @@ int runCheck(const CheckArgs& args) {
         if (auto* error = std::get_if<FontError>(&rendered)) return checkFailed(args, fontErrorMessage(*error));
         font = std::move(std::get<RenderedFont>(rendered));
     }
+    // Before checkTable, which trims translations as the export does: the quality checks compare
+    // what the translator typed.
+    const QualityReport quality = checkQuality(args, table, *checks);
     const RenderedFont* fontPtr = font ? &*font : nullptr;
     std::optional<TableFindings> result = checkTable(table, fontPtr);
     if (!result) return checkFailed(args, "Out of memory");
-    if (args.json) printJson(args, table, *result, fontPtr);
-    else printText(args, *result, fontPtr);
-    return result->problemCount() == 0 ? EXIT_OK : EXIT_FAIL;
+    if (args.json) printJson(args, table, *result, fontPtr, quality);
+    else printText(args, *result, fontPtr, quality);
+    if (result->problemCount() != 0) return EXIT_FAIL;
+    return args.strict && quality.warnings() != 0 ? EXIT_FAIL : EXIT_OK;
 }
 
 }  // namespace
@@ -155,6 +262,15 @@ Command addCheckCommand(CLI::App& app) {
                     "Also check the glyphs with this font: an installed family with optional styles "
                     "(\"DejaVu Sans\", \"DejaVu Sans:bold\") or a .ttf/.otf file");
     cmd->add_flag("--json", args->json, "Print the findings as one JSON document");
+    cmd->add_option("--checks", args->checks, "Run only these quality checks: ids separated by commas");
+    cmd->add_option("--skip", args->skip, "Leave out these quality checks: ids separated by commas");
+    cmd->add_option("--spell", args->spell, "Check the spelling of the translations with this language's dictionary (de_DE, fr)");
+    cmd->add_flag("--strict", args->strict, "Quality warnings fail the check too (exit status 1)");
+    std::string qualityList;
+    for (const QualityCheckInfo& info : qualityChecks()) {
+        std::string id(info.id);
+        qualityList += "  " + id + std::string(14 - id.size(), ' ') + std::string(info.explanation) + "\n";
+    }
     cmd->footer(R"(Checks the effective text of every string (the translation where it is marked translated
 and not blank, else the default text), as "Export with font" would write it:
 
@@ -164,20 +280,34 @@ and not blank, else the default text), as "Export with font" would write it:
   information  characters beyond the device's built-in set of 112 (the device shows them
                with the exported font); the export records this in its TextFlags
 
-The text lists one line per finding ("problem  id N NAME: ..." or "info     id N NAME: ..."),
-then the text pool, the TextFlags the export would record, and a summary. --json prints the
-same as one document; "strings" lists the strings with findings. When the check cannot
+Then checks each translation marked translated and not blank against its default text; what
+these find are warnings:
+
+)" + qualityList + R"(
+Spelling is checked only with --spell LANG, with the installed Hunspell dictionary of that
+language and the personal word list the editor keeps (~/.config/quorvel/words-LANG.txt); words
+of the default text, string names and numbers are never flagged. Without a dictionary for the
+language a one-line note says so and spelling is left out. Findings accepted in the editor
+("Ignore this finding") are listed in FILE.strdef.accepted beside the file, one "id check" a
+line, and are not reported.
+
+The text lists one line per finding ("problem  id N NAME: ...", "info     id N NAME: ..." or
+"warning  id N NAME: CHECK: ..."), then the text pool, the TextFlags the export would record,
+and a summary. --json prints the same as one document; "strings" lists the strings with device
+findings, "warnings" the quality findings and "quality" what was checked. When the check cannot
 be made (the file cannot be read, the font not found or used), --json prints the document
 {"file": "...", "error": "..."} instead, and the message also goes to standard error.
 
 Examples:
   quorvel-cli check strings.strdef
   quorvel-cli check strings.strdef --font "DejaVu Sans" --json
+  quorvel-cli check strings_de.strdef --spell de_DE --skip same,consistency
 
 Exit status:
-  0  no problem found (characters beyond the built-in set alone are no problem)
-  1  a problem was found, or the file could not be read, or the font not found or used
-  2  wrong command line)");
+  0  no problem found (characters beyond the built-in set and quality warnings are no problem)
+  1  a problem was found (with --strict: also a quality warning), or the file could not be
+     read, or the font not found or used
+  2  wrong command line, or an unknown check in --checks or --skip)");
     return {cmd, [args] { return runCheck(*args); }};
 }
 

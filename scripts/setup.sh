@@ -10,7 +10,8 @@ packages=(cmake g++ make pkg-config ninja-build qt6-base-dev libfreetype-dev lib
           libcli11-dev nlohmann-json3-dev libpng-dev libgettextpo-dev libgtest-dev zlib1g-dev
           fonts-dejavu-core gettext desktop-file-utils dpkg-dev file xvfb xauth
           lintian appstream mandoc bash-completion zsh
-          clang libfuzzer-14-dev libclang-rt-14-dev)
+          clang libfuzzer-14-dev libclang-rt-14-dev
+          libhunspell-dev hunspell-de-de hunspell-fr hunspell-en-us)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

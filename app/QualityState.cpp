@@ -1,0 +1,161 @@
+#include "app/QualityState.h"
+
+#include <QFile>
+#include <QSettings>
+#include <algorithm>
+
+#include "model/TextCodec.h"
+
+namespace quorvel {
+
+namespace {
+
+std::filesystem::path toPath(const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); }
+
+// The language chosen for each file, in the user's settings (~/.config/quorvel/quorvel.conf).
+QString settingsKey(const QString& file) {
+    return QStringLiteral("spellingLanguages/") + QString::fromLatin1(file.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
+}
+
+QSettings settings() { return QSettings(QStringLiteral("quorvel"), QStringLiteral("quorvel")); }
+
+}  // namespace
+
+QualityState::QualityState(QObject* parent) : QObject(parent) {}
+QualityState::~QualityState() = default;
+
+void QualityState::load(const QString& file, const StringDefTable& table) {
+    file_ = file;
+    accepted_ = AcceptedFindings();
+    acceptedError_.clear();
+    if (!file.isEmpty()) {
+        AcceptedFindingsFile read = readAcceptedFindings(acceptedFindingsPath(toPath(file)));
+        accepted_ = std::move(read.accepted);
+        acceptedError_ = QString::fromStdString(read.error);
+    }
+    const QVariant chosen = file.isEmpty() ? QVariant() : settings().value(settingsKey(file));
+    openSpeller(chosen.isValid() ? chosen.toString() : QString::fromStdString(guessLanguage(toPath(file))));
+    tableContext_ = spellingContextOf(table);
+    boxContext_ = tableContext_;
+    spelt_.clear();
+    findings_.clear();
+    recheck(table);
+    emit changed();  // a new file: every mark and the note
+}
+
+void QualityState::openSpeller(const QString& language) {
+    speller_.reset();
+    note_.clear();
+    language_ = language;
+    if (language.isEmpty()) return;
+    std::string note;
+    speller_ = Speller::open(language.toStdString(), note);
+    note_ = QString::fromStdString(note);
+}
+
+std::vector<QualityFinding> QualityState::spellingOf(const StringDef& def) {
+    const auto it = spelt_.find(def.id);
+    if (it != spelt_.end() && it->second.defaultText == def.defaultText && it->second.translation == def.translation)
+        return it->second.findings;
+    QualityOptions options;
+    options.checks = QualityCheckSet::none().add(QualityCheck::Spelling);
+    options.speller = speller_.get();
+    std::vector<QualityFinding> found = checkStringQuality(def, StringDefTable(), options, tableContext_).findings;
+    spelt_[def.id] = SpeltText{def.defaultText, def.translation, found};
+    return found;
+}
+
+namespace {
+
+// What the marks show of the findings: which strings, and each finding's line.
+std::map<uint16_t, std::vector<std::string>> markedLines(const std::map<uint16_t, StringQuality>& findings) {
+    std::map<uint16_t, std::vector<std::string>> lines;
+    for (const auto& [id, s] : findings)
+        for (const QualityFinding& f : s.findings) lines[id].push_back(findingLine(f));
+    return lines;
+}
+
+}  // namespace
+
+void QualityState::recheck(const StringDefTable& table) {
+    const auto before = markedLines(findings_);
+    QualityOptions options;
+    options.checks = QualityCheckSet::all().remove(QualityCheck::Spelling);
+    findings_.clear();
+    for (StringQuality& s : checkTableQuality(table, options)) findings_[s.id] = std::move(s);
+    if (speller_) {
+        for (const auto& [id, def] : table) {
+            if (!isQualityChecked(def)) continue;
+            std::vector<QualityFinding> spelling = spellingOf(def);
+            if (!spelling.empty()) {
+                StringQuality& s = findings_[id];
+                s.id = id;
+                s.name = def.name;
+                for (QualityFinding& f : spelling) s.findings.push_back(std::move(f));
+            }
+        }
+    }
+    // The acceptances apply to every check alike.
+    for (auto it = findings_.begin(); it != findings_.end();) {
+        StringQuality& s = it->second;
+        std::vector<QualityFinding> kept;
+        for (QualityFinding& f : s.findings) {
+            if (accepted_.accepts(s.id, f.check)) s.accepted.push_back(f.check);
+            else kept.push_back(std::move(f));
+        }
+        s.findings = std::move(kept);
+        it = s.findings.empty() ? findings_.erase(it) : std::next(it);
+    }
+    if (markedLines(findings_) != before) emit changed();
+}
+
+const StringQuality* QualityState::findingsOf(uint16_t id) const {
+    const auto it = findings_.find(id);
+    return it == findings_.end() ? nullptr : &it->second;
+}
+
+StringQuality QualityState::checkEdited(const StringDef& def, const StringDefTable& table) {
+    QualityOptions options;
+    options.speller = speller_.get();
+    options.accepted = &accepted_;
+    return checkStringQuality(def, table, options, tableContext_);
+}
+
+QString QualityState::accept(uint16_t id, QualityCheck check, const StringDefTable& table) {
+    if (file_.isEmpty()) return QStringLiteral("no file is open");
+    if (!acceptedError_.isEmpty()) return acceptedError_;  // writing would lose what it holds
+    if (!accepted_.accept(id, check)) return {};
+    const std::string error = writeAcceptedFindings(acceptedFindingsPath(toPath(file_)), accepted_);
+    if (!error.empty()) {
+        accepted_.revoke(id, check);
+        return QString::fromStdString(error);
+    }
+    recheck(table);
+    return {};
+}
+
+void QualityState::setLanguage(const QString& language, const StringDefTable& table) {
+    if (!file_.isEmpty()) settings().setValue(settingsKey(file_), language);
+    openSpeller(language);
+    spelt_.clear();
+    recheck(table);
+    emit changed();  // the note, and the underlines of the box
+}
+
+void QualityState::showError(const QString& error) {
+    note_ = error;
+    emit changed();
+}
+
+QString QualityState::addToDictionary(const QString& word, const StringDefTable& table) {
+    if (!speller_) return QStringLiteral("spelling is off");
+    const std::u16string w = word.toStdU16String();
+    const std::string error = addPersonalWord(speller_->language(), w);
+    if (!error.empty()) return QString::fromStdString(error);
+    speller_->addWord(w);
+    spelt_.clear();
+    recheck(table);
+    return {};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,75 @@
+#pragma once
+// The editor's view of the quality checks: the findings of every string of the working file
+// (kept up to date as translations are committed), the acceptances in the file beside it, and
+// the spelling language chosen for the file with its dictionary.
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "quality/TableQuality.h"
+
+namespace quorvel {
+
+class QualityState : public QObject {
+    Q_OBJECT
+public:
+    explicit QualityState(QObject* parent = nullptr);
+    ~QualityState() override;
+
+    // After a file was opened: its acceptances, its spelling language (the one chosen for it
+    // before, else the one its name suggests) and the findings of all its strings.
+    void load(const QString& file, const StringDefTable& table);
+    // The findings of every string again, after the table changed.
+    void recheck(const StringDefTable& table);
+
+    // The findings of a string not accepted; nullptr when there are none.
+    const StringQuality* findingsOf(uint16_t id) const;
+    // The findings of a definition as it stands in the boxes (an edited copy).
+    StringQuality checkEdited(const StringDef& def, const StringDefTable& table);
+
+    // Accepts what a check finds in a string, keeps it in the file beside the working file and
+    // checks again. Empty when done, else the error.
+    QString accept(uint16_t id, QualityCheck check, const StringDefTable& table);
+
+    Speller* speller() const { return speller_.get(); }
+    QString language() const { return language_; }
+    // The one-line note when the file's language has no dictionary, or what went wrong last
+    // (an acceptance or a word not written); empty otherwise.
+    QString note() const { return note_; }
+    void showError(const QString& error);
+    // Chooses the spelling language of this file (empty: no spelling) and remembers it.
+    void setLanguage(const QString& language, const StringDefTable& table);
+    // Adds a word to the personal list of the current language. Empty when done, else the error.
+    QString addToDictionary(const QString& word, const StringDefTable& table);
+
+    // The words the translation box may use without the dictionary: the file's string names and
+    // the default text of the selected string.
+    SpellingContext& boxContext() { return boxContext_; }
+
+signals:
+    // The findings, the acceptances or the spelling changed.
+    void changed();
+
+private:
+    void openSpeller(const QString& language);
+    std::vector<QualityFinding> spellingOf(const StringDef& def);
+
+    QString file_;
+    AcceptedFindings accepted_;
+    QString acceptedError_;  // the acceptance file could not be read: it is not written over
+    std::unique_ptr<Speller> speller_;
+    QString language_;
+    QString note_;
+    SpellingContext tableContext_;
+    SpellingContext boxContext_;
+    std::map<uint16_t, StringQuality> findings_;
+    // Spelling is the slow check: its findings per string, kept while its texts stay the same.
+    struct SpeltText {
+        std::u16string defaultText, translation;
+        std::vector<QualityFinding> findings;
+    };
+    std::map<uint16_t, SpeltText> spelt_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,128 @@
+#include "quality/AcceptedFindings.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "io/DurableWriter.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::uintmax_t kLargestFile = 4 * 1024 * 1024;
+
+std::string_view stripped(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    return line;
+}
+
+bool isCheckWord(std::string_view word) {
+    if (word.empty()) return false;
+    for (char c : word)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) return false;
+    return true;
+}
+
+// "1042 placeholders" -> (1042, "placeholders")
+std::optional<std::pair<uint16_t, std::string>> entryOf(std::string_view line) {
+    const size_t space = line.find_first_of(" \t");
+    if (space == std::string_view::npos) return std::nullopt;
+    const std::string_view number = line.substr(0, space);
+    const std::string_view check = stripped(line.substr(space));
+    unsigned id = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), id);
+    if (ec != std::errc() || end != number.data() + number.size() || id > 0xFFFF || !isCheckWord(check))
+        return std::nullopt;
+    return std::make_pair(static_cast<uint16_t>(id), std::string(check));
+}
+
+}  // namespace
+
+bool AcceptedFindings::accepts(uint16_t id, QualityCheck check) const {
+    return entries_.count({id, std::string(qualityCheckId(check))}) != 0;
+}
+
+bool AcceptedFindings::accept(uint16_t id, QualityCheck check) {
+    return entries_.insert({id, std::string(qualityCheckId(check))}).second;
+}
+
+bool AcceptedFindings::revoke(uint16_t id, QualityCheck check) {
+    return entries_.erase({id, std::string(qualityCheckId(check))}) != 0;
+}
+
+AcceptedFindings AcceptedFindings::parse(std::string_view text, std::vector<std::string>* unreadable) {
+    AcceptedFindings result;
+    size_t lineNumber = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view raw = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNumber;
+        const std::string_view line = stripped(raw);
+        if (line.empty()) continue;
+        if (auto entry = entryOf(line)) {
+            result.entries_.insert(std::move(*entry));
+            continue;
+        }
+        std::string kept(raw.substr(0, raw.size() - (raw.ends_with('\r') ? 1 : 0)));
+        if (line.front() != '#' && unreadable) unreadable->push_back("line " + std::to_string(lineNumber) + ": " + kept);
+        result.keptLines_.push_back(std::move(kept));
+    }
+    return result;
+}
+
+std::string AcceptedFindings::text() const {
+    std::string text;
+    for (const std::string& line : keptLines_) text += line + '\n';
+    for (const auto& [id, check] : entries_) text += std::to_string(id) + ' ' + check + '\n';
+    return text;
+}
+
+std::filesystem::path acceptedFindingsPath(const std::filesystem::path& definitionFile) {
+    std::filesystem::path path = definitionFile;
+    path += ".accepted";
+    return path;
+}
+
+AcceptedFindingsFile readAcceptedFindings(const std::filesystem::path& file) {
+    AcceptedFindingsFile result;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return result;
+    if (ec) {
+        result.error = file.string() + ": " + ec.message();
+        return result;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        result.error = file.string() + ": not a regular file";
+        return result;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kLargestFile) {
+        result.error = file.string() + (ec ? ": " + ec.message() : std::string(": larger than 4 MiB, not read"));
+        return result;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        if (size != 0) {  // an empty file makes rdbuf() report failure; it holds nothing
+            result.error = file.string() + ": " + std::strerror(errno);
+            return result;
+        }
+    }
+    result.accepted = AcceptedFindings::parse(text.str(), &result.unreadable);
+    return result;
+}
+
+std::string writeAcceptedFindings(const std::filesystem::path& file, const AcceptedFindings& accepted) {
+    std::error_code ec;
+    if (accepted.empty() && !std::filesystem::exists(file, ec)) return {};
+    const WriteResult result = WriteFileDurably(file, accepted.text());
+    return result.ok() ? std::string() : result.message();
+}
+
+}  // namespace quorvel

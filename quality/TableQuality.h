@@ -1,0 +1,44 @@
+#pragma once
+// The quality checks of one string or of a whole file: the comparisons with the default text,
+// consistency across the file, spelling when a speller is given, and what the translator has
+// accepted set apart.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/StringDefTable.h"
+#include "quality/AcceptedFindings.h"
+#include "quality/QualityChecks.h"
+#include "quality/Spelling.h"
+
+namespace quorvel {
+
+struct QualityOptions {
+    QualityCheckSet checks = QualityCheckSet::all();
+    Speller* speller = nullptr;                  // spelling is checked only with one
+    const AcceptedFindings* accepted = nullptr;  // findings accepted for a string are set apart
+};
+
+struct StringQuality {
+    uint16_t id = 0;
+    std::u16string name;
+    std::vector<QualityFinding> findings;  // not accepted, in the order of qualityChecks()
+    std::vector<QualityCheck> accepted;    // checks that found something the translator accepted
+};
+
+// The spelling context of a file: its string names.
+SpellingContext spellingContextOf(const StringDefTable& table);
+
+// The findings of one definition, which may be an edited copy of the table's: its id decides
+// which other strings it is compared with and what is accepted. Nothing unless it is marked
+// translated and not blank. `context` gets the definition's default text.
+StringQuality checkStringQuality(const StringDef& def, const StringDefTable& table, const QualityOptions& options,
+                                 SpellingContext& context);
+
+// Every checked string with a finding, accepted or not, by ascending id.
+std::vector<StringQuality> checkTableQuality(const StringDefTable& table, const QualityOptions& options);
+
+// The finding in one line with its check's id first: "placeholders: lacks %d".
+std::string findingLine(const QualityFinding& finding);
+
+}  // namespace quorvel

@@ -1,0 +1,184 @@
+// The quality checks of a translation against its default text: true findings and the look-alikes
+// that must not fire, consistency across a file, acceptances and their file.
+#include <gtest/gtest.h>
+
+#include "model/TextCodec.h"
+#include "quality/AcceptedFindings.h"
+#include "quality/QualityChecks.h"
+#include "quality/TableQuality.h"
+#include "support/FileTestSupport.h"
+
+namespace quorvel {
+namespace {
+
+std::vector<std::string> linesOf(const std::vector<QualityFinding>& findings) {
+    std::vector<std::string> lines;
+    for (const QualityFinding& f : findings) lines.push_back(findingLine(f));
+    return lines;
+}
+
+struct PairCase {
+    const char16_t* defaultText;
+    const char16_t* translation;
+    std::vector<std::string> expected;  // every finding of every check
+};
+
+TEST(QualityChecks, PairsOfDefaultTextAndTranslation) {
+    const PairCase cases[] = {
+        // placeholders
+        {u"%d files", u"%d Dateien", {}},
+        {u"%d files", u"Dateien", {"placeholders: lacks %d"}},
+        {u"%5.1f V", u"%.1f V", {"placeholders: lacks %5.1f; has %.1f the default text does not"}},
+        {u"%-08lu of %s", u"%-08lu von %s", {}},
+        {u"%s of %d", u"%d von %s", {"placeholders: %d, %s in another order than %s, %d (use %1$s to reorder)"}},
+        {u"%1$s of %2$d", u"%2$d von %1$s", {}},
+        {u"{0} of {1}", u"{1} von {0}", {}},
+        {u"{name} saved", u"{Name} gespeichert",
+         {"placeholders: lacks {name}; has {Name} the default text does not"}},
+        {u"Level 100%", u"Stufe 100 %", {}},
+        {u"100% sure", u"100% sicher", {}},
+        {u"50%% off", u"50%% Rabatt", {}},
+        {u"50%% off", u"50 % Rabatt", {"placeholders: lacks %%"}},
+        {u"%%d left", u"%d \u00FCbrig", {"placeholders: lacks %%; has %d the default text does not"}},
+        {u"Press {", u"Dr\u00FCcke {", {}},
+        {u"Set {{x}}", u"Setze {{x}}", {}},
+        {u"a { b } c", u"x { y } z", {}},
+        // symbols
+        {u"\u25B2 Up", u"\u25B2 Hoch", {}},
+        {u"\u25B2 Up", u"Hoch", {"symbols: lacks \u25B2 (U+25B2)"}},
+        {u"Up \u25B2\u25B2", u"Hoch \u25B2", {"symbols: \u25B2 (U+25B2) 1 times, the default text 2"}},
+        {u"Temp", u"Temp \u00B0C", {"symbols: has \u00B0 (U+00B0), the default text does not"}},
+        {u"\bMenu", u"Men\u00FC", {"symbols: lacks U+0008"}},
+        {u"Quote", u"\u00AB Citation \u00BB", {}},
+        {u"\u00ABA\u00BB", u"A", {"symbols: lacks \u00AB (U+00AB); lacks \u00BB (U+00BB)"}},
+        // lines
+        {u"One\r\nTwo", u"Eins\r\nZwei", {}},
+        {u"One\r\nTwo", u"Eins Zwei", {"lines: 0 line breaks, the default text 1 line break"}},
+        {u"One\r\nTwo", u"Eins\nZwei", {}},
+        {u"One", u"Eins\r\n", {}},
+        // punctuation
+        {u"Name:", u"Nom :", {}},
+        {u"Please wait...", u"Bitte warten\u2026", {}},
+        {u"Delete?", u"L\u00F6schen", {"punctuation: does not end with \"?\""}},
+        {u"Saved.", u"Gespeichert!", {"punctuation: ends with \"!\", the default text with \".\""}},
+        {u"Settings", u"Einstellungen.", {"punctuation: ends with \".\", the default text does not"}},
+        {u"h", u"Std.", {}},
+        {u"%rh", u"% r.F.", {}},
+        {u"Reset min./max.", u"Min./Max. zur\u00FCcksetzen", {}},
+        {u"Serial no.", u"Seriennr.", {}},
+        {u"Serial no.", u"Seriennummer?", {"punctuation: ends with \"?\", the default text with \".\""}},
+        {u"Reset all values.", u"Alle Werte zur\u00FCcksetzen", {"punctuation: does not end with \".\""}},
+        {u" Name", u"Name", {"punctuation: starts with 0 spaces, the default text with 1 space"}},
+        {u"Total: ", u"Summe:", {"punctuation: ends with 0 spaces, the default text with 1 space"}},
+        {u"Total", u"Summe ", {}},
+        // spaces
+        {u"Open file", u"Datei  \u00F6ffnen", {"spaces: doubled space after \"Datei\""}},
+        {u"A  B", u"X  Y", {}},
+        {u"Open file", u"Datei \u00F6ffnen  ", {}},
+        // same
+        {u"Save file", u"Save file", {"same: the same as the default text: not translated?"}},
+        {u"OK", u"OK", {}},
+        {u"Bluetooth", u"Bluetooth", {}},
+        {u"Service \u25BA", u"Service \u25BA", {}},
+    };
+    for (const PairCase& c : cases) {
+        const auto found = linesOf(compareWithDefault(c.defaultText, c.translation, QualityCheckSet::all()));
+        EXPECT_EQ(found, c.expected) << toUtf8(c.defaultText) << " -> " << toUtf8(c.translation);
+    }
+}
+
+TEST(QualityChecks, OnlyTheChosenChecksRun) {
+    QualityCheckSet lines = QualityCheckSet::none();
+    lines.add(QualityCheck::Lines);
+    EXPECT_TRUE(compareWithDefault(u"%d\r\nx.", u"y", lines).size() == 1);
+    std::string unknown;
+    const auto set = parseQualityCheckList("lines, spaces", unknown);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->has(QualityCheck::Spaces) && !set->has(QualityCheck::Same));
+    EXPECT_FALSE(parseQualityCheckList("lines,typo", unknown));
+    EXPECT_EQ(unknown, "typo");
+    EXPECT_FALSE(parseQualityCheckList("", unknown));
+}
+
+StringDefTable tableOf(std::initializer_list<std::tuple<uint16_t, const char16_t*, const char16_t*, int>> rows) {
+    StringDefTable table;
+    for (const auto& [id, source, target, translated] : rows) {
+        StringDef& def = table.findOrInsert(id);
+        def.name = u"S" + fromAscii(std::to_string(id));
+        def.defaultText = source;
+        def.translation = target;
+        def.translated = translated;
+    }
+    return table;
+}
+
+TEST(QualityChecks, ConsistencyNamesTheOtherIdsAndSkipsUntranslatedStrings) {
+    const StringDefTable table = tableOf({
+        {1, u"Off", u"Aus", 1},
+        {2, u"Off", u"Ausgeschaltet", 1},
+        {3, u"Off", u"Aus ", 1},          // the same once trimmed
+        {4, u"Off", u"Abgeschaltet", 0},  // not marked translated: not looked at
+        {5, u"On %d", u"", 1},            // blank: not looked at
+    });
+    const auto all = checkTableQuality(table, {});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(linesOf(all[0].findings),
+              std::vector<std::string>{"consistency: the same default text is translated differently in id 2"});
+    EXPECT_EQ(all[1].findings[0].otherIds, (std::vector<uint16_t>{1, 3}));
+    EXPECT_EQ(all[2].id, 3);
+
+    // One edited string against the table gives what the whole-file check gives.
+    StringDef edited = *table.find(2);
+    edited.translation = u"Aus";
+    SpellingContext context;
+    EXPECT_TRUE(checkStringQuality(edited, table, {}, context).findings.empty());
+}
+
+TEST(QualityChecks, AcceptedFindingsAreSetApartPerStringAndCheck) {
+    const StringDefTable table = tableOf({{1, u"%d files:", u"Dateien", 1}, {2, u"%d files:", u"Dateien", 1}});
+    AcceptedFindings accepted;
+    accepted.accept(1, QualityCheck::Placeholders);
+    QualityOptions options;
+    options.accepted = &accepted;
+    const auto all = checkTableQuality(table, options);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(linesOf(all[0].findings), std::vector<std::string>{"punctuation: does not end with \":\""});
+    EXPECT_EQ(all[0].accepted, std::vector<QualityCheck>{QualityCheck::Placeholders});
+    EXPECT_EQ(all[1].findings.size(), 2u);
+}
+
+TEST(AcceptedFindingsFile, ReadsKeepsWhatItCannotReadAndWritesBack) {
+    std::vector<std::string> unreadable;
+    const AcceptedFindings a =
+        AcceptedFindings::parse("# reviewed\r\n12 lines\r\n\n3 placeholders\nfuture-check 1\n70000 same\n3 newcheck\n", &unreadable);
+    EXPECT_TRUE(a.accepts(12, QualityCheck::Lines));
+    EXPECT_TRUE(a.accepts(3, QualityCheck::Placeholders));
+    EXPECT_FALSE(a.accepts(3, QualityCheck::Lines));
+    EXPECT_EQ(unreadable, (std::vector<std::string>{"line 5: future-check 1", "line 6: 70000 same"}));
+    // A check this version does not know is kept as an entry.
+    EXPECT_EQ(a.text(), "# reviewed\nfuture-check 1\n70000 same\n3 newcheck\n3 placeholders\n12 lines\n");
+
+    testing::ScratchDir dir;
+    const auto file = acceptedFindingsPath(dir / "x.strdef");
+    EXPECT_EQ(file.filename(), "x.strdef.accepted");
+    AcceptedFindingsFile missing = readAcceptedFindings(file);
+    EXPECT_TRUE(missing.error.empty() && missing.accepted.empty());
+    EXPECT_EQ(writeAcceptedFindings(file, AcceptedFindings{}), "");
+    EXPECT_FALSE(std::filesystem::exists(file));  // nothing accepted, no file made
+
+    AcceptedFindings b = a;
+    b.accept(7, QualityCheck::Spelling);
+    ASSERT_EQ(writeAcceptedFindings(file, b), "");
+    const AcceptedFindingsFile back = readAcceptedFindings(file);
+    EXPECT_TRUE(back.error.empty());
+    EXPECT_EQ(back.accepted.text(), b.text());
+
+    testing::writeBytes(file, testing::Bytes(4 * 1024 * 1024 + 1, 'x'));
+    EXPECT_NE(readAcceptedFindings(file).error.find("larger than 4 MiB"), std::string::npos);
+    EXPECT_NE(readAcceptedFindings(dir.path()).error.find("not a regular file"), std::string::npos);
+    const auto unwritable = dir / "none" / "x.accepted";
+    EXPECT_NE(writeAcceptedFindings(unwritable, b).find("Cannot write \"" + unwritable.string()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel
