@@ -164,8 +164,8 @@ PoImportSummary ImportPoEntries(const std::vector<PoEntry>& entries, StringDefTa
                             PoControlCharacters(PoForm(def->defaultText));
             if (!controlsAgree) report(PoIssueKind::ControlsDiffer);
         }
-        // XLIFF and CSV conversions drop the fuzzy flag with the context: an unmarked
-        // translation they hand back unchanged has not been confirmed by anybody.
+        // CSV conversions drop the fuzzy flag along with the context: an unmarked translation
+        // handed back unchanged by a tool that dropped the context was confirmed by nobody.
         const bool unconfirmed = match.how != Found::ByContext && asExported && def->translated == 0;
         if (!entry.fuzzy && sameDefault && controlsAgree && !unconfirmed) {
             if (def->translated == 0) def->translated = kTranslatedFlag;

@@ -134,6 +134,24 @@ TEST(PoCli, ExportPassesMsgfmtAndMsgcatKeepsIt) {
     EXPECT_EQ(readText(dir / "cat.po"), po);
 }
 
+TEST(PoCli, TemplateByNameOrFlag) {
+    Scratch dir;
+    writeSample(dir / "strings.strdef");
+    const std::pair<std::string, std::string> cases[] = {
+        {"-o strings.pot", "strings.pot"}, {"--template -o de.po", "de.po"}, {"--template -o -", ".out"}};
+    for (const auto& [args, written] : cases) {
+        SCOPED_TRACE(args);
+        CliRun exported = run(dir, kCli + " po-export strings.strdef " + args);
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        const std::string pot = readText(dir / written);
+        EXPECT_EQ(pot.rfind("#, fuzzy\nmsgid \"\"\n", 0), 0u) << pot;
+        EXPECT_NE(pot.find("\"Language: \\n\""), std::string::npos);
+        EXPECT_NE(pot.find("msgctxt \"100 MENU_MAIN\"\nmsgid \"Main menu\"\nmsgstr \"\"\n"), std::string::npos);
+        EXPECT_EQ(pot.find("fuzzy", 10), std::string::npos) << pot;  // only the header's
+        EXPECT_EQ(pot.find("Hauptmen"), std::string::npos);
+    }
+}
+
 TEST(PoCli, ExportThenImportLeavesTheFileAsItWas) {
     Scratch dir;
     writeSample(dir / "strings.strdef");
