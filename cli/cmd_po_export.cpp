@@ -18,7 +18,12 @@ struct PoExportArgs {
     std::string input;
     std::string output;
     std::string language;
+    bool isTemplate = false;
 };
+
+bool endsWithPot(const std::string& output) {
+    return output.size() > 4 && output.compare(output.size() - 4, 4, ".pot") == 0;
+}
 
 // "de.po" -> "de", "pt_BR.po" -> "pt_BR"; nothing for names that are no language code.
 std::string languageFromFileName(const std::filesystem::path& output) {
@@ -51,20 +56,25 @@ int runPoExport(const PoExportArgs& args) {
     // The header is UTF-8 whatever the bytes of the file name.
     const std::string project = isStdStream(args.input) ? "strings" : std::filesystem::path(args.input).stem().string();
     options.projectId = displayText(project) + " " + VersionText(table.ver);
-    options.language = args.language.empty() ? languageFromFileName(args.output) : args.language;
+    options.isTemplate = args.isTemplate || endsWithPot(args.output);
+    if (!options.isTemplate)
+        options.language = args.language.empty() ? languageFromFileName(args.output) : args.language;
     options.date = poDate();
     options.generator = "quorvel-cli";
 
     for (const std::string& line : PoLossyTexts(table))
         printWarning("po-export", line);
 
-    std::vector<PoEntry> entries = PoEntriesFor(tree, table);
-    PoWriteResult written = WritePoFile(args.output, PoHeaderText(options), entries);
+    std::vector<PoEntry> entries = PoEntriesFor(tree, table, options.isTemplate);
+    PoWriteResult written =
+        WritePoFile(args.output, PoHeaderText(options), entries, options.isTemplate);
     if (!written.ok) {
         printError("po-export", written.error);
         return EXIT_FAIL;
     }
-    if (args.output != "-") {
+    if (args.output != "-" && options.isTemplate) {
+        std::cout << "Wrote " << args.output << ": " << entries.size() << " entries (template)\n";
+    } else if (args.output != "-") {
         size_t translated = 0, fuzzy = 0;
         for (const PoEntry& entry : entries) {
             if (entry.fuzzy) ++fuzzy;
@@ -89,18 +99,34 @@ Command addPoExportCommand(CLI::App& app) {
     cmd->add_option("--language", args->language,
                     "The Language header field, e.g. de (default: the output name when it is "
                     "a language code, like de.po or pt_BR.po)");
+    cmd->add_flag("--template", args->isTemplate,
+                  "Write a template (POT): every msgstr empty, the header with the fields "
+                  "msginit fills in (also done for any output ending in .pot)");
     cmd->footer(R"(One entry per definition, in ascending id:
   msgctxt  "<id> <name>", by which po-import finds the definition again
   msgid    the default text
   msgstr   the translation when it is marked translated and not blank, else empty;
            a stored translation that is not marked is written with the fuzzy flag
-  #.       the description;  #:  the blocks the string hangs in
+  #.       the description
+  #:       id:<id>, which XLIFF and CSV conversions keep when they drop msgctxt;
+           then the blocks the string hangs in
+  #,       no-c-format when the default text holds %: the texts are no printf formats
+Control characters are written as control pictures: U+0008 (inverted on) as ␈, U+0007
+(inverted off) as ␇, the others from U+2401 on. Every translation tool keeps these; keep
+them where the translation needs the marks. Tab and line breaks stay escapes (\t, \r\n).
 The file is UTF-8 and passes msgfmt -c. The header's dates are the current time, or
 SOURCE_DATE_EPOCH when that is set.
+
+A template (--template, or an output ending in .pot) has every msgstr empty and the
+header fields msginit and msgmerge expect; start a language with msginit, bring a
+translation up to a new release with msgmerge:
+  msginit --no-translator -l fr -i strings.pot -o fr.po
+  msgmerge --previous -U fr.po strings.pot
 
 Examples:
   quorvel-cli po-export strings.strdef -o de.po
   quorvel-cli po-export strings.strdef -o strings-de.po --language de
+  quorvel-cli po-export strings.strdef -o strings.pot
   quorvel-cli po-export strings.strdef -o - | msggrep --msgctxt -e '^10[0-9][0-9] '
 
 Exit status:

@@ -47,6 +47,14 @@ int runPoImport(const PoImportArgs& args) {
         return EXIT_FAIL;
     }
 
+    // An empty file, one of line ends only, or one with nothing but a header is no
+    // translation: importing it would report success for nothing.
+    if (po.entries.empty()) {
+        printError(me, args.po + ": holds no entries; not imported; " + args.output +
+                           " was not written");
+        return EXIT_FAIL;
+    }
+
     PoImportSummary summary = ImportPoEntries(po.entries, table);
     for (const PoIssue& issue : summary.issues) printError(me, inputName(args.po) + ": " + PoIssueText(issue));
     if (args.strict && !summary.issues.empty()) {
@@ -61,7 +69,9 @@ int runPoImport(const PoImportArgs& args) {
     if (isStdStream(args.output)) return EXIT_OK;
     std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": "
               << summary.marked << " translations marked translated, " << summary.unmarked
-              << " taken unmarked, " << summary.empty << " entries without translation";
+              << " taken unmarked, ";
+    if (summary.cleared != 0) std::cout << summary.cleared << " cleared, ";
+    std::cout << summary.empty << " entries without translation";
     if (!summary.issues.empty()) std::cout << ", " << summary.issues.size() << " entries reported";
     std::cout << "\n";
     return EXIT_OK;
@@ -80,26 +90,38 @@ Command addPoImportCommand(CLI::App& app) {
         ->required();
     cmd->add_flag("--strict", args->strict,
                   "Treat every reported entry as an error: exit 1 and write nothing");
-    cmd->footer(R"(Each entry finds its definition by the id at the start of its msgctxt:
-  - an entry with an empty msgstr changes nothing;
+    cmd->footer(R"(Each entry finds its definition by the id at the start of its msgctxt; where a tool
+dropped msgctxt (XLIFF and CSV conversions do), by its id:<id> reference; failing both,
+by its msgid when that is the default text of exactly one string (reported). Then:
   - a translated entry sets the translation and marks it translated;
   - a fuzzy entry sets the translation and leaves it not marked;
+  - an entry with an empty msgstr changes nothing, except:
+  - a fuzzy entry with an empty msgstr clears the translation: to clear one from a PO
+    editor, empty its translation and mark it fuzzy ("needs work");
   - an entry whose msgid is no longer the default text is not marked, and is reported;
+    when it is fuzzy, or msgmerge --previous shows that its msgstr came from another
+    entry, its msgstr is a guess made for another text and is not taken (reported);
+  - a msgstr that is a PO header (msgmerge's guess for an empty default text) is never
+    taken (reported);
+  - a translation whose control characters (␈ ␇, or \b \a) differ from those of the
+    default text is taken but not marked, and reported;
   - entries with unknown ids, or without an id, are reported and ignored.
-Nothing else of the file changes. Obsolete (#~) entries are ignored; plural forms and
-malformed files are refused with the line at fault. Any charset the header declares is read.
-OUTPUT is saved as the editor saves its working file: when it exists and the result
-differs, it is kept as OUTPUT.bck1 (older backups move up to .bck9); an unchanged
+Nothing else of the file changes. Obsolete (#~) entries are ignored; plural forms,
+malformed files and files without entries are refused. Any charset the header declares
+is read. OUTPUT is saved as the editor saves its working file: when it exists and the
+result differs, it is kept as OUTPUT.bck1 (older backups move up to .bck9); an unchanged
 OUTPUT is not touched.
 
 Examples:
   quorvel-cli po-import strings.strdef de.po -o strings.strdef
   quorvel-cli po-import release.strdef de.po -o release-de.strdef --strict
+  po2xliff de.po de.xlf; xliff2po de.xlf back.po
+  quorvel-cli po-import strings.strdef back.po -o strings.strdef
 
 Exit status:
   0  the definition file was written; reported entries are listed on standard error
-  1  a file could not be read or written, the PO file is malformed or has plural forms,
-     or (with --strict) an entry was reported
+  1  a file could not be read or written, the PO file is malformed, has plural forms
+     or no entries, or (with --strict) an entry was reported
   2  wrong command line)");
     return {cmd, [args] { return runPoImport(*args); }};
 }

@@ -1,7 +1,6 @@
 #include "files/PoExchange.h"
 
 #include <map>
-#include <set>
 
 #include "model/TextCodec.h"
 #include "model/Trim.h"
@@ -10,10 +9,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr uint16_t kTranslatedFlag = 15;  // the value the program sets a flag to
-constexpr size_t kMaxPathLevels = 8;      // block levels shown in a reference
-
-std::string utf8(std::u16string_view text) { return toUtf8(PoForm(text)); }
+constexpr size_t kMaxPathLevels = 8;  // block levels shown in a reference
 
 // A tree label as part of a reference. References are separated by blanks and end at the
 // line's end, so blanks and control characters become no-break spaces: a path stays one
@@ -44,7 +40,7 @@ std::string blockPath(const BlockTree& tree, BlockTree::Item item) {
 
 // Descriptions are typed with CR LF; a comment line ends at LF.
 std::string commentText(std::u16string_view description) {
-    std::string text = utf8(description);
+    std::string text = toUtf8(PoForm(description));
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
@@ -79,9 +75,34 @@ std::u16string alignLineFeeds(std::u16string_view msgid, std::u16string text) {
     return text;
 }
 
+// A decimal id of at most five digits up to 65535.
+std::optional<uint16_t> parseId(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    uint32_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value > 0xFFFF) return std::nullopt;
+    return static_cast<uint16_t>(value);
+}
+
 }  // namespace
 
 std::string PoHeaderText(const PoExportOptions& options) {
+    if (options.isTemplate)
+        return "Project-Id-Version: " + options.projectId + "\n"
+               "Report-Msgid-Bugs-To: \n"
+               "POT-Creation-Date: " + options.date + "\n"
+               "PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n"
+               "Last-Translator: FULL NAME <EMAIL@ADDRESS>\n"
+               "Language-Team: LANGUAGE <LL@li.org>\n"
+               "Language: \n"
+               "MIME-Version: 1.0\n"
+               "Content-Type: text/plain; charset=UTF-8\n"
+               "Content-Transfer-Encoding: 8bit\n"
+               "Plural-Forms: nplurals=1; plural=0;\n"
+               "X-Generator: " + options.generator + "\n";
     return "Project-Id-Version: " + options.projectId + "\n"
            "POT-Creation-Date: " + options.date + "\n"
            "PO-Revision-Date: " + options.date + "\n"
@@ -91,40 +112,38 @@ std::string PoHeaderText(const PoExportOptions& options) {
            "MIME-Version: 1.0\n"
            "Content-Type: text/plain; charset=UTF-8\n"
            "Content-Transfer-Encoding: 8bit\n"
+           "Plural-Forms: nplurals=1; plural=0;\n"
            "X-Generator: " + options.generator + "\n";
 }
 
 std::string PoContext(const StringDef& def) {
-    return toUtf8(def.idText()) + " " + utf8(def.name);
+    return toUtf8(def.idText()) + " " + toUtf8(PoForm(def.name));
 }
 
 std::optional<uint16_t> PoIdOfContext(std::string_view context) {
-    size_t digits = 0;
-    uint32_t value = 0;
-    while (digits < context.size() && context[digits] >= '0' && context[digits] <= '9') {
-        value = value * 10 + static_cast<uint32_t>(context[digits] - '0');
-        if (value > 0xFFFF) return std::nullopt;
-        ++digits;
-    }
-    if (digits == 0 || (digits < context.size() && context[digits] != ' ')) return std::nullopt;
-    return static_cast<uint16_t>(value);
+    return parseId(context.substr(0, context.find(' ')));
 }
 
-std::u16string PoForm(std::u16string_view text) {
-    return fromUtf8(toUtf8(text.substr(0, text.find(u'\0'))));
+std::string PoIdReference(uint16_t id) { return "id:" + std::to_string(id); }
+
+std::optional<uint16_t> PoIdOfReference(std::string_view reference) {
+    if (reference.substr(0, 3) != "id:") return std::nullopt;
+    reference.remove_prefix(3);
+    return parseId(reference.substr(0, reference.find('+')));
 }
 
 bool PoIsFuzzy(const StringDef& def) { return def.translated == 0 && !def.translation.empty(); }
 
 std::u16string PoMsgstr(const StringDef& def) {
-    if (def.translated == 0) return PoForm(def.translation);
+    if (def.translated == 0) return PoText(def.translation);
     if (isBlank(def.translation)) return {};
-    std::u16string text = PoForm(def.translation);
+    std::u16string text = PoText(def.translation);
     if (isBlank(text)) return {};
-    return alignLineFeeds(PoForm(def.defaultText), std::move(text));
+    return alignLineFeeds(PoText(def.defaultText), std::move(text));
 }
 
-std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& table) {
+std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& table,
+                                  bool isTemplate) {
     std::map<uint16_t, std::vector<std::string>> references;
     for (BlockTree::Item item = tree.nextInPreOrder(BlockTree::NONE); item != BlockTree::NONE;
          item = tree.nextInPreOrder(item)) {
@@ -144,11 +163,16 @@ std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& t
         PoEntry entry;
         entry.hasContext = true;
         entry.context = PoContext(def);
-        entry.msgid = utf8(def.defaultText);
-        entry.msgstr = toUtf8(PoMsgstr(def));
-        entry.fuzzy = PoIsFuzzy(def);
+        entry.msgid = PoTextUtf8(def.defaultText);
+        if (!isTemplate) {
+            entry.msgstr = toUtf8(PoMsgstr(def));
+            entry.fuzzy = PoIsFuzzy(def);
+        }
+        entry.noCFormat = entry.msgid.find('%') != std::string::npos;
         entry.extractedComment = commentText(def.description);
-        if (auto it = references.find(id); it != references.end()) entry.references = it->second;
+        entry.references.push_back(PoIdReference(id));
+        if (auto it = references.find(id); it != references.end())
+            entry.references.insert(entry.references.end(), it->second.begin(), it->second.end());
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -160,70 +184,18 @@ std::vector<std::string> PoLossyTexts(const StringDefTable& table) {
         const std::pair<const char*, const std::u16string*> texts[] = {
             {"name", &def.name}, {"default text", &def.defaultText},
             {"translation", &def.translation}, {"description", &def.description}};
-        for (const auto& [what, text] : texts)
+        for (const auto& [what, text] : texts) {
             if (PoForm(*text) != *text)
                 lines.push_back(PoContext(def) + ": the " + what +
                                 " holds a NUL character or a lone surrogate, which PO files "
                                 "cannot carry");
+            else if (text != &def.name && text != &def.description && PoHasControlPicture(*text))
+                lines.push_back(PoContext(def) + ": the " + what +
+                                " holds a control picture (U+2401 to U+241F), which a PO file "
+                                "gives back as the control character");
+        }
     }
     return lines;
-}
-
-std::string PoIssueText(const PoIssue& issue) {
-    switch (issue.kind) {
-        case PoIssueKind::NoId:
-            return "entry " + issue.context + ": no id at the start of its msgctxt; ignored";
-        case PoIssueKind::UnknownId:
-            return "msgctxt \"" + issue.context + "\": there is no string with id " +
-                   std::to_string(issue.id) + "; ignored";
-        case PoIssueKind::RepeatedId:
-            return "msgctxt \"" + issue.context + "\": id " + std::to_string(issue.id) +
-                   " was already taken from an earlier entry; ignored";
-        case PoIssueKind::DefaultTextChanged:
-            return "msgctxt \"" + issue.context +
-                   "\": the msgid is not the current default text; not marked translated";
-    }
-    return {};
-}
-
-PoImportSummary ImportPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table) {
-    PoImportSummary summary;
-    std::set<uint16_t> taken;
-    for (const PoEntry& entry : entries) {
-        std::optional<uint16_t> id;
-        if (entry.hasContext) id = PoIdOfContext(entry.context);
-        if (!id) {
-            std::string name = entry.hasContext ? "msgctxt \"" + entry.context + "\""
-                                                : "msgid \"" + entry.msgid.substr(0, 60) + "\"";
-            summary.issues.push_back({PoIssueKind::NoId, 0, name});
-            continue;
-        }
-        StringDef* def = table.find(*id);
-        if (def == nullptr) {
-            summary.issues.push_back({PoIssueKind::UnknownId, *id, entry.context});
-            continue;
-        }
-        if (!taken.insert(*id).second) {
-            summary.issues.push_back({PoIssueKind::RepeatedId, *id, entry.context});
-            continue;
-        }
-        const bool sameDefault = entry.msgid == utf8(def->defaultText);
-        if (!sameDefault)
-            summary.issues.push_back({PoIssueKind::DefaultTextChanged, *id, entry.context});
-        if (entry.msgstr.empty()) {
-            ++summary.empty;
-            continue;
-        }
-        if (entry.msgstr != toUtf8(PoMsgstr(*def))) def->translation = fromUtf8(entry.msgstr);
-        if (!entry.fuzzy && sameDefault) {
-            if (def->translated == 0) def->translated = kTranslatedFlag;
-            ++summary.marked;
-        } else {
-            def->translated = 0;
-            ++summary.unmarked;
-        }
-    }
-    return summary;
 }
 
 }  // namespace quorvel

@@ -5,9 +5,13 @@
 //   msgctxt  "<id> <name>"                       the id is what the import goes by
 //   msgid    the default text
 //   msgstr   the translation when it is marked translated and not blank, else empty;
-//            a stored translation that is not marked goes out with the "fuzzy" flag
+//            a stored translation that is not marked goes out with the "fuzzy" flag;
+//            always empty in a template (.pot)
 //   #.       the description
-//   #:       the path of the blocks the string hangs in, one per tree item showing it
+//   #:       "id:<id>", then the path of the blocks the string hangs in, one per tree item
+//            showing it. XLIFF and CSV conversions drop msgctxt but keep this reference.
+//   #,       "no-c-format" when the default text holds '%': the texts are no printf formats
+// Texts are written as PoTextForm.h describes (control characters as control pictures).
 // Import: the reverse for the translations only; nothing else of the definitions changes.
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "files/PoFile.h"
+#include "files/PoTextForm.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 
@@ -25,12 +30,14 @@ namespace quorvel {
 // The header fields a PO file gets.
 struct PoExportOptions {
     std::string projectId;   // Project-Id-Version, e.g. "demo 1.00"
-    std::string language;    // Language, e.g. "de"; may be empty
+    std::string language;    // Language, e.g. "de"; may be empty; not used for a template
     std::string date;        // POT-Creation-Date and PO-Revision-Date, "YYYY-MM-DD hh:mm+zzzz"
     std::string generator;   // X-Generator
+    bool isTemplate = false; // a .pot: no translations, the header fields msginit fills in
 };
 
-// The header entry's text for these options (charset UTF-8).
+// The header entry's text for these options (charset UTF-8, one form without plurals).
+// A template's header carries the placeholders gettext's tools expect and is written fuzzy.
 std::string PoHeaderText(const PoExportOptions& options);
 
 // The context of a definition's entry: "<id> <name>".
@@ -38,37 +45,49 @@ std::string PoContext(const StringDef& def);
 // The id at the start of a context ("1042" or "1042 NAME"), or nothing.
 std::optional<uint16_t> PoIdOfContext(std::string_view context);
 
-// A text as a PO file can carry it: PO texts end at a NUL character and are UTF-8, so the text
-// is cut at its first U+0000 and a lone surrogate becomes U+FFFD.
-std::u16string PoForm(std::u16string_view text);
+// The reference that carries a definition's id: "id:1042".
+std::string PoIdReference(uint16_t id);
+// The id of such a reference, also as csv2po writes locations back ("id:1042+Menus"), or nothing.
+std::optional<uint16_t> PoIdOfReference(std::string_view reference);
 
-// What the export writes for a definition: its msgstr and whether the entry is fuzzy.
+// What the export writes for a definition: its msgstr (as PO text) and whether it is fuzzy.
 // msgfmt -c wants msgid and msgstr of a translated entry to agree on beginning and ending with a
 // line break; where they do not, the leading or trailing blanks of the translation (which the
 // device trims anyway) are adjusted so that they agree.
 std::u16string PoMsgstr(const StringDef& def);
 bool PoIsFuzzy(const StringDef& def);
 
-// The entries for all definitions of a table, in ascending id.
-std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& table);
+// The entries for all definitions of a table, in ascending id; for a template without any
+// translation or fuzzy flag.
+std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& table,
+                                  bool isTemplate = false);
 
-// The definitions whose texts a PO file cannot carry unchanged (see PoForm), as
-// "<id> <name>: <which text>" lines.
+// The definitions whose texts a PO file cannot carry unchanged (see PoTextForm.h), as
+// "<id> <name>: <which text> ..." lines.
 std::vector<std::string> PoLossyTexts(const StringDefTable& table);
 
 // What an import found worth telling about one entry.
 enum class PoIssueKind {
-    NoId,                // the entry has no context starting with an id; ignored
+    NoId,                // no id in its context or references, and (without a context) its
+                         // msgid is not the default text of exactly one string; ignored
+    FoundByMsgid,        // no id, but its msgid is the default text of exactly one string,
+                         // which it was taken for
     UnknownId,           // no definition has this id; ignored
     RepeatedId,          // a second entry for an id already taken from this file; ignored
     DefaultTextChanged,  // msgid is not the definition's default text: its translation, if any,
                          // is taken but not marked translated
+    FuzzyGuess,          // a fuzzy entry whose msgid is not the default text, or that msgmerge
+                         // filled from another entry: its msgstr is a guess; ignored
+    HeaderAsTranslation, // the msgstr is a PO header (msgmerge's guess for an empty msgid);
+                         // ignored
+    ControlsDiffer,      // the msgstr's control characters differ from the default text's:
+                         // taken but not marked translated
 };
 
 struct PoIssue {
     PoIssueKind kind;
     uint16_t id = 0;
-    std::string context;  // the entry's msgctxt (or its msgid for NoId)
+    std::string entry;  // how the entry is named: msgctxt "..." or msgid "..."
 };
 
 // One line for a person: what happened to the entry and why.
@@ -77,16 +96,27 @@ std::string PoIssueText(const PoIssue& issue);
 struct PoImportSummary {
     size_t marked = 0;       // translations taken and marked translated
     size_t unmarked = 0;     // translations taken but not marked (fuzzy, or the default changed)
+    size_t cleared = 0;      // translations cleared by a fuzzy entry with an empty msgstr
     size_t empty = 0;        // entries without a translation: nothing changed
     std::vector<PoIssue> issues;
 };
 
-// Takes the translations of `entries` into `table` by the id in each entry's context:
-// - an entry with an empty msgstr changes nothing;
+// Takes the translations of `entries` into `table`. Each entry finds its definition by the id
+// at the start of its context, else by its "id:" reference (XLIFF and CSV conversions drop the
+// context), else, when it has no context, by its msgid when that is the default text of
+// exactly one definition (reported). Then:
+// - a msgstr that is a PO header is never taken;
+// - a fuzzy entry whose msgid is not the current default text, or whose previous context
+//   ("#|", msgmerge --previous) names another entry, is a guess and is not taken;
+// - a fuzzy entry with an empty msgstr clears the translation (how translators clear one);
+//   any other entry with an empty msgstr changes nothing;
 // - otherwise the translation becomes the msgstr (unless the msgstr is exactly what the export
 //   writes for the current translation, which then stays as stored, byte for byte);
-// - a non-fuzzy entry whose msgid is the current default text marks the definition translated
-//   (an existing non-zero flag is kept, else it becomes 15); any other entry clears the flag.
+// - a non-fuzzy entry whose msgid is the current default text and whose control characters
+//   are those of the default text marks the definition translated (an existing non-zero flag
+//   is kept, else it becomes 15); any other entry clears the flag. An entry found without its
+//   context that offers the stored unmarked translation unchanged leaves it unmarked: the tools
+//   that drop msgctxt may have dropped the fuzzy flag too.
 PoImportSummary ImportPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table);
 
 }  // namespace quorvel

@@ -225,8 +225,17 @@ void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& r
                 entry.extractedComment.pop_back();
             entry.fuzzy = po_message_is_fuzzy(message) != 0;
             for (int i = 0; po_filepos_t pos = po_message_filepos(message, i); ++i) {
-                if (auto ref = convert(po_filepos_file(pos))) entry.references.push_back(std::move(*ref));
+                auto ref = convert(po_filepos_file(pos));
+                if (!ref) continue;
+                // "#: id:7" is read by the library as line 7 of a file "id": put it together again.
+                size_t line = po_filepos_start_line(pos);
+                if (line != static_cast<size_t>(-1)) *ref += ":" + std::to_string(line);
+                entry.references.push_back(std::move(*ref));
             }
+            if (const char* previous = po_message_prev_msgctxt(message))
+                entry.previousContext = convert(previous).value_or("");
+            if (const char* previous = po_message_prev_msgid(message))
+                entry.previousMsgid = convert(previous).value_or("");
             result.entries.push_back(std::move(entry));
         }
         po_message_iterator_free(iterator);
@@ -290,12 +299,14 @@ PoReadResult ReadPoFile(const std::filesystem::path& path) {
 
 namespace {
 
-po_file_t buildFile(const std::string& header, const std::vector<PoEntry>& entries) {
+po_file_t buildFile(const std::string& header, const std::vector<PoEntry>& entries,
+                    bool headerFuzzy) {
     po_file_t file = po_file_create();
     po_message_iterator_t iterator = po_message_iterator(file, nullptr);
     po_message_t head = po_message_create();
     po_message_set_msgid(head, "");
     po_message_set_msgstr(head, header.c_str());
+    if (headerFuzzy) po_message_set_fuzzy(head, 1);
     po_message_insert(iterator, head);
     for (const PoEntry& entry : entries) {
         po_message_t message = po_message_create();
@@ -303,6 +314,7 @@ po_file_t buildFile(const std::string& header, const std::vector<PoEntry>& entri
         po_message_set_msgid(message, entry.msgid.c_str());
         po_message_set_msgstr(message, entry.msgstr.c_str());
         if (entry.fuzzy) po_message_set_fuzzy(message, 1);
+        if (entry.noCFormat) po_message_set_format(message, "c-format", 0);
         if (!entry.extractedComment.empty())
             po_message_set_extracted_comments(message, entry.extractedComment.c_str());
         for (const std::string& reference : entry.references)
@@ -402,9 +414,9 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
 }  // namespace
 
 PoWriteResult WritePoFile(const std::filesystem::path& path, const std::string& header,
-                          const std::vector<PoEntry>& entries) {
+                          const std::vector<PoEntry>& entries, bool headerFuzzy) {
     PoWriteResult result;
-    po_file_t file = buildFile(header, entries);
+    po_file_t file = buildFile(header, entries, headerFuzzy);
     std::string bytes, error;
     const bool made = libraryBytes(file, entries.size() + 1, entries.empty() ? "" : entries.back().msgid, bytes, error);
     po_file_free(file);

@@ -2,6 +2,7 @@
 // Reading and writing gettext PO files through gettext's own PO library, so that escapes,
 // multi-line strings, flags and comments are exactly as gettext defines them.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,13 @@ struct PoEntry {
     std::string msgid;
     std::string msgstr;
     bool fuzzy = false;
+    bool noCFormat = false;          // written as "#, no-c-format"; not read back
     std::string extractedComment;    // the "#." lines, joined with '\n'
-    std::vector<std::string> references;  // the "#:" places, without line numbers
+    std::vector<std::string> references;  // the "#:" places, "file" or "file:line"
+    // The "#|" lines msgmerge --previous leaves on a fuzzy entry: what the entry it took the
+    // translation from said. Read only.
+    std::optional<std::string> previousContext;
+    std::optional<std::string> previousMsgid;
 };
 
 struct PoReadResult {
@@ -37,11 +43,11 @@ struct PoWriteResult {
     std::string error;  // what went wrong, naming the file
 };
 
-// Writes a UTF-8 PO file: the header entry (msgid "", msgstr `header`) followed by the entries
-// in the given order. The file is written beside the target under a temporary name, flushed,
+// Writes a UTF-8 PO file: the header entry (msgid "", msgstr `header`, fuzzy when
+// `headerFuzzy`, as templates have it) followed by the entries in the given order. The file is written beside the target under a temporary name, flushed,
 // and then renamed over the target, so a failure never leaves a partial file behind.
 // The path "-" writes to standard output.
 PoWriteResult WritePoFile(const std::filesystem::path& path, const std::string& header,
-                          const std::vector<PoEntry>& entries);
+                          const std::vector<PoEntry>& entries, bool headerFuzzy = false);
 
 }  // namespace quorvel

@@ -122,14 +122,34 @@ TEST(PoCli, ExportPassesMsgfmtAndMsgcatKeepsIt) {
     EXPECT_NE(po.find("\"PO-Revision-Date: 1970-01-02 00:00+0000\\n\""), std::string::npos);
     EXPECT_NE(po.find("\"Language: de\\n\""), std::string::npos);
     EXPECT_NE(po.find("\"Project-Id-Version: strings 1.03\\n\""), std::string::npos);
-    EXPECT_NE(po.find("#. Soft key\n#: Menus\n#, fuzzy\nmsgctxt \"102 MENU_BACK\"\nmsgid \"Back\"\n"),
+    EXPECT_NE(po.find("#. Soft key\n#: id:102 Menus\n#, fuzzy\nmsgctxt \"102 MENU_BACK\"\nmsgid \"Back\"\n"),
               std::string::npos) << po;
+    EXPECT_NE(po.find("#, no-c-format\nmsgctxt \"200 ERR_TEMP\""), std::string::npos) << po;
+    EXPECT_NE(po.find("msgid \"Alarm\u2407\""), std::string::npos) << po;  // no "\a" escape
 
     CliRun check = run(dir, "msgfmt -c --check-format -o /dev/null de.po");
     EXPECT_EQ(check.code, 0) << check.err;
     CliRun cat = run(dir, "msgcat de.po -o cat.po");
     ASSERT_EQ(cat.code, 0) << cat.err;
     EXPECT_EQ(readText(dir / "cat.po"), po);
+}
+
+TEST(PoCli, TemplateByNameOrFlag) {
+    Scratch dir;
+    writeSample(dir / "strings.strdef");
+    const std::pair<std::string, std::string> cases[] = {
+        {"-o strings.pot", "strings.pot"}, {"--template -o de.po", "de.po"}, {"--template -o -", ".out"}};
+    for (const auto& [args, written] : cases) {
+        SCOPED_TRACE(args);
+        CliRun exported = run(dir, kCli + " po-export strings.strdef " + args);
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        const std::string pot = readText(dir / written);
+        EXPECT_EQ(pot.rfind("#, fuzzy\nmsgid \"\"\n", 0), 0u) << pot;
+        EXPECT_NE(pot.find("\"Language: \\n\""), std::string::npos);
+        EXPECT_NE(pot.find("msgctxt \"100 MENU_MAIN\"\nmsgid \"Main menu\"\nmsgstr \"\"\n"), std::string::npos);
+        EXPECT_EQ(pot.find("fuzzy", 10), std::string::npos) << pot;  // only the header's
+        EXPECT_EQ(pot.find("Hauptmen"), std::string::npos);
+    }
 }
 
 TEST(PoCli, ExportThenImportLeavesTheFileAsItWas) {
@@ -201,6 +221,8 @@ TEST(PoCli, FailuresExitOneAndWriteNothing) {
     std::ofstream(dir / "plural.po") << "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\n"
                                         "msgstr[1] \"Dateien\"\n";
     std::ofstream(dir / "ok.po") << "";
+    std::ofstream(dir / "cr.po") << "\r\r\n\r";
+    std::ofstream(dir / "header.po") << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
 
     struct Case {
         const char* what;
@@ -212,6 +234,9 @@ TEST(PoCli, FailuresExitOneAndWriteNothing) {
         {"malformed PO", "po-import strings.strdef bad.po -o out.strdef", 1, "bad.po:4: end-of-line within string"},
         {"plural forms", "po-import strings.strdef plural.po -o out.strdef", 1, "plural forms"},
         {"missing PO", "po-import strings.strdef none.po -o out.strdef", 1, "none.po"},
+        {"empty PO", "po-import strings.strdef ok.po -o out.strdef", 1, "ok.po: holds no entries"},
+        {"line ends only", "po-import strings.strdef cr.po -o out.strdef --strict", 1, "cr.po: holds no entries"},
+        {"header only", "po-import strings.strdef header.po -o out.strdef", 1, "header.po: holds no entries"},
         {"missing definitions", "po-import none.strdef ok.po -o out.strdef", 1, "none.strdef"},
         {"not to be saved over", "po-import locked.strdef ok.po -o locked.strdef", 1, "won't be able to save"},
         {"export of missing file", "po-export none.strdef -o out.po", 1, "none.strdef"},

@@ -112,6 +112,7 @@ TEST(PoExport, EntriesHoldContextTextsFlagsAndComments) {
     EXPECT_EQ(po.entries.back().context, "65535 LAST");
     EXPECT_NE(po.header.find("Language: de\n"), std::string::npos);
     EXPECT_NE(po.header.find("charset=UTF-8"), std::string::npos);
+    EXPECT_NE(po.header.find("Plural-Forms: nplurals=1; plural=0;\n"), std::string::npos);
 
     struct Expected {
         const char* context;
@@ -137,17 +138,19 @@ TEST(PoExport, EntriesHoldContextTextsFlagsAndComments) {
         EXPECT_EQ(e->msgstr, want.msgstr);
         EXPECT_EQ(e->fuzzy, want.fuzzy);
     }
+    // Control characters as control pictures; tab and line breaks as they are.
     EXPECT_EQ(findEntry(po.entries, "5 MSG_SPECIAL")->msgid,
-              toUtf8(u"Bell\u0007 back\u0008 tab\t \u20AC \U0001F600 \u00B0C"));
+              toUtf8(u"Bell\u2407 back\u2408 tab\t \u20AC \U0001F600 \u00B0C"));
 
     const PoEntry* settings = findEntry(po.entries, "1 MENU_SETTINGS");
     EXPECT_EQ(settings->extractedComment, "Title of the settings menu");
     // One reference per tree item showing the string. Blanks in labels become no-break spaces,
     // so that each path stays one reference; a line break would end the comment line.
     EXPECT_EQ(settings->references,
-              (std::vector<std::string>{"Menus/Settings\u00A0page", "Messages\u00A0and\u00A0more"}));
+              (std::vector<std::string>{"id:1", "Menus/Settings\u00A0page", "Messages\u00A0and\u00A0more"}));
     EXPECT_EQ(findEntry(po.entries, "4 MSG_TWO_LINES")->extractedComment, "first line\nsecond line");
-    EXPECT_TRUE(findEntry(po.entries, "7 MSG_PADDED")->references.empty());  // top level: no blocks
+    EXPECT_EQ(findEntry(po.entries, "7 MSG_PADDED")->references,
+              std::vector<std::string>{"id:7"});  // top level: no blocks
 }
 
 TEST(PoExport, DeepTreeReferencesShowTheInnermostBlocks) {
@@ -159,19 +162,21 @@ TEST(PoExport, DeepTreeReferencesShowTheInnermostBlocks) {
     tree.insertLast(item, u"DEEP", 1);
     std::vector<PoEntry> entries = PoEntriesFor(tree, table);
     ASSERT_EQ(entries.size(), 1u);
-    ASSERT_EQ(entries[0].references.size(), 1u);
-    EXPECT_EQ(entries[0].references[0], ".../b/b/b/b/b/b/b/b");
+    ASSERT_EQ(entries[0].references.size(), 2u);
+    EXPECT_EQ(entries[0].references[1], ".../b/b/b/b/b/b/b/b");
 }
 
 TEST(PoExport, TextsPoCannotCarryAreNamed) {
     StringDefTable table;
     define(table, 1, "NUL", std::u16string(u"a\0b", 3));
     define(table, 2, "SURROGATE", u"ok", std::u16string(1, char16_t(0xD800)), 15);
-    define(table, 3, "FINE", u"fine \U0001F600");
+    define(table, 3, "FINE", u"fine \U0001F600 \u0007", u"", 0, u"\u2407 in a description is fine");
+    define(table, 4, "PICTURE", u"\u2407 stands for U+0007");
     std::vector<std::string> lossy = PoLossyTexts(table);
-    ASSERT_EQ(lossy.size(), 2u);
+    ASSERT_EQ(lossy.size(), 3u);
     EXPECT_NE(lossy[0].find("1 NUL: the default text"), std::string::npos);
     EXPECT_NE(lossy[1].find("2 SURROGATE: the translation"), std::string::npos);
+    EXPECT_NE(lossy[2].find("4 PICTURE: the default text holds a control picture"), std::string::npos);
 }
 
 TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
@@ -236,7 +241,17 @@ TEST(PoImport, RulesForOneEntry) {
         {"changed default is not marked", u"", 0, entry("Hi", "Hallo", false), u"Hallo", 0,
          PoIssueKind::DefaultTextChanged},
         {"empty msgstr changes nothing", u"Hallo", 15, entry("Hello\r\n", "", false), u"Hallo", 15, {}},
-        {"empty fuzzy msgstr changes nothing", u"Hallo", 0, entry("Hello\r\n", "", true), u"Hallo", 0, {}},
+        {"empty fuzzy msgstr clears", u"Hallo", 15, entry("Hello\r\n", "", true), u"", 0, {}},
+        {"stale empty fuzzy msgstr does not clear", u"Hallo", 15, entry("Hi", "", true), u"Hallo", 15,
+         PoIssueKind::FuzzyGuess},
+        {"stale fuzzy entry is a guess", u"Hallo", 15, entry("Hi", "Servus", true), u"Hallo", 15,
+         PoIssueKind::FuzzyGuess},
+        {"header guessed onto the entry", u"", 0,
+         entry("Hello\r\n", "Project-Id-Version: x 1.00\nContent-Type: text/plain; charset=UTF-8\n", true),
+         u"", 0, PoIssueKind::HeaderAsTranslation},
+        {"header confirmed by somebody is still no translation", u"Hallo", 15,
+         entry("Hello\r\n", "Project-Id-Version: x 1.00\n", false), u"Hallo", 15,
+         PoIssueKind::HeaderAsTranslation},
         {"export's adjusted form keeps the stored bytes", u"Hallo", 15,
          entry("Hello\r\n", "Hallo\r\n", false), u"Hallo", 15, {}},
         {"a real change at the ends is taken", u"Hallo", 15, entry("Hello\r\n", "Hallo!\r\n", false),
@@ -244,6 +259,8 @@ TEST(PoImport, RulesForOneEntry) {
         {"context with the id only", u"", 0, entry("Hello\r\n", "Hallo", false, "10"), u"Hallo", 15, {}},
         {"unknown id", u"x", 15, entry("Hello\r\n", "Hallo", false, "11 NAME"), u"x", 15, PoIssueKind::UnknownId},
         {"id out of range", u"x", 15, entry("Hello\r\n", "Hallo", false, "65546 NAME"), u"x", 15, PoIssueKind::NoId},
+        {"another context is not looked up by msgid", u"x", 15, entry("Hello\r\n", "Hallo", false, "menu"), u"x", 15,
+         PoIssueKind::NoId},
         {"context without id", u"x", 15, entry("Hello\r\n", "Hallo", false, "NAME 10"), u"x", 15, PoIssueKind::NoId},
         {"digits glued to the name", u"x", 15, entry("Hello\r\n", "Hallo", false, "10NAME"), u"x", 15, PoIssueKind::NoId},
     };
@@ -263,6 +280,144 @@ TEST(PoImport, RulesForOneEntry) {
             EXPECT_EQ(summary.issues[0].kind, *c.wantIssue);
         }
         EXPECT_EQ(table.count(), 1u);
+    }
+}
+
+PoEntry entryFor(std::string context, std::string msgid, std::string msgstr, bool fuzzy = false) {
+    PoEntry e;
+    e.hasContext = !context.empty();
+    e.context = std::move(context);
+    e.msgid = std::move(msgid);
+    e.msgstr = std::move(msgstr);
+    e.fuzzy = fuzzy;
+    return e;
+}
+
+// U+0008 starts inverted text and U+0007 ends it. PO files show them as control pictures;
+// translate-toolkit turns gettext's "\b" and "\a" into a backslash and a letter.
+TEST(PoImport, ControlCharactersMustMatchTheDefaultText) {
+    const std::string defaultText = toUtf8(u"\u2408RUNNING\u2407 now");
+    struct Case {
+        const char* what;
+        std::string msgid, msgstr;
+        std::u16string wantTranslation;
+        int32_t wantTranslated;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"pictures", defaultText, toUtf8(u"\u2408L\u00C4UFT\u2407 jetzt"), u"\bL\u00C4UFT\a jetzt", 15, false},
+        {"raw controls of older files", "\bRUNNING\a now", "\bL\u00C4UFT\a jetzt", u"\bL\u00C4UFT\a jetzt", 15, false},
+        {"escapes read as backslash and letter", defaultText, toUtf8(u"\\bL\u00C4UFT\\a jetzt"),
+         u"\\bL\u00C4UFT\\a jetzt", 0, true},
+        {"a mark lost", defaultText, toUtf8(u"\u2408L\u00C4UFT jetzt"), u"\bL\u00C4UFT jetzt", 0, true},
+        {"marks swapped", defaultText, toUtf8(u"\u2407L\u00C4UFT\u2408 jetzt"), u"\aL\u00C4UFT\b jetzt", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringDefTable table;
+        define(table, 1, "RUN", u"\bRUNNING\a now");
+        PoImportSummary summary = ImportPoEntries({entryFor("1 RUN", c.msgid, c.msgstr)}, table);
+        EXPECT_EQ(toUtf8(table.find(1)->translation), toUtf8(c.wantTranslation));
+        EXPECT_EQ(table.find(1)->translated, c.wantTranslated);
+        ASSERT_EQ(summary.issues.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_EQ(summary.issues[0].kind, PoIssueKind::ControlsDiffer);
+        }
+    }
+    // A stored translation offered back unchanged stays as it is, whatever its marks.
+    StringDefTable table;
+    define(table, 1, "RUN", u"\bRUNNING\a", u"L\u00C4UFT", 15);
+    PoImportSummary summary = ImportPoEntries({entryFor("1 RUN", toUtf8(u"\u2408RUNNING\u2407"), toUtf8(u"L\u00C4UFT"))}, table);
+    EXPECT_TRUE(summary.issues.empty());
+    EXPECT_EQ(table.find(1)->translated, 15);
+}
+
+// XLIFF and CSV conversions drop msgctxt (and CSV the fuzzy flag); the "id:" reference or,
+// failing that, a msgid unique among the default texts finds the definition.
+TEST(PoImport, EntriesWithoutContext) {
+    auto lost = [](std::vector<std::string> references, std::string msgid, std::string msgstr) {
+        PoEntry e = entryFor("", std::move(msgid), std::move(msgstr));
+        e.references = std::move(references);
+        return e;
+    };
+    StringDefTable table;
+    define(table, 10, "A", u"Hello", u"", 0);
+    define(table, 11, "B", u"Same", u"", 0);
+    define(table, 12, "C", u"Same", u"", 0);
+    define(table, 13, "D", u"Unique", u"", 0);
+    define(table, 14, "E", u"Draft", u"Entwurf", 0);
+    define(table, 15, "F", u"Done", u"Fertig", 15);
+    PoImportSummary summary = ImportPoEntries(
+        {lost({"Menus", "id:10"}, "Hello", "Hallo"),          // reference, not the first one
+         lost({"id:11+Menus"}, "Same", "Gleich"),             // as csv2po writes locations
+         lost({}, "Same", "Ambiguous"),                        // two strings have this default
+         lost({}, "Unique", "Einzig"),                         // the last resort
+         lost({"id:14"}, "Draft", "Entwurf"),                  // unmarked, handed back unchanged
+         lost({"id:15"}, "Done", "Fertig")},
+        table);
+    EXPECT_EQ(table.find(10)->translation, u"Hallo");
+    EXPECT_EQ(table.find(10)->translated, 15);
+    EXPECT_EQ(table.find(11)->translation, u"Gleich");
+    EXPECT_EQ(table.find(12)->translation, u"");
+    EXPECT_EQ(table.find(13)->translation, u"Einzig");
+    EXPECT_EQ(table.find(13)->translated, 15);
+    EXPECT_EQ(table.find(14)->translated, 0);
+    EXPECT_EQ(table.find(15)->translated, 15);
+    ASSERT_EQ(summary.issues.size(), 2u);
+    EXPECT_EQ(summary.issues[0].kind, PoIssueKind::NoId);
+    EXPECT_EQ(summary.issues[1].kind, PoIssueKind::FoundByMsgid);
+    EXPECT_EQ(summary.issues[1].id, 13);
+}
+
+// msgmerge --previous leaves "#|" lines on the fuzzy entries it filled: a translation taken from
+// another id (or from the header, which has no context) is a guess.
+TEST(PoImport, FuzzyEntriesMsgmergeFilledFromOtherEntries) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> previousContext, previousMsgid;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"from another id", "3 TOO_HIGH", "Too high", false},
+        {"from the header", std::nullopt, "", false},
+        {"from its own older text", "4 TOO_LOW", "Too low!", true},
+        {"no previous lines", std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringDefTable table;
+        define(table, 4, "TOO_LOW", u"Too low");
+        PoEntry entry = entryFor("4 TOO_LOW", "Too low", "Zu hoch", true);
+        entry.previousContext = c.previousContext;
+        entry.previousMsgid = c.previousMsgid;
+        PoImportSummary summary = ImportPoEntries({entry}, table);
+        EXPECT_EQ(table.find(4)->translation, c.taken ? u"Zu hoch" : u"");
+        EXPECT_EQ(table.find(4)->translated, 0);
+        EXPECT_EQ(summary.issues.size(), c.taken ? 0u : 1u);
+    }
+}
+
+TEST(PoExport, TemplateHasNoTranslationsAndTheHeaderMsginitFillsIn) {
+    Scratch dir;
+    Sample sample;
+    define(sample.table, 9, "PERCENT", u"50 % done");
+    PoExportOptions options{"sample 1.02", "de", "2026-01-02 03:04+0000", "test", true};
+    ASSERT_TRUE(WritePoFile(dir / "t.pot", PoHeaderText(options),
+                            PoEntriesFor(sample.tree, sample.table, true), true).ok);
+    const std::string text = readText(dir / "t.pot");
+    EXPECT_EQ(text.rfind("#, fuzzy\nmsgid \"\"\n", 0), 0u) << text;
+    for (const char* field : {"\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\"", "\"Language: \\n\"",
+                              "\"POT-Creation-Date: 2026-01-02 03:04+0000\\n\""})
+        EXPECT_NE(text.find(field), std::string::npos) << field;
+    EXPECT_NE(text.find("#, no-c-format\nmsgctxt \"9 PERCENT\""), std::string::npos) << text;
+
+    PoReadResult po = ReadPoFile(dir / "t.pot");
+    ASSERT_TRUE(po.ok);
+    ASSERT_EQ(po.entries.size(), sample.table.count());
+    for (const PoEntry& e : po.entries) {
+        SCOPED_TRACE(e.context);
+        EXPECT_EQ(e.msgstr, "");
+        EXPECT_FALSE(e.fuzzy);
     }
 }
 
@@ -311,7 +466,7 @@ msgid ""
 "Line two \"quoted\" \\ done"
 msgstr ""
 "Zeile 1\r\n"
-"Zeile 2 \"zitiert\" \\ \t\a"
+"Zeile 2 \"zitiert\" \\ \t"
 
 msgctxt "7 MSG_PADDED"
 msgid "Padded"
@@ -334,7 +489,7 @@ msgstr "Gepolstert"
     EXPECT_EQ(sample.table.find(1)->translation, u"Einstellungen");
     EXPECT_EQ(sample.table.find(2)->translation, u"Zur\u00FCck");
     EXPECT_EQ(sample.table.find(2)->translated, 0);
-    EXPECT_EQ(sample.table.find(4)->translation, u"Zeile 1\r\nZeile 2 \"zitiert\" \\ \t\u0007");
+    EXPECT_EQ(sample.table.find(4)->translation, u"Zeile 1\r\nZeile 2 \"zitiert\" \\ \t");
     EXPECT_EQ(sample.table.find(4)->translated, 15);
     EXPECT_EQ(sample.table.find(7)->translation, u"Gepolstert");
     EXPECT_EQ(sample.table.find(8)->translation, u"Flagge eins");  // the obsolete entry did nothing

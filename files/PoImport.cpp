@@ -1,0 +1,181 @@
+// Taking the translations of a PO file into the definitions: finding each entry's definition,
+// telling real translations from the guesses tools leave behind, and the marks.
+#include <map>
+#include <set>
+
+#include "files/PoExchange.h"
+#include "model/TextCodec.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr uint16_t kTranslatedFlag = 15;  // the value the program sets a flag to
+
+// A text in a one-line message: control characters become blanks, long texts are cut.
+std::string shown(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 60)) out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    if (text.size() > 60) out += "...";
+    return "\"" + out + "\"";
+}
+
+std::string entryName(const PoEntry& entry) {
+    return entry.hasContext ? "msgctxt " + shown(entry.context) : "msgid " + shown(entry.msgid);
+}
+
+// How an entry found its definition.
+enum class Found { ByContext, ByReference, ByMsgid, NotFound };
+
+struct Match {
+    Found how = Found::NotFound;
+    std::optional<uint16_t> id;
+};
+
+// Default texts that belong to exactly one definition, for entries that lost their ids.
+class UniqueDefaults {
+public:
+    explicit UniqueDefaults(const StringDefTable& table) {
+        for (const auto& [id, def] : table) {
+            auto [it, inserted] = ids_.emplace(PoTextUtf8(def.defaultText), id);
+            if (!inserted) it->second.reset();
+        }
+    }
+    std::optional<uint16_t> find(const std::string& msgid) const {
+        auto it = ids_.find(msgid);
+        return it != ids_.end() ? it->second : std::nullopt;
+    }
+
+private:
+    std::map<std::string, std::optional<uint16_t>> ids_;
+};
+
+// The context first; then the "id:" reference, which XLIFF and CSV conversions keep (they drop
+// msgctxt, or put their locations there for an empty msgid); the msgid only for entries that
+// have no context at all: a context that is somebody else's is no hint.
+Match locate(const PoEntry& entry, const UniqueDefaults& defaults) {
+    if (entry.hasContext)
+        if (auto id = PoIdOfContext(entry.context)) return {Found::ByContext, id};
+    for (const std::string& reference : entry.references)
+        if (auto id = PoIdOfReference(reference)) return {Found::ByReference, id};
+    if (!entry.hasContext)
+        if (auto id = defaults.find(entry.msgid)) return {Found::ByMsgid, id};
+    return {};
+}
+
+// A header's fields, as msgmerge puts them into an entry whose msgid is empty, like the header's.
+bool looksLikeHeader(std::string_view text) {
+    return text.rfind("Project-Id-Version:", 0) == 0 ||
+           text.find("Content-Type: text/plain; charset=") != std::string_view::npos;
+}
+
+// msgmerge --previous shows where a fuzzy entry's msgstr came from: another id, or another
+// text of an entry without a context, means the msgstr was made for another string.
+bool filledFromAnotherEntry(const PoEntry& entry, uint16_t id) {
+    if (!entry.fuzzy) return false;
+    if (entry.previousContext) return PoIdOfContext(*entry.previousContext) != id;
+    return entry.previousMsgid.has_value() && *entry.previousMsgid != entry.msgid;
+}
+
+}  // namespace
+
+std::string PoIssueText(const PoIssue& issue) {
+    const std::string id = std::to_string(issue.id);
+    switch (issue.kind) {
+        case PoIssueKind::NoId:
+            return "entry " + issue.entry +
+                   ": no id at the start of its msgctxt, no id:<id> reference, and (without "
+                   "msgctxt) no msgid that is the default text of exactly one string; ignored";
+        case PoIssueKind::FoundByMsgid:
+            return issue.entry + ": no id in its msgctxt or its references; taken for id " + id +
+                   ", the one string with this default text";
+        case PoIssueKind::UnknownId:
+            return issue.entry + ": there is no string with id " + id + "; ignored";
+        case PoIssueKind::RepeatedId:
+            return issue.entry + ": id " + id + " was already taken from an earlier entry; ignored";
+        case PoIssueKind::DefaultTextChanged:
+            return issue.entry + ": the msgid is not the current default text; not marked translated";
+        case PoIssueKind::FuzzyGuess:
+            return issue.entry +
+                   ": fuzzy, and its msgid is not the current default text or msgmerge took its "
+                   "msgstr from another entry: a guess; ignored";
+        case PoIssueKind::HeaderAsTranslation:
+            return issue.entry + ": the msgstr is a PO header, not a translation; ignored";
+        case PoIssueKind::ControlsDiffer:
+            return issue.entry +
+                   ": the control characters of the msgstr differ from those of the default text "
+                   "(\u2408 \u2407); not marked translated";
+    }
+    return {};
+}
+
+PoImportSummary ImportPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table) {
+    PoImportSummary summary;
+    const UniqueDefaults defaults(table);
+    std::set<uint16_t> taken;
+    for (const PoEntry& entry : entries) {
+        const std::string name = entryName(entry);
+        const Match match = locate(entry, defaults);
+        if (!match.id) {
+            summary.issues.push_back({PoIssueKind::NoId, 0, name});
+            continue;
+        }
+        const uint16_t id = *match.id;
+        auto report = [&](PoIssueKind kind) { summary.issues.push_back({kind, id, name}); };
+        StringDef* def = table.find(id);
+        if (def == nullptr) {
+            report(PoIssueKind::UnknownId);
+            continue;
+        }
+        if (!taken.insert(id).second) {
+            report(PoIssueKind::RepeatedId);
+            continue;
+        }
+        if (match.how == Found::ByMsgid) report(PoIssueKind::FoundByMsgid);
+
+        const bool sameDefault = entry.msgid == PoTextUtf8(def->defaultText) ||
+                                 PoDeviceText(entry.msgid) == PoForm(def->defaultText);
+        if (looksLikeHeader(entry.msgstr) && !looksLikeHeader(entry.msgid)) {
+            report(PoIssueKind::HeaderAsTranslation);
+            continue;
+        }
+        if (entry.fuzzy && (!sameDefault || filledFromAnotherEntry(entry, id))) {
+            report(PoIssueKind::FuzzyGuess);
+            continue;
+        }
+        if (!sameDefault) report(PoIssueKind::DefaultTextChanged);
+
+        if (entry.msgstr.empty()) {
+            if (entry.fuzzy && !def->translation.empty()) {
+                def->translation.clear();
+                def->translated = 0;
+                ++summary.cleared;
+            } else {
+                ++summary.empty;
+            }
+            continue;
+        }
+
+        const bool asExported = entry.msgstr == toUtf8(PoMsgstr(*def));
+        bool controlsAgree = true;
+        if (!asExported) {
+            def->translation = PoDeviceText(entry.msgstr);
+            controlsAgree = PoControlCharacters(def->translation) ==
+                            PoControlCharacters(PoForm(def->defaultText));
+            if (!controlsAgree) report(PoIssueKind::ControlsDiffer);
+        }
+        // CSV conversions drop the fuzzy flag along with the context: an unmarked translation
+        // handed back unchanged by a tool that dropped the context was confirmed by nobody.
+        const bool unconfirmed = match.how != Found::ByContext && asExported && def->translated == 0;
+        if (!entry.fuzzy && sameDefault && controlsAgree && !unconfirmed) {
+            if (def->translated == 0) def->translated = kTranslatedFlag;
+            ++summary.marked;
+        } else {
+            def->translated = 0;
+            ++summary.unmarked;
+        }
+    }
+    return summary;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,37 @@
+#pragma once
+// How the texts of definitions look in PO files.
+//
+// PO texts end at a NUL character and are UTF-8: a text is cut at its first U+0000 and a lone
+// surrogate becomes U+FFFD.
+//
+// Control characters other than tab, line feed and carriage return (the device's U+0008, which
+// starts inverted text, and U+0007, which ends it, among them) are written as their Unicode
+// control pictures, U+2401 to U+241F: U+0008 as "␈", U+0007 as "␇". gettext would write them
+// as the escapes "\b" and "\a", which translate-toolkit (and every tool built on it) reads as a
+// backslash and a letter, and XML, hence XLIFF, cannot hold them at all. A control picture is an
+// ordinary character that every tool keeps, and it shows translators where the marks are.
+// Reading takes both the pictures and raw control characters.
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// A text cut at its first NUL, with lone surrogates replaced: what a PO file can carry.
+std::u16string PoForm(std::u16string_view text);
+
+// A text as the PO file shows it: PoForm with control characters as control pictures.
+std::u16string PoText(std::u16string_view text);
+std::string PoTextUtf8(std::u16string_view text);
+
+// A PO text back as a definition's text: control pictures become control characters.
+std::u16string PoDeviceText(std::string_view utf8);
+
+// The control characters of a text that PO files show as pictures, in order; pictures count
+// as the characters they stand for.
+std::u16string PoControlCharacters(std::u16string_view text);
+
+// Whether a text holds a control picture itself, which a PO file would give back as the
+// control character.
+bool PoHasControlPicture(std::u16string_view text);
+
+}  // namespace quorvel

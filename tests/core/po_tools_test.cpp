@@ -1,0 +1,150 @@
+// PO files through the tools translators and agencies use: gettext's msgmerge and msginit,
+// translate-toolkit's library and its XLIFF and CSV converters. Each path starts from a PO file
+// (or template) that quorvel-cli wrote, ends in a PO file that po-import takes, and compares
+// `quorvel-cli dump` of the result with the file the translations came from.
+#include <gtest/gtest.h>
+
+#include "files/DefinitionFile.h"
+#include "model/TextCodec.h"
+#include "support/FileTestSupport.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::runCommand;
+using testing::shellQuote;
+
+// A release as translators get it: translated, fuzzy (stored but not marked) and untranslated
+// strings, line breaks, a printf-like %, a tab and quotes, the device's inversion marks
+// U+0008 and U+0007, and a string whose default text is empty (new in this release).
+void writeRelease(const fs::path& file, bool withTranslations) {
+    struct Row {
+        uint16_t id;
+        const char* name;
+        std::u16string defaultText, translation;
+        int32_t translated;
+    };
+    const Row rows[] = {
+        {100, "MENU_MAIN", u"Main menu", u"Hauptmen\u00FC", 15},
+        {101, "MENU_BACK", u"Back", u"Zur\u00FCck", 0},
+        {102, "UNIT_MM", u"mm", u"", 0},
+        {200, "ERR_TEMP", u"Temperature too high:\r\n%d \u00B0C", u"Temperatur zu hoch:\r\n%d \u00B0C", 15},
+        {201, "STATE_RUN", u"\bRUNNING\a", u"\bL\u00C4UFT\a", 15},
+        {202, "TABLE_HEAD", u"Name\tValue \"quoted\"", u"Name\tWert \u201Ezitiert\u201C", 15},
+        {400, "NEW5", u"", u"", 0},
+    };
+    BlockTree tree;
+    StringDefTable table;
+    table.ver = 0x0105;
+    BlockTree::Item menus = tree.insertLast(BlockTree::NONE, u"Menus");
+    BlockTree::Item errors = tree.insertLast(BlockTree::NONE, u"Errors and states");
+    for (const Row& row : rows) {
+        StringDef& def = table.findOrInsert(row.id);
+        def.name = fromAscii(row.name);
+        def.defaultText = row.defaultText;
+        if (withTranslations) {
+            def.translation = row.translation;
+            def.translated = row.translated;
+        }
+        def.description = u"Shown on the device";
+        tree.insertLast(row.id < 200 ? menus : errors, def.name, row.id);
+    }
+    testing::writeBytes(file, WriteDefinitions(tree, table));
+}
+
+struct ToolPath {
+    const char* name;
+    // Shell commands run in the scratch folder, which holds translated.strdef, bare.strdef (the
+    // same release without translations) and de.po (po-export of translated.strdef); $CLI is
+    // quorvel-cli. They leave back.po.
+    const char* script;
+    const char* importInto;  // the definition file back.po is imported into
+    const char* expected;    // the file the result must dump like
+    const char* reported;    // what po-import must report on standard error ("" for nothing)
+    int exitCode = 0;
+};
+
+const char* const kPython = "/usr/bin/python3";  // the one translate-toolkit's package serves
+
+const ToolPath kPaths[] = {
+    {"msgmerge: the old translation onto a release with a new empty-default string",
+     // The translator's PO file from before string 400 existed, merged with the new template.
+     "msggrep --invert-match --msgctxt --regexp='^400 ' de.po -o old.po && "
+     "$CLI po-export bare.strdef -o new.pot >/dev/null && msgmerge --quiet old.po new.pot -o back.po",
+     "bare", "translated", "msgctxt \"400 NEW5\": the msgstr is a PO header, not a translation; ignored"},
+    {"translate-toolkit: every translation entered again through its library",
+     "$PYTHON - <<'EOF'\n"
+     "from translate.storage import po\n"
+     "store = po.pofile.parsefile('de.po')\n"
+     "for unit in store.units:\n"
+     "    if not unit.isheader() and unit.target:\n"
+     "        fuzzy = unit.isfuzzy()\n"
+     "        unit.target = str(unit.target)\n"
+     "        unit.markfuzzy(fuzzy)\n"
+     "store.savefile('back.po')\n"
+     "EOF",
+     "bare", "translated", ""},
+    {"po2xliff and xliff2po", "po2xliff --progress=none de.po de.xlf && xliff2po --progress=none de.xlf back.po",
+     "bare", "translated", ""},
+    // CSV has no fuzzy column: the unmarked translation comes back unchanged and stays unmarked.
+    {"po2csv and csv2po without a template",
+     "po2csv --progress=none de.po de.csv && csv2po --progress=none de.csv back.po",
+     "translated", "translated", ""},
+    {"po2csv and csv2po with the PO file as template",
+     "po2csv --progress=none de.po de.csv && csv2po --progress=none -t de.po de.csv back.po",
+     "bare", "translated", ""},
+    // A template holds no translations: the French PO file msginit makes brings in no German.
+    {"msginit on a template",
+     "$CLI po-export translated.strdef -o strings.pot >/dev/null && "
+     "msginit --no-translator --locale=fr -i strings.pot -o back.po",
+     "bare", "bare", ""},
+    {"an empty file", ": > back.po", "bare", "", "back.po: holds no entries", 1},
+    {"a file of line ends", "printf '\\r\\r\\n\\r' > back.po", "bare", "", "back.po: holds no entries", 1},
+};
+
+std::string dump(const fs::path& file) {
+    testing::RunResult r = testing::runCli("dump " + shellQuote(file.string()));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+}
+
+TEST(PoTools, EveryPathKeepsEveryTranslation) {
+    for (const char* tool : {"msgmerge", "msggrep", "msginit", "po2xliff", "xliff2po", "po2csv", "csv2po", kPython})
+        ASSERT_EQ(runCommand(std::string("command -v ") + tool).exitCode, 0)
+            << tool << " is missing: scripts/setup.sh installs gettext and translate-toolkit";
+
+    for (const ToolPath& path : kPaths) {
+        SCOPED_TRACE(path.name);
+        testing::ScratchDir dir;
+        writeRelease(dir / "translated.strdef", true);
+        writeRelease(dir / "bare.strdef", false);
+        const std::string in = "cd " + shellQuote(dir.path().string()) + " && ";
+        const std::string env = "CLI=" + shellQuote(QUORVEL_CLI_PATH) + " PYTHON=" + kPython + "; export CLI PYTHON; ";
+        testing::RunResult exported = testing::runCli("po-export translated.strdef -o de.po", dir.path());
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+
+        testing::RunResult tool = runCommand(in + env + "(\n" + path.script + "\n)");
+        ASSERT_EQ(tool.exitCode, 0) << tool.err;
+
+        const std::string target = std::string(path.importInto) + ".strdef";
+        testing::RunResult imported = testing::runCli("po-import " + target + " back.po -o after.strdef", dir.path());
+        EXPECT_EQ(imported.exitCode, path.exitCode) << imported.err;
+        if (*path.reported == '\0') {
+            EXPECT_EQ(imported.err, "");
+        } else {
+            EXPECT_NE(imported.err.find(path.reported), std::string::npos) << imported.err;
+        }
+        if (path.exitCode != 0) {
+            EXPECT_FALSE(fs::exists(dir / "after.strdef"));
+            continue;
+        }
+        const std::string expected = dump(dir / (std::string(path.expected) + ".strdef"));
+        const std::string after = dump(dir / "after.strdef");
+        EXPECT_EQ(after, expected) << testing::textDiff(expected, after)
+                                   << "\nback.po:\n" << testing::readText(dir / "back.po");
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
