@@ -263,7 +263,8 @@ void FileCommandsTest::failedSaveOnClosingKeepsTheWindowOpen() {
     QCOMPARE(e.hooks.messages.size(), 1);
     QCOMPARE(e.hooks.messages[0].caption, QStringLiteral("ERROR"));
     QCOMPARE(e.hooks.messages[0].icon, QMessageBox::Critical);
-    QVERIFY2(e.hooks.messages[0].text.contains(QStringLiteral("strdef")), qPrintable(e.hooks.messages[0].text));
+    QVERIFY2(e.hooks.messages[0].text.startsWith(QStringLiteral("Cannot write \"%1\": ").arg(file)),
+             qPrintable(e.hooks.messages[0].text));  // the user's file, not a temporary one
     QVERIFY(e.hooks.questions.isEmpty());
     QCOMPARE(e.def(2)->translation, std::u16string(u"unsaved"));
 
