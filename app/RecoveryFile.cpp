@@ -5,11 +5,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <new>
 
-#include "files/SaveDefinitions.h"
+#include "files/DefinitionFile.h"
+#include "io/DurableWriter.h"
 
 namespace quorvel::recovery {
 
@@ -63,8 +63,14 @@ std::string Write(const std::filesystem::path& workingFile, const BlockTree& tre
     if (ec) return folder.string() + ": " + ec.message();
     // Only the user may read what is being translated.
     ::chmod(folder.c_str(), 0700);
-    const SaveResult result = SaveDefinitions(tree, table, FileFor(workingFile), SaveMode::External);
-    return result.ok() ? std::string() : result.file.string() + ": " + result.detail;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = WriteDefinitions(tree, table);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    }
+    const WriteResult result = WriteFileDurably(FileFor(workingFile), bytes);
+    return result.ok() ? std::string() : result.message();
 }
 
 void Remove(const std::filesystem::path& workingFile) { ::unlink(FileFor(workingFile).c_str()); }

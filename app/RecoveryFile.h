@@ -13,8 +13,6 @@
 
 namespace quorvel {
 
-struct SaveResult;
-
 namespace recovery {
 
 // The folder of all recovery files.

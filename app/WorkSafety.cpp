@@ -33,12 +33,6 @@ std::filesystem::path toPath(const QString& fileName) {
 
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
-// The user knows the file, not our temporary one: a failed write is reported for the target.
-SaveResult aboutTarget(SaveResult result, const std::filesystem::path& target) {
-    if (result.status == SAVE_WRITE_ERROR) result.file = target;
-    return result;
-}
-
 QByteArray hashOf(const std::vector<uint8_t>& bytes) {
     return ContentHashOf(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<qsizetype>(bytes.size())));
@@ -184,7 +178,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) return saveBeside(asking);
     }
-    const SaveResult result = aboutTarget(SaveDefinitions(m_tree, m_table, target, SaveMode::Working), target);
+    const SaveResult result = SaveDefinitions(m_tree, m_table, target, SaveMode::Working);
     showMessages(saveMessages(result), asking);
     if (!result.ok()) return SaveOutcome::Failed;
     rememberSavedState();
@@ -197,7 +191,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking) {
     const std::filesystem::path target = toPath(m_strFileName);
     const std::filesystem::path beside = conflictFileFor(target);
     StringDefTable table = m_table;
-    const SaveResult result = aboutTarget(SaveDefinitions(m_tree, table, beside, SaveMode::External), beside);
+    const SaveResult result = SaveDefinitions(m_tree, table, beside, SaveMode::External);
     showMessages(saveMessages(result), asking);
     if (!result.ok()) return SaveOutcome::Failed;
     // This state is safe now: closing later without further edits saves nothing more.
