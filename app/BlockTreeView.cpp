@@ -65,13 +65,45 @@ void BlockTreeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void BlockTreeView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) QTreeView::mousePressEvent(event);
-    else event->accept();
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position();
+        QTreeView::mousePressEvent(event);
+    } else {
+        event->accept();
+    }
 }
 
 void BlockTreeView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) QTreeView::mouseReleaseEvent(event);
-    else event->accept();
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    // Released where it was pressed, whatever happened in between: the view would select the
+    // item under a release that ends a drag.
+    QMouseEvent atPress(event->type(), pressedAt_, viewport()->mapToGlobal(pressedAt_), event->button(), event->buttons(),
+                        event->modifiers());
+    QTreeView::mouseReleaseEvent(&atPress);
+    event->setAccepted(atPress.isAccepted());
+}
+
+void BlockTreeView::mouseMoveEvent(QMouseEvent* event) {
+    // Moving with a button held would walk the selection item by item, each step selecting a
+    // string (and giving it a definition); only hovering passes.
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags BlockTreeView::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
+    // Ctrl+click and Ctrl+Space would deselect the item while the panel still shows it.
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return index.isValid() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                               : QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 void BlockTreeView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -4,7 +4,8 @@
 namespace quorvel {
 
 // Tree 1000: the left button selects and opens blocks; a right or middle click does nothing,
-// not even select, and nothing is dragged or renamed.
+// not even select, and nothing is dragged or renamed. One item is always the selected one once
+// chosen: a drag begins nothing, and Ctrl with a click or Space never deselects it.
 //
 // QTreeView lays out open blocks recursively, a stack frame per level, and a file may nest
 // blocks 100,000 deep: blocks open only down to kMaxOpenDepth levels. Deeper items can still
@@ -25,7 +26,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+
+private:
+    QPointF pressedAt_;  // of the left button, in viewport coordinates
 };
 
 }  // namespace quorvel

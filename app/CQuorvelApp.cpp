@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QSessionManager>
 
 #include "app/CQuorvelDlg.h"
+#include "app/TerminationSignals.h"
 
 namespace quorvel {
 
@@ -67,6 +69,11 @@ int CQuorvelApp::InitInstance(const CommandLine& commandLine) {
     options.developer = commandLine.developer;
     options.memoryFiles = commandLine.memoryFiles;
     CQuorvelDlg dialog(options);
+    // The end of the session saves as closing does, without questions nobody would answer.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &dialog, &CQuorvelDlg::endSession);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &dialog,
+                     [&dialog](QSessionManager&) { dialog.saveUnattended(); });
     dialog.show();
     if (!commandLine.file.isEmpty()) dialog.openFile(commandLine.file);
     dialog.exec();  // the dialog's result is not looked at

@@ -55,6 +55,7 @@ CQuorvelDlg::CQuorvelDlg(Options options, DialogHooks* hooks, QWidget* parent)
     m_hooks = hooks;
     createControls();
     initDialog();
+    connectRecovery();
     m_extras = new TranslatorExtras(*this);
     m_memory = new MemoryAssistant(*this, *m_extras, m_options.memoryFiles);
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/BlockTreeView.h"
+#include "app/DiskChangeGuard.h"
+#include "app/FileLock.h"
 #include "font/FontChoice.h"
 #include "font/RenderedFont.h"
 #include "model/BlockTree.h"
@@ -21,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace quorvel {
@@ -55,6 +58,19 @@ public:
 
     // "Open" after its file dialog: makes `path` the working file and loads it.
     void openFile(const QString& path);
+
+    // For the end of the session (logout, the termination signals): saves as closing does but
+    // asks nothing (a file changed on disk keeps its content and the definitions go beside it;
+    // errors go to the standard error output, and the work stays in the recovery file), then
+    // ends the dialog.
+    void endSession();
+    // The session manager's request to save before the session ends: saves as closing does,
+    // asking nothing, and stays open. True when the definitions are safe on disk.
+    bool saveUnattended();
+
+    // Writes the recovery file now when the state differs from the saved one (also what the
+    // boxes hold but have not committed yet); removes it when nothing is unsaved.
+    void updateRecoveryFile();
 
     // State, for the application and for tests.
     const StringDefTable& table() const { return m_table; }
@@ -151,13 +167,25 @@ private:
     void showBlock();
     void clearAll();
     bool loadWorkingFile(LoadCommand command);  // false: the file could not be opened
-    bool saveWorkingFile();
+    enum class SaveOutcome { Saved, Failed, Cancelled };
+    enum class Asking { User, Nobody };
+    SaveOutcome saveWorkingFile(Asking asking = Asking::User);
+    SaveOutcome saveBeside(Asking asking);
+    void rememberSavedState();
+    // False: cancelled. `heldByOther`: another editor has the file open (its recovery file is
+    // its own, not left by a crash).
+    bool takeLockFor(const QString& path, FileLock& lock, bool& readOnly, bool& heldByOther);
+    void offerRecovery();
+    void connectRecovery();
+    void commitBoxes();                    // what the boxes hold goes into the current definition
+    StringDefTable currentTable() const;   // the table with what the boxes would commit
+    QByteArray currentStateHash() const;   // of the bytes a save of currentTable() would write
     bool OnDestroy();
     template <class Move>
     void moveSelected(Move move);
     StringDef* definitionOf(BlockTree::Item item);
     void showMessage(const UserMessage& message);
-    void showMessages(const std::vector<UserMessage>& messages);
+    void showMessages(const std::vector<UserMessage>& messages, Asking asking = Asking::User);
 
     Options m_options;
     std::unique_ptr<DialogHooks> m_ownHooks;
@@ -168,7 +196,14 @@ private:
     QString m_strFileName;
     bool m_bLoaded = false;
     bool m_bReadOnly = false;
-    bool m_bCloseSaveFailed = false;  // the save on closing failed once: the next close asks
+    bool m_bCloseSaveFailed = false;  // the last save on closing failed: a close that fails again asks
+    bool m_bOpenReadOnly = false;     // chosen when another editor held the file
+    bool m_bEndingSession = false;
+    FileLock m_lock;                  // on the working file, while one is loaded
+    DiskChangeGuard m_diskGuard;      // the working file as last read or saved here
+    QByteArray m_savedStateHash;      // of the bytes a save would have written at that moment
+    QByteArray m_recoveredStateHash;  // of the bytes last written to the recovery file
+    QTimer* m_recoveryTimer = nullptr;
     StringDefTable m_table;
     BlockTree m_tree;  // the content of tree 1000
     StringDef* m_pCurrentDef = nullptr;

@@ -138,7 +138,7 @@ void CQuorvelDlg::ExportWithFont() {
 void CQuorvelDlg::GenerateForSource() {
     if (!m_bLoaded) return;
     // The definitions are saved first; a save that failed has been reported and ends the command.
-    if (!saveWorkingFile()) return;
+    if (saveWorkingFile() != SaveOutcome::Saved) return;
 
     // Into the current directory, where make_texts.bat is looked for; named in full in messages.
     std::error_code error;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPushButton>
 
 namespace quorvel {
 
@@ -20,6 +21,20 @@ bool DesktopDialogHooks::askYesNo(QWidget* owner, const QString& text, const QSt
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+int DesktopDialogHooks::askChoice(QWidget* owner, const QString& text, const QString& caption,
+                                  const QStringList& buttons, int defaultIndex) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
+    QList<QAbstractButton*> added;
+    for (const QString& label : buttons) added.append(box.addButton(label, QMessageBox::ActionRole));
+    if (defaultIndex >= 0 && defaultIndex < added.size()) {
+        box.setDefaultButton(static_cast<QPushButton*>(added[defaultIndex]));
+        box.setEscapeButton(added[defaultIndex]);
+    }
+    box.exec();
+    const int chosen = static_cast<int>(added.indexOf(box.clickedButton()));
+    return chosen >= 0 ? chosen : defaultIndex;
 }
 
 FontChoice DesktopDialogHooks::chooseFont(QWidget* owner) {

@@ -4,6 +4,7 @@
 // tests can answer them and record every message.
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include "font/FontChoice.h"
 
@@ -25,6 +26,14 @@ public:
     // A question with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(QWidget* owner, const QString& text, const QString& caption) = 0;
 
+    // A question with a button for each of `buttons`, in that order; returns the index of the
+    // chosen one. `defaultIndex` is the button Enter presses and the answer when the box is
+    // closed without a choice. Not answered here: the default.
+    virtual int askChoice(QWidget*, const QString& /*text*/, const QString& /*caption*/,
+                          const QStringList& /*buttons*/, int defaultIndex) {
+        return defaultIndex;
+    }
+
     // The font dialog, offering scalable fonts only: the chosen family, weight and italic, or an
     // empty choice when cancelled. Not answered here: cancelled.
     virtual FontChoice chooseFont(QWidget*) { return {}; }
@@ -43,6 +52,8 @@ public:
     QString getOpenFileName(QWidget* owner, const QString& filter) override;
     void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon) override;
     bool askYesNo(QWidget* owner, const QString& text, const QString& caption) override;
+    int askChoice(QWidget* owner, const QString& text, const QString& caption, const QStringList& buttons,
+                  int defaultIndex) override;
     FontChoice chooseFont(QWidget* owner) override;
     QString getSaveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
 };

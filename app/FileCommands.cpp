@@ -3,7 +3,9 @@
 // keeps the working file and its flags, and shows the messages.
 #include <QFile>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeView>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -42,8 +44,11 @@ void CQuorvelDlg::showMessage(const UserMessage& message) {
                      iconOf(message.icon));
 }
 
-void CQuorvelDlg::showMessages(const std::vector<UserMessage>& messages) {
-    for (const UserMessage& m : messages) showMessage(m);
+void CQuorvelDlg::showMessages(const std::vector<UserMessage>& messages, Asking asking) {
+    for (const UserMessage& m : messages) {
+        if (asking == Asking::User) showMessage(m);
+        else std::fprintf(stderr, "quorvel: %s\n", m.text.c_str());  // nobody is there to read a box
+    }
 }
 
 void CQuorvelDlg::UpdateTreeHeading() {
@@ -63,6 +68,7 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
     const bool opened = result.status != LOAD_OPEN_ERROR;
     if (opened) {
         m_treeModel->resetWith([&] { std::swap(m_tree, loaded); });
+        showBlock();  // nothing is selected in the new tree: the panel shows nothing of the old one
     } else {
         // The file could not be opened and nothing was touched: the state stays as it was.
         m_bLoaded = wasLoaded;
@@ -72,9 +78,10 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
 
     const int32_t foni = m_table.foni;
     if (result.ok()) {
-        m_bReadOnly = foni != 0;
+        m_bReadOnly = foni != 0 || m_bOpenReadOnly;
         m_table.foni = 0;
         m_bLoaded = true;
+        rememberSavedState();
     }
     showMessages(loadMessages(result, toPath(m_strFileName), command, opened ? foni : 0));
     UpdateTreeHeading();
@@ -91,17 +98,44 @@ void CQuorvelDlg::OnOpen() {
 }
 
 void CQuorvelDlg::openFile(const QString& path) {
+    moveFocusToTree();  // the box being edited commits into the file loaded so far
+    commitBoxes();      // also when the window is not active and no focus event comes
     // The file loaded so far keeps its edits: it is saved before another one replaces it.
-    if (m_bLoaded && !saveWorkingFile()) return;
+    if (m_bLoaded) {
+        switch (saveWorkingFile()) {
+        case SaveOutcome::Saved: break;
+        case SaveOutcome::Cancelled: return;
+        case SaveOutcome::Failed:
+            updateRecoveryFile();  // what is given up here can still be restored later
+            if (!m_hooks->askYesNo(this,
+                                   QStringLiteral("The definitions could not be saved to \"%1\".\n"
+                                                  "Open \"%2\" without saving them?")
+                                       .arg(m_strFileName, path),
+                                   QStringLiteral("WARNING")))
+                return;
+            break;
+        }
+    }
+    FileLock lock;
+    bool readOnly = false, heldByOther = false;
+    if (!takeLockFor(path, lock, readOnly, heldByOther)) return;
+
     const QString previousName = std::exchange(m_strFileName, path);
+    const bool previousReadOnlyChoice = std::exchange(m_bOpenReadOnly, readOnly);
     if (!loadWorkingFile(LoadCommand::Open)) {
-        m_strFileName = previousName;  // not opened: the previous working file stays
+        m_strFileName = previousName;  // not opened: the previous working file stays, with its lock
+        m_bOpenReadOnly = previousReadOnlyChoice;
+        if (lock.held() && path == previousName) m_lock = std::move(lock);
         return;
     }
+    m_lock = std::move(lock);
+    m_bCloseSaveFailed = false;  // that failure was about the file given up
     if (!m_bLoaded) {
         clearAll();
         UpdateTreeHeading();  // the heading follows the emptied table
+        return;
     }
+    if (!heldByOther) offerRecovery();
 }
 
 void CQuorvelDlg::OnMerge() {
@@ -117,17 +151,14 @@ void CQuorvelDlg::OnMerge() {
     if (result.ok()) {
         m_pCurrentDef = nullptr;  // the table's definitions were exchanged
         m_treeModel->resetWith([&] { std::swap(m_tree, merged); });
+        showBlock();
         UpdateTreeHeading();
     }
     showMessages(mergeMessages(result, toPath(chosen)));
-    if (result.ok()) emit definitionsMerged(before);
-}
-
-bool CQuorvelDlg::saveWorkingFile() {
-    if (m_bReadOnly) return true;  // a file opened read-only is never written
-    const SaveResult result = SaveDefinitions(m_tree, m_table, toPath(m_strFileName), SaveMode::Working);
-    showMessages(saveMessages(result));
-    return result.ok();
+    if (result.ok()) {
+        emit definitionsMerged(before);
+        updateRecoveryFile();
+    }
 }
 
 void CQuorvelDlg::OnSaveForExternal() {
@@ -139,21 +170,31 @@ void CQuorvelDlg::OnSaveForExternal() {
 bool CQuorvelDlg::OnDestroy() {
     if (!m_bLoaded) return true;
     moveFocusToTree();  // the box being edited commits first
+    commitBoxes();
+    // Every close tries to save; only a close whose save failed before and fails again asks.
+    switch (saveWorkingFile()) {
+    case SaveOutcome::Saved: return true;
+    case SaveOutcome::Cancelled: return false;
+    case SaveOutcome::Failed: break;
+    }
+    updateRecoveryFile();  // the work survives in the recovery file whatever is answered
     if (m_bCloseSaveFailed &&
         m_hooks->askYesNo(this,
                           QStringLiteral("The definitions could not be saved to \"%1\".\n"
-                                         "Close without saving them?")
+                                         "Close without saving them? They are kept for recovery "
+                                         "when the file is next opened.")
                               .arg(m_strFileName),
                           QStringLiteral("WARNING")))
         return true;
-    if (saveWorkingFile()) return true;
     // The error has been shown; the window stays open so nothing is lost.
     m_bCloseSaveFailed = true;
     return false;
 }
 
 void CQuorvelDlg::done(int result) {
-    if (!OnDestroy()) return;
+    if (!m_bEndingSession && !OnDestroy()) return;
+    m_lock.release();
+    m_recoveryTimer->stop();
     QDialog::done(result);
 }
 

@@ -22,17 +22,23 @@ void MultiLineBox::setText16(const std::u16string& text) {
     document()->setModified(false);
 }
 
-std::u16string MultiLineBox::text16() const {
-    if (!document()->isModified()) return shown_;
-    // Raw text keeps every character as typed; blocks are separated by U+2029.
-    std::u16string raw = document()->toRawText().toStdU16String();
+std::u16string withCrLfBreaks(std::u16string_view text) {
     std::u16string out;
-    out.reserve(raw.size() + 16);
-    for (char16_t c : raw) {
-        if (c == u'\u2029') out += u"\r\n";
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;  // CR LF is one break
+        if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') out += u"\r\n";
         else out += c;
     }
     return out;
+}
+
+std::u16string MultiLineBox::text16() const {
+    if (!document()->isModified()) return shown_;
+    // Raw text keeps every character as typed: blocks are separated by U+2029, Shift+Enter
+    // gives U+2028, and pasted text may bring CR or LF of its own. The device knows CR LF only.
+    return withCrLfBreaks(document()->toRawText().toStdU16String());
 }
 
 void MultiLineBox::focusOutEvent(QFocusEvent* event) {

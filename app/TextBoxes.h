@@ -3,12 +3,16 @@
 // of a box when the box loses the focus (killFocus). A box gives back exactly the text it was
 // given as long as the user has not edited it, so clicking through the boxes never changes a
 // definition (Qt keeps no distinction between CR LF, LF and CR line breaks). Edited text has
-// CR LF line breaks, as the device texts use.
+// CR LF line breaks, as the device texts use, however the break was entered.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
+
+// `text` with every line break (CR LF, CR, LF, U+2028, U+2029) written as CR LF.
+std::u16string withCrLfBreaks(std::u16string_view text);
 
 class MultiLineBox : public QPlainTextEdit {
     Q_OBJECT

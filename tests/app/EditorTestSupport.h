@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     QStringList saveAnswers;
     QList<FontChoice> fontAnswers;
     QList<bool> yesNoAnswers;  // an empty queue answers No
+    QList<int> choiceAnswers;  // an empty queue takes the default button
+    QStringList choiceQuestions;
     QList<RecordedMessage> messages;
     QStringList questions;
     int fileDialogs = 0;
@@ -53,6 +56,10 @@ public:
     bool askYesNo(QWidget*, const QString& text, const QString&) override {
         questions.append(text);
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
+    }
+    int askChoice(QWidget*, const QString& text, const QString&, const QStringList&, int defaultIndex) override {
+        choiceQuestions.append(text);
+        return choiceAnswers.isEmpty() ? defaultIndex : choiceAnswers.takeFirst();
     }
     FontChoice chooseFont(QWidget*) override {
         ++fontDialogs;
@@ -127,12 +134,26 @@ inline QByteArray readFile(const QString& path) {
     return f.readAll();
 }
 
+// The editor's recovery files go to a state folder of the test run, never the user's. Child
+// processes that a test starts inherit the folder.
+inline QString testStateFolder() {
+    static const QString folder = [] {
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_STATE_HOME")) return qEnvironmentVariable("XDG_STATE_HOME");
+        static QTemporaryDir dir;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.path()));
+        qputenv("QUORVEL_TEST_STATE_HOME", "1");
+        return dir.path();
+    }();
+    return folder;
+}
+
 // The dialog with its recording hooks, shown and active so the focus moves as for a user.
 struct Editor {
     RecordingHooks hooks;
     std::unique_ptr<CQuorvelDlg> dlg;
 
     explicit Editor(bool developer = false) {
+        testStateFolder();
         CQuorvelDlg::Options options;
         options.developer = developer;
         dlg = std::make_unique<CQuorvelDlg>(options, &hooks);

@@ -90,9 +90,9 @@ void DeviceExportTest::exportEqualsTheBatchToolsAndVerifies() {
 
     const CliRun verified = runCli({QStringLiteral("verify"), out});
     QVERIFY2(verified.exitCode == 0, qPrintable(verified.output));
-    // Nothing but the export is left beside it.
-    QCOMPARE(filesIn(dir.path()), QStringList({QStringLiteral("cli.v5tx"), QStringLiteral("editor.v5tx"),
-                                               QStringLiteral("sample.strdef")}));
+    // Nothing but the export is left beside it (and the lock of the editor that has it open).
+    QCOMPARE(filesIn(dir.path()), QStringList({QStringLiteral(".~sample.strdef#"), QStringLiteral("cli.v5tx"),
+                                               QStringLiteral("editor.v5tx"), QStringLiteral("sample.strdef")}));
 }
 
 void DeviceExportTest::exportRendersTheTextsAsTheyAreNow() {

@@ -99,7 +99,8 @@ void FileCommandsTest::cancelledFileDialogsChangeNothing() {
     QVERIFY(e.hooks.messages.isEmpty());
     QVERIFY(e.dlg->isLoaded());
     QCOMPARE(e.dlg->table().count(), size_t(4));
-    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("a.strdef")});
+    // Beside the file only the lock of the open editor.
+    QCOMPARE(filesIn(dir.path()), (QStringList{QStringLiteral(".~a.strdef#"), QStringLiteral("a.strdef")}));
 }
 
 void FileCommandsTest::readOnlyFileWarnsAndIsNeverWritten() {
@@ -243,36 +244,59 @@ void FileCommandsTest::openWhileLoadedSavesFirst() {
 }
 
 void FileCommandsTest::failedSaveOnClosingKeepsTheWindowOpen() {
-    auto dir = std::make_unique<QTemporaryDir>();
-    const QString file = dir->filePath(QStringLiteral("a.strdef"));
+    QString folder;
+    {
+        QTemporaryDir dir;
+        dir.setAutoRemove(false);
+        folder = dir.path();
+    }
+    const QString file = folder + QStringLiteral("/a.strdef");
     writeFile(file, sampleBytes());
     Editor e;
     e.dlg->openFile(file);
     e.clickItem(e.find({u"Menu", u"BYE"}));
     e.type(IDC_TRANSLATION, QStringLiteral("unsaved"));
-    dir.reset();  // the folder is gone: the save cannot write
+    QVERIFY(QDir(folder).removeRecursively());  // the folder is gone: the save cannot write
 
     QVERIFY(!e.dlg->close());
     QVERIFY(e.dlg->isVisible());
     QCOMPARE(e.hooks.messages.size(), 1);
     QCOMPARE(e.hooks.messages[0].caption, QStringLiteral("ERROR"));
     QCOMPARE(e.hooks.messages[0].icon, QMessageBox::Critical);
-    QVERIFY2(e.hooks.messages[0].text.contains(QStringLiteral("strdef")), qPrintable(e.hooks.messages[0].text));
+    QVERIFY2(e.hooks.messages[0].text.startsWith(QStringLiteral("Cannot write \"%1\": ").arg(file)),
+             qPrintable(e.hooks.messages[0].text));  // the user's file, not a temporary one
     QVERIFY(e.hooks.questions.isEmpty());
     QCOMPARE(e.def(2)->translation, std::u16string(u"unsaved"));
 
-    // Closing again asks; No tries the save once more.
+    // Closing again tries the save first; only its failure asks, and No keeps the window.
     e.hooks.yesNoAnswers = {false};
     QVERIFY(!e.dlg->close());
-    QCOMPARE(e.hooks.questions.size(), 1);
     QCOMPARE(e.hooks.messages.size(), 2);
+    QCOMPARE(e.hooks.questions.size(), 1);
     QVERIFY(e.dlg->isVisible());
 
-    e.hooks.yesNoAnswers = {true};
+    // The folder is back: the next close saves without a question.
+    QVERIFY(QDir().mkpath(folder));
     QVERIFY(e.dlg->close());
-    QCOMPARE(e.hooks.questions.size(), 2);
+    QCOMPARE(e.hooks.questions.size(), 1);
     QCOMPARE(e.hooks.messages.size(), 2);
     QVERIFY(!e.dlg->isVisible());
+    BlockTree tree;
+    StringDefTable table;
+    QVERIFY(ReadDefinitions(QFile::encodeName(file).toStdString(), tree, table).ok());
+    QCOMPARE(table.find(2)->translation, std::u16string(u"unsaved"));
+
+    // Yes to the question closes without saving.
+    Editor second;
+    second.dlg->openFile(file);
+    second.clickItem(second.find({u"Menu", u"BYE"}));
+    second.type(IDC_TRANSLATION, QStringLiteral("given up"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(!second.dlg->close());
+    second.hooks.yesNoAnswers = {true};
+    QVERIFY(second.dlg->close());
+    QCOMPARE(second.hooks.questions.size(), 1);
+    QVERIFY(!second.dlg->isVisible());
 }
 
 void FileCommandsTest::mergeRefusals() {

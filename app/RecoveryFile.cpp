@@ -1,0 +1,99 @@
+#include "app/RecoveryFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <cstdlib>
+#include <new>
+
+#include "files/DefinitionFile.h"
+#include "io/DurableWriter.h"
+
+namespace quorvel::recovery {
+
+namespace {
+
+bool sameStrings(const StringDef& a, const StringDef& b) {
+    return a.name == b.name && a.defaultText == b.defaultText && a.translation == b.translation &&
+           (a.translated != 0) == (b.translated != 0) && a.description == b.description;
+}
+
+bool modifiedTime(const std::filesystem::path& file, timespec& out) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    out = st.st_mtim;
+    return true;
+}
+
+bool isNewerThan(const std::filesystem::path& file, const std::filesystem::path& other) {
+    timespec a{}, b{};
+    if (!modifiedTime(file, a)) return false;
+    if (!modifiedTime(other, b)) return true;
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+std::filesystem::path keptFileFor(const std::filesystem::path& workingFile) {
+    std::filesystem::path kept = FileFor(workingFile);
+    kept.replace_extension(".kept.strdef");
+    return kept;
+}
+
+}  // namespace
+
+std::filesystem::path Folder() {
+    // The XDG base directories: a relative value is to be ignored.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
+        return std::filesystem::path(state) / "quorvel";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && home[0] == '/' ? home : "/tmp") / ".local" / "state" / "quorvel";
+}
+
+std::filesystem::path FileFor(const std::filesystem::path& workingFile) {
+    const QByteArray key = QByteArray::fromStdString(workingFile.lexically_normal().native());
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
+    return Folder() / (hash.toStdString() + ".strdef");
+}
+
+std::string Write(const std::filesystem::path& workingFile, const BlockTree& tree, StringDefTable table) {
+    const std::filesystem::path folder = Folder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return folder.string() + ": " + ec.message();
+    // Only the user may read what is being translated.
+    ::chmod(folder.c_str(), 0700);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = WriteDefinitions(tree, table);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    }
+    const WriteResult result = WriteFileDurably(FileFor(workingFile), bytes);
+    return result.ok() ? std::string() : result.message();
+}
+
+void Remove(const std::filesystem::path& workingFile) { ::unlink(FileFor(workingFile).c_str()); }
+
+std::filesystem::path Offered(const std::filesystem::path& workingFile) {
+    for (const std::filesystem::path& candidate : {FileFor(workingFile), keptFileFor(workingFile)})
+        if (isNewerThan(candidate, workingFile)) return candidate;
+    return {};
+}
+
+void KeepForLater(const std::filesystem::path& workingFile) {
+    ::rename(FileFor(workingFile).c_str(), keptFileFor(workingFile).c_str());
+}
+
+size_t CountChangedStrings(const StringDefTable& a, const StringDefTable& b) {
+    size_t changed = 0;
+    for (const auto& [id, def] : a) {
+        const StringDef* other = b.find(id);
+        if (!other || !sameStrings(def, *other)) ++changed;
+    }
+    for (const auto& [id, def] : b)
+        if (!a.find(id)) ++changed;
+    return changed;
+}
+
+}  // namespace quorvel::recovery

@@ -1,0 +1,38 @@
+#pragma once
+// The recovery file of a working file: the editor's unsaved state, written while the file is
+// open so a crash, a kill or a power cut loses at most the last moments of work. It lives under
+// the user's state folder ($XDG_STATE_HOME/quorvel/, by default ~/.local/state/quorvel/), never
+// beside the working file, and is named by a hash of the working file's full path. Its content is
+// a whole definition file. A successful save of the working file removes it.
+#include <QString>
+#include <filesystem>
+#include <string>
+
+#include "model/BlockTree.h"
+#include "model/StringDefTable.h"
+
+namespace quorvel {
+
+namespace recovery {
+
+// The folder of all recovery files.
+std::filesystem::path Folder();
+// The recovery file of `workingFile` (an absolute path).
+std::filesystem::path FileFor(const std::filesystem::path& workingFile);
+
+// Writes tree and table as the recovery file of `workingFile`; the error text, empty on success.
+std::string Write(const std::filesystem::path& workingFile, const BlockTree& tree, StringDefTable table);
+void Remove(const std::filesystem::path& workingFile);
+
+// The recovery file to offer when `workingFile` is opened: the current one, else one kept for
+// later, when written after the working file was last changed; empty when there is none.
+std::filesystem::path Offered(const std::filesystem::path& workingFile);
+// Moves the current recovery file aside as the one kept for later (replacing an older kept one),
+// so the work of this session does not overwrite it.
+void KeepForLater(const std::filesystem::path& workingFile);
+
+// How many definitions differ between two tables (changed, added or removed).
+size_t CountChangedStrings(const StringDefTable& a, const StringDefTable& b);
+
+}  // namespace recovery
+}  // namespace quorvel

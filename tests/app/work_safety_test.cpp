@@ -1,0 +1,418 @@
+// The translator's work is never lost: a save that fails before "Open", a second editor on the
+// same file, a change made on disk behind the editor's back, the recovery file after a crash,
+// and the termination signals of a session's end, the last two with a real editor process.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "EditorTestSupport.h"
+#include "app/ControlIds.h"
+#include "app/FileLock.h"
+#include "app/RecoveryFile.h"
+#include "app/TerminationSignals.h"
+
+using namespace quorvel;
+using namespace quorvel::ids;
+using namespace quorvel::testing;
+
+namespace {
+
+std::filesystem::path pathOf(const QString& file) { return QFile::encodeName(file).toStdString(); }
+
+StringDefTable tableIn(const QString& file) {
+    BlockTree tree;
+    StringDefTable table;
+    const LoadResult result = ReadDefinitions(pathOf(file), tree, table);
+    if (!result.ok()) qWarning("cannot read %s", qPrintable(file));
+    return table;
+}
+
+std::u16string translationIn(const QString& file, uint16_t id) {
+    const StringDefTable table = tableIn(file);
+    const StringDef* def = table.find(id);
+    return def ? def->translation : u"<missing>";
+}
+
+QString lockFileOf(const QString& file) { return QFile::decodeName(FileLock::lockFileOf(pathOf(file)).c_str()); }
+QString recoveryFileOf(const QString& file) { return QFile::decodeName(recovery::FileFor(pathOf(file)).c_str()); }
+
+// Opens the sample, types a translation of BYE and commits it by selecting another string.
+void editBye(Editor& e, const QString& file, const QString& text) {
+    e.dlg->openFile(file);
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.type(IDC_TRANSLATION, text);
+    e.clickItem(e.find({u"Errors", u"ERR"}));
+}
+
+QStringList conflictFilesIn(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("*.conflict-*.strdef")}, QDir::Files);
+}
+
+// A process id of this host that no longer runs.
+qint64 deadProcessId() {
+    QProcess p;
+    p.start(QStringLiteral("/bin/true"), {});
+    p.waitForStarted();
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+void writeLock(const QString& file, const QByteArray& host, qint64 pid) {
+    QFile f(lockFileOf(file));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("user=someone\nhost=" + host + "\npid=" + QByteArray::number(pid) + "\nsince=2026-01-02 03:04:05\n");
+}
+
+QByteArray thisHost() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// The editor in a process of its own (this test program started again): opens FILE, types into
+// BYE's translation and, with "commit", commits it; says "ready" and waits for its end.
+int runChildEditor(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Editor e;
+    const QString file = QString::fromLocal8Bit(argv[2]);
+    e.dlg->openFile(file);
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.type(IDC_TRANSLATION, QStringLiteral("from the child"));
+    if (argc > 3 && QByteArray(argv[3]) == "commit") e.clickItem(e.find({u"Errors", u"ERR"}));
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, e.dlg.get(), &CQuorvelDlg::endSession);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    e.dlg->exec();
+    return 0;
+}
+
+// Starts the child editor on `file` and waits until it is ready.
+bool startChild(QProcess& child, const QString& file, const QString& mode) {
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--child-editor"), file, mode});
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start();
+    if (!child.waitForStarted(10000)) return false;
+    QByteArray out;
+    while (!out.contains("ready")) {
+        if (!child.waitForReadyRead(30000)) return false;
+        out += child.readAllStandardOutput();
+    }
+    return true;
+}
+
+}  // namespace
+
+class WorkSafetyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void failedSaveBeforeOpenAsks();
+    void secondEditorIsWarned_data();
+    void secondEditorIsWarned();
+    void lockIsRemovedOnCloseAndStaleOnesAreTakenOver();
+    void changeOnDiskAsks_data();
+    void changeOnDiskAsks();
+    void changeOnDiskWithoutEditsOrWithSameBytesAsksNothing();
+    void recoveryFileFollowsCommitsAndSaves();
+    void recoveryIsOffered_data();
+    void recoveryIsOffered();
+    void terminationSignalSaves_data();
+    void terminationSignalSaves();
+    void killedEditorsWorkIsRestored();
+};
+
+void WorkSafetyTest::failedSaveBeforeOpenAsks() {
+    auto firstDir = std::make_unique<QTemporaryDir>();
+    QTemporaryDir secondDir;
+    const QString first = firstDir->filePath(QStringLiteral("a.strdef"));
+    const QString second = secondDir.filePath(QStringLiteral("b.strdef"));
+    writeFile(first, sampleBytes());
+    writeFile(second, sampleBytes(0x0200));
+    Editor e;
+    editBye(e, first, QStringLiteral("unsaved"));
+    firstDir.reset();  // the save cannot write any more
+
+    // The default, No: the file stays, with its work.
+    e.hooks.fileAnswers = {second};
+    e.click(IDC_OPEN);
+    QCOMPARE(e.hooks.messages.size(), 1);
+    QCOMPARE(e.hooks.questions.size(), 1);
+    QVERIFY2(e.hooks.questions[0].contains(first) && e.hooks.questions[0].contains(second),
+             qPrintable(e.hooks.questions[0]));
+    QCOMPARE(e.dlg->fileName(), first);
+    QCOMPARE(e.def(2)->translation, std::u16string(u"unsaved"));
+
+    // Yes opens the other file; the work given up is kept for recovery.
+    e.hooks.fileAnswers = {second};
+    e.hooks.yesNoAnswers = {true};
+    e.click(IDC_OPEN);
+    QCOMPARE(e.dlg->fileName(), second);
+    QCOMPARE(e.def(2)->translation, std::u16string());
+    QVERIFY(QFileInfo::exists(recoveryFileOf(first)));
+    QFile::remove(recoveryFileOf(first));
+}
+
+void WorkSafetyTest::secondEditorIsWarned_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only (default)") << -1 << true << true;
+    QTest::newRow("open anyway") << 1 << true << false;
+    QTest::newRow("cancel") << 2 << false << false;
+}
+
+void WorkSafetyTest::secondEditorIsWarned() {
+    QFETCH(int, answer);
+    QFETCH(bool, loaded);
+    QFETCH(bool, readOnly);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    Editor first;
+    editBye(first, file, QStringLiteral("first's"));
+    QVERIFY(QFileInfo::exists(lockFileOf(file)));
+
+    Editor second;
+    if (answer >= 0) second.hooks.choiceAnswers = {answer};
+    second.dlg->openFile(file);
+    QCOMPARE(second.hooks.choiceQuestions.size(), 1);
+    const QString question = second.hooks.choiceQuestions[0];
+    QVERIFY2(question.contains(file) && question.contains(QString::number(::getpid())) &&
+                 question.contains(QString::fromLatin1(thisHost())),
+             qPrintable(question));
+    QCOMPARE(second.dlg->isLoaded(), loaded);
+    QCOMPARE(second.dlg->isReadOnly(), readOnly);
+
+    // The first editor's work reaches the file; a read-only second editor writes nothing over it.
+    QVERIFY(first.dlg->close());
+    if (loaded) QVERIFY(second.dlg->close());
+    QCOMPARE(translationIn(file, 2), std::u16string(u"first's"));
+    QVERIFY(!QFileInfo::exists(lockFileOf(file)));
+}
+
+void WorkSafetyTest::lockIsRemovedOnCloseAndStaleOnesAreTakenOver() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+
+    struct Case {
+        const char* name;
+        QByteArray host;
+        qint64 pid;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"dead process of this host", thisHost(), deadProcessId(), false},
+        {"live process of this host", thisHost(), qint64(::getppid()), true},
+        {"process of another host", QByteArrayLiteral("elsewhere.invalid"), deadProcessId(), true},
+    };
+    for (const Case& c : cases) {
+        writeLock(file, c.host, c.pid);
+        Editor e;
+        e.hooks.choiceAnswers = {1};  // open anyway
+        e.dlg->openFile(file);
+        QVERIFY2(e.dlg->isLoaded(), c.name);
+        QVERIFY2(e.hooks.choiceQuestions.size() == (c.asked ? 1 : 0), c.name);
+        LockHolder holder;
+        QVERIFY(ReadLockHolder(FileLock::lockFileOf(pathOf(file)), holder));
+        QCOMPARE(holder.pid, c.asked ? long(c.pid) : long(::getpid()));
+        QVERIFY(e.dlg->close());
+        // Only a lock of its own is removed on closing.
+        QVERIFY2(QFileInfo::exists(lockFileOf(file)) == c.asked, c.name);
+        QFile::remove(lockFileOf(file));
+    }
+}
+
+void WorkSafetyTest::changeOnDiskAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("inFile");
+    QTest::addColumn<QString>("inConflictFile");
+    QTest::newRow("save beside (default)") << -1 << true << QStringLiteral("theirs") << QStringLiteral("mine");
+    QTest::newRow("overwrite") << 0 << true << QStringLiteral("mine") << QString();
+    QTest::newRow("cancel") << 2 << false << QStringLiteral("theirs") << QString();
+}
+
+void WorkSafetyTest::changeOnDiskAsks() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QString, inFile);
+    QFETCH(QString, inConflictFile);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    Editor e;
+    editBye(e, file, QStringLiteral("mine"));
+    {  // another program changes the file meanwhile
+        BlockTree tree;
+        StringDefTable table;
+        buildSample(tree, table);
+        table.find(2)->translation = u"theirs";
+        writeFile(file, WriteDefinitions(tree, table));
+    }
+    if (answer >= 0) e.hooks.choiceAnswers = {answer};
+    QCOMPARE(e.dlg->close(), closed);
+    QCOMPARE(e.hooks.choiceQuestions.size(), 1);
+    QVERIFY2(e.hooks.choiceQuestions[0].contains(QStringLiteral("changed on disk")),
+             qPrintable(e.hooks.choiceQuestions[0]));
+    QCOMPARE(translationIn(file, 2), inFile.toStdU16String());
+    const QStringList conflicts = conflictFilesIn(dir.path());
+    QCOMPARE(conflicts.size(), inConflictFile.isEmpty() ? 0 : 1);
+    if (!conflicts.isEmpty()) {
+        QVERIFY(conflicts[0].startsWith(QStringLiteral("a.conflict-")));
+        QCOMPARE(translationIn(dir.filePath(conflicts[0]), 2), inConflictFile.toStdU16String());
+        QVERIFY(e.hooks.texts().join('\n').contains(conflicts[0]));
+    }
+    if (answer == 0) QCOMPARE(translationIn(file + QStringLiteral(".bck1"), 2), std::u16string(u"theirs"));
+}
+
+void WorkSafetyTest::changeOnDiskWithoutEditsOrWithSameBytesAsksNothing() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    {  // no edit here, another version on disk: it stays as it is
+        Editor e;
+        e.dlg->openFile(file);
+        writeFile(file, sampleBytes(0x0300));
+        QVERIFY(e.dlg->close());
+        QVERIFY(e.hooks.choiceQuestions.isEmpty());
+        QCOMPARE(readFile(file), QByteArray(reinterpret_cast<const char*>(sampleBytes(0x0300).data()),
+                                            int(sampleBytes(0x0300).size())));
+    }
+    {  // the file rewritten with the same bytes (a checkout, a copy): no change
+        Editor e;
+        editBye(e, file, QStringLiteral("mine"));
+        const QByteArray same = readFile(file);
+        QFile::remove(file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(same);
+        f.close();
+        QVERIFY(e.dlg->close());
+        QVERIFY(e.hooks.choiceQuestions.isEmpty());
+        QCOMPARE(translationIn(file, 2), std::u16string(u"mine"));
+    }
+    QVERIFY(conflictFilesIn(dir.path()).isEmpty());
+}
+
+void WorkSafetyTest::recoveryFileFollowsCommitsAndSaves() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    const QString recovered = recoveryFileOf(file);
+    QVERIFY(recovered.startsWith(testStateFolder() + QStringLiteral("/quorvel/")));
+    Editor e;
+    e.dlg->openFile(file);
+    e.clickItem(e.find({u"Menu", u"HELLO"}));
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    QVERIFY(!QFileInfo::exists(recovered));  // nothing unsaved: no recovery file
+
+    e.type(IDC_TRANSLATION, QStringLiteral("typed"));
+    QVERIFY(!QFileInfo::exists(recovered));  // not yet committed; the timer would take it
+    e.dlg->updateRecoveryFile();             // what the timer does
+    QCOMPARE(translationIn(recovered, 2), std::u16string(u"typed"));
+
+    e.type(IDC_TRANSLATION, QStringLiteral(" more"));
+    e.clickItem(e.find({u"Errors", u"ERR"}));  // the commit writes it at once
+    QCOMPARE(translationIn(recovered, 2), std::u16string(u"typed more"));
+    QCOMPARE(translationIn(file, 2), std::u16string());  // the working file waits for the save
+
+    QVERIFY(e.dlg->close());
+    QCOMPARE(translationIn(file, 2), std::u16string(u"typed more"));
+    QVERIFY(!QFileInfo::exists(recovered));
+}
+
+void WorkSafetyTest::recoveryIsOffered_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<bool>("offeredAgain");
+    QTest::newRow("restore (default)") << -1 << true << false;
+    QTest::newRow("discard") << 1 << false << false;
+    QTest::newRow("keep for later") << 2 << false << true;
+}
+
+void WorkSafetyTest::recoveryIsOffered() {
+    QFETCH(int, answer);
+    QFETCH(bool, restored);
+    QFETCH(bool, offeredAgain);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    {  // an editor that never got to save (its end is not a close)
+        Editor crashed;
+        editBye(crashed, file, QStringLiteral("recovered"));
+    }
+    Editor e;
+    if (answer >= 0) e.hooks.choiceAnswers = {answer};
+    e.dlg->openFile(file);
+    QCOMPARE(e.hooks.choiceQuestions.size(), 1);
+    QVERIFY2(e.hooks.choiceQuestions[0].contains(QStringLiteral("1 string(s)")), qPrintable(e.hooks.choiceQuestions[0]));
+    QCOMPARE(e.def(2)->translation, restored ? std::u16string(u"recovered") : std::u16string());
+    QVERIFY(e.dlg->close());
+    QCOMPARE(translationIn(file, 2), restored ? std::u16string(u"recovered") : std::u16string());
+
+    Editor again;
+    again.dlg->openFile(file);
+    QCOMPARE(again.hooks.choiceQuestions.size(), offeredAgain ? 1 : 0);
+    QVERIFY(again.dlg->close());
+}
+
+void WorkSafetyTest::terminationSignalSaves_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void WorkSafetyTest::terminationSignalSaves() {
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    QProcess child;
+    QVERIFY(startChild(child, file, QStringLiteral("type")));  // typed, not committed
+    QVERIFY(QFileInfo::exists(lockFileOf(file)));
+    ::kill(static_cast<pid_t>(child.processId()), signalNumber);
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(translationIn(file, 2), std::u16string(u"from the child"));
+    QVERIFY(QFileInfo::exists(file + QStringLiteral(".bck1")));
+    QVERIFY(!QFileInfo::exists(lockFileOf(file)));
+    QVERIFY(!QFileInfo::exists(recoveryFileOf(file)));
+}
+
+void WorkSafetyTest::killedEditorsWorkIsRestored() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    QProcess child;
+    QVERIFY(startChild(child, file, QStringLiteral("commit")));
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(translationIn(file, 2), std::u16string());  // never saved
+
+    Editor e;  // the lock of the killed editor is stale: taken over without a question
+    e.dlg->openFile(file);
+    QCOMPARE(e.hooks.choiceQuestions.size(), 1);
+    QVERIFY2(e.hooks.choiceQuestions[0].contains(QStringLiteral("unsaved work")), qPrintable(e.hooks.choiceQuestions[0]));
+    QCOMPARE(e.def(2)->translation, std::u16string(u"from the child"));
+    QVERIFY(e.dlg->close());
+    QCOMPARE(translationIn(file, 2), std::u16string(u"from the child"));
+    QVERIFY(!QFileInfo::exists(lockFileOf(file)));
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && QByteArray(argv[1]) == "--child-editor") return runChildEditor(argc, argv);
+    QApplication app(argc, argv);
+    WorkSafetyTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "work_safety_test.moc"
