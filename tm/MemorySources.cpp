@@ -7,6 +7,7 @@
 #include "files/Messages.h"
 #include "files/PoExchange.h"
 #include "files/PoFile.h"
+#include "files/PoTextForm.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
 
@@ -44,9 +45,9 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
         if (entry.fuzzy || entry.msgstr.empty()) continue;
         // Ids repeat across PO files made by hand; the place only names where the entry came from.
         MemoryPlace place{result.origin, std::nullopt};
-        std::u16string translation = fromUtf8(entry.msgstr);
+        std::u16string translation = PoDeviceText(entry.msgstr);
         trimInPlace(translation);
-        if (memory.add(place, fromUtf8(entry.msgid), std::move(translation))) ++result.added;
+        if (memory.add(place, PoDeviceText(entry.msgid), std::move(translation))) ++result.added;
     }
     return result;
 }
