@@ -11,6 +11,7 @@
 
 #include "files/DefinitionFile.h"
 #include "files/DefinitionSections.h"
+#include "io/SystemError.h"
 
 namespace quorvel {
 
@@ -111,24 +112,23 @@ LoadResult ReadDefinitionsFromBytes(std::span<const uint8_t> bytes, BlockTree& t
 
 namespace {
 
-std::string systemError(int err) { return std::strerror(err); }
 
 }  // namespace
 
 LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, StringDefTable& table) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return refuse(LOAD_OPEN_ERROR, 0, systemError(errno));
+    if (fd < 0) return refuse(LOAD_OPEN_ERROR, 0, SystemErrorText(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        return refuse(LOAD_OPEN_ERROR, 0, systemError(err));
+        return refuse(LOAD_OPEN_ERROR, 0, SystemErrorText(err));
     }
     // Regular files and pipes only: a directory cannot be read, and a device such as a
     // terminal or /dev/zero would make the read wait or never end.
     if (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
         ::close(fd);
-        return refuse(LOAD_OPEN_ERROR, 0, S_ISDIR(st.st_mode) ? systemError(EISDIR) : "not a file but a device");
+        return refuse(LOAD_OPEN_ERROR, 0, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "not a file but a device");
     }
 
     // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is
@@ -150,7 +150,7 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
             ssize_t n = ::read(fd, buffer.get() + used, capacity - used);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                failed = refuse(LOAD_READ_ERROR, used, systemError(errno));
+                failed = refuse(LOAD_READ_ERROR, used, SystemErrorText(errno));
                 break;
             }
             if (n == 0) break;

@@ -1,5 +1,6 @@
 #include "io/DurableWriter.h"
 
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include "io/SystemError.h"
 
 namespace quorvel {
 
@@ -87,8 +90,6 @@ void removeLeftovers(const std::filesystem::path& target) {
 }
 
 }  // namespace
-
-std::string SystemErrorText(int error) { return std::strerror(error); }
 
 bool IsTemporaryFileName(const std::string& name) { return name.rfind(kTempPrefix, 0) == 0; }
 
