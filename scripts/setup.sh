@@ -30,5 +30,8 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 if [ ! -f "$here/$build_dir/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$here/$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+elif [ "$#" -gt 0 ]; then
+  # An existing tree takes the options given now, too.
+  cmake -S "$here" -B "$here/$build_dir" "$@"
 fi
 cmake --build "$here/$build_dir" --parallel "$(nproc)"
