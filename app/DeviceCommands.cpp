@@ -16,7 +16,7 @@
 #include "app/TextBoxes.h"
 #include "device/ExportFile.h"
 #include "device/FirmwareSources.h"
-#include "font/GlyphRecord.h"
+#include "device/GlyphRecord.h"
 #include "font/Preview.h"
 
 namespace quorvel {

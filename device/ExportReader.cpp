@@ -10,7 +10,7 @@
 #include "device/ChunkCompressor.h"
 #include "device/ChunkUnpacker.h"
 #include "device/TextData.h"
-#include "font/GlyphRecord.h"
+#include "device/GlyphRecord.h"
 
 namespace quorvel {
 

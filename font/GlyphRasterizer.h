@@ -9,7 +9,7 @@
 
 #include "font/FontChoice.h"
 #include "font/FontStatus.h"
-#include "font/GlyphRecord.h"
+#include "device/GlyphRecord.h"
 
 namespace quorvel {
 

@@ -10,7 +10,7 @@
 #include "device/SearchTable.h"
 #include "font/FontChoice.h"
 #include "font/FontStatus.h"
-#include "font/GlyphRecord.h"
+#include "device/GlyphRecord.h"
 #include "model/StringDefTable.h"
 
 namespace quorvel {

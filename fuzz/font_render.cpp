@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "font/GlyphRasterizer.h"
-#include "font/GlyphRecord.h"
+#include "device/GlyphRecord.h"
 
 using namespace quorvel;
 

@@ -1,7 +1,7 @@
 // Quantising, trimming and laying out one glyph record from its block sums, and reading it back.
 #include <gtest/gtest.h>
 
-#include "font/GlyphRecord.h"
+#include "device/GlyphRecord.h"
 
 namespace quorvel {
 namespace {

@@ -16,7 +16,6 @@ inline constexpr int RENDER_HEIGHT = 88;
 inline constexpr int RENDER_SCALE = 4;
 inline constexpr int SURFACE_SIZE = 200;
 inline constexpr int PEN_X = 16;
-inline constexpr int PEN_Y = 0;
 inline constexpr int GRID_ROWS = 22;
 inline constexpr int GRID_COLUMNS = 50;
 inline constexpr float LEVEL_SCALE = 1.1414286f;  // single precision on purpose: it fixes the levels

@@ -9,7 +9,7 @@
 //                    0 (not drawn), 36, 73, 109, 146, 182, 219, 255
 //
 // A blank glyph is one pixel of value 0 at column 49, row 21 of the grid.
-#include "font/GlyphRecord.h"
+#include "device/GlyphRecord.h"
 
 #include <algorithm>
 
