@@ -56,8 +56,11 @@ QualityExtras::QualityExtras(CQuorvelDlg& dlg, MultiLineBox* translation, QCheck
 }
 
 bool QualityExtras::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: other events reach the filter while the dialog is being torn down, when
+    // it must not be asked for its tree any more.
+    if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
     QWidget* viewport = dlg_.treeView()->viewport();
-    if (watched == viewport && event->type() == QEvent::ContextMenu) {
+    if (watched == viewport) {
         const QPoint pos = static_cast<QContextMenuEvent*>(event)->pos();
         if (QMenu* menu = treeMenu(pos)) {
             menu->exec(viewport->mapToGlobal(pos));
