@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "font/PreviewField.h"
+
 namespace quorvel {
 
 CBitmapRect::CBitmapRect(QWidget* parent) : QWidget(parent) {
@@ -35,9 +37,9 @@ bool CBitmapRect::createPicture(int width, int height) {
 }
 
 void CBitmapRect::paintEvent(QPaintEvent*) {
-    // The buffer is made once, at the size the control has now; the dialog never resizes it. If
-    // it cannot be made, the field stays black and the next paint tries again.
-    if (!m_initialised && !createPicture(width(), height())) return;
+    // The buffer is made once, for the preview field; if it cannot be made, the field stays black
+    // and the next paint tries again.
+    if (!m_initialised && !createPicture(PREVIEW_FIELD_WIDTH, PREVIEW_FIELD_HEIGHT)) return;
 
     // Rows bottom-up in the buffer, top-down in the image; Format_RGB32 is 0xFFRRGGBB.
     for (int y = 0; y < m_height; ++y) {
@@ -45,8 +47,15 @@ void CBitmapRect::paintEvent(QPaintEvent*) {
         auto* target = reinterpret_cast<uint32_t*>(m_bitmap.scanLine(y));
         for (int x = 0; x < m_width; ++x) target[x] = 0xFF000000u | source[x];
     }
+    // Centred in whole device pixels; the image has the screen's pixel ratio, so the painter
+    // copies it pixel for pixel.
+    const qreal ratio = devicePixelRatioF();
+    m_bitmap.setDevicePixelRatio(ratio);
+    const int left = (qRound(width() * ratio) - m_width) / 2;
+    const int top = (qRound(height() * ratio) - m_height) / 2;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_bitmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPointF(left / ratio, top / ratio), m_bitmap);
 }
 
 }  // namespace quorvel

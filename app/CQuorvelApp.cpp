@@ -6,6 +6,7 @@
 #include <QSessionManager>
 
 #include "app/CQuorvelDlg.h"
+#include "app/EditorSettings.h"
 #include "app/TerminationSignals.h"
 
 namespace quorvel {
@@ -13,12 +14,13 @@ namespace quorvel {
 namespace {
 
 void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLineOption& version,
-              QCommandLineOption& developer, QCommandLineOption& memory) {
+              QCommandLineOption& developer, QCommandLineOption& memory, QCommandLineOption& noSettings) {
     parser.setApplicationDescription(QStringLiteral("Vard-5 text definition editor"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(developer);
     parser.addOption(memory);
+    parser.addOption(noSettings);
     parser.addPositionalArgument(QStringLiteral("FILE.strdef"), QStringLiteral("Definition file to open."),
                                  QStringLiteral("[FILE.strdef]"));
 }
@@ -37,7 +39,10 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
                                              "memory; repeatable."),
                               QStringLiteral("FILE"));
     QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
-    describe(parser, help, version, developer, memory);
+    QCommandLineOption noSettings(QStringLiteral("no-settings"),
+                                  QStringLiteral("Start clean: no remembered font, folders, window, last file or "
+                                                 "find text, and nothing remembered from this run."));
+    describe(parser, help, version, developer, memory, noSettings);
     CommandLine result;
     result.usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quorvel"));
     if (!parser.parse(arguments)) {
@@ -59,6 +64,7 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
     }
     result.developer = parser.isSet(developer);
     for (const QString& file : parser.values(memory)) result.memoryFiles.append(QFileInfo(file).absoluteFilePath());
+    result.noSettings = parser.isSet(noSettings);
     // The working file is kept with its full path: its backups are made beside it.
     if (!files.isEmpty()) result.file = QFileInfo(files.first()).absoluteFilePath();
     return result;
@@ -68,6 +74,9 @@ int CQuorvelApp::InitInstance(const CommandLine& commandLine) {
     CQuorvelDlg::Options options;
     options.developer = commandLine.developer;
     options.memoryFiles = commandLine.memoryFiles;
+    std::unique_ptr<EditorSettings> settings;
+    if (!commandLine.noSettings) settings = EditorSettings::openUserSettings();
+    options.settings = settings.get();
     CQuorvelDlg dialog(options);
     // The end of the session saves as closing does, without questions nobody would answer.
     TerminationSignals termination;
@@ -76,6 +85,7 @@ int CQuorvelApp::InitInstance(const CommandLine& commandLine) {
                      [&dialog](QSessionManager&) { dialog.saveUnattended(); });
     dialog.show();
     if (!commandLine.file.isEmpty()) dialog.openFile(commandLine.file);
+    else dialog.offerLastFile();
     dialog.exec();  // the dialog's result is not looked at
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
 #include "app/MemoryAssistant.h"
+#include "app/MainWindowLayout.h"
 #include "app/TextBoxes.h"
 #include "app/TranslatorExtras.h"
 
@@ -46,7 +47,8 @@ const std::vector<std::u16string>& CQuorvelDlg::specialCharacterList() {
 
 CQuorvelDlg::CQuorvelDlg(Options options, DialogHooks* hooks, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       m_options(options) {
     if (!hooks) {
         m_ownHooks = std::make_unique<DesktopDialogHooks>();
@@ -56,8 +58,10 @@ CQuorvelDlg::CQuorvelDlg(Options options, DialogHooks* hooks, QWidget* parent)
     createControls();
     initDialog();
     connectRecovery();
+    followChangesInTitle();
     m_extras = new TranslatorExtras(*this);
     m_memory = new MemoryAssistant(*this, *m_extras, m_options.memoryFiles);
+    followSettings();
 }
 
 CQuorvelDlg::~CQuorvelDlg() {
@@ -91,7 +95,7 @@ void CQuorvelDlg::createControls() {
     setWindowTitle(QString::fromLatin1(kCaption));
     setFont(QFont(QStringLiteral("Arial"), 10));
     const DialogUnits du(font());
-    setFixedSize(du.size(464, 249));
+    resize(du.size(464, 249));  // the smallest size; the window grows from it
 
     // Template order, which is also the tab order.
     m_staticUnused = placed(makeLabel(this, QStringLiteral("Static"), Qt::AlignLeft), IDC_UNUSED_STATIC, du, 7, 7, 30, 14);
@@ -105,20 +109,24 @@ void CQuorvelDlg::createControls() {
     m_staticHeading = placed(makeLabel(this, QStringLiteral("System strings"), Qt::AlignLeft), IDC_TREE_HEADING, du, 7, 7, 96, 8);
     m_btnDefault = placed(new QPushButton(QStringLiteral("Button2"), this), IDC_DEFAULT_BUTTON, du, 449, 0, 8, 8);
     auto* groupDefinition = placed(new QGroupBox(QStringLiteral("Definition"), this), 0, du, 155, 7, 302, 104);
-    placed(makeLabel(this, QStringLiteral("Index"), Qt::AlignRight), 0, du, 162, 19, 19, 11);
+    groupDefinition->setObjectName(QStringLiteral("groupDefinition"));
+    placed(makeLabel(this, QStringLiteral("Index"), Qt::AlignRight), 0, du, 162, 19, 19, 11)
+        ->setObjectName(QStringLiteral("labelIndex"));
 
     m_editIndex = placed(new QLineEdit(this), IDC_INDEX, du, 184, 17, 34, 12);
     m_editIndex->setReadOnly(true);
     m_editIndex->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), m_editIndex));
 
     m_editName = placed(new SingleLineBox(this), IDC_NAME, du, 284, 17, 173, 12);
-    placed(makeLabel(this, QStringLiteral("Default text"), Qt::AlignHCenter), 0, du, 164, 37, 116, 8);
+    placed(makeLabel(this, QStringLiteral("Default text"), Qt::AlignHCenter), 0, du, 164, 37, 116, 8)
+        ->setObjectName(QStringLiteral("labelDefaultText"));
     m_editDefaultText = placed(new MultiLineBox(this), IDC_DEFAULT_TEXT, du, 164, 47, 116, 59);
     m_btnCopySymbol = placed(new QPushButton(QStringLiteral("Copy"), this), IDC_COPY_SYMBOL, du, 227, 16, 38, 14);
     m_staticNamePrefix = placed(makeLabel(this, QStringLiteral("S_"), Qt::AlignRight), IDC_NAME_PREFIX, du, 266, 18, 10, 10);
     m_btnLoad = placed(new QPushButton(QStringLiteral("Load"), this), IDC_LOAD, du, 411, 226, 46, 16);
     m_btnGenerate = placed(new QPushButton(QStringLiteral("Generate for src."), this), IDC_GENERATE, du, 264, 226, 84, 16);
     auto* groupDescription = placed(new QGroupBox(QStringLiteral("Description"), this), 0, du, 155, 115, 184, 95);
+    groupDescription->setObjectName(QStringLiteral("groupDescription"));
     m_editDescription = placed(new MultiLineBox(this), IDC_DESCRIPTION, du, 162, 128, 172, 75);
     m_editTranslation = placed(new MultiLineBox(this), IDC_TRANSLATION, du, 332, 47, 116, 59);
 
@@ -130,6 +138,8 @@ void CQuorvelDlg::createControls() {
     auto* captionTranslation = placed(makeLabel(this, QStringLiteral("Translation"), Qt::AlignHCenter), 0, du, 332, 30, 116, 8);
     auto* captionSpecial = placed(makeLabel(this, QStringLiteral("Special character"), Qt::AlignHCenter), 0, du, 286, 62, 40, 16);
     captionSpecial->setWordWrap(true);
+    captionSpecial->setObjectName(QStringLiteral("labelSpecial"));
+    captionTranslation->setObjectName(QStringLiteral("captionTranslation"));
     m_btnMoveUp = placed(new QPushButton(QStringLiteral("^"), this), IDC_MOVE_UP, du, 156, 211, 16, 15);
     m_btnMoveDown = placed(new QPushButton(QStringLiteral("v"), this), IDC_MOVE_DOWN, du, 156, 227, 16, 15);
     m_btnMoveOut = placed(new QPushButton(QStringLiteral("^-"), this), IDC_MOVE_OUT, du, 178, 211, 16, 15);
@@ -146,7 +156,8 @@ void CQuorvelDlg::createControls() {
     m_preview = placed(new CBitmapRect(this), IDC_PREVIEW, du, 344, 141, 113, 34);
     m_btnSaveExternal = placed(new QPushButton(QStringLiteral("Save for external"), this), IDC_SAVE_EXTERNAL, du, 393, 200, 64, 15);
     m_btnNext = placed(new QPushButton(QStringLiteral("Next"), this), IDC_NEXT, du, 9, 228, 43, 14);
-    placed(makeLabel(this, QStringLiteral("Static"), Qt::AlignLeft), 0, du, 253, 35, 27, 9);
+    placed(makeLabel(this, QStringLiteral("Static"), Qt::AlignLeft), 0, du, 253, 35, 27, 9)
+        ->setObjectName(QStringLiteral("labelStatic"));
 
     // Hidden by the template itself.
     m_staticUnused->hide();
@@ -162,6 +173,7 @@ void CQuorvelDlg::createControls() {
         if (auto* w = qobject_cast<QWidget*>(*it)) w->raise();
     groupDescription->lower();
     groupDefinition->lower();
+    m_layout = layOutMainWindow(*this);
 
     // The message map.
     connect(m_ctlTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CQuorvelDlg::OnSelChangedTree);
@@ -217,8 +229,15 @@ void CQuorvelDlg::initDialog() {
         b->setVisible(dev);
         b->setEnabled(dev);
     }
-    m_editDefaultText->setEnabled(dev);
-    m_editDescription->setEnabled(dev);
+    // The default text and the description can be read, scrolled, selected and copied; only
+    // the developer edits them. For translators they stay out of the tab order.
+    m_editDefaultText->setEnabled(dev);  // until a string is selected
+    for (MultiLineBox* box : {m_editDefaultText, m_editDescription}) {
+        if (dev) continue;
+        box->setReadOnly(true);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        box->setFocusPolicy(Qt::ClickFocus);
+    }
     m_editIndex->setEnabled(false);
 
     m_table.format = StringDefTable::kInitialFormat;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,20 @@ class BlockTreeModel;
 class CBitmapRect;
 class DialogHooks;
 class MemoryAssistant;
+class EditorSettings;
+enum class FileDialogKind;
 class MultiLineBox;
 class SingleLineBox;
 class TranslatorExtras;
+class WindowLayout;
 struct UserMessage;
 enum class LoadCommand;
 
 struct EditorOptions {
     bool developer = false;  // show the developer controls, make default text and description editable
     QStringList memoryFiles;  // reference files of the translation memory for this session (--tm)
+    // What is remembered between runs; nullptr: nothing is (the first run's behaviour).
+    EditorSettings* settings = nullptr;
 };
 
 class CQuorvelDlg : public QDialog {
@@ -58,6 +64,8 @@ public:
 
     // "Open" after its file dialog: makes `path` the working file and loads it.
     void openFile(const QString& path);
+    // At start without a file: asks whether to open the file of the last run, if it is still there.
+    void offerLastFile();
 
     // For the end of the session (logout, the termination signals): saves as closing does but
     // asks nothing (a file changed on disk keeps its content and the definitions go beside it;
@@ -82,6 +90,8 @@ public:
     bool isLoaded() const { return m_bLoaded; }
     bool isReadOnly() const { return m_bReadOnly; }
     bool isDeveloper() const { return m_options.developer; }
+    // Edits that closing the window would save: committed or still in the translation box.
+    bool hasUnsavedChanges() const;
 
     // The device side: the chosen font (empty face name: none), the glyphs of the last successful
     // render (nullptr before the first), which the preview draws with, and whether a render that
@@ -100,6 +110,9 @@ public:
     // first (as leaving it keeps it), and the selected string and the tree marks are shown
     // again afterwards. The close-save writes the result as usual.
     void editTable(const std::function<void(StringDefTable&)>& change);
+
+    // Where the controls go as the window grows.
+    WindowLayout* windowLayout() const { return m_layout; }
 
     // Selects an item of the tree as a click would (NONE clears the selection).
     void selectItem(BlockTree::Item item);
@@ -138,6 +151,7 @@ public slots:
     void OnMerge();
     void OnSaveForExternal();
     void UpdateTreeHeading();
+    void updateWindowTitle();
 
     // Device side: rendering a font, its preview, the export and the firmware sources.
     void ChooseFontAndRender();
@@ -180,12 +194,23 @@ private:
     void commitBoxes();                    // what the boxes hold goes into the current definition
     StringDefTable currentTable() const;   // the table with what the boxes would commit
     QByteArray currentStateHash() const;   // of the bytes a save of currentTable() would write
+    // Renders the glyphs of m_chosenFont for the table and shows them; the error, if it failed.
+    std::optional<FontError> renderChosenFont();
     bool OnDestroy();
     template <class Move>
     void moveSelected(Move move);
     StringDef* definitionOf(BlockTree::Item item);
     void showMessage(const UserMessage& message);
     void showMessages(const std::vector<UserMessage>& messages, Asking asking = Asking::User);
+    void followChangesInTitle();
+    void markSaved();  // the working file now holds the table and the tree
+    void followSettings();
+    void renderRememberedFont();
+    void rememberOnClose();
+    QString startFolder(FileDialogKind kind) const;
+    void rememberFolder(FileDialogKind kind, const QString& chosenFile);
+    QString suggestedExportPath() const;
+    void showNotice(const QString& text);  // in the status line
 
     Options m_options;
     std::unique_ptr<DialogHooks> m_ownHooks;
@@ -207,6 +232,8 @@ private:
     StringDefTable m_table;
     BlockTree m_tree;  // the content of tree 1000
     StringDef* m_pCurrentDef = nullptr;
+    StringDefTable m_savedTable;  // the table as the working file holds it
+    bool m_bTreeChanged = false;  // moved, merged or restored since the working file was read or saved
     FontChoice m_chosenFont;
     bool m_renderRequested = false;         // set by the export: render without the font dialog
     std::unique_ptr<RenderedFont> m_glyphs;  // replaced whole by each successful render
@@ -246,6 +273,7 @@ private:
 
     TranslatorExtras* m_extras = nullptr;  // below and beside the controls above
     MemoryAssistant* m_memory = nullptr;   // below the extras' status line
+    WindowLayout* m_layout = nullptr;
 };
 
 }  // namespace quorvel

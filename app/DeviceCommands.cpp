@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "app/CBitmapRect.h"
 #include "app/CQuorvelDlg.h"
 #include "app/DialogHooks.h"
+#include "app/EditorSettings.h"
 #include "app/TextBoxes.h"
 #include "device/ExportFile.h"
 #include "device/FirmwareSources.h"
@@ -51,26 +53,32 @@ void CQuorvelDlg::ChooseFontAndRender() {
 
     if (!m_renderRequested) {
         // No font is chosen until the dialog gives one; a cancel leaves it so, while the glyphs
-        // and the translation box keep those of the earlier choice.
-        m_chosenFont.faceName.clear();
-        FontChoice chosen = m_hooks->chooseFont(this);
+        // and the translation box keep those of the earlier choice. The dialog starts from it.
+        const FontChoice previous = std::exchange(m_chosenFont, FontChoice{});
+        FontChoice chosen = m_hooks->chooseFontFrom(this, previous);
         if (chosen.empty()) return;
         m_chosenFont = std::move(chosen);
     }
-    m_chosenFont.height = RENDER_HEIGHT;
-
-    std::variant<RenderedFont, FontError> rendered;
-    {
-        WaitCursor wait;
-        rendered = renderFontForTable(m_chosenFont, m_table);
-    }
-    if (const auto* error = std::get_if<FontError>(&rendered)) {
+    if (const std::optional<FontError> error = renderChosenFont()) {
         // The earlier glyphs stay in use, whole, and the editor goes on; renderRequested stays
         // set, so an export that asked for this render stops.
         m_hooks->message(this, text(fontErrorMessage(*error)), QString::fromLatin1(kErrorCaption),
                          error->status == FontStatus::OutOfMemory ? QMessageBox::Warning : QMessageBox::Critical);
         return;
     }
+    m_renderRequested = false;
+    showNotice({});  // a note that a font could not be used is out of date now
+    emit glyphsRendered();
+}
+
+std::optional<FontError> CQuorvelDlg::renderChosenFont() {
+    m_chosenFont.height = RENDER_HEIGHT;
+    std::variant<RenderedFont, FontError> rendered;
+    {
+        WaitCursor wait;
+        rendered = renderFontForTable(m_chosenFont, m_table);
+    }
+    if (const auto* error = std::get_if<FontError>(&rendered)) return *error;
     m_glyphs = std::make_unique<RenderedFont>(std::move(std::get<RenderedFont>(rendered)));
     RefreshPreview();
 
@@ -82,9 +90,7 @@ void CQuorvelDlg::ChooseFontAndRender() {
     translationFont.setItalic(m_chosenFont.italic);
     translationFont.setPixelSize(m_chosenFont.height);
     m_editTranslation->setFont(translationFont);
-
-    m_renderRequested = false;
-    emit glyphsRendered();
+    return std::nullopt;
 }
 
 void CQuorvelDlg::RefreshPreview() {
@@ -97,8 +103,8 @@ void CQuorvelDlg::RefreshPreview() {
         return;
     }
     // The stored text, as the device will show it: what is typed shows once it is committed.
-    const std::u16string effective = m_pCurrentDef->effectiveText();
-    const std::u16string_view view(effective);
+    m_pCurrentDef->trimTranslation();
+    const std::u16string_view view = m_pCurrentDef->effectiveText();
     drawPreview(pixels, m_preview->pictureWidth(), m_preview->pictureHeight(), m_glyphs.get(), &view);
     m_preview->update();
 }
@@ -117,19 +123,24 @@ void CQuorvelDlg::ExportWithFont() {
     ChooseFontAndRender();
     if (m_renderRequested) return;
 
-    const QString chosen =
-        m_hooks->getSaveFileName(this, QString::fromLatin1(kExportFilter), QString::fromLatin1(kExportSuffix));
+    const QString chosen = m_hooks->getSaveFileNameFor(this, QString::fromLatin1(kExportFilter),
+                                                       QString::fromLatin1(kExportSuffix), suggestedExportPath());
     if (chosen.isEmpty()) return;
+    rememberFolder(FileDialogKind::Export, chosen);
 
     // Written to a temporary file beside the target, which takes the target's name only when
     // complete: a failure leaves no partial file and an existing one untouched.
     const std::filesystem::path target(QFile::encodeName(chosen).toStdString());
     DeviceStatus status;
+    ExportSummary summary;
     {
         WaitCursor wait;
-        status = WriteExportFile(target, m_table, ExportGlyphs{m_glyphs->glyphTable, m_glyphs->glyphData});
+        status = WriteExportFile(target, m_table, ExportGlyphs{m_glyphs->glyphTable, m_glyphs->glyphData}, &summary);
     }
-    if (status.ok()) return;
+    if (status.ok()) {
+        showNotice(QStringLiteral("Wrote %1 (%2 bytes)").arg(chosen).arg(summary.fileSize));
+        return;
+    }
     const QString message = status.error == DeviceError::CannotCreate ? QStringLiteral("Can't create file")
                                                                        : text(status.message());
     m_hooks->message(this, message, caption, iconOf(status.error));

@@ -4,11 +4,17 @@
 #include <QFontDialog>
 #include <QPushButton>
 
+#include "app/FontDialogStart.h"
+
 namespace quorvel {
 
 QString DesktopDialogHooks::getOpenFileName(QWidget* owner, const QString& filter) {
+    return getOpenFileNameIn(owner, filter, QString());
+}
+
+QString DesktopDialogHooks::getOpenFileNameIn(QWidget* owner, const QString& filter, const QString& folder) {
     // The chosen file must exist; the dialog has no read-only box. An empty result is a cancel.
-    return QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+    return QFileDialog::getOpenFileName(owner, QString(), folder, filter);
 }
 
 void DesktopDialogHooks::message(QWidget* owner, const QString& text, const QString& caption,
@@ -37,12 +43,16 @@ int DesktopDialogHooks::askChoice(QWidget* owner, const QString& text, const QSt
     return chosen >= 0 ? chosen : defaultIndex;
 }
 
-FontChoice DesktopDialogHooks::chooseFont(QWidget* owner) {
-    bool ok = false;
+FontChoice DesktopDialogHooks::chooseFont(QWidget* owner) { return chooseFontFrom(owner, FontChoice{}); }
+
+FontChoice DesktopDialogHooks::chooseFontFrom(QWidget* owner, const FontChoice& current) {
     // Qt's own dialog: a native one may offer bitmap fonts as well.
-    const QFont font = QFontDialog::getFont(&ok, QFont(), owner, QString(),
-                                            QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
-    if (!ok || font.family().isEmpty()) return {};
+    QFontDialog dialog(owner);
+    dialog.setOptions(QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+    FontDialogStart start(dialog, current);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QFont font = start.chosenFont();
+    if (font.family().isEmpty()) return {};
     FontChoice choice;
     choice.faceName = font.family().toStdString();
     choice.weight = font.weight();
@@ -51,12 +61,18 @@ FontChoice DesktopDialogHooks::chooseFont(QWidget* owner) {
 }
 
 QString DesktopDialogHooks::getSaveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) {
+    return getSaveFileNameFor(owner, filter, defaultSuffix, QString());
+}
+
+QString DesktopDialogHooks::getSaveFileNameFor(QWidget* owner, const QString& filter, const QString& defaultSuffix,
+                                               const QString& suggestedPath) {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!suggestedPath.isEmpty()) dialog.selectFile(suggestedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }

@@ -44,6 +44,20 @@ public:
     virtual QString getSaveFileName(QWidget*, const QString& /*filter*/, const QString& /*defaultSuffix*/) {
         return {};
     }
+
+    // The same dialogs, told where to start. The editor calls these; by default they ignore
+    // the extra hint and ask the plain forms above.
+    // The open dialog starting in `folder` (empty: the current directory).
+    virtual QString getOpenFileNameIn(QWidget* owner, const QString& filter, const QString& /*folder*/) {
+        return getOpenFileName(owner, filter);
+    }
+    // The save dialog with `suggestedPath` (folder and name) filled in.
+    virtual QString getSaveFileNameFor(QWidget* owner, const QString& filter, const QString& defaultSuffix,
+                                       const QString& /*suggestedPath*/) {
+        return getSaveFileName(owner, filter, defaultSuffix);
+    }
+    // The font dialog with `current` preselected (empty: the regular style of the default family).
+    virtual FontChoice chooseFontFrom(QWidget* owner, const FontChoice& /*current*/) { return chooseFont(owner); }
 };
 
 // The real dialogs of the desktop.
@@ -56,6 +70,10 @@ public:
                   int defaultIndex) override;
     FontChoice chooseFont(QWidget* owner) override;
     QString getSaveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
+    QString getOpenFileNameIn(QWidget* owner, const QString& filter, const QString& folder) override;
+    QString getSaveFileNameFor(QWidget* owner, const QString& filter, const QString& defaultSuffix,
+                               const QString& suggestedPath) override;
+    FontChoice chooseFontFrom(QWidget* owner, const FontChoice& current) override;
 };
 
 }  // namespace quorvel

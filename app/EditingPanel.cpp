@@ -64,7 +64,7 @@ void CQuorvelDlg::showDefinition(StringDef& def) {
     m_editName->setEnabled(true);
     m_btnCopySymbol->setEnabled(true);
     m_editIndex->setEnabled(true);
-    m_editDefaultText->setEnabled(m_options.developer);
+    m_editDefaultText->setEnabled(true);  // read-only for translators, but readable
     // Current before any box is filled, so the change handling below sees it.
     m_pCurrentDef = &def;
     m_editDefaultText->setText16(def.defaultText);
@@ -111,7 +111,8 @@ void CQuorvelDlg::OnTranslatedClicked() {
 
 void CQuorvelDlg::OnCopyDefault() {
     // Only the box changes; the definition takes the text when the box next loses the focus.
-    if (m_pCurrentDef) m_editTranslation->setText16(m_editDefaultText->text16());
+    // One edit of the box, which Ctrl+Z takes back.
+    if (m_pCurrentDef) m_editTranslation->replaceUndoably(m_editDefaultText->text16());
 }
 
 void CQuorvelDlg::OnInsertSpecial() {

@@ -12,6 +12,7 @@
 #include "app/BlockTreeModel.h"
 #include "app/CQuorvelDlg.h"
 #include "app/DialogHooks.h"
+#include "app/EditorSettings.h"
 #include "files/DefinitionFile.h"
 #include "files/Merge.h"
 #include "files/Messages.h"
@@ -85,6 +86,7 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
     }
     showMessages(loadMessages(result, toPath(m_strFileName), command, opened ? foni : 0));
     UpdateTreeHeading();
+    updateWindowTitle();
     if (opened) emit workingFileLoaded();
     return opened;
 }
@@ -92,8 +94,10 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
 void CQuorvelDlg::OnLoad() { loadWorkingFile(LoadCommand::Load); }
 
 void CQuorvelDlg::OnOpen() {
-    const QString chosen = m_hooks->getOpenFileName(this, QString::fromLatin1(kFileFilter));
+    const QString chosen = m_hooks->getOpenFileNameIn(this, QString::fromLatin1(kFileFilter),
+                                                      startFolder(FileDialogKind::Definitions));
     if (chosen.isEmpty()) return;
+    rememberFolder(FileDialogKind::Definitions, chosen);
     openFile(chosen);
 }
 
@@ -140,8 +144,10 @@ void CQuorvelDlg::openFile(const QString& path) {
 
 void CQuorvelDlg::OnMerge() {
     if (!m_bLoaded) return;
-    const QString chosen = m_hooks->getOpenFileName(this, QString::fromLatin1(kFileFilter));
+    const QString chosen = m_hooks->getOpenFileNameIn(this, QString::fromLatin1(kFileFilter),
+                                                      startFolder(FileDialogKind::Definitions));
     if (chosen.isEmpty()) return;
+    rememberFolder(FileDialogKind::Definitions, chosen);
 
     // The merged tree arrives in a tree of its own and replaces the shown one only when the
     // merge went through; a refused merge leaves tree, selection and table as they were.
@@ -153,6 +159,8 @@ void CQuorvelDlg::OnMerge() {
         m_treeModel->resetWith([&] { std::swap(m_tree, merged); });
         showBlock();
         UpdateTreeHeading();
+        m_bTreeChanged = true;
+        updateWindowTitle();
     }
     showMessages(mergeMessages(result, toPath(chosen)));
     if (result.ok()) {
@@ -193,6 +201,7 @@ bool CQuorvelDlg::OnDestroy() {
 
 void CQuorvelDlg::done(int result) {
     if (!m_bEndingSession && !OnDestroy()) return;
+    rememberOnClose();
     m_lock.release();
     m_recoveryTimer->stop();
     QDialog::done(result);

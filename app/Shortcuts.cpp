@@ -38,6 +38,16 @@ const QList<ShortcutInfo>& shortcutTable() {
          QStringLiteral("Translation memory: reference files, filling untranslated strings")},
         {ShortcutId::ShortcutHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1)}, {}, QStringLiteral("This list")},
         {ShortcutId::About, {QKeySequence(Qt::Key_F1)}, {}, QStringLiteral("About Quorvel")},
+        {ShortcutId::TabToTranslation, {QKeySequence(Qt::Key_Tab)}, QStringLiteral("tree"),
+         QStringLiteral("Go to the end of the translation box")},
+        {ShortcutId::CommitToTree, {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)},
+         QStringLiteral("tree and the name box"), QStringLiteral("Keep the text typed and put the focus on the tree")},
+        {ShortcutId::LineBreak,
+         {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter),
+          QKeySequence(Qt::SHIFT | Qt::Key_Return)},
+         QStringLiteral("text boxes"), QStringLiteral("Line break")},
+        {ShortcutId::CloseAndSave, {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_F4)}, {},
+         QStringLiteral("Close the editor; the file is saved")},
     };
     return table;
 }
@@ -46,6 +56,19 @@ QList<QKeySequence> keysOf(ShortcutId id) {
     for (const ShortcutInfo& info : shortcutTable())
         if (info.id == id) return info.keys;
     return {};
+}
+
+bool hasOwnAction(ShortcutId id) {
+    switch (id) {
+    case ShortcutId::FindNext:
+    case ShortcutId::FindPrevious:
+    case ShortcutId::CloseFindBar:
+    case ShortcutId::TabToTranslation:
+    case ShortcutId::CommitToTree:
+    case ShortcutId::LineBreak:
+    case ShortcutId::CloseAndSave: return false;
+    default: return true;
+    }
 }
 
 ShortcutOverlay::ShortcutOverlay(QWidget* window) : QWidget(window) {

@@ -22,6 +22,11 @@ enum class ShortcutId {
     TranslationMemory,
     ShortcutHelp,
     About,
+    // The dialog's own keys, which its controls handle themselves (no action of their own).
+    TabToTranslation,
+    CommitToTree,
+    LineBreak,
+    CloseAndSave,
 };
 
 struct ShortcutInfo {
@@ -33,6 +38,8 @@ struct ShortcutInfo {
 
 const QList<ShortcutInfo>& shortcutTable();
 QList<QKeySequence> keysOf(ShortcutId id);
+// False for the keys the dialog's controls handle themselves.
+bool hasOwnAction(ShortcutId id);
 
 // "Keyboard shortcuts": the table drawn over the whole window. Any key or click closes it.
 class ShortcutOverlay : public QWidget {

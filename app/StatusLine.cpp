@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStyle>
 
+#include "font/PreviewField.h"
+
 namespace quorvel {
 
 namespace {
@@ -29,6 +31,8 @@ QString checksLine(const TextCheck& check) {
                                    : QStringLiteral("No font chosen"));
     for (const std::string& text : problemTexts(check)) parts.append(capitalised(text));
     for (const std::string& text : informationTexts(check)) parts.append(capitalised(text));
+    if (check.fontChecked && check.width > PREVIEW_FIELD_WIDTH)
+        parts.append(QStringLiteral("Wider than the preview field (%1 px): cut off").arg(PREVIEW_FIELD_WIDTH));
     return parts.join(kSeparator);
 }
 
@@ -39,6 +43,10 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(6);
     progress_ = new QLabel(this);
     progress_->setObjectName(QStringLiteral("progress"));
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->hide();
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("problemIcon"));
     const int side = QFontMetrics(font()).height();
@@ -51,6 +59,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     checks_->installEventFilter(this);
     layout->addWidget(progress_);
     layout->addSpacing(12);
+    layout->addWidget(notice_);
     layout->addWidget(icon_);
     layout->addWidget(checks_, 1);
     setFixedHeight(sizeHint().height());
@@ -87,6 +96,14 @@ void StatusLine::compose() {
     checks_->setToolTip(checksText_);
     elide();
 }
+
+void StatusLine::showNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setToolTip(text);
+    notice_->setVisible(!text.isEmpty());
+}
+
+QString StatusLine::noticeText() const { return notice_->text(); }
 
 QString StatusLine::progressText() const { return progress_->text(); }
 QString StatusLine::checksText() const { return checksText_; }

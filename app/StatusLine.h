@@ -26,6 +26,9 @@ public:
     // The quality findings of the selected string's text ("placeholders: lacks %d"), after the
     // device checks in a lighter colour, and a note about the file's checks (no dictionary).
     void showQuality(const QStringList& findings, const QString& note);
+    // A note of what a command did or why it could not (empty: none), shown until the next one.
+    void showNotice(const QString& text);
+    QString noticeText() const;
 
     QString progressText() const;
     QString checksText() const;  // the whole text, also where the line shows it shortened
@@ -41,6 +44,7 @@ private:
     void compose();
 
     QLabel* progress_;
+    QLabel* notice_;
     QLabel* icon_;
     QLabel* checks_;
     QString checksText_;

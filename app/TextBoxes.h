@@ -21,6 +21,9 @@ public:
 
     // Replaces the whole text; raises textChanged, as a text set by the program does.
     void setText16(const std::u16string& text);
+    // Replaces the whole text as one edit the user can undo (Ctrl+Z brings the text before back).
+    // Until the next edit the box gives back exactly `text`.
+    void replaceUndoably(const std::u16string& text);
     std::u16string text16() const;
 
 signals:
@@ -28,9 +31,12 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::u16string shown_;  // what setText16 was given
+    std::u16string replaced_;  // what replaceUndoably was given, while the box holds it
+    QString replacedRaw_;      // the document's raw text right after that replacement
 };
 
 class SingleLineBox : public QLineEdit {

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTextCursor>
 #include <QLayout>
 #include <QTreeView>
 
@@ -15,6 +17,7 @@
 #include "app/StatusLine.h"
 #include "app/TextBoxes.h"
 #include "app/TreeMarks.h"
+#include "app/WindowLayout.h"
 #include "files/MergeReport.h"
 #include "font/StringChecks.h"
 #include "model/Trim.h"
@@ -26,7 +29,6 @@ using namespace ids;
 TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
     : QObject(&dlg),
       dlg_(dlg),
-      templateSize_(dlg.size()),
       translation_(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_TRANSLATION))),
       translated_(dlg.findChild<QCheckBox*>(objectNameOf(IDC_TRANSLATED))) {
     findBar_ = new FindBar(dlg, &dlg);
@@ -101,6 +103,8 @@ TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
         refreshChecks();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
+    dlg.treeView()->installEventFilter(this);
+    connect(dlg.windowLayout(), &WindowLayout::applied, this, &TranslatorExtras::placeLines);
     connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorExtras::selectString);
 
     // A device problem's mark first; a quality finding's lighter mark where there is none.
@@ -136,14 +140,35 @@ void TranslatorExtras::commitAndNext(bool mark) {
         dlg_.OnKillFocusTranslation();
     }
     dlg_.OnNextToTranslate();
-    translation_->setFocus(Qt::OtherFocusReason);
+    focusTranslation();
     refresh();
 }
 
 void TranslatorExtras::nextUntranslated() {
-    const bool inBox = translation_->hasFocus();
     dlg_.OnNextToTranslate();
-    if (inBox) translation_->setFocus(Qt::OtherFocusReason);
+    focusTranslation();
+}
+
+void TranslatorExtras::focusTranslation() {
+    // Typing goes on at the end of the text, wherever the keys were pressed; with no string
+    // selected the box belongs to nothing, and typed text would go nowhere.
+    if (!dlg_.currentDef()) return;
+    translation_->setFocus(Qt::OtherFocusReason);
+    translation_->moveCursor(QTextCursor::End);
+}
+
+bool TranslatorExtras::eventFilter(QObject* watched, QEvent* event) {
+    // Tab from the tree goes straight to the translation box, to the end of the string's text
+    // (Shift+Tab, and Tab with no string selected, keep the template's order).
+    if (watched == dlg_.treeView() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && dlg_.currentDef() &&
+            translation_->isEnabled()) {
+            focusTranslation();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TranslatorExtras::showMergeReport() {
@@ -164,6 +189,7 @@ void TranslatorExtras::onMerged(const StringDefTable& before) {
 void TranslatorExtras::onFileLoaded() {
     quality_->fileLoaded();
     mergeReport_->discard();
+    statusLine_->showNotice({});  // what a command said was about the file before
     mergeReportAction_->setEnabled(false);
     refresh();
 }
@@ -216,30 +242,38 @@ void TranslatorExtras::refreshCurrentMark() {
 }
 
 void TranslatorExtras::relayout() {
-    // Below the dialog's controls, which keep their places: the find bar, then the status line,
+    // Below the dialog's controls, which keep their room: the find bar, then the status line,
     // which shows while a file is loaded.
-    const int width = templateSize_.width();
-    int y = templateSize_.height();
+    int strip = 0;
+    if (!findBar_->isHidden()) strip += findBar_->sizeHint().height();
+    // The status line and the lines added below it show while a file is loaded.
+    statusLine_->setVisible(dlg_.isLoaded());
+    if (dlg_.isLoaded()) strip += statusLine_->height();
+    for (QWidget* line : linesBelow_) {
+        line->setVisible(dlg_.isLoaded());
+        if (dlg_.isLoaded()) strip += line->height();
+    }
+    dlg_.windowLayout()->setBottomStrip(strip);
+    placeLines();
+}
+
+void TranslatorExtras::placeLines() {
+    const int width = dlg_.width();
+    int y = dlg_.windowLayout()->controlsArea().height();
     if (!findBar_->isHidden()) {
         const int h = findBar_->sizeHint().height();
         findBar_->setGeometry(0, y, width, h);
         y += h;
     }
-    statusLine_->setVisible(dlg_.isLoaded());
-    if (dlg_.isLoaded()) {
+    if (!statusLine_->isHidden()) {
         statusLine_->setGeometry(0, y, width, statusLine_->height());
         y += statusLine_->height();
     }
     for (QWidget* line : linesBelow_) {
-        if (!dlg_.isLoaded()) {
-            line->hide();
-            continue;
-        }
+        if (line->isHidden()) continue;
         line->setGeometry(0, y, width, line->height());
-        line->show();
         y += line->height();
     }
-    if (dlg_.size() != QSize(width, y)) dlg_.setFixedSize(width, y);
 }
 
 }  // namespace quorvel

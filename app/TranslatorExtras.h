@@ -41,7 +41,7 @@ public:
     // marked translated when `mark` is set and the text is not blank (else not translated), and
     // the next untranslated string is selected, with the focus back in the translation box.
     void commitAndNext(bool mark);
-    // "Next to be translated", keeping the focus in the translation box when it was there.
+    // "Next to be translated", then the focus to the end of the translation box.
     void nextUntranslated();
 
     // Shows the merge report again, if there is one.
@@ -59,15 +59,19 @@ public slots:
     // After a file was read (or failed to be): the last merge report goes.
     void onFileLoaded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAction* addWindowAction(ShortcutId id, const QString& text, void (TranslatorExtras::*slot)());
+    void focusTranslation();
+    void placeLines();  // the find bar and the status line below the controls
     void refresh();        // progress and checks
     void refreshChecks();  // checks of the text in the boxes
     void refreshCurrentMark();
     void selectString(uint16_t id);
 
     CQuorvelDlg& dlg_;
-    QSize templateSize_;
     MultiLineBox* translation_;
     QCheckBox* translated_;
     FindBar* findBar_;

@@ -14,6 +14,8 @@ void CQuorvelDlg::moveSelected(Move move) {
     if (moved == BlockTree::NONE) return;  // precondition not met: nothing changed
     // Shows the moved item again in the panel, with its own subtree collapsed.
     selectItem(moved);
+    m_bTreeChanged = true;
+    updateWindowTitle();
 }
 
 void CQuorvelDlg::moveUp() { moveSelected(quorvel::moveUp); }

@@ -103,6 +103,7 @@ void CQuorvelDlg::rememberSavedState() {
     m_diskGuard.remember(toPath(m_strFileName));
     m_savedStateHash = currentStateHash();
     m_recoveredStateHash.clear();
+    markSaved();
 }
 
 void CQuorvelDlg::updateRecoveryFile() {
@@ -197,6 +198,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking) {
     // This state is safe now: closing later without further edits saves nothing more.
     m_savedStateHash = currentStateHash();
     m_recoveredStateHash.clear();
+    markSaved();
     recovery::Remove(target);
     m_bCloseSaveFailed = false;
     showMessages({{"Your definitions were saved as \"" + beside.string() + "\". \"" + target.string() +
@@ -250,6 +252,8 @@ void CQuorvelDlg::offerRecovery() {
     m_table.foni = 0;
     showBlock();
     UpdateTreeHeading();
+    m_bTreeChanged = true;  // unsaved until the next save, as any other edit
+    updateWindowTitle();
     emit workingFileLoaded();
     updateRecoveryFile();  // the restored work is the current recovery file now
     if (offered != recovery::FileFor(target)) ::unlink(offered.c_str());

@@ -15,6 +15,7 @@
 #include "cli/Commands.h"
 #include "io/DurableWriter.h"
 #include "font/Preview.h"
+#include "font/PreviewField.h"
 #include "font/RenderedFont.h"
 #include "font/StringChecks.h"
 
@@ -22,11 +23,9 @@ namespace quorvel::cli {
 
 namespace {
 
-// The editor's preview field is 113 x 34 dialog units. With the dialog font the template was
-// drawn for (8 points at 96 dpi: average character width 6, height 13 pixels) that is 170 x 55
-// pixels, which is the default picture here, whatever font the local editor shows its dialog in.
-constexpr int DEFAULT_WIDTH = 170;
-constexpr int DEFAULT_HEIGHT = 55;
+// The default picture is the editor's preview field.
+constexpr int DEFAULT_WIDTH = PREVIEW_FIELD_WIDTH;
+constexpr int DEFAULT_HEIGHT = PREVIEW_FIELD_HEIGHT;
 constexpr int MAX_SIDE = 16384;  // of the written image, after scaling
 
 struct PreviewArgs {
@@ -143,15 +142,14 @@ int runPreview(const PreviewArgs& args) {
         return EXIT_FAIL;
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
-    const std::u16string text = def->effectiveText();
-    const std::u16string_view view = text;
+    const std::u16string_view view = def->effectiveText();
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     drawPreview(pixels, width, height, &font, &view);
 
     size_t textWidth = 0;
-    for (char16_t code : text) textWidth += font.glyph(code).advance;
+    for (char16_t code : view) textWidth += font.glyph(code).advance;
     for (uint16_t code : font.missing) {
-        if (text.find(static_cast<char16_t>(code)) != std::u16string::npos)
+        if (view.find(static_cast<char16_t>(code)) != std::u16string_view::npos)
             printWarning("preview", "the font has no glyph for " + codeUnitNumber(static_cast<char16_t>(code)));
     }
     if (textWidth > static_cast<size_t>(width))

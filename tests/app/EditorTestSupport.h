@@ -72,6 +72,24 @@ public:
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 
+    // Where the editor asked the dialogs to start.
+    QString getOpenFileNameIn(QWidget* owner, const QString& filter, const QString& folder) override {
+        lastOpenFolder = folder;
+        return getOpenFileName(owner, filter);
+    }
+    QString getSaveFileNameFor(QWidget* owner, const QString& filter, const QString& defaultSuffix,
+                               const QString& suggestedPath) override {
+        lastSaveSuggestion = suggestedPath;
+        return getSaveFileName(owner, filter, defaultSuffix);
+    }
+    FontChoice chooseFontFrom(QWidget* owner, const FontChoice& current) override {
+        lastFontStart = current;
+        return chooseFont(owner);
+    }
+    QString lastOpenFolder;
+    QString lastSaveSuggestion;
+    FontChoice lastFontStart;
+
     QStringList texts() const {
         QStringList out;
         for (const auto& m : messages) out.append(m.text);
@@ -152,14 +170,20 @@ struct Editor {
     RecordingHooks hooks;
     std::unique_ptr<CQuorvelDlg> dlg;
 
-    explicit Editor(bool developer = false) {
+    // Without settings (options.settings null), as the editor started with --no-settings.
+    explicit Editor(bool developer = false) : Editor(optionsFor(developer)) {}
+    explicit Editor(CQuorvelDlg::Options options) {
         testStateFolder();
-        CQuorvelDlg::Options options;
-        options.developer = developer;
         dlg = std::make_unique<CQuorvelDlg>(options, &hooks);
         dlg->show();
         dlg->activateWindow();
         if (!QTest::qWaitForWindowActive(dlg.get())) qWarning("the editor window did not become active");
+    }
+
+    static CQuorvelDlg::Options optionsFor(bool developer) {
+        CQuorvelDlg::Options options;
+        options.developer = developer;
+        return options;
     }
 
     template <class W = QWidget>

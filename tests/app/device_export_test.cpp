@@ -3,8 +3,8 @@
 // byte for byte.
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
+#include "CliTestSupport.h"
 #include "DeviceTestSupport.h"
 
 using namespace quorvel;
@@ -15,20 +15,6 @@ namespace {
 
 const QString kChooseFirst = QStringLiteral("Choose a font first for rendering!");
 const QString kTooMany = QStringLiteral("Too many characters, max. is 4096");
-
-struct CliRun {
-    int exitCode = -1;
-    QString output;
-};
-
-CliRun runCli(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(QUORVEL_CLI_PATH), arguments);
-    if (!process.waitForFinished(120000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAll())};
-}
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
@@ -82,14 +68,14 @@ void DeviceExportTest::exportEqualsTheBatchToolsAndVerifies() {
     QVERIFY(!e.dlg->isRenderRequested());
 
     const QString cliOut = dir.filePath(QStringLiteral("cli.v5tx"));
-    const CliRun exported = runCli({QStringLiteral("export"), file, cliOut, QStringLiteral("--font"), QStringLiteral("DejaVu Sans")});
-    QVERIFY2(exported.exitCode == 0, qPrintable(exported.output));
+    const RunResult exported = runCli({QStringLiteral("export"), file, cliOut, QStringLiteral("--font"), QStringLiteral("DejaVu Sans")});
+    QVERIFY2(exported.exitCode == 0, (exported.out + exported.err).c_str());
     const QByteArray editorBytes = readFile(out);
     QVERIFY(editorBytes.startsWith("VD5tex"));
     QCOMPARE(editorBytes, readFile(cliOut));
 
-    const CliRun verified = runCli({QStringLiteral("verify"), out});
-    QVERIFY2(verified.exitCode == 0, qPrintable(verified.output));
+    const RunResult verified = runCli({QStringLiteral("verify"), out});
+    QVERIFY2(verified.exitCode == 0, (verified.out + verified.err).c_str());
     // Nothing but the export is left beside it (and the lock of the editor that has it open).
     QCOMPARE(filesIn(dir.path()), QStringList({QStringLiteral(".~sample.strdef#"), QStringLiteral("cli.v5tx"),
                                                QStringLiteral("editor.v5tx"), QStringLiteral("sample.strdef")}));

@@ -2,10 +2,11 @@
 // firmware sources into the current directory as the batch tool does, and runs make_texts.bat
 // there.
 #include <QDir>
-#include <QProcess>
 #include <QPushButton>
 
+#include "CliTestSupport.h"
 #include "DeviceTestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -13,25 +14,11 @@ using namespace quorvel::testing;
 
 namespace {
 
-// Runs the test body with the current directory set to dir.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const QString& dir) : previous_(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~CurrentDirectory() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
-
 // The exit code of the batch tool; its output is shown when it fails.
-int runCli(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(QUORVEL_CLI_PATH), arguments);
-    const bool finished = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
-    const int code = finished ? process.exitCode() : -1;
-    if (code != 0) qWarning("%s", process.readAll().constData());
-    return code;
+int cliExitCode(const QStringList& arguments) {
+    const RunResult r = runCli(arguments);
+    if (r.exitCode != 0) qWarning("%s%s", r.out.c_str(), r.err.c_str());
+    return r.exitCode;
 }
 
 }  // namespace
@@ -46,7 +33,7 @@ private slots:
 
 void DeviceGenerateTest::savesThenWritesWhatTheBatchToolWritesAndRunsTheBatch() {
     QTemporaryDir work, reference;
-    CurrentDirectory cd(work.path());
+    CurrentDir cd(work.path().toStdString());  // the test body runs there
     writeFile(work.filePath(QStringLiteral("make_texts.bat")),
               {'e', 'c', 'h', 'o', ' ', 'r', 'a', 'n', ' ', '>', ' ', 'r', 'a', 'n', '.', 't', 'x', 't', '\n'});
     Editor e(true);
@@ -63,7 +50,7 @@ void DeviceGenerateTest::savesThenWritesWhatTheBatchToolWritesAndRunsTheBatch() 
     QVERIFY(QFile::exists(work.filePath(QStringLiteral("sample.strdef.bck1"))));
     QCOMPARE(readFile(work.filePath(QStringLiteral("ran.txt"))), QByteArray("ran\n"));
 
-    QCOMPARE(runCli({QStringLiteral("generate"), file, QStringLiteral("-C"), reference.path(), QStringLiteral("--no-build")}), 0);
+    QCOMPARE(cliExitCode({QStringLiteral("generate"), file, QStringLiteral("-C"), reference.path(), QStringLiteral("--no-build")}), 0);
     for (const char* name : {"fw_textIDs.h", "texts.bin"}) {
         const QByteArray written = readFile(work.filePath(QString::fromLatin1(name)));
         QVERIFY(!written.isEmpty());
@@ -74,7 +61,7 @@ void DeviceGenerateTest::savesThenWritesWhatTheBatchToolWritesAndRunsTheBatch() 
 
 void DeviceGenerateTest::namesThatCannotStandInTheHeaderAreRefused() {
     QTemporaryDir work;
-    CurrentDirectory cd(work.path());
+    CurrentDir cd(work.path().toStdString());  // the test body runs there
     BlockTree tree;
     StringDefTable table;
     buildSample(tree, table);
@@ -95,7 +82,7 @@ void DeviceGenerateTest::namesThatCannotStandInTheHeaderAreRefused() {
 
 void DeviceGenerateTest::withoutAFileNothingHappens() {
     QTemporaryDir work;
-    CurrentDirectory cd(work.path());
+    CurrentDir cd(work.path().toStdString());  // the test body runs there
     Editor e(true);
     e.click(IDC_GENERATE);
     QVERIFY(e.hooks.messages.isEmpty());

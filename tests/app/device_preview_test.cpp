@@ -44,7 +44,7 @@ void DevicePreviewTest::choosingTheFontDrawsTheSelectedText() {
     // Independently of the drawing function: light pixels, centred, inside the 22-row cell.
     CBitmapRect* preview = previewOf(e);
     const int w = preview->pictureWidth(), h = preview->pictureHeight();
-    QCOMPARE(QSize(w, h), preview->size());
+    QCOMPARE(QSize(w, h), QSize(PREVIEW_FIELD_WIDTH, PREVIEW_FIELD_HEIGHT));  // the device's field
     int left = w, right = -1, top = h, bottom = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -67,13 +67,7 @@ void DevicePreviewTest::theScreenShowsThePictureTopRowFirst() {
     const std::vector<uint32_t> pixels = picture(e);
     QVERIFY(!allBlack(pixels));
 
-    CBitmapRect* preview = previewOf(e);
-    const QImage screen = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int w = preview->pictureWidth(), h = preview->pictureHeight();
-    QCOMPARE(screen.size(), QSize(w, h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            QCOMPARE(screen.pixel(x, y) & 0xFFFFFFu, pixels[static_cast<size_t>(h - 1 - y) * w + x]);
+    QCOMPARE(screenMismatch(e), QString());
 }
 
 void DevicePreviewTest::pictureFollowsSelectionTypingAndTheCheckBox() {

@@ -38,8 +38,7 @@ void DialogFrameTest::layoutFollowsTheTemplate() {
     const DialogUnits du(e.dlg->font());
     QCOMPARE(e.dlg->windowTitle(), QStringLiteral("Vard-5 text definition editor v1.1"));
     QCOMPARE(e.dlg->size(), du.size(464, 249));
-    QCOMPARE(e.dlg->minimumSize(), e.dlg->maximumSize());  // fixed size
-    QVERIFY(!(e.dlg->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(e.dlg->minimumSize(), du.size(464, 249));  // the template is the smallest size
 
     struct Place { int id, x, y, w, h; };
     const Place places[] = {
@@ -99,8 +98,9 @@ void DialogFrameTest::startState() {
     for (QLabel* label : e.dlg->findChildren<QLabel*>())
         if (label->text() == QStringLiteral("Translation")) translationCaptionShown = label->isVisible();
     QVERIFY(!translationCaptionShown);
-    for (int id : {IDC_DEFAULT_TEXT, IDC_DESCRIPTION, IDC_INDEX, IDC_NAME, IDC_COPY_SYMBOL})
+    for (int id : {IDC_DEFAULT_TEXT, IDC_INDEX, IDC_NAME, IDC_COPY_SYMBOL})
         QVERIFY2(!e.control(id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(e.box(IDC_DESCRIPTION)->isReadOnly());  // readable, not editable
     for (int id : {1000, 1014, 1024, 1015, 1016, 1025, 1026, 1030, 1023, 1027, 1029, 1032, 1034})
         QVERIFY2(e.control(id)->isVisible() && e.control(id)->isEnabled(), qPrintable(QString::number(id)));
 

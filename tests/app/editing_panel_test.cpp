@@ -66,7 +66,7 @@ void EditingPanelTest::stringThenBlock() {
     QVERIFY(e.control<QCheckBox>(IDC_TRANSLATED)->isChecked());
     QVERIFY(e.control(IDC_INDEX)->isEnabled());
     QVERIFY(e.control(IDC_NAME)->isEnabled());
-    QVERIFY(!e.control(IDC_DEFAULT_TEXT)->isEnabled());  // read only for translators
+    QVERIFY(e.box(IDC_DEFAULT_TEXT)->isReadOnly());  // read only for translators
     QCOMPARE(e.dlg->currentDef(), e.def(1));
 
     e.clickItem(e.find({u"Menu"}));

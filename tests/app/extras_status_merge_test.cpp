@@ -7,12 +7,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "CliTestSupport.h"
 #include "EditorTestSupport.h"
 #include "app/ControlIds.h"
 #include "app/MergeReport.h"
@@ -70,10 +70,8 @@ QSet<uint16_t> markedIds(const Editor& e) {
 
 // The ids quorvel-cli check calls problems.
 QSet<uint16_t> cliProblemIds(const QString& file, const QStringList& extra) {
-    QProcess cli;
-    cli.start(QStringLiteral(QUORVEL_CLI_PATH), QStringList{QStringLiteral("check"), file, QStringLiteral("--json")} + extra);
-    if (!cli.waitForFinished(60000)) qWarning("quorvel-cli check did not finish");
-    const QJsonObject doc = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    const RunResult cli = runCli(QStringList{QStringLiteral("check"), file, QStringLiteral("--json")} + extra);
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(cli.out)).object();
     QSet<uint16_t> ids;
     for (const QJsonValue& s : doc.value(QStringLiteral("strings")).toArray())
         if (s.toObject().value(QStringLiteral("problem")).toBool())

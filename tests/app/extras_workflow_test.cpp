@@ -126,7 +126,7 @@ void ExtrasWorkflowTest::ctrlLAndF3GoToTheNextUntranslated() {
     e.clickItem(e.find({u"Menu", u"HELLO"}));
     QTest::keyClick(e.dlg->treeView(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(selectedId(e), uint16_t(2));
-    QVERIFY(e.dlg->treeView()->hasFocus());
+    QVERIFY(e.box(IDC_TRANSLATION)->hasFocus());  // where the typing goes
     QTest::keyClick(e.dlg->treeView(), Qt::Key_F3);
     QCOMPARE(selectedId(e), uint16_t(3));
     // From the translation box the text typed is kept first, and the focus comes back.
@@ -215,7 +215,7 @@ void ExtrasWorkflowTest::findBarOpensBelowTheControlsAndEscapeClosesIt() {
     QCOMPARE(bar->y(), templateSize.height());
     QCOMPARE(status->y(), templateSize.height() + bar->height());
     QCOMPARE(e.dlg->height(), templateSize.height() + bar->height() + status->height() + below);
-    QCOMPARE(e.dlg->minimumSize(), e.dlg->maximumSize());  // still of fixed size
+    QCOMPARE(e.dlg->minimumSize(), e.dlg->size());  // the controls keep their smallest room
     QList<QRect> placesWithBar;
     for (QWidget* w : e.dlg->findChildren<QWidget*>()) {
         bool numeric = false;
@@ -240,7 +240,7 @@ void ExtrasWorkflowTest::everyShortcutIsListedAndWired() {
     for (QAction* a : e.dlg->actions()) wired += a->shortcuts();
     for (QAction* a : e.box(IDC_TRANSLATION)->actions()) wired += a->shortcuts();
     for (const ShortcutInfo& info : shortcutTable()) {
-        if (info.where == QStringLiteral("find bar")) continue;  // the find field's own keys, tested above
+        if (!hasOwnAction(info.id)) continue;  // keys of the find field and the controls, tested elsewhere
         for (const QKeySequence& k : info.keys) QVERIFY2(wired.contains(k), qPrintable(k.toString()));
     }
 

@@ -1,0 +1,52 @@
+#include "app/WindowTitle.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+
+#include "app/BlockTreeModel.h"
+#include "app/CQuorvelDlg.h"
+#include "app/TextBoxes.h"
+
+namespace quorvel {
+
+QString windowTitleFor(const QString& filePath, bool modified, bool readOnly) {
+    const QString caption = QString::fromLatin1(CQuorvelDlg::kCaption);
+    if (filePath.isEmpty()) return caption;
+    QString name = QFileInfo(filePath).fileName();
+    if (modified) name += QLatin1Char('*');
+    if (readOnly) name += QStringLiteral(" (read-only)");
+    return name + QStringLiteral(" \u2013 ") + caption;
+}
+
+bool CQuorvelDlg::hasUnsavedChanges() const {
+    if (!m_bLoaded || m_bReadOnly) return false;
+    // Typing not yet committed counts: closing the window would save it.
+    if (m_pCurrentDef && (m_editTranslation->text16() != m_pCurrentDef->translation ||
+                          (m_checkTranslated->isChecked() ? 1 : 0) != (m_pCurrentDef->translated != 0 ? 1 : 0)))
+        return true;
+    return m_bTreeChanged || !(m_table == m_savedTable);
+}
+
+void CQuorvelDlg::markSaved() {
+    m_savedTable = m_table;
+    m_bTreeChanged = false;
+    updateWindowTitle();
+}
+
+void CQuorvelDlg::updateWindowTitle() {
+    setWindowTitle(windowTitleFor(m_bLoaded ? m_strFileName : QString(), hasUnsavedChanges(), m_bReadOnly));
+}
+
+void CQuorvelDlg::followChangesInTitle() {
+    // Connected after the handlers of the message map, so the title sees what they did.
+    connect(m_editTranslation, &QPlainTextEdit::textChanged, this, &CQuorvelDlg::updateWindowTitle);
+    for (MultiLineBox* box : {m_editTranslation, m_editDefaultText, m_editDescription})
+        connect(box, &MultiLineBox::killFocus, this, &CQuorvelDlg::updateWindowTitle);
+    connect(m_editName, &SingleLineBox::killFocus, this, &CQuorvelDlg::updateWindowTitle);
+    connect(m_checkTranslated, &QCheckBox::toggled, this, &CQuorvelDlg::updateWindowTitle);
+    connect(m_treeModel, &QAbstractItemModel::modelReset, this, &CQuorvelDlg::updateWindowTitle);
+    // A render trims the translations it takes, in the table.
+    connect(this, &CQuorvelDlg::glyphsRendered, this, &CQuorvelDlg::updateWindowTitle);
+}
+
+}  // namespace quorvel

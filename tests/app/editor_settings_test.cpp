@@ -1,0 +1,186 @@
+// What the editor remembers between runs, with a settings file in a temporary folder: font,
+// folders, window, last file and find text; the font rendered again when a file opens; a font no
+// longer installed; the export's suggestion and report; where the font dialog starts.
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "DeviceTestSupport.h"
+#include "app/CQuorvelApp.h"
+#include "app/ControlIds.h"
+#include "app/EditorSettings.h"
+#include "app/FindBar.h"
+#include "app/FontDialogStart.h"
+#include "app/StatusLine.h"
+#include "app/TranslatorExtras.h"
+
+using namespace quorvel;
+using namespace quorvel::ids;
+using namespace quorvel::testing;
+
+namespace {
+
+CQuorvelDlg::Options withSettings(EditorSettings& settings) {
+    CQuorvelDlg::Options options;
+    options.settings = &settings;
+    return options;
+}
+
+}  // namespace
+
+class EditorSettingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rememberedBetweenRuns();
+    void aFontNoLongerInstalledIsReportedInTheStatusLine();
+    void exportSuggestsTheWorkingFileAndSaysWhatItWrote();
+    void fontDialogStartsFromTheCurrentFont();
+    void regularStyleOfAFamily_data();
+    void regularStyleOfAFamily();
+    void noSettingsOnTheCommandLine();
+};
+
+void EditorSettingsTest::rememberedBetweenRuns() {
+    QTemporaryDir dir;
+    const QString settingsFile = dir.filePath(QStringLiteral("config/quorvel.conf"));
+    QString file;
+    QSize size;
+    {
+        EditorSettings settings(settingsFile);
+        Editor e(withSettings(settings));
+        file = dir.filePath(QStringLiteral("sample.strdef"));
+        writeFile(file, sampleBytes());
+        e.hooks.fileAnswers.append(file);
+        e.click(IDC_OPEN);
+        QVERIFY(e.dlg->isLoaded());
+        chooseFont(e);
+        QTest::keyClick(e.dlg->treeView(), Qt::Key_F, Qt::ControlModifier);
+        e.dlg->extras()->findBar()->field()->setText(QStringLiteral("Fehl"));
+        e.dlg->resize(e.dlg->width() + 120, e.dlg->height() + 80);
+        size = e.dlg->size();
+        e.dlg->close();
+        QVERIFY(!e.dlg->isVisible());
+    }
+    {
+        const EditorSettings settings(settingsFile);
+        QCOMPARE(settings.font().faceName, std::string("DejaVu Sans"));
+        QCOMPARE(settings.lastFile(), file);
+        QCOMPARE(settings.folder(FileDialogKind::Definitions), QFileInfo(file).absolutePath());
+        QCOMPARE(settings.findText(), QStringLiteral("Fehl"));
+    }
+
+    // The next run: the window as it was, the last file offered, the font rendered at once.
+    EditorSettings settings(settingsFile);
+    Editor e(withSettings(settings));
+    QCOMPARE(e.dlg->size(), size);
+    QCOMPARE(e.dlg->extras()->findBar()->field()->text(), QStringLiteral("Fehl"));
+    e.hooks.yesNoAnswers.append(true);
+    e.dlg->offerLastFile();
+    QCOMPARE(e.hooks.questions.size(), 1);
+    QVERIFY(e.hooks.questions.first().contains(file));
+    QVERIFY(e.dlg->isLoaded());
+    QCOMPARE(e.dlg->fileName(), file);
+    QCOMPARE(e.dlg->size(), size);  // the status line takes its room from the restored window
+    QVERIFY(e.dlg->renderedFont());
+    QCOMPARE(e.hooks.fontDialogs, 0);
+    e.clickItem(e.find({u"Menu", u"HELLO"}));
+    QVERIFY(!allBlack(picture(e)));
+    // The file dialog starts in the folder of the last file chosen.
+    e.hooks.fileAnswers.append(QString());
+    e.click(IDC_OPEN);
+    QCOMPARE(e.hooks.lastOpenFolder, QFileInfo(file).absolutePath());
+    QVERIFY(e.hooks.messages.isEmpty());
+
+    // Started clean, the same editor asks nothing and renders nothing.
+    Editor clean;
+    clean.dlg->offerLastFile();
+    QVERIFY(clean.hooks.questions.isEmpty());
+    QVERIFY(!clean.dlg->isLoaded());
+}
+
+void EditorSettingsTest::aFontNoLongerInstalledIsReportedInTheStatusLine() {
+    QTemporaryDir dir;
+    EditorSettings settings(dir.filePath(QStringLiteral("quorvel.conf")));
+    FontChoice gone;
+    gone.faceName = "Quorvel No Such Font";
+    settings.setFont(gone);
+    Editor e(withSettings(settings));
+    openSample(e, dir);
+    QVERIFY(e.dlg->isLoaded());
+    QVERIFY(e.hooks.messages.isEmpty());  // no dialog
+    QVERIFY(!e.dlg->renderedFont());
+    QVERIFY(e.dlg->chosenFont().empty());
+    QVERIFY(e.dlg->extras()->statusLine()->noticeText().contains(QStringLiteral("Quorvel No Such Font")));
+    // Once another font is chosen and works, the note is out of date.
+    chooseFont(e);
+    QVERIFY(e.dlg->renderedFont());
+    QCOMPARE(e.dlg->extras()->statusLine()->noticeText(), QString());
+}
+
+void EditorSettingsTest::exportSuggestsTheWorkingFileAndSaysWhatItWrote() {
+    QTemporaryDir dir;
+    EditorSettings settings(dir.filePath(QStringLiteral("quorvel.conf")));
+    Editor e(withSettings(settings));
+    const QString file = openSample(e, dir);
+    chooseFont(e);
+    const QString beside = dir.filePath(QStringLiteral("sample.v5tx"));
+    e.hooks.saveAnswers.append(dir.filePath(QStringLiteral("out/first.v5tx")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    e.click(IDC_EXPORT);
+    QCOMPARE(e.hooks.lastSaveSuggestion, beside);
+    const QString written = dir.filePath(QStringLiteral("out/first.v5tx"));
+    QVERIFY(QFileInfo(written).size() > 0);
+    QCOMPARE(e.dlg->extras()->statusLine()->noticeText(),
+             QStringLiteral("Wrote %1 (%2 bytes)").arg(written).arg(QFileInfo(written).size()));
+    // The next export suggests the folder of the last one.
+    e.click(IDC_EXPORT);
+    QCOMPARE(e.hooks.lastSaveSuggestion, dir.filePath(QStringLiteral("out/sample.v5tx")));
+    QVERIFY(e.hooks.messages.isEmpty());
+    Q_UNUSED(file);
+}
+
+void EditorSettingsTest::fontDialogStartsFromTheCurrentFont() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    chooseFont(e);
+    QVERIFY(e.hooks.lastFontStart.empty());  // nothing chosen yet
+    FontChoice bold = dejaVuSans();
+    bold.weight = 700;
+    chooseFont(e, bold);
+    QCOMPARE(e.hooks.lastFontStart.faceName, std::string("DejaVu Sans"));
+    // Without a font: the regular style of the family at the device cell's size.
+    const QFont start = startFont(FontChoice{}, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(start.family(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(!start.italic());
+    QCOMPARE(start.weight(), QFont::Normal);
+    QVERIFY(start.pointSize() >= 15 && start.pointSize() <= 17);
+    const QFont current = startFont(bold, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(current.weight(), QFont::Bold);
+}
+
+void EditorSettingsTest::regularStyleOfAFamily_data() {
+    QTest::addColumn<QStringList>("styles");
+    QTest::addColumn<QString>("regular");
+    QTest::newRow("oblique first") << QStringList{"Oblique", "Bold", "Book", "Bold Oblique"} << "Book";
+    QTest::newRow("regular") << QStringList{"Bold", "Italic", "Regular"} << "Regular";
+    QTest::newRow("case") << QStringList{"Italic", "normal"} << "normal";
+    QTest::newRow("none named") << QStringList{"Bold", "Light", "Semibold Italic", "Text"} << "Text";
+    QTest::newRow("only slanted") << QStringList{"Italic", "Bold Italic"} << "Italic";
+    QTest::newRow("empty") << QStringList{} << QString();
+}
+
+void EditorSettingsTest::regularStyleOfAFamily() {
+    QFETCH(QStringList, styles);
+    QFETCH(QString, regular);
+    QCOMPARE(regularStyle(styles), regular);
+}
+
+void EditorSettingsTest::noSettingsOnTheCommandLine() {
+    QVERIFY(CQuorvelApp::parse({"quorvel", "--no-settings"}).noSettings);
+    QVERIFY(!CQuorvelApp::parse({"quorvel", "x.strdef"}).noSettings);
+    QVERIFY(CQuorvelApp::parse({"quorvel", "--help"}).usage.contains(QStringLiteral("--no-settings")));
+}
+
+QTEST_MAIN(EditorSettingsTest)
+#include "editor_settings_test.moc"
