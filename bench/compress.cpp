@@ -21,8 +21,8 @@
 #include "font/RenderedFont.h"
 #include "device/ExportFile.h"
 #include "device/TextData.h"
-#include "tests/core/support/device_payloads.h"
-#include "tests/core/support/device_reference_compressor.h"
+#include "support/device_payloads.h"
+#include "support/device_reference_compressor.h"
 
 using namespace quorvel;
 using Bytes = std::vector<uint8_t>;
@@ -72,7 +72,7 @@ bool benchPayload(const char* name, const Bytes& raw) {
     Bytes slowOut;
     int64_t slowResult = 0;
     const Measure slow = measure(2, [&] {
-        slowResult = reference::CompressExhaustive(raw, slowOut);
+        slowResult = quorvel::testing::CompressExhaustive(raw, slowOut);
         return static_cast<size_t>(std::max<int64_t>(slowResult, 0));
     });
     const Measure zlib6 = measure(5, [&] { return zlibPack(raw, 6); });
@@ -129,7 +129,7 @@ Bytes fontPayload(std::string& what) {
             return payload;
         }
     }
-    const testdata::GlyphSet glyphs = testdata::makeGlyphSet(4000, 12);
+    const quorvel::testing::GlyphSet glyphs = quorvel::testing::makeGlyphSet(4000, 12);
     BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, payload);
     what = "\"FO\" payload of 4,000 made-up glyph records (DejaVu Sans not found)";
     return payload;
@@ -138,7 +138,7 @@ Bytes fontPayload(std::string& what) {
 }  // namespace
 
 int main() {
-    StringDefTable table = testdata::makeRealisticTable(65535, 11);
+    StringDefTable table = quorvel::testing::makeRealisticTable(65535, 11);
     TextData text;
     if (!BuildTextData(table, TextChoice::EffectiveText, text).ok()) {
         std::fprintf(stderr, "cannot build the text payload\n");

@@ -27,7 +27,7 @@
 #include "files/DefinitionFile.h"
 #include "font/RenderedFont.h"
 #include "model/TextCodec.h"
-#include "tests/core/support/device_payloads.h"
+#include "support/device_payloads.h"
 
 extern char** environ;
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     const fs::path input = dir / "big.strdef", output = dir / "big.v5tx";
 
     // 65,535 strings in blocks of 64.
-    StringDefTable table = testdata::makeRealisticTable(65535, 11);
+    StringDefTable table = quorvel::testing::makeRealisticTable(65535, 11);
     BlockTree tree;
     BlockTree::Item block = BlockTree::NONE;
     for (const auto& [id, def] : table) {

@@ -6,6 +6,8 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "device/ExportFile.h"
+#include "files/DefinitionTableReader.h"
+#include "files/Messages.h"
 #include "files/TreeHeading.h"
 #include "font/GlyphSet.h"
 #include "font/RenderedFont.h"
@@ -24,11 +26,14 @@ int runExport(const ExportArgs& args) {
     // Finding the font (fontconfig reads its whole configuration) runs beside the loading.
     auto resolving = std::async(std::launch::async | std::launch::deferred,
                                 [choice = parseFontChoice(args.font)] { return resolveFont(choice); });
-    BlockTree tree;
     StringDefTable table;
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
-    if (!loadDefinitionsOrReport("export", args.input, tree, table)) return EXIT_FAIL;
+    // The export needs the table only: the tree section is checked as always but not built.
+    if (const LoadResult loaded = ReadDefinitionTable(inputPath(args.input), table); !loaded.ok()) {
+        printError("export", describeLoadFailure(loaded, inputName(args.input)));
+        return EXIT_FAIL;
+    }
 
     const auto resolved = resolving.get();
     if (auto* error = std::get_if<FontError>(&resolved)) {

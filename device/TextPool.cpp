@@ -73,8 +73,9 @@ size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, Te
     tables.ids.reserve(table.count());
     tables.offsets.reserve(table.count());
     tables.flags.reserve(table.count());
-    for (auto& [id, def] : table) {
-        const std::u16string text = choice == TextChoice::DefaultText ? def.defaultText : def.effectiveText();
+    if (choice == TextChoice::EffectiveText) trimTranslations(table);
+    for (const auto& [id, def] : table) {
+        const std::u16string_view text = choice == TextChoice::DefaultText ? std::u16string_view(def.defaultText) : def.effectiveText();
         TextFlags own = 0;
         tables.ids.push_back(id);
         tables.offsets.push_back(pool.Append(deviceText(text), own));

@@ -11,29 +11,7 @@ namespace quorvel {
 ArchiveCutShort::ArchiveCutShort(uint64_t offset_, std::string field_)
     : std::runtime_error("the data ends inside " + field_), offset(offset_), field(std::move(field_)) {}
 
-void ArchiveReader::need(uint64_t bytes, uint64_t start, const char* what) const {
-    if (bytes > data_.size() - pos_) throw ArchiveCutShort(start, what);
-}
-
-uint8_t ArchiveReader::readU8(const char* what) {
-    need(1, pos_, what);
-    return data_[pos_++];
-}
-
-uint16_t ArchiveReader::readU16(const char* what) {
-    need(2, pos_, what);
-    const uint8_t* p = data_.data() + pos_;
-    pos_ += 2;
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ArchiveReader::readU32(const char* what) {
-    need(4, pos_, what);
-    const uint8_t* p = data_.data() + pos_;
-    pos_ += 4;
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
+void ArchiveReader::cutShort(uint64_t start, const char* what) { throw ArchiveCutShort(start, what); }
 
 uint64_t ArchiveReader::readU64(const char* what) {
     need(8, pos_, what);
@@ -62,7 +40,22 @@ uint64_t ArchiveReader::readItemCount(const char* what, size_t minItemBytes) {
     return n;
 }
 
-std::u16string ArchiveReader::readString(const char* what) {
+namespace {
+
+// UTF-16LE code units into a new string.
+std::u16string wideText(const uint8_t* p, size_t length) {
+    std::u16string text(length, u'\0');
+    if constexpr (std::endian::native == std::endian::little) {
+        if (length) std::memcpy(text.data(), p, length * 2);
+    } else {
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    }
+    return text;
+}
+
+}  // namespace
+
+ArchiveReader::StringBody ArchiveReader::readStringPrefix(const char* what) {
     const uint64_t start = pos_;
     // After a first byte 0xFF: a u16 length, or 0xFFFF and a u32, or 0xFFFFFFFF and a u64.
     auto longLength = [&](uint16_t w) -> uint64_t {
@@ -90,21 +83,26 @@ std::u16string ArchiveReader::readString(const char* what) {
         throw ArchiveCutShort(start, what);  // report where the string starts
     }
     // Check the claimed length against the rest of the data before allocating anything.
-    const uint64_t rest = remaining();
-    if (wide ? length > rest / 2 : length > rest) throw ArchiveCutShort(start, what);
-    const uint8_t* p = data_.data() + pos_;
-    if (!wide) {
-        pos_ += length;
-        return fromWindows1252(std::string_view(reinterpret_cast<const char*>(p), length));
+    const uint64_t left = remaining();
+    if (wide ? length > left / 2 : length > left) throw ArchiveCutShort(start, what);
+    return {data_.data() + pos_, static_cast<size_t>(length), wide};
+}
+
+std::u16string ArchiveReader::readString(const char* what) {
+    if (const uint8_t* p = shortWideString()) return wideText(p + 4, p[3]);
+    const StringBody body = readStringPrefix(what);
+    if (!body.wide) {
+        pos_ += body.length;
+        return fromWindows1252(std::string_view(reinterpret_cast<const char*>(body.bytes), body.length));
     }
-    std::u16string text(length, u'\0');
-    if constexpr (std::endian::native == std::endian::little) {
-        if (length) std::memcpy(text.data(), p, length * 2);
-    } else {
-        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    }
-    pos_ += length * 2;
-    return text;
+    pos_ += body.length * 2;
+    return wideText(body.bytes, body.length);
+}
+
+void ArchiveReader::skipString(const char* what) {
+    if (shortWideString()) return;
+    const StringBody body = readStringPrefix(what);
+    pos_ += body.wide ? body.length * 2 : body.length;
 }
 
 }  // namespace quorvel

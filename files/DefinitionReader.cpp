@@ -11,6 +11,7 @@
 
 #include "files/DefinitionFile.h"
 #include "files/DefinitionSections.h"
+#include "files/DefinitionTableReader.h"
 #include "io/SystemError.h"
 
 namespace quorvel {
@@ -27,8 +28,38 @@ StringDef ReadRecord(ArchiveReader& in) {
     return def;
 }
 
+TreeReadResult SkipTreeSection(ArchiveReader& in, size_t& items) {
+    for (;;) {
+        const uint64_t codeOffset = in.offset();
+        const uint16_t code = in.readU16("a tree navigation code");
+        if (code == NAV_END) return {};
+        if (code == NAV_UP) continue;
+        in.skipString("the text of a tree item");
+        in.readU32("the data of a tree item");
+        if (code > NAV_SIBLING) return {true, code, codeOffset};
+        ++items;
+    }
+}
+
+namespace {
+
+// The number of items of the tree section ahead of `in`. A section cut short or with an
+// unknown code is counted up to there: the real read reports it.
+size_t countTreeItems(ArchiveReader in) {
+    size_t items = 0;
+    try {
+        SkipTreeSection(in, items);
+    } catch (const ArchiveCutShort&) {
+    }
+    return items;
+}
+
+}  // namespace
+
 TreeReadResult ReadTreeSection(ArchiveReader& in, BlockTree& tree) {
     using Item = BlockTree::Item;
+    // Every item exists in the file, so the room is bounded by the file's size.
+    tree.reserve(tree.size() + countTreeItems(in));
     Item previous = BlockTree::NONE;
     for (;;) {
         const uint64_t codeOffset = in.offset();
@@ -59,25 +90,40 @@ std::string hex(uint64_t value, int digits) {
     return buf;
 }
 
-LoadResult refuse(LoadStatus status, uint64_t offset, std::string detail) { return {status, offset, std::move(detail)}; }
+LoadStatus statusOf(LoadCause cause) {
+    switch (cause) {
+        case LoadCause::None: return LOAD_OK;
+        case LoadCause::NotDefinitionFile: return LOAD_BAD_MAGIC;
+        case LoadCause::BadHeader: return LOAD_BAD_HEADER;
+        case LoadCause::BadTreeCode: return LOAD_BAD_CODE;
+        case LoadCause::CutShort:
+        case LoadCause::ReadFailed:
+        case LoadCause::OutOfMemory: return LOAD_READ_ERROR;
+        case LoadCause::OpenFailed: return LOAD_OPEN_ERROR;
+    }
+    return LOAD_READ_ERROR;
+}
 
-LoadResult readSections(ArchiveReader& in, BlockTree& tree, StringDefTable& table, uint64_t& record, uint64_t& records) {
+LoadResult refuse(LoadCause cause, uint64_t offset, std::string detail) {
+    return {statusOf(cause), offset, std::move(detail), cause};
+}
+
+// Reads the whole file into tree and table; with no tree, its section is only checked.
+LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& table, uint64_t& record, uint64_t& records) {
     if (in.readString("the magic") != kDefinitionMagic)
-        return refuse(LOAD_BAD_MAGIC, 0, "the file does not start with \"VD5strdef\"");
+        return refuse(LoadCause::NotDefinitionFile, 0, "the file does not start with \"VD5strdef\"");
     const uint64_t reservedAt = in.offset();
     if (uint32_t reserved = in.readU32("the reserved word"); reserved != 0)
-        return refuse(LOAD_BAD_HEADER, reservedAt, "the reserved word after the magic is " + hex(reserved, 8) + ", not 0");
+        return refuse(LoadCause::BadHeader, reservedAt, "the reserved word after the magic is " + hex(reserved, 8) + ", not 0");
 
-    if (TreeReadResult t = ReadTreeSection(in, tree); t.badCode)
-        return refuse(LOAD_BAD_CODE, t.offset, "unknown tree navigation code " + hex(t.code, 4));
+    size_t skipped = 0;
+    if (TreeReadResult t = tree ? ReadTreeSection(in, *tree) : SkipTreeSection(in, skipped); t.badCode)
+        return refuse(LoadCause::BadTreeCode, t.offset, "unknown tree navigation code " + hex(t.code, 4));
 
     table.format = static_cast<uint16_t>(in.readCount("the format number"));
     // A record takes at least its four flag bytes.
     records = in.readItemCount("the record count", 4);
-    for (record = 0; record < records; ++record) {
-        StringDef def = ReadRecord(in);
-        table.findOrInsert(def.id) = std::move(def);  // a repeated id: the last one wins
-    }
+    for (record = 0; record < records; ++record) table.put(ReadRecord(in));  // a repeated id: the last one wins
 
     table.ver = 0;
     table.foni = 0;
@@ -91,44 +137,39 @@ LoadResult readSections(ArchiveReader& in, BlockTree& tree, StringDefTable& tabl
     return {};
 }
 
-}  // namespace
-
-LoadResult ReadDefinitionsFromBytes(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& table) {
+LoadResult readBytes(std::span<const uint8_t> bytes, BlockTree* tree, StringDefTable& table) {
     table.clear();
-    tree.clear();
+    if (tree) tree->clear();
     ArchiveReader in(bytes);
     uint64_t record = 0, records = 0;
     try {
         return readSections(in, tree, table, record, records);
     } catch (const ArchiveCutShort& e) {
         std::string detail = "the file is cut short in " + e.field;
-        if (records > 0 && record < records && e.field.find("record") != std::string::npos)
+        // Inside the records every field read is one of a record's.
+        if (record < records)
             detail += " (record " + std::to_string(record + 1) + " of " + std::to_string(records) + ")";
-        return refuse(LOAD_READ_ERROR, e.offset, std::move(detail));
+        return refuse(LoadCause::CutShort, e.offset, std::move(detail));
     } catch (const std::bad_alloc&) {
-        return refuse(LOAD_READ_ERROR, in.offset(), "out of memory");
+        return refuse(LoadCause::OutOfMemory, in.offset(), "out of memory");
     }
 }
 
-namespace {
-
-
-}  // namespace
-
-LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, StringDefTable& table) {
+// Reads the file into tree (if any) and table.
+LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDefTable& table) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return refuse(LOAD_OPEN_ERROR, 0, SystemErrorText(errno));
+    if (fd < 0) return refuse(LoadCause::OpenFailed, 0, SystemErrorText(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        return refuse(LOAD_OPEN_ERROR, 0, SystemErrorText(err));
+        return refuse(LoadCause::OpenFailed, 0, SystemErrorText(err));
     }
     // Regular files and pipes only: a directory cannot be read, and a device such as a
     // terminal or /dev/zero would make the read wait or never end.
     if (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
         ::close(fd);
-        return refuse(LOAD_OPEN_ERROR, 0, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "not a file but a device");
+        return refuse(LoadCause::OpenFailed, 0, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "not a file but a device");
     }
 
     // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is
@@ -150,22 +191,36 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
             ssize_t n = ::read(fd, buffer.get() + used, capacity - used);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                failed = refuse(LOAD_READ_ERROR, used, SystemErrorText(errno));
+                failed = refuse(LoadCause::ReadFailed, used, SystemErrorText(errno));
                 break;
             }
             if (n == 0) break;
             used += static_cast<size_t>(n);
         }
     } catch (const std::bad_alloc&) {
-        failed = refuse(LOAD_READ_ERROR, 0, "out of memory");
+        failed = refuse(LoadCause::OutOfMemory, 0, "out of memory");
     }
     ::close(fd);
     if (!failed.ok()) {
         table.clear();
-        tree.clear();
+        if (tree) tree->clear();
         return failed;
     }
-    return ReadDefinitionsFromBytes(std::span<const uint8_t>(buffer.get(), used), tree, table);
+    return readBytes(std::span<const uint8_t>(buffer.get(), used), tree, table);
+}
+
+}  // namespace
+
+LoadResult ReadDefinitionsFromBytes(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& table) {
+    return readBytes(bytes, &tree, table);
+}
+
+LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, StringDefTable& table) {
+    return readFile(path, &tree, table);
+}
+
+LoadResult ReadDefinitionTable(const std::filesystem::path& path, StringDefTable& table) {
+    return readFile(path, nullptr, table);
 }
 
 }  // namespace quorvel

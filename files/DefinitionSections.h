@@ -46,5 +46,8 @@ struct TreeReadResult {
 // Appends the items of a tree section to `tree` (expected empty) as they are read.
 // Throws ArchiveCutShort.
 TreeReadResult ReadTreeSection(ArchiveReader& in, BlockTree& tree);
+// Steps over a tree section with the same reads and checks, building nothing; adds the number
+// of items passed to `items`. Throws ArchiveCutShort.
+TreeReadResult SkipTreeSection(ArchiveReader& in, size_t& items);
 
 }  // namespace quorvel

@@ -45,6 +45,8 @@ public:
     // Removes the item and its whole subtree.
     void remove(Item item);
     void clear();
+    // Makes room for this many items in all, so that inserting them moves nothing.
+    void reserve(size_t items) { nodes_.reserve(items + 1); }
 
     // Pre-order walk: the item after `item` (NONE: the first item), NONE at the end.
     Item nextInPreOrder(Item item) const;
