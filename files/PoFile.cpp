@@ -17,6 +17,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -249,6 +250,13 @@ std::string checkReadable(const std::filesystem::path& path) {
     auto status = std::filesystem::status(path, ec);
     if (ec) return path.string() + ": " + ec.message();
     if (!std::filesystem::is_regular_file(status)) return path.string() + ": not a regular file";
+    // The PO library reads strings as C strings: a NUL byte would cut a text short unseen.
+    std::ifstream in(path, std::ios::binary);
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        if (std::memchr(buffer, 0, static_cast<size_t>(in.gcount())) != nullptr)
+            return path.string() + ": the file holds a NUL byte, which no PO text may contain";
+    }
     return {};
 }
 
