@@ -13,17 +13,14 @@ if(QUORVEL_FUZZ)
     message(FATAL_ERROR "QUORVEL_FUZZ needs clang with libFuzzer (CC=clang CXX=clang++)")
   endif()
 
-  # Deferred to the end of the top-level file, so that every other cmake/*.cmake has added its
-  # dependencies to quorvel_core before they are copied here.
+  # The core's sources and libraries come from the top-level file (QUORVEL_CORE_SOURCES,
+  # QUORVEL_CORE_LIBRARIES), compiled once more here with the fuzzer's instrumentation.
   function(quorvel_add_fuzz_targets)
     set(flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
-    get_target_property(core_sources quorvel_core SOURCES)
-    get_target_property(core_libs quorvel_core LINK_LIBRARIES)
-    get_target_property(core_includes quorvel_core INCLUDE_DIRECTORIES)
-
-    add_library(quorvel_core_fuzz STATIC ${core_sources})
-    target_include_directories(quorvel_core_fuzz PUBLIC ${core_includes})
-    target_link_libraries(quorvel_core_fuzz PUBLIC ${core_libs})
+    add_library(quorvel_core_fuzz STATIC ${QUORVEL_CORE_SOURCES})
+    target_include_directories(quorvel_core_fuzz PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated
+                               ${GETTEXTPO_INCLUDE_DIR})
+    target_link_libraries(quorvel_core_fuzz PUBLIC ${QUORVEL_CORE_LIBRARIES})
     target_compile_options(quorvel_core_fuzz PUBLIC ${flags} -fsanitize=fuzzer-no-link)
     target_link_options(quorvel_core_fuzz PUBLIC -fsanitize=address,undefined)
 
@@ -38,5 +35,5 @@ if(QUORVEL_FUZZ)
       add_dependencies(fuzz_targets fuzz_${name})
     endforeach()
   endfunction()
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quorvel_add_fuzz_targets)
+  quorvel_add_fuzz_targets()
 endif()

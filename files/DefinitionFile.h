@@ -20,10 +20,25 @@ enum LoadStatus : int {
     LOAD_OPEN_ERROR = 10, // the file could not be opened: tree and table were not touched
 };
 
+// Why a load stopped, finer than the status the file format's callers know: LOAD_READ_ERROR
+// alone is a cut-short file, a failed read or a lack of memory, and callers tell them apart by
+// this, never by the text.
+enum class LoadCause {
+    None,
+    NotDefinitionFile,  // LOAD_BAD_MAGIC
+    BadHeader,          // LOAD_BAD_HEADER
+    BadTreeCode,        // LOAD_BAD_CODE
+    CutShort,           // LOAD_READ_ERROR: the data ends inside a field; offset is where
+    ReadFailed,         // LOAD_READ_ERROR: the system refused a read; detail is its text
+    OutOfMemory,        // LOAD_READ_ERROR
+    OpenFailed,         // LOAD_OPEN_ERROR
+};
+
 struct LoadResult {
     LoadStatus status = LOAD_OK;
     uint64_t offset = 0;   // where the refusal or the short read was detected (byte offset)
     std::string detail;    // what was cut short or refused, or the system's error text (UTF-8)
+    LoadCause cause = LoadCause::None;
     bool ok() const { return status == LOAD_OK; }
 };
 

@@ -77,7 +77,7 @@ std::string describeLoadFailure(const LoadResult& result, const std::filesystem:
         case LOAD_BAD_HEADER: cause = "bad header: " + result.detail + at; break;
         case LOAD_BAD_CODE: cause = "bad tree: " + result.detail + at; break;
         case LOAD_READ_ERROR:
-            cause = "can't load file: " + result.detail + (result.detail.find("cut short") != std::string::npos ? at : "");
+            cause = "can't load file: " + result.detail + (result.cause == LoadCause::CutShort ? at : "");
             break;
         case LOAD_OPEN_ERROR: cause = "cannot open: " + result.detail; break;
     }

@@ -20,7 +20,8 @@ std::vector<uint16_t> GlyphSetBuilder::finish() const {
 
 std::vector<uint16_t> collectGlyphSet(StringDefTable& table) {
     GlyphSetBuilder builder;
-    for (auto& [id, def] : table) builder.addText(def.effectiveText());
+    trimTranslations(table);
+    for (const auto& [id, def] : table) builder.addText(def.effectiveText());
     return builder.finish();
 }
 

@@ -34,8 +34,8 @@ private:
     std::bitset<65536> codes_;
 };
 
-// The glyph set of a table: the effective text of every definition (which trims translations in
-// place, as effectiveText always does).
+// The glyph set of a table: the effective text of every definition. Trims the translations in
+// place first (trimTranslations), as the renderer always has.
 std::vector<uint16_t> collectGlyphSet(StringDefTable& table);
 std::vector<uint16_t> collectGlyphSet(std::span<const std::u16string> texts);
 

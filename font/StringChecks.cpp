@@ -67,10 +67,7 @@ TextCheck checkText(std::u16string_view effectiveText, const RenderedFont* font)
     return check;
 }
 
-TextCheck checkString(const StringDef& def, const RenderedFont* font) {
-    StringDef copy = def;
-    return checkText(copy.effectiveText(), font);
-}
+TextCheck checkString(const StringDef& def, const RenderedFont* font) { return checkText(def.effectiveText(), font); }
 
 size_t TableFindings::problemCount() const {
     return static_cast<size_t>(

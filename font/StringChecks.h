@@ -72,8 +72,8 @@ struct TableFindings {
 };
 
 // Fills a text pool from the effective texts exactly as the export does and checks every text.
-// Nothing when the pool's buffer cannot be obtained. Not const: the effective texts trim
-// translations in place, as the export does.
+// Nothing when the pool's buffer cannot be obtained. Not const: it trims the translations in
+// place first (trimTranslations), as the export does.
 std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFont* font);
 
 // The findings in words, shared by the editor and the batch tool, e.g.

@@ -19,6 +19,8 @@
 #include <span>
 #include <string>
 
+#include "io/SystemError.h"
+
 namespace quorvel {
 
 // What went wrong, one cause per step; the texts are in io/DurableWriter.cpp, kWriteFailureTexts.
@@ -96,8 +98,5 @@ bool IsTemporaryFileName(const std::string& name);
 
 // Flushes a folder so that a rename in it survives a crash. Failures change nothing for callers.
 void SyncFolderOf(const std::filesystem::path& file);
-
-// The system's text for an errno value.
-std::string SystemErrorText(int error);
 
 }  // namespace quorvel

@@ -9,10 +9,14 @@ std::u16string StringDef::idText() const {
     return std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string StringDef::effectiveText() {
+std::u16string_view StringDef::effectiveText() const {
     if (translated == 0) return defaultText;
-    trimInPlace(translation);
-    return translation.empty() ? defaultText : translation;
+    const std::u16string_view text = trimmedView(translation);
+    return text.empty() ? std::u16string_view(defaultText) : text;
+}
+
+void StringDef::trimTranslation() {
+    if (translated != 0) trimInPlace(translation);
 }
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -16,9 +17,15 @@ struct StringDef {
     // The id as decimal text, "0" to "65535".
     std::u16string idText() const;
 
-    // The text the device shows: when translated, the translation is trimmed in place and used
-    // unless it is then empty; otherwise the default text, untouched.
-    std::u16string effectiveText();
+    // The text the device shows: when translated, the trimmed translation unless that is empty;
+    // otherwise the default text. Changes nothing; the view holds until the definition changes.
+    std::u16string_view effectiveText() const;
+
+    // Trims the stored translation in place when it is translated, as the generators and the
+    // renderer do to the table they work on before they use effectiveText().
+    void trimTranslation();
+
+    bool operator==(const StringDef&) const = default;
 };
 
 }  // namespace quorvel

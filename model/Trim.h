@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -9,6 +10,8 @@ inline bool isTrimChar(char16_t c) { return c == u' ' || c == u'\r' || c == u'\n
 // Removes trimming characters at the end first, then at the start.
 void trimInPlace(std::u16string& text);
 std::u16string trimmed(std::u16string text);
+// The same characters removed, as a view into text.
+std::u16string_view trimmedView(std::u16string_view text);
 bool isBlank(const std::u16string& text);
 
 }  // namespace quorvel

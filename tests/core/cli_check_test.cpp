@@ -5,13 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "device/ExportReader.h"
+#include "support/Compare.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 #include "support/font_fixtures.h"
 
 namespace quorvel {
 namespace {
 
-using test::runCli;
+using testing::runCli;
 
 const std::string kDemo = (std::filesystem::path(QUORVEL_SOURCE_DIR) / "examples" / "demo.strdef").string();
 
@@ -29,9 +31,9 @@ StringDefTable mixedTable() {
     return table;
 }
 
-std::string write(const test::ScratchFolder& dir, const std::string& name, StringDefTable table) {
+std::string write(const testing::ScratchDir& dir, const std::string& name, StringDefTable table) {
     const std::filesystem::path file = dir / name;
-    test::writeDefinitionFile(file, table);
+    testing::writeDefinitionFile(file, table);
     return file.string();
 }
 
@@ -42,10 +44,10 @@ nlohmann::json parsed(const std::string& out) {
 }
 
 TEST(CliCheck, ReportOfAMixedFileExactly) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     write(dir, "mixed.strdef", mixedTable());
-    const auto run = testing::runCli("check mixed.strdef --font " + testing::shellQuote(test::kDejaVuSans),
-                                     (dir / "mixed.strdef").parent_path());
+    const auto run = testing::runCli({"check", "mixed.strdef", "--font", testing::kDejaVuSans},
+                                     {.workingDir = (dir / "mixed.strdef").parent_path()});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     const std::string expected =
         "mixed.strdef: 4 strings, font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
@@ -57,11 +59,11 @@ TEST(CliCheck, ReportOfAMixedFileExactly) {
         "TextFlags: 0x0001 (characters outside the device set)\n"
         "the font lacks 1 of its 114 glyphs: U+E000\n"
         "2 string(s) with problems, 2 string(s) beyond the built-in set\n";
-    EXPECT_EQ(run.out, expected) << testing::textDiff(expected, run.out);
+    EXPECT_TRUE(testing::sameText(expected, run.out));
 }
 
 TEST(CliCheck, ExitStatusByFindings) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     StringDefTable umlauts;
     umlauts.findOrInsert(1).defaultText = u"Gr\u00FC\u00DFe";
     umlauts.findOrInsert(2).defaultText = u"Plain";
@@ -90,8 +92,8 @@ TEST(CliCheck, ExitStatusByFindings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no file");
-        const test::CliRun run = runCli(c.args);
-        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        const testing::RunResult run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.status) << run.out << run.err;
         EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
         EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
     }
@@ -99,7 +101,7 @@ TEST(CliCheck, ExitStatusByFindings) {
 
 // The TextFlags an export file records, read back with the strict reader.
 TextFlags flagsOfExport(const std::filesystem::path& file) {
-    const std::vector<uint8_t> bytes = test::fileBytes(file);
+    const std::vector<uint8_t> bytes = testing::readBytes(file);
     ExportContents contents;
     const ExportCheck check = ReadExport(bytes, contents);
     EXPECT_TRUE(check.ok()) << check.message();
@@ -107,7 +109,7 @@ TextFlags flagsOfExport(const std::filesystem::path& file) {
 }
 
 TEST(CliCheck, AgreesWithWhatTheExportRecords) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     StringDefTable overflow;  // 70 texts of 2,001 bytes; the pool holds 32 of them
     for (uint16_t id = 1; id <= 70; ++id) overflow.findOrInsert(id).defaultText = std::u16string(1000, u'\u00E9');
     StringDefTable cyrillic;  // outside the set, inside the font
@@ -116,11 +118,11 @@ TEST(CliCheck, AgreesWithWhatTheExportRecords) {
                                  write(dir, "cyrillic.strdef", cyrillic)};
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        const test::CliRun check = runCli({"check", file, "--font", "DejaVu Sans", "--json"});
-        ASSERT_TRUE(check.status == 0 || check.status == 1) << check.err;
+        const testing::RunResult check = runCli({"check", file, "--font", "DejaVu Sans", "--json"});
+        ASSERT_TRUE(check.exitCode == 0 || check.exitCode == 1) << check.err;
         const nlohmann::json doc = parsed(check.out);
-        const test::CliRun exported = runCli({"export", file, (dir / "out.v5tx").string(), "--font", "DejaVu Sans"});
-        ASSERT_EQ(exported.status, 0) << exported.err;
+        const testing::RunResult exported = runCli({"export", file, (dir / "out.v5tx").string(), "--font", "DejaVu Sans"});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
         const TextFlags recorded = flagsOfExport(dir / "out.v5tx");
         EXPECT_EQ(doc["textFlags"].get<TextFlags>(), recorded);
@@ -128,7 +130,7 @@ TEST(CliCheck, AgreesWithWhatTheExportRecords) {
         for (const auto& s : doc["strings"]) perString |= s["textFlags"].get<TextFlags>();
         EXPECT_EQ(perString, recorded);
         EXPECT_EQ(doc["pool"]["full"].get<bool>(), (recorded & TEXTFLAG_POOL_FULL) != 0);
-        EXPECT_EQ(check.status, doc["problems"].get<int>() > 0 ? 1 : 0);
+        EXPECT_EQ(check.exitCode, doc["problems"].get<int>() > 0 ? 1 : 0);
         // The export warns about exactly the glyphs the check says the font lacks.
         for (const auto& unit : doc["font"]["missing"])
             EXPECT_NE(exported.err.find(unit.get<std::string>()), std::string::npos) << exported.err;
@@ -150,8 +152,8 @@ TEST(CliCheck, AgreesWithWhatTheExportRecords) {
 }
 
 TEST(CliInfo, PrintsTheTranslationProgressOfTheExample) {
-    const test::CliRun run = runCli({"info", kDemo});
-    ASSERT_EQ(run.status, 0) << run.err;
+    const testing::RunResult run = runCli({"info", kDemo});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("translated:    167\nprogress:      167 of 300 translated (55%)\n"), std::string::npos)
         << run.out;
 }

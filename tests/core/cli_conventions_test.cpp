@@ -8,6 +8,7 @@
 #include "QuorvelVersion.h"
 #include "files/DefinitionFile.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
@@ -16,10 +17,8 @@ namespace fs = std::filesystem;
 using testing::readBytes;
 using testing::RunResult;
 using testing::ScratchDir;
-using testing::shellQuote;
 
 const std::string kDemo = std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef";
-const std::string kFont = "--font 'DejaVu Sans'";
 
 size_t lineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -35,14 +34,26 @@ protected:
         table.ver += 1;
         testing::writeBytes(dir / "new.strdef", WriteDefinitions(tree, table));
         ASSERT_EQ(run("po-export in.strdef -o de.po").exitCode, 0);
-        ASSERT_EQ(run("export in.strdef in.v5tx " + kFont).exitCode, 0);
+        ASSERT_EQ(run("export in.strdef in.v5tx FONT").exitCode, 0);
     }
 
-    // Runs quorvel-cli in the scratch directory; the PO header's dates are fixed so that outputs
-    // compare.
-    RunResult run(const std::string& args) {
-        return testing::runCommand("cd " + shellQuote(dir.path().string()) + " && SOURCE_DATE_EPOCH=1700000000 " +
-                                   shellQuote(QUORVEL_CLI_PATH) + " " + args);
+    // Runs quorvel-cli in the scratch directory on a command line as the tables write it: its
+    // words, FONT for the test font, "< name" for a file on standard input. The PO header's dates
+    // are fixed so that outputs compare.
+    RunResult run(const std::string& line) {
+        testing::RunOptions options{.workingDir = dir.path(), .env = {{"SOURCE_DATE_EPOCH", "1700000000"}}};
+        std::vector<std::string> args;
+        const std::vector<std::string> words = testing::words(line);
+        for (size_t i = 0; i < words.size(); ++i) {
+            if (words[i] == "FONT") {
+                args.insert(args.end(), {"--font", "DejaVu Sans"});
+            } else if (words[i] == "<" && i + 1 < words.size()) {
+                options.input = bytesOf(words[++i]);
+            } else {
+                args.push_back(words[i]);
+            }
+        }
+        return testing::runCli(args, options);
     }
     std::string bytesOf(const std::string& name) {
         const testing::Bytes bytes = readBytes(dir / name);
@@ -109,13 +120,13 @@ TEST_F(CliConventions, EveryInputFileCanBeStandardInput) {
     } cases[] = {
         {"info in.strdef", "info -", "in.strdef", ""},
         {"dump in.strdef", "dump -", "in.strdef", ""},
-        {"check in.strdef --json " + kFont, "check - --json " + kFont, "in.strdef", ""},
+        {"check in.strdef --json FONT", "check - --json FONT", "in.strdef", ""},
         {"verify in.v5tx", "verify -", "in.v5tx", ""},
         {"merge in.strdef new.strdef -o OUT", "merge - new.strdef -o OUT", "in.strdef", "OUT"},
         {"merge in.strdef new.strdef -o OUT", "merge in.strdef - -o OUT", "new.strdef", "OUT"},
-        {"export in.strdef OUT " + kFont, "export - OUT " + kFont, "in.strdef", "OUT"},
+        {"export in.strdef OUT FONT", "export - OUT FONT", "in.strdef", "OUT"},
         {"lang in.strdef -o OUT", "lang - -o OUT", "in.strdef", "OUT"},
-        {"preview in.strdef --id 1 -o OUT " + kFont, "preview - --id 1 -o OUT " + kFont, "in.strdef", "OUT"},
+        {"preview in.strdef --id 1 -o OUT FONT", "preview - --id 1 -o OUT FONT", "in.strdef", "OUT"},
         {"generate in.strdef --no-build -C OUT", "generate - --no-build -C OUT", "in.strdef", "OUT/texts.bin"},
         {"po-import in.strdef de.po -o OUT", "po-import - de.po -o OUT", "in.strdef", "OUT"},
         {"po-import in.strdef de.po -o OUT", "po-import in.strdef - -o OUT", "de.po", "OUT"},
@@ -159,9 +170,9 @@ TEST_F(CliConventions, EveryOutputFileCanBeStandardOutput) {
         std::string args;  // OUT stands for the output
     } cases[] = {
         {"merge in.strdef new.strdef -o OUT"},
-        {"export in.strdef OUT " + kFont},
+        {"export in.strdef OUT FONT"},
         {"lang in.strdef -o OUT"},
-        {"preview in.strdef --id 1 -o OUT " + kFont},
+        {"preview in.strdef --id 1 -o OUT FONT"},
         {"po-import in.strdef de.po -o OUT"},
         {"po-export in.strdef -o OUT"},
     };
@@ -181,9 +192,9 @@ TEST_F(CliConventions, EveryOutputFileCanBeStandardOutput) {
     }
 
     // Binary data is not poured onto a terminal (script(1) gives the command one).
-    const RunResult terminal = testing::runCommand("cd " + shellQuote(dir.path().string()) + " && script -qec " +
-                                                   shellQuote(shellQuote(QUORVEL_CLI_PATH) + " lang in.strdef -o -") +
-                                                   " /dev/null < /dev/null");
+    const std::string cli = "'" + testing::cliPath().string() + "'";  // script(1) hands it to a shell
+    const RunResult terminal =
+        testing::runProgram("script", {"-qec", cli + " lang in.strdef -o -", "/dev/null"}, {.workingDir = dir.path()});
     EXPECT_EQ(terminal.exitCode, 1) << terminal.out;
     EXPECT_NE(terminal.out.find("binary output is not written to a terminal"), std::string::npos) << terminal.out;
 }
@@ -191,20 +202,19 @@ TEST_F(CliConventions, EveryOutputFileCanBeStandardOutput) {
 // A name that is no UTF-8 works like any other and is shown readably.
 TEST_F(CliConventions, FileNamesThatAreNotUtf8) {
     const std::string name = "b\xff\xfe.strdef";
-    const std::string quoted = shellQuote(name);
     fs::copy_file(dir / "in.strdef", dir / name);
     const std::string commands[] = {
-        "info " + quoted,
-        "dump " + quoted,
-        "check " + quoted,
-        "merge " + quoted + " new.strdef -o " + shellQuote("m\xff.strdef"),
-        "export " + quoted + " " + shellQuote("e\xff.v5tx") + " " + kFont,
-        "lang " + quoted + " -o " + shellQuote("l\xff.strdef"),
-        "preview " + quoted + " --id 1 -o " + shellQuote("p\xff.png") + " " + kFont,
-        "generate " + quoted + " --no-build -C .",
-        "po-export " + quoted + " -o " + shellQuote("d\xff.po"),
-        "po-import " + quoted + " " + shellQuote("d\xff.po") + " -o " + shellQuote("i\xff.strdef"),
-        "verify " + shellQuote("e\xff.v5tx"),
+        "info " + name,
+        "dump " + name,
+        "check " + name,
+        "merge " + name + " new.strdef -o m\xff.strdef",
+        "export " + name + " e\xff.v5tx FONT",
+        "lang " + name + " -o l\xff.strdef",
+        "preview " + name + " --id 1 -o p\xff.png FONT",
+        "generate " + name + " --no-build -C .",
+        "po-export " + name + " -o d\xff.po",
+        "po-import " + name + " d\xff.po -o i\xff.strdef",
+        "verify e\xff.v5tx",
     };
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
@@ -214,7 +224,7 @@ TEST_F(CliConventions, FileNamesThatAreNotUtf8) {
     }
     EXPECT_TRUE(fs::exists(dir / "i\xff.strdef"));
     // A failure names the file readably: the bytes that are not UTF-8 as \xNN.
-    const RunResult missing = run("info " + shellQuote("n\xff\xc3\xa4\n.strdef"));
+    const RunResult missing = run("info n\xff\xc3\xa4\n.strdef");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("n\\xFF\xc3\xa4\\x0A.strdef: cannot open"), std::string::npos) << missing.err;
 }
@@ -238,7 +248,7 @@ TEST_F(CliConventions, CheckJsonAlwaysPrintsOneDocument) {
         {"check bad.strdef --json", "bad.strdef: "},
         {"check - --json < bad.strdef", "standard input: "},
         {"check in.strdef --json --font /nonexistent.ttf", "/nonexistent.ttf"},
-        {"check many.strdef --json " + kFont, "Too many characters, max. is 4096"},
+        {"check many.strdef --json FONT", "Too many characters, max. is 4096"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -6,14 +6,16 @@
 #include "device/ExportFile.h"
 #include "device/ExportReader.h"
 #include "files/DefinitionFile.h"
+#include "support/Compare.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
 
 using testing::Bytes;
 using testing::runCli;
-using testing::textDiff;
+using testing::sameText;
 
 const Bytes kExampleTextsBin = testing::hexBytes(
     "00 00 00 00 18 00 00 00"
@@ -43,13 +45,13 @@ void writeExample(const std::filesystem::path& file) {
 TEST(CliGenerate, WorkedExample) {
     testing::ScratchDir dir;
     writeExample(dir / "w.strdef");
-    auto r = runCli("generate w.strdef", dir.path());
+    auto r = runCli({"generate", "w.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string expected =
         "Wrote ./fw_textIDs.h and ./texts.bin (3 strings)\n"
         "TextFlags: none\n"
         "make_texts.bat: not found in ., not run\n";
-    EXPECT_EQ(r.out, expected) << textDiff(expected, r.out);
+    EXPECT_TRUE(sameText(expected, r.out));
     EXPECT_EQ(testing::readText(dir / "fw_textIDs.h"), "#define S_A 1\r\n#define S_B 2\r\n#define S_C 5\r\n");
     EXPECT_EQ(testing::readBytes(dir / "texts.bin"), kExampleTextsBin);
 }
@@ -66,56 +68,61 @@ TEST(CliGenerate, DirectoryBatchAndFlags) {
     writeDefinitions(dir / "f.strdef", table);
     testing::writeBytes(dir / "fw" / "make_texts.bat", testing::Bytes{'e', 'c', 'h', 'o', ' ', 'b', 'u', 'i', 'l', 't', '\n'});
 
-    auto r = runCli("generate f.strdef -C fw", dir.path());
+    auto r = runCli({"generate", "f.strdef", "-C", "fw"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string expected =
         "Wrote fw/fw_textIDs.h and fw/texts.bin (3 strings)\n"
         "TextFlags: characters outside the device set (2 string(s))\n"
         "built\n"
         "make_texts.bat: exit status 0\n";
-    EXPECT_EQ(r.out, expected) << textDiff(expected, r.out);
+    EXPECT_TRUE(sameText(expected, r.out));
     EXPECT_EQ(testing::readBytes(dir / "fw" / "texts.bin")[0], 0x01);
 
-    r = runCli("generate f.strdef -C fw --no-build", dir.path());
+    r = runCli({"generate", "f.strdef", "-C", "fw", "--no-build"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.find("built"), std::string::npos);
     EXPECT_NE(r.out.find("make_texts.bat: not run (--no-build)"), std::string::npos) << r.out;
 
     testing::writeBytes(dir / "fw" / "make_texts.bat", testing::Bytes{'e', 'x', 'i', 't', ' ', '4', '\n'});
-    r = runCli("generate f.strdef -C fw", dir.path());
+    r = runCli({"generate", "f.strdef", "-C", "fw"}, {.workingDir = dir.path()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("make_texts.bat failed with exit status 4"), std::string::npos) << r.err;
+}
+
+// Each refusal: its exit status, what the message names, and the files it must not write.
+struct Refusal {
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> inError;
+    std::vector<std::string> notWritten;
+};
+
+void expectRefusals(const testing::ScratchDir& dir, const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(testing::commandLine(c.args));
+        const auto r = runCli(c.args, {.workingDir = dir.path()});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        for (const std::string& part : c.inError) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        for (const std::string& file : c.notWritten) EXPECT_FALSE(std::filesystem::exists(dir / file)) << file;
+    }
 }
 
 TEST(CliGenerate, RefusalsAndFailures) {
     testing::ScratchDir dir;
     StringDefTable empty;
     writeDefinitions(dir / "empty.strdef", empty);
-    auto r = runCli("generate empty.strdef", dir.path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("The file holds no string definitions"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "fw_textIDs.h"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "texts.bin"));
-
     StringDefTable bad;
     bad.findOrInsert(1).name = u"GOOD";
     bad.findOrInsert(8).name = u"BAD 1\r\n#define X";
     writeDefinitions(dir / "bad.strdef", bad);
-    r = runCli("generate bad.strdef", dir.path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("ids 8"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "fw_textIDs.h"));
-
     writeExample(dir / "w.strdef");
-    r = runCli("generate w.strdef -C missing", dir.path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("missing/fw_textIDs.h"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("missing/texts.bin"), std::string::npos) << r.err;
-
-    r = runCli("generate nothing.strdef", dir.path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("nothing.strdef"), std::string::npos) << r.err;
-    EXPECT_EQ(runCli("generate", dir.path()).exitCode, 2);
+    expectRefusals(dir, {
+        {{"generate", "empty.strdef"}, 1, {"The file holds no string definitions"}, {"fw_textIDs.h", "texts.bin"}},
+        {{"generate", "bad.strdef"}, 1, {"ids 8"}, {"fw_textIDs.h"}},
+        {{"generate", "w.strdef", "-C", "missing"}, 1, {"missing/fw_textIDs.h", "missing/texts.bin"}, {}},
+        {{"generate", "nothing.strdef"}, 1, {"nothing.strdef"}, {}},
+        {{"generate"}, 2, {}, {}},
+    });
 }
 
 TEST(CliVerify, ValidAndDamagedExports) {
@@ -130,7 +137,7 @@ TEST(CliVerify, ValidAndDamagedExports) {
     ASSERT_TRUE(BuildExport(table, ExportGlyphs{glyphTable, glyphData}, file, &summary).ok());
     testing::writeBytes(dir / "good.v5tx", file);
 
-    auto r = runCli("verify good.v5tx", dir.path());
+    auto r = runCli({"verify", "good.v5tx"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string head =
         "good.v5tx: valid export file\n"
@@ -139,26 +146,21 @@ TEST(CliVerify, ValidAndDamagedExports) {
         "strings:    20 (19 table records, 400 bytes of text pool)\n"
         "TextFlags:  none\n"
         "FO chunk:   " + std::to_string(summary.font.packedSize) + " bytes packed, 41 raw";
-    EXPECT_EQ(r.out.substr(0, head.size()), head) << textDiff(head, r.out);
+    EXPECT_TRUE(sameText(head, r.out.substr(0, head.size())));
     EXPECT_NE(r.out.find("compression ratio"), std::string::npos);
 
     Bytes damaged = file;
     damaged[17] ^= 0x10;  // the checksum of "FO"
     testing::writeBytes(dir / "bad.v5tx", damaged);
-    r = runCli("verify bad.v5tx", dir.path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("bad.v5tx: byte 16: checksum mismatch"), std::string::npos) << r.err;
-    EXPECT_TRUE(r.out.empty());
-
     testing::writeBytes(dir / "short.v5tx", Bytes(file.begin(), file.begin() + 30));
-    r = runCli("verify short.v5tx", dir.path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("byte 12:"), std::string::npos) << r.err;
-
-    r = runCli("verify none.v5tx", dir.path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("none.v5tx: No such file or directory"), std::string::npos) << r.err;
-    EXPECT_EQ(runCli("verify", dir.path()).exitCode, 2);
+    expectRefusals(dir, {
+        {{"verify", "bad.v5tx"}, 1, {"bad.v5tx: byte 16: checksum mismatch"}, {}},
+        {{"verify", "short.v5tx"}, 1, {"byte 12:"}, {}},
+        {{"verify", "none.v5tx"}, 1, {"none.v5tx: No such file or directory"}, {}},
+        {{"verify"}, 2, {}, {}},
+    });
+    // A damaged file gives its verdict on standard error only.
+    EXPECT_TRUE(runCli({"verify", "bad.v5tx"}, {.workingDir = dir.path()}).out.empty());
 }
 
 TEST(CliGenerate, TextsBinIsTheTextChunkOfAnUntranslatedExport) {
@@ -169,7 +171,7 @@ TEST(CliGenerate, TextsBinIsTheTextChunkOfAnUntranslatedExport) {
         table.findOrInsert(id).defaultText = u"Menu entry " + std::u16string(1, char16_t(u'0' + id % 10));
     }
     writeDefinitions(dir / "t.strdef", table);
-    auto r = runCli("generate t.strdef --no-build", dir.path());
+    auto r = runCli({"generate", "t.strdef", "--no-build"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     const Bytes glyphData = {6, 0, 10, 2, 2, 255, 0, 36, 219, 5, 1, 21, 1, 1, 0};

@@ -6,14 +6,15 @@
 
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
+#include "support/Compare.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
 
 using testing::runCli;
-using testing::shellQuote;
-using testing::textDiff;
+using testing::sameText;
 
 const std::filesystem::path kDemo = std::filesystem::path(QUORVEL_SOURCE_DIR) / "examples" / "demo.strdef";
 
@@ -30,7 +31,7 @@ void writeWorkedExample(const std::filesystem::path& file) {
 TEST(CliInfo, WorkedExample) {
     testing::ScratchDir dir;
     writeWorkedExample(dir / "w.strdef");
-    auto r = runCli("info w.strdef", dir.path());
+    auto r = runCli({"info", "w.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string expected =
         "file:          w.strdef\n"
@@ -42,11 +43,11 @@ TEST(CliInfo, WorkedExample) {
         "string items:  1\n"
         "translated:    0\n"
         "progress:      0 of 1 translated (0%)\n";
-    EXPECT_EQ(r.out, expected) << textDiff(expected, r.out);
+    EXPECT_TRUE(sameText(expected, r.out));
 }
 
 TEST(CliInfo, DemoCounts) {
-    auto r = runCli("info " + shellQuote(kDemo.string()));
+    auto r = runCli({"info", kDemo.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("version:       1.02\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("definitions:   300\n"), std::string::npos) << r.out;
@@ -56,7 +57,7 @@ TEST(CliInfo, DemoCounts) {
 TEST(CliDump, WorkedExampleExactly) {
     testing::ScratchDir dir;
     writeWorkedExample(dir / "w.strdef");
-    auto r = runCli("dump w.strdef", dir.path());
+    auto r = runCli({"dump", "w.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string expected = R"({
   "format": 1,
@@ -72,7 +73,7 @@ TEST(CliDump, WorkedExampleExactly) {
   ]
 }
 )";
-    EXPECT_EQ(r.out, expected) << textDiff(expected, r.out);
+    EXPECT_TRUE(sameText(expected, r.out));
 }
 
 TEST(CliDump, EveryCodeUnitOutsidePrintableAsciiIsEscaped) {
@@ -95,7 +96,7 @@ TEST(CliDump, EveryCodeUnitOutsidePrintableAsciiIsEscaped) {
     StringDefTable emptyTable;
     testing::writeBytes(dir / "empty.strdef", WriteDefinitions(emptyTree, emptyTable));
 
-    auto r = runCli("dump x.strdef", dir.path());
+    auto r = runCli({"dump", "x.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string expected = R"({
   "format": 7,
@@ -114,12 +115,12 @@ TEST(CliDump, EveryCodeUnitOutsidePrintableAsciiIsEscaped) {
   ]
 }
 )";
-    EXPECT_EQ(r.out, expected) << textDiff(expected, r.out);
+    EXPECT_TRUE(sameText(expected, r.out));
 
-    auto e = runCli("dump empty.strdef", dir.path());
+    auto e = runCli({"dump", "empty.strdef"}, {.workingDir = dir.path()});
     const std::string expectedEmpty = "{\n  \"format\": 1,\n  \"ver\": 256,\n  \"foni\": 0,\n  \"tree\": [],\n"
                                       "  \"strings\": []\n}\n";
-    EXPECT_EQ(e.out, expectedEmpty) << textDiff(expectedEmpty, e.out);
+    EXPECT_TRUE(sameText(expectedEmpty, e.out));
 }
 
 // Builds tree and table back from a dump.
@@ -149,7 +150,7 @@ void fromDump(const nlohmann::json& doc, BlockTree& tree, StringDefTable& table)
 }
 
 TEST(CliDump, DemoDumpIsAsciiJsonThatRebuildsTheSameFile) {
-    auto r = runCli("dump " + shellQuote(kDemo.string()));
+    auto r = runCli({"dump", kDemo.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (unsigned char c : r.out) ASSERT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << int(c);
     const nlohmann::json doc = nlohmann::json::parse(r.out);
@@ -174,7 +175,7 @@ TEST(CliDump, DeepTreeNeedsNoRecursion) {
     BlockTree::Item item = BlockTree::NONE;
     for (int i = 0; i < 50000; ++i) item = tree.insertLast(item, u"x", 1);
     testing::writeBytes(dir / "deep.strdef", WriteDefinitions(tree, table));
-    auto r = runCli("dump deep.strdef", dir.path());
+    auto r = runCli({"dump", "deep.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '{'), 50001);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '['), 50002);

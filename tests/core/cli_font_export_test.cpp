@@ -8,13 +8,14 @@
 #include "device/ChunkUnpacker.h"
 #include "device/ExportFile.h"
 #include "files/DefinitionFile.h"
+#include "support/ProgramRun.h"
 #include "support/font_fixtures.h"
 
 namespace quorvel {
 namespace {
 
-using test::fileBytes;
-using test::runCli;
+using testing::readBytes;
+using testing::runCli;
 
 StringDefTable sampleTable() {
     StringDefTable table;
@@ -47,12 +48,12 @@ RenderedFont renderDejaVu(StringDefTable& table) {
 }
 
 TEST(CliExport, WritesTheFileOfExportWithFont) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     StringDefTable source = sampleTable();
-    test::writeDefinitionFile(dir / "in.strdef", source);
+    testing::writeDefinitionFile(dir / "in.strdef", source);
 
-    const test::CliRun run = runCli({"export", (dir / "in.strdef").string(), (dir / "out.v5tx").string(), "--font", "DejaVu Sans"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    const testing::RunResult run = runCli({"export", (dir / "in.strdef").string(), (dir / "out.v5tx").string(), "--font", "DejaVu Sans"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("Font:      /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Glyphs:    113 (112 table records"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Strings:   3"), std::string::npos) << run.out;
@@ -63,7 +64,7 @@ TEST(CliExport, WritesTheFileOfExportWithFont) {
     const RenderedFont font = renderDejaVu(table);
     std::vector<uint8_t> expected;
     ASSERT_TRUE(BuildExport(table, ExportGlyphs{font.glyphTable, font.glyphData}, expected).ok());
-    const std::vector<uint8_t> file = fileBytes(dir / "out.v5tx");
+    const std::vector<uint8_t> file = readBytes(dir / "out.v5tx");
     ASSERT_EQ(file, expected);
 
     // and the "FO" chunk carries that font: count, table records, length, glyph data
@@ -83,51 +84,54 @@ TEST(CliExport, WritesTheFileOfExportWithFont) {
 }
 
 TEST(CliExport, ExportsOfTheDemoPassVerify) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     const std::string demo = std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef";
-    const std::string fonts[] = {"DejaVu Sans", "DejaVu Serif:bold:italic", std::string(test::kDejaVuDir) + "DejaVuSansMono.ttf"};
+    const std::string fonts[] = {"DejaVu Sans", "DejaVu Serif:bold:italic", std::string(testing::kDejaVuDir) + "DejaVuSansMono.ttf"};
     for (const std::string& font : fonts) {
         const std::string out = (dir / "demo.v5tx").string();
-        const test::CliRun exported = runCli({"export", demo, out, "--font", font});
-        ASSERT_EQ(exported.status, 0) << font << "\n" << exported.err;
-        const test::CliRun verified = runCli({"verify", out});
-        EXPECT_EQ(verified.status, 0) << font << "\n" << verified.out << verified.err;
+        const testing::RunResult exported = runCli({"export", demo, out, "--font", font});
+        ASSERT_EQ(exported.exitCode, 0) << font << "\n" << exported.err;
+        const testing::RunResult verified = runCli({"verify", out});
+        EXPECT_EQ(verified.exitCode, 0) << font << "\n" << verified.out << verified.err;
         EXPECT_NE(verified.out.find("valid export file"), std::string::npos) << verified.out;
     }
 }
 
 TEST(CliExport, FailuresAreReportedAndWriteNothing) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     StringDefTable table = sampleTable();
-    test::writeDefinitionFile(dir / "in.strdef", table);
+    testing::writeDefinitionFile(dir / "in.strdef", table);
     const std::string in = (dir / "in.strdef").string();
     const std::string out = (dir / "out.v5tx").string();
     { std::ofstream(out) << "earlier export"; }
 
-    test::CliRun run = runCli({"export", in, out, "--font", "Quorvel No Such Face"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("No font found named \"Quorvel No Such Face\""), std::string::npos) << run.err;
-
-    run = runCli({"export", in, (dir / "missing" / "out.v5tx").string(), "--font", "DejaVu Sans"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_FALSE(run.err.empty());
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inError;
+    } cases[] = {
+        {{"export", in, out, "--font", "Quorvel No Such Face"}, 1, "No font found named \"Quorvel No Such Face\""},
+        {{"export", in, (dir / "missing" / "out.v5tx").string(), "--font", "DejaVu Sans"}, 1, ""},
+        {{"export", (dir / "nothing.strdef").string(), out, "--font", "DejaVu Sans"}, 1, ""},
+        {{"export", in, out}, 2, "--font"},  // it is required
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::commandLine(c.args));
+        const testing::RunResult run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_NE(run.err.find(c.inError), std::string::npos) << run.err;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
-
-    run = runCli({"export", (dir / "nothing.strdef").string(), out, "--font", "DejaVu Sans"});
-    EXPECT_EQ(run.status, 1);
-
-    run = runCli({"export", in, out});
-    EXPECT_EQ(run.status, 2);  // --font is required
-
-    const std::vector<uint8_t> earlier = fileBytes(out);
+    const std::vector<uint8_t> earlier = readBytes(out);
     EXPECT_EQ(std::string(earlier.begin(), earlier.end()), "earlier export");
 }
 
 // A FIFO or a device given as the font is never read (it would block or never end).
 TEST(CliExport, FontPathsThatAreNoFilesAreNamedForWhatTheyAre) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     StringDefTable table = sampleTable();
-    test::writeDefinitionFile(dir / "in.strdef", table);
+    testing::writeDefinitionFile(dir / "in.strdef", table);
     const std::string fifo = (dir / "font.ttf").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::pair<std::string, std::string> cases[] = {
@@ -136,15 +140,15 @@ TEST(CliExport, FontPathsThatAreNoFilesAreNamedForWhatTheyAre) {
         {"/dev/zero", "is not a font file: it is a device"},
     };
     for (const auto& [font, words] : cases) {
-        const test::CliRun run = runCli({"export", (dir / "in.strdef").string(), (dir / "out.v5tx").string(), "--font", font});
-        EXPECT_EQ(run.status, 1) << font;
+        const testing::RunResult run = runCli({"export", (dir / "in.strdef").string(), (dir / "out.v5tx").string(), "--font", font});
+        EXPECT_EQ(run.exitCode, 1) << font;
         EXPECT_NE(run.err.find("\"" + font + "\" " + words), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.v5tx"));
     }
 }
 
 TEST(CliExport, At4098CharactersTheGlyphTableIsFull) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     const std::string out = (dir / "out.v5tx").string();
     // 111 default code units and n more from U+3000, which the default set does not hold
     auto exportWith = [&](size_t extra) {
@@ -152,16 +156,16 @@ TEST(CliExport, At4098CharactersTheGlyphTableIsFull) {
         StringDef& def = table.findOrInsert(7);
         def.name = u"MANY";
         for (size_t i = 0; i < extra; ++i) def.defaultText.push_back(static_cast<char16_t>(0x3000 + i));
-        test::writeDefinitionFile(dir / "many.strdef", table);
+        testing::writeDefinitionFile(dir / "many.strdef", table);
         return runCli({"export", (dir / "many.strdef").string(), out, "--font", "DejaVu Sans"});
     };
-    test::CliRun run = exportWith(4098 - 111);
-    EXPECT_EQ(run.status, 1);
+    testing::RunResult run = exportWith(4098 - 111);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Too many characters, max. is 4096"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
 
     run = exportWith(4097 - 111);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("Glyphs:    4097 (4096 table records"), std::string::npos) << run.out;
 }
 

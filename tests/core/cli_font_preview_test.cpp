@@ -3,16 +3,17 @@
 
 #include "files/DefinitionFile.h"
 #include "font/Preview.h"
+#include "support/ProgramRun.h"
 #include "support/font_fixtures.h"
 #include "support/font_png.h"
 
 namespace quorvel {
 namespace {
 
-using test::runCli;
+using testing::runCli;
 
 struct Fixture {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     std::string strdef = (dir / "in.strdef").string();
 
     Fixture() {
@@ -25,7 +26,7 @@ struct Fixture {
         StringDef& longText = table.findOrInsert(6);
         longText.name = u"LONG";
         longText.defaultText = u"A text far wider than the little preview field of the editor";
-        test::writeDefinitionFile(strdef, table);
+        testing::writeDefinitionFile(strdef, table);
     }
 
     // The picture drawn here for string id, width x height, top row first.
@@ -35,8 +36,7 @@ struct Fixture {
         EXPECT_TRUE(ReadDefinitions(strdef, tree, table).ok());
         auto rendered = renderFontForTable(parseFontChoice("DejaVu Sans"), table);
         EXPECT_TRUE(std::holds_alternative<RenderedFont>(rendered));
-        const std::u16string text = table.find(id)->effectiveText();
-        const std::u16string_view view = text;
+        const std::u16string_view view = table.find(id)->effectiveText();
         std::vector<uint32_t> bottomUp(static_cast<size_t>(width) * height);
         drawPreview(bottomUp, width, height, &std::get<RenderedFont>(rendered), &view);
         std::vector<uint32_t> topDown;
@@ -46,20 +46,20 @@ struct Fixture {
         return topDown;
     }
 
-    test::RgbImage image(const std::string& png) {
+    testing::RgbImage image(const std::string& png) {
         std::string error;
-        auto image = test::readRgbPng(dir / png, &error);
+        auto image = testing::readRgbPng(dir / png, &error);
         EXPECT_TRUE(image) << error;
-        return image.value_or(test::RgbImage{});
+        return image.value_or(testing::RgbImage{});
     }
 };
 
 TEST(CliPreview, DrawsTheEffectiveTextAsTheEditorsPreviewAtItsSize) {
     Fixture f;
-    const test::CliRun run = runCli({"preview", f.strdef, "--id", "5", "--font", "DejaVu Sans", "-o", (f.dir / "p.png").string()});
-    ASSERT_EQ(run.status, 0) << run.err;
+    const testing::RunResult run = runCli({"preview", f.strdef, "--id", "5", "--font", "DejaVu Sans", "-o", (f.dir / "p.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;  // sanitizers may add notes
-    const test::RgbImage image = f.image("p.png");
+    const testing::RgbImage image = f.image("p.png");
     ASSERT_EQ(image.width, 170);
     ASSERT_EQ(image.height, 55);
     const std::vector<uint32_t> expected = f.expected(5, 170, 55);
@@ -69,11 +69,11 @@ TEST(CliPreview, DrawsTheEffectiveTextAsTheEditorsPreviewAtItsSize) {
 
 TEST(CliPreview, ScalesWithSquarePixelsAndWarnsWhenTheTextIsCut) {
     Fixture f;
-    const test::CliRun run = runCli({"preview", f.strdef, "--id", "6", "--font", "DejaVu Sans", "-o",
+    const testing::RunResult run = runCli({"preview", f.strdef, "--id", "6", "--font", "DejaVu Sans", "-o",
                                      (f.dir / "p.png").string(), "--size", "64x20", "--scale", "3"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("cut off"), std::string::npos) << run.err;
-    const test::RgbImage image = f.image("p.png");
+    const testing::RgbImage image = f.image("p.png");
     ASSERT_EQ(image.width, 192);
     ASSERT_EQ(image.height, 60);
     const std::vector<uint32_t> expected = f.expected(6, 64, 20);
@@ -87,16 +87,23 @@ TEST(CliPreview, ScalesWithSquarePixelsAndWarnsWhenTheTextIsCut) {
 TEST(CliPreview, RefusesUnknownIdsAndBadSizesWithoutWriting) {
     Fixture f;
     const std::string png = (f.dir / "p.png").string();
-    test::CliRun run = runCli({"preview", f.strdef, "--id", "9", "--font", "DejaVu Sans", "-o", png});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("no string with id 9"), std::string::npos) << run.err;
-    run = runCli({"preview", f.strdef, "--id", "5", "--font", "DejaVu Sans", "-o", png, "--size", "170"});
-    EXPECT_EQ(run.status, 2);
-    run = runCli({"preview", f.strdef, "--id", "5", "--font", "DejaVu Sans", "-o", png, "--scale", "0"});
-    EXPECT_EQ(run.status, 2);
-    run = runCli({"preview", f.strdef, "--id", "5", "--font", "No Such Face Anywhere", "-o", png});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_FALSE(std::filesystem::exists(png));
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inError;
+    } cases[] = {
+        {{"preview", f.strdef, "--id", "9", "--font", "DejaVu Sans", "-o", png}, 1, "no string with id 9"},
+        {{"preview", f.strdef, "--id", "5", "--font", "DejaVu Sans", "-o", png, "--size", "170"}, 2, ""},
+        {{"preview", f.strdef, "--id", "5", "--font", "DejaVu Sans", "-o", png, "--scale", "0"}, 2, ""},
+        {{"preview", f.strdef, "--id", "5", "--font", "No Such Face Anywhere", "-o", png}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::commandLine(c.args));
+        const testing::RunResult run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.inError), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
 }
 
 }  // namespace

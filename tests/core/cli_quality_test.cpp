@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 #include "support/font_fixtures.h"
 
 namespace quorvel {
@@ -35,25 +36,24 @@ StringDefTable translatedTable() {
 class CliQuality : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_CONFIG_HOME", (config_ / "config").c_str(), 1);  // no personal words
         StringDefTable table = translatedTable();
         file_ = (dir_ / "menu_de.strdef").string();
-        test::writeDefinitionFile(file_, table);
+        testing::writeDefinitionFile(file_, table);
     }
-    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
-    test::CliRun check(std::vector<std::string> options) {
+    testing::RunResult check(std::vector<std::string> options) {
         options.insert(options.begin(), {"check", file_});
-        return test::runCli(options);
+        // A configuration folder of its own: no personal words.
+        return testing::runCli(options, {.env = {{"XDG_CONFIG_HOME", (config_ / "config").string()}}});
     }
 
-    test::ScratchFolder dir_, config_;
+    testing::ScratchDir dir_, config_;
     std::string file_;
 };
 
 TEST_F(CliQuality, WarningsInTheTextReportAndExitStatus) {
-    const test::CliRun run = check({});
-    EXPECT_EQ(run.status, 0) << run.err;
+    const testing::RunResult run = check({});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string warnings =
         "warning  id 1 FILES: placeholders: lacks %d\n"
         "warning  id 2 OFF: consistency: the same default text is translated differently in id 3\n"
@@ -64,8 +64,8 @@ TEST_F(CliQuality, WarningsInTheTextReportAndExitStatus) {
     EXPECT_NE(run.out.find("\n4 quality warning(s), 0 accepted\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
 
-    EXPECT_EQ(check({"--strict"}).status, 1);
-    EXPECT_EQ(check({"--strict", "--checks", "lines,symbols,punctuation"}).status, 0);
+    EXPECT_EQ(check({"--strict"}).exitCode, 1);
+    EXPECT_EQ(check({"--strict", "--checks", "lines,symbols,punctuation"}).exitCode, 0);
 }
 
 TEST_F(CliQuality, ChecksSkipAndUnknownIds) {
@@ -82,8 +82,8 @@ TEST_F(CliQuality, ChecksSkipAndUnknownIds) {
     for (const auto& c : cases) {
         std::vector<std::string> options = c.options;
         options.push_back("--json");
-        const test::CliRun run = check(options);
-        ASSERT_EQ(run.status, 0) << run.err;
+        const testing::RunResult run = check(options);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
         const nlohmann::json doc = nlohmann::json::parse(run.out);
         std::vector<std::pair<int, std::string>> found;
         for (const auto& w : doc["warnings"]) found.emplace_back(w["id"].get<int>(), w["check"].get<std::string>());
@@ -95,8 +95,8 @@ TEST_F(CliQuality, ChecksSkipAndUnknownIds) {
     EXPECT_EQ(spelt["warnings"][4]["words"], nlohmann::json::array({"verbindne"}));
 
     for (const char* option : {"--checks", "--skip"}) {
-        const test::CliRun run = check({option, "lines,typo"});
-        EXPECT_EQ(run.status, 2);
+        const testing::RunResult run = check({option, "lines,typo"});
+        EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(std::string(option) + ": unknown check \"typo\" (the checks: placeholders,"), std::string::npos)
             << run.err;
     }
@@ -104,8 +104,8 @@ TEST_F(CliQuality, ChecksSkipAndUnknownIds) {
 
 TEST_F(CliQuality, AcceptancesBesideTheFileAndAMissingDictionary) {
     std::ofstream(file_ + ".accepted") << "# reviewed\n1 placeholders\n2 consistency\nnonsense\n";
-    test::CliRun run = check({"--strict", "--skip", "same"});
-    EXPECT_EQ(run.status, 1);  // id 3's consistency finding is not accepted
+    testing::RunResult run = check({"--strict", "--skip", "same"});
+    EXPECT_EQ(run.exitCode, 1);  // id 3's consistency finding is not accepted
     EXPECT_EQ(run.out.find("id 1 FILES"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("warning  id 3 OFF_TOO: consistency"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("1 quality warning(s), 2 accepted"), std::string::npos) << run.out;
@@ -113,7 +113,7 @@ TEST_F(CliQuality, AcceptancesBesideTheFileAndAMissingDictionary) {
         << run.err;
 
     run = check({"--spell", "xx_YY"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("quorvel-cli check: no dictionary for \"xx_YY\": spelling is off\n"), std::string::npos)
         << run.err;
 }

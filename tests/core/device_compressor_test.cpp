@@ -37,7 +37,7 @@ int64_t pack(const Bytes& input, Bytes& packed) {
 void expectSameAsReference(const Bytes& input, const std::string& what) {
     Bytes fast, slow;
     const int64_t fastResult = pack(input, fast);
-    const int64_t slowResult = reference::CompressExhaustive(input, slow);
+    const int64_t slowResult = quorvel::testing::CompressExhaustive(input, slow);
     ASSERT_EQ(fastResult, slowResult) << what;
     if (fastResult < 0) return;
     slow.resize(static_cast<size_t>(slowResult));
@@ -160,7 +160,7 @@ TEST(ChunkCompressor, NoGain) {
     Bytes counting(200);
     for (size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<uint8_t>(i);
     EXPECT_EQ(pack(counting, packed), COMPRESS_NO_GAIN);
-    EXPECT_EQ(reference::CompressExhaustive(counting, packed), COMPRESS_NO_GAIN);
+    EXPECT_EQ(quorvel::testing::CompressExhaustive(counting, packed), COMPRESS_NO_GAIN);
     // The smallest gain: five equal bytes.
     EXPECT_EQ(pack(Bytes(5, 7), packed), COMPRESS_NO_GAIN);
     EXPECT_GT(pack(Bytes(8, 7), packed), 0);
@@ -300,12 +300,12 @@ TEST(ChunkCompressor, DifferentialStructured) {
 }
 
 TEST(ChunkCompressor, DifferentialRealisticPayloads) {
-    StringDefTable table = testdata::makeRealisticTable(1500, 3);
+    StringDefTable table = quorvel::testing::makeRealisticTable(1500, 3);
     TextData text;
     ASSERT_TRUE(BuildTextData(table, TextChoice::EffectiveText, text).ok());
     expectSameAsReference(text.bytes, "text payload");
 
-    const testdata::GlyphSet glyphs = testdata::makeGlyphSet(300, 4);
+    const quorvel::testing::GlyphSet glyphs = quorvel::testing::makeGlyphSet(300, 4);
     Bytes font;
     BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, font);
     expectSameAsReference(font, "made-up font payload");
@@ -313,7 +313,7 @@ TEST(ChunkCompressor, DifferentialRealisticPayloads) {
     // Glyphs rendered from DejaVu Sans, as the export writes them.
     std::vector<uint16_t> codes;
     for (uint16_t c = 0x20; c < 0x180; ++c) codes.push_back(c);
-    auto rendered = renderGlyphs(test::dejaVuSans(), codes);
+    auto rendered = renderGlyphs(quorvel::testing::dejaVuSans(), codes);
     const RenderedFont* real = std::get_if<RenderedFont>(&rendered);
     ASSERT_NE(real, nullptr);
     BuildFontPayload(ExportGlyphs{real->glyphTable, real->glyphData}, font);
@@ -321,7 +321,7 @@ TEST(ChunkCompressor, DifferentialRealisticPayloads) {
 }
 
 TEST(ChunkUnpacker, RefusesDamagedStreams) {
-    StringDefTable table = testdata::makeRealisticTable(60, 8);
+    StringDefTable table = quorvel::testing::makeRealisticTable(60, 8);
     TextData text;
     ASSERT_TRUE(BuildTextData(table, TextChoice::DefaultText, text).ok());
     Bytes packed, out;

@@ -14,17 +14,14 @@
 #include "device/ExportReader.h"
 #include "device/TextData.h"
 #include "support/device_payloads.h"
+#include "support/FileTestSupport.h"
 
 using namespace quorvel;
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
+using quorvel::testing::readBytes;
 
 namespace {
-
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // Two hand-made glyphs: 'A' (2 x 2) at offset 0 and 'B' (1 x 1) at offset 9.
 struct HandGlyphs {
@@ -65,8 +62,8 @@ Bytes assemble(const Bytes& font, const Bytes& text, uint16_t ver = 0x0100) {
 }
 
 struct Realistic {
-    StringDefTable table = testdata::makeRealisticTable(300, 21);
-    testdata::GlyphSet glyphs = testdata::makeGlyphSet(150, 22);
+    StringDefTable table = quorvel::testing::makeRealisticTable(300, 21);
+    quorvel::testing::GlyphSet glyphs = quorvel::testing::makeGlyphSet(150, 22);
     Bytes font, text;
     Realistic() {
         BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, font);
@@ -83,15 +80,9 @@ ExportCheck check(const Bytes& file) {
 
 class ExportDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("quorvel_export_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
-    fs::path dir;
+    quorvel::testing::ScratchDir scratch;
+    const fs::path dir = scratch.path();
 };
 
 }  // namespace
@@ -176,21 +167,21 @@ TEST_F(ExportDir, WritesWholeFilesOnly) {
     ASSERT_TRUE(WriteExportFile(target, table, hand.glyphs()).ok());
     Bytes expected;
     ASSERT_TRUE(BuildExport(table, hand.glyphs(), expected).ok());
-    EXPECT_EQ(readFile(target), expected);
+    EXPECT_EQ(readBytes(target), expected);
     EXPECT_EQ(entries(), 1u);
 
     // An existing file is replaced without a question ...
     table.find(1)->defaultText = u"Changed Changed";
     ASSERT_TRUE(WriteExportFile(target, table, hand.glyphs()).ok());
-    EXPECT_NE(readFile(target), expected);
-    const Bytes current = readFile(target);
+    EXPECT_NE(readBytes(target), expected);
+    const Bytes current = readBytes(target);
 
     // ... but never by a failed export, which leaves nothing behind.
     std::mt19937 rng(2);
     Bytes noise(3000);
     for (auto& b : noise) b = static_cast<uint8_t>(rng());
     EXPECT_EQ(WriteExportFile(target, table, ExportGlyphs{hand.table, noise}).error, DeviceError::ChunkNoGain);
-    EXPECT_EQ(readFile(target), current);
+    EXPECT_EQ(readBytes(target), current);
     EXPECT_EQ(entries(), 1u);
 
     const DeviceStatus missingDir = WriteExportFile(dir / "no" / "out.v5tx", table, hand.glyphs());
@@ -344,8 +335,8 @@ TEST(ExportReader, CheckSearchTableDepthAndReach) {
 }
 
 TEST(ExportReader, DamageIsRefusedWithoutCrashing) {
-    StringDefTable table = testdata::makeRealisticTable(40, 31);
-    const testdata::GlyphSet glyphs = testdata::makeGlyphSet(30, 32);
+    StringDefTable table = quorvel::testing::makeRealisticTable(40, 31);
+    const quorvel::testing::GlyphSet glyphs = quorvel::testing::makeGlyphSet(30, 32);
     Bytes good;
     ASSERT_TRUE(BuildExport(table, ExportGlyphs{glyphs.table, glyphs.data}, good).ok());
     for (size_t cut = 0; cut < good.size(); ++cut) {

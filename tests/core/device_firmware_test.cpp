@@ -10,10 +10,14 @@
 #include "device/ChunkCompressor.h"
 #include "device/FirmwareSources.h"
 #include "device/TextData.h"
+#include "support/FileTestSupport.h"
 
 using namespace quorvel;
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
+using quorvel::testing::readBytes;
+using quorvel::testing::readText;
+using quorvel::testing::writeText;
 
 namespace {
 
@@ -40,28 +44,10 @@ const Bytes kExampleTextsBin = {
     0x4F, 0x4B, 0x00, 0x00, 0x46, 0x65, 0x68, 0x6C, 0x65, 0x72, 0x00,        // OK, "", Fehler
 };
 
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string readText(const fs::path& path) {
-    Bytes bytes = readFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 class FirmwareDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("quorvel_fw_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    quorvel::testing::ScratchDir scratch;
+    const fs::path dir = scratch.path();
 };
 
 }  // namespace
@@ -105,7 +91,7 @@ TEST_F(FirmwareDir, WritesBothFilesAndRewritesThem) {
     EXPECT_EQ(result.stringCount, 3u);
     EXPECT_FALSE(result.batch.found);
     EXPECT_EQ(readText(dir / "fw_textIDs.h"), "#define S_A 1\r\n#define S_B 2\r\n#define S_C 5\r\n");
-    EXPECT_EQ(readFile(dir / "texts.bin"), kExampleTextsBin);
+    EXPECT_EQ(readBytes(dir / "texts.bin"), kExampleTextsBin);
 
     // A second run starts both files afresh.
     StringDefTable smaller;
@@ -115,7 +101,7 @@ TEST_F(FirmwareDir, WritesBothFilesAndRewritesThem) {
     EXPECT_EQ(readText(dir / "fw_textIDs.h"), "#define S_ 7\r\n");
     EXPECT_EQ(result.flags, TEXTFLAG_OUTSIDE_CHARSET);
     EXPECT_EQ(result.counts.outsideCharset, 1u);
-    const Bytes bin = readFile(dir / "texts.bin");
+    const Bytes bin = readBytes(dir / "texts.bin");
     ASSERT_EQ(bin.size(), 8u + 12u + 9u);
     EXPECT_EQ(bin[0], 0x01);  // bit 0 of the first word
 }

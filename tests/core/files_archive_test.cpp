@@ -3,6 +3,7 @@
 
 #include "files/ArchiveReader.h"
 #include "files/ArchiveWriter.h"
+#include "support/Compare.h"
 #include "support/FileTestSupport.h"
 
 namespace quorvel {
@@ -10,7 +11,7 @@ namespace {
 
 using testing::Bytes;
 using testing::hexBytes;
-using testing::hexDump;
+using testing::sameBytes;
 
 struct CountCase {
     uint64_t value;
@@ -31,7 +32,7 @@ TEST(ArchiveCount, EachFormWritesAndReadsBack) {
     for (const auto& c : cases) {
         ArchiveWriter w;
         w.writeCount(c.value);
-        EXPECT_EQ(hexDump(w.bytes()), hexDump(hexBytes(c.bytes))) << c.value;
+        EXPECT_TRUE(sameBytes(hexBytes(c.bytes), w.bytes())) << c.value;
         ArchiveReader r(w.bytes());
         EXPECT_EQ(r.readCount("count"), c.value);
         EXPECT_TRUE(r.atEnd());
@@ -66,7 +67,7 @@ TEST(ArchiveString, LengthPrefixForEachLengthClass) {
         w.writeString(text);
         Bytes prefix = hexBytes(c.prefix);
         ASSERT_EQ(w.size(), prefix.size() + 2 * c.length) << c.length;
-        EXPECT_EQ(hexDump(w.bytes().first(prefix.size())), hexDump(prefix)) << c.length;
+        EXPECT_TRUE(sameBytes(prefix, w.bytes().first(prefix.size()))) << c.length;
         ArchiveReader r(w.bytes());
         EXPECT_EQ(r.readString("s"), text) << c.length;
         EXPECT_TRUE(r.atEnd());
@@ -76,7 +77,7 @@ TEST(ArchiveString, LengthPrefixForEachLengthClass) {
 TEST(ArchiveString, PayloadIsUtf16LittleEndianWithoutTerminator) {
     ArchiveWriter w;
     w.writeString(u"ver");
-    EXPECT_EQ(hexDump(w.bytes()), hexDump(hexBytes("FF FE FF 03 76 00 65 00 72 00")));
+    EXPECT_TRUE(sameBytes(hexBytes("FF FE FF 03 76 00 65 00 72 00"), w.bytes()));
     ArchiveWriter lone;
     lone.writeString(std::u16string(1, char16_t(0xD800)) + u"\u20AC");  // a lone surrogate survives
     ArchiveReader r(lone.bytes());

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "files/DefinitionFile.h"
+#include "files/DefinitionTableReader.h"
 #include "support/FileTestSupport.h"
 
 // The largest single allocation made while tracking is on.
@@ -80,6 +81,7 @@ TEST(BadInput, FileCutAtEveryOffsetIsRefusedAsCutShort) {
         size_t largest = 0;
         LoadResult r = readTracked(part, largest, tree, table);
         ASSERT_EQ(r.status, LOAD_READ_ERROR) << "cut at " << cut;
+        EXPECT_EQ(r.cause, LoadCause::CutShort) << "cut at " << cut;
         EXPECT_LE(r.offset, cut) << "cut at " << cut;
         EXPECT_NE(r.detail.find("cut short"), std::string::npos) << r.detail;
         EXPECT_LE(largest, allocationBound(cut)) << "cut at " << cut;
@@ -187,6 +189,35 @@ TEST(BadInput, ReadFromFileMatchesReadFromBytes) {
     EXPECT_EQ(r.status, LOAD_READ_ERROR);
     EXPECT_EQ(r.offset, full.size() - 4);
     EXPECT_EQ(table.find(77), nullptr);  // opened, so the table was emptied first
+}
+
+// The small file in full and cut at each offset, and refusals in the tree section.
+std::vector<Bytes> tableOnlyCases() {
+    const Bytes full = smallFile();
+    std::vector<Bytes> files;
+    for (size_t cut = 0; cut <= full.size(); ++cut) files.emplace_back(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
+    for (const std::string& hex : {kHeader + " 00 00 01 41 00 00 00 00  04 00 01 42 02 00 00 00  FF FF",
+                                   kHeader + " 07 00 05 41 42", kHeader + " 03 00 03 00 FF FF 01 00 00 00 00 00 00 00"})
+        files.push_back(hexBytes(hex));
+    return files;
+}
+
+TEST(BadInput, TableOnlyReadGivesWhatTheFullReadGives) {
+    // Stepping over the tree must refuse exactly what building it refuses, at the same place.
+    testing::ScratchDir dir;
+    for (const Bytes& bytes : tableOnlyCases()) {
+        testing::writeBytes(dir / "t.strdef", bytes);
+        BlockTree tree;
+        StringDefTable full, only;
+        only.findOrInsert(77);
+        const LoadResult a = ReadDefinitions(dir / "t.strdef", tree, full);
+        const LoadResult b = ReadDefinitionTable(dir / "t.strdef", only);
+        const std::string name = "a file of " + std::to_string(bytes.size()) + " bytes";
+        EXPECT_EQ(a.status, b.status) << name;
+        EXPECT_EQ(a.offset, b.offset) << name;
+        EXPECT_EQ(a.detail, b.detail) << name;
+        EXPECT_TRUE(full == only) << name;
+    }
 }
 
 }  // namespace

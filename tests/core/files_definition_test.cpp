@@ -4,6 +4,7 @@
 
 #include "files/DefinitionFile.h"
 #include "files/DefinitionSections.h"
+#include "support/Compare.h"
 #include "support/FileTestSupport.h"
 
 namespace quorvel {
@@ -12,6 +13,7 @@ namespace {
 using testing::Bytes;
 using testing::hexBytes;
 using testing::hexDump;
+using testing::sameBytes;
 using testing::treeText;
 
 // The 150-byte file: block Main holding string HELLO (1); definition 1 HELLO/Hello.
@@ -57,7 +59,7 @@ TEST(DefinitionFile, WorkedExampleIsWrittenByteForByte) {
     makeWorkedExample(tree, table);
     Bytes bytes = WriteDefinitions(tree, table);
     ASSERT_EQ(bytes.size(), 150u);
-    EXPECT_EQ(hexDump(bytes), hexDump(hexBytes(kWorkedExample)));
+    EXPECT_TRUE(sameBytes(hexBytes(kWorkedExample), bytes));
 }
 
 TEST(DefinitionFile, WorkedExampleReadsBackAndRewritesIdentically) {
@@ -79,7 +81,7 @@ TEST(DefinitionFile, WorkedExampleReadsBackAndRewritesIdentically) {
     EXPECT_EQ(table.format, 1);
     EXPECT_EQ(table.ver, 0x0100);
     EXPECT_EQ(table.foni, 0);
-    EXPECT_EQ(hexDump(WriteDefinitions(tree, table)), hexDump(hexBytes(kWorkedExample)));
+    EXPECT_TRUE(sameBytes(hexBytes(kWorkedExample), WriteDefinitions(tree, table)));
 }
 
 // Bytes of the tree section alone.
@@ -339,9 +341,9 @@ TEST(DefinitionFile, EmptyTreeAndTableAtStartUp) {
     BlockTree tree;
     StringDefTable table;  // format 1, ver 0x0100
     Bytes bytes = WriteDefinitions(tree, table);
-    EXPECT_EQ(hexDump(bytes), hexDump(fileWith("01 00 00 00  FF FE FF 03 76 00 65 00 72 00 00 01"
-                                               "  FF FE FF 04 66 00 6F 00 6E 00 69 00 00 00 00 00" +
-                                               kEndMark)));
+    EXPECT_TRUE(sameBytes(fileWith("01 00 00 00  FF FE FF 03 76 00 65 00 72 00 00 01"
+                                   "  FF FE FF 04 66 00 6F 00 6E 00 69 00 00 00 00 00" +
+                                   kEndMark), bytes));
 }
 
 }  // namespace

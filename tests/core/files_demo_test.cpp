@@ -4,6 +4,7 @@
 
 #include "files/DefinitionFile.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
@@ -13,7 +14,7 @@ const std::filesystem::path kDemo = std::filesystem::path(QUORVEL_SOURCE_DIR) / 
 TEST(Demo, CommittedFileIsWhatMakeDemoWrites) {
     testing::ScratchDir dir;
     const auto made = dir / "demo.strdef";
-    testing::RunResult r = testing::runCommand(testing::shellQuote(MAKE_DEMO_PATH) + " " + testing::shellQuote(made));
+    testing::RunResult r = testing::runProgram(MAKE_DEMO_PATH, {made.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(testing::readBytes(made) == testing::readBytes(kDemo))
         << "examples/demo.strdef is out of date: cmake --build <build dir> --target demo_strdef";

@@ -81,8 +81,12 @@ TEST(SaveMessages, NameTheFileAndTheCause) {
 }
 
 TEST(DescribeLoadFailure, OneLineWithFileAndCause) {
-    EXPECT_EQ(describeLoadFailure({LOAD_READ_ERROR, 38, "the file is cut short in a trailer key"}, "x.strdef"),
+    EXPECT_EQ(describeLoadFailure({LOAD_READ_ERROR, 38, "the file is cut short in a trailer key", LoadCause::CutShort},
+                                  "x.strdef"),
               "x.strdef: can't load file: the file is cut short in a trailer key at byte 38");
+    // A failed read has no place in the data worth naming, whatever its text says.
+    EXPECT_EQ(describeLoadFailure({LOAD_READ_ERROR, 4096, "cut short by the disk", LoadCause::ReadFailed}, "x.strdef"),
+              "x.strdef: can't load file: cut short by the disk");
     EXPECT_EQ(describeLoadFailure({LOAD_OPEN_ERROR, 0, "No such file or directory"}, "x.strdef"),
               "x.strdef: cannot open: No such file or directory");
     EXPECT_EQ(describeLoadFailure({LOAD_BAD_CODE, 34, "unknown tree navigation code 0x0004"}, "x.strdef"),

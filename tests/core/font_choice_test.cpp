@@ -36,7 +36,7 @@ TEST(FontChoice, ParsesNamesWithStylesAndFiles) {
 }
 
 TEST(FontChoice, ResolvesFamilyWeightSlantAndFullName) {
-    const std::string dir = test::kDejaVuDir;
+    const std::string dir = testing::kDejaVuDir;
     const std::pair<FontChoice, std::string> cases[] = {
         {{"DejaVu Sans", 400, false, 0}, dir + "DejaVuSans.ttf"},
         {{"dejavusans", 400, false, 0}, dir + "DejaVuSans.ttf"},  // case and blanks as fontconfig
@@ -70,7 +70,7 @@ TEST(FontChoice, UnknownNamesAreErrorsNamingThemNeverAFallback) {
 // What resolving and what opening for rendering say about a path: neither may read from a
 // FIFO or a device (that would hang or never end), and both name what the path is.
 TEST(FontChoice, PathsThatAreNoFontFilesAreReportedAsWhatTheyAre) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     const std::string folder = (dir / "fonts.ttf").string();
     const std::string fifo = (dir / "pipe.ttf").string();
     const std::string loop = (dir / "loop.ttf").string();
@@ -97,12 +97,12 @@ TEST(FontChoice, PathsThatAreNoFontFilesAreReportedAsWhatTheyAre) {
 // A bare name that no installed font has but that is something in the current folder is taken
 // as that path, so "--font fonts" says what "fonts" is.
 TEST(FontChoice, UnknownNameOfSomethingInTheCurrentFolderIsTakenAsThatPath) {
-    test::ScratchFolder dir;
+    testing::ScratchDir dir;
     std::filesystem::create_directory(dir / "Quorvel Fonts");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir / "");
     const std::string result = resolvedFile(parseFontChoice("Quorvel Fonts"));
-    std::filesystem::copy_file(test::kDejaVuSans, "Quorvel Face");
+    std::filesystem::copy_file(testing::kDejaVuSans, "Quorvel Face");
     const std::string file = resolvedFile(parseFontChoice("Quorvel Face"));
     std::filesystem::current_path(previous);
     EXPECT_EQ(result, "error: \"Quorvel Fonts\" is not a font file: it is a folder");

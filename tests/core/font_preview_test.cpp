@@ -7,7 +7,7 @@
 namespace quorvel {
 namespace {
 
-using test::makeFont;
+using testing::makeFont;
 
 // A picture addressed by column and row from the top, stored bottom-up as the preview stores it.
 struct Picture {

@@ -16,7 +16,7 @@
 namespace quorvel {
 namespace {
 
-using test::dejaVuSans;
+using testing::dejaVuSans;
 
 RenderedFont render(std::span<const uint16_t> codes, const FontFace& face = dejaVuSans()) {
     auto result = renderGlyphs(face, codes);
@@ -67,7 +67,7 @@ TEST(FontRender, SpaceIsABlankRecordWithItsOwnAdvance) {
     const uint16_t codes[] = {0x20, 'A'};
     const RenderedFont font = render(codes);
     // A = 0: t = 0, so the blank pixel sits at x offset 49; the space advances 6 pixels
-    EXPECT_EQ(test::recordBytes(font, 0), (std::vector<uint8_t>{6, 49, 21, 1, 1, 0}));
+    EXPECT_EQ(testing::recordBytes(font, 0), (std::vector<uint8_t>{6, 49, 21, 1, 1, 0}));
 }
 
 TEST(FontRender, BearingsAndOffsets) {
@@ -85,7 +85,7 @@ TEST(FontRender, InkOffTheSurfaceOrOutsideTheCellIsCut) {
     // device column -4 (surface columns 0 to 3)
     EXPECT_EQ(font.glyph(0x0305).xOffset, -4);
     // combining grave below: its ink lies left of the surface and below the cell: blank
-    EXPECT_EQ(test::recordBytes(font, indexOf(font, 0x0316)), (std::vector<uint8_t>{0, 41, 21, 1, 1, 0}));
+    EXPECT_EQ(testing::recordBytes(font, indexOf(font, 0x0316)), (std::vector<uint8_t>{0, 41, 21, 1, 1, 0}));
     // U with diaeresis and acute reaches above the cell: cut at its top row
     EXPECT_EQ(font.glyph(0x01D7).yOffset, 0);
 }
@@ -103,8 +103,8 @@ TEST(FontRender, GoldenRecordsOfDejaVuSans) {
         "00fc030502b6b6b6b6246d6d6d6d00",
     };
     for (size_t i = 0; i < 3; ++i) {
-        const std::vector<uint8_t> bytes = test::recordBytes(font, i);
-        EXPECT_EQ(test::toHex(bytes.data(), bytes.size()), expected[i]) << "U+" << std::hex << codes[i];
+        const std::vector<uint8_t> bytes = testing::recordBytes(font, i);
+        EXPECT_EQ(testing::toHex(bytes.data(), bytes.size()), expected[i]) << "U+" << std::hex << codes[i];
     }
     // and the whole default set, so that any change of the rendering shows
     const RenderedFont all = renderDefaultSet();
@@ -151,7 +151,7 @@ TEST(FontRender, DirectCoverageEqualsFreeTypeBitmaps) {
     // every code unit below U+3000 of the test font, a sample of the rest and of the other faces
     for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSansMono.ttf"}) {
         const uint32_t step = std::string(file) == "DejaVuSans.ttf" ? 1 : 5;
-        const FontFace face{std::string(test::kDejaVuDir) + file, 0, {}, {}};
+        const FontFace face{std::string(testing::kDejaVuDir) + file, 0, {}, {}};
         auto direct = std::get<std::unique_ptr<GlyphRasterizer>>(GlyphRasterizer::open(face));
         auto bitmap = std::get<std::unique_ptr<GlyphRasterizer>>(GlyphRasterizer::open(face));
         bitmap->setBitmapPath(true);
@@ -182,8 +182,8 @@ TEST(FontRender, FreeTypeErrorsAreShownInWords) {
 
     // A font whose horizontal metrics are gone from its table directory: FreeType error 147,
     // reported in words for the file it could not use.
-    test::ScratchFolder dir;
-    std::vector<uint8_t> font = test::fileBytes(test::kDejaVuSans);
+    testing::ScratchDir dir;
+    std::vector<uint8_t> font = testing::readBytes(testing::kDejaVuSans);
     const auto tag = std::search(font.begin(), font.begin() + 512, std::begin("hmtx"), std::end("hmtx") - 1);
     ASSERT_NE(tag, font.begin() + 512);
     tag[3] = 'X';

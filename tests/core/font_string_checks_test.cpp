@@ -59,7 +59,7 @@ TEST(TextCheck, CharacterSetAndLengthAgreeWithThePool) {
 
 TEST(TextCheck, WidthIsTheSumOfAdvancesAsThePreviewCentresIt) {
     // Two hand-made glyphs: 'A' advances 7, 'B' 5; anything else has no glyph.
-    const RenderedFont font = test::makeFont({{u'A', {7, 0, 0, 1, 1, 255}}, {u'B', {5, 0, 0, 1, 1, 255}}});
+    const RenderedFont font = testing::makeFont({{u'A', {7, 0, 0, 1, 1, 255}}, {u'B', {5, 0, 0, 1, 1, 255}}});
     EXPECT_EQ(textWidth(font, u"ABBA"), 24);
     EXPECT_EQ(textWidth(font, u"A\u0416B"), 12);
     EXPECT_EQ(checkText(u"AB", &font).width, 12);
@@ -78,7 +78,7 @@ TEST(TextCheck, WidthIsTheSumOfAdvancesAsThePreviewCentresIt) {
 TEST(TextCheck, MissingAndNotRenderedGlyphsWithDejaVu) {
     StringDefTable table;
     table.findOrInsert(1).defaultText = u"\u00E4\uE000\u0007\r\n";  // DejaVu Sans has no U+E000
-    auto rendered = renderFontForTable(parseFontChoice(test::kDejaVuSans), table);
+    auto rendered = renderFontForTable(parseFontChoice(testing::kDejaVuSans), table);
     ASSERT_TRUE(std::holds_alternative<RenderedFont>(rendered));
     const RenderedFont& font = std::get<RenderedFont>(rendered);
     ASSERT_EQ(font.missing, std::vector<uint16_t>{0xE000});
@@ -135,7 +135,7 @@ TextFlags exportedFlags(StringDefTable& table, const RenderedFont& font) {
 }
 
 RenderedFont renderDejaVu(StringDefTable& table) {
-    auto rendered = renderFontForTable(parseFontChoice(test::kDejaVuSans), table);
+    auto rendered = renderFontForTable(parseFontChoice(testing::kDejaVuSans), table);
     EXPECT_TRUE(std::holds_alternative<RenderedFont>(rendered));
     return std::holds_alternative<RenderedFont>(rendered) ? std::get<RenderedFont>(std::move(rendered)) : RenderedFont{};
 }

@@ -8,6 +8,7 @@
 
 #include "files/DefinitionFile.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
@@ -15,9 +16,8 @@ namespace {
 using testing::Bytes;
 using testing::hexBytes;
 using testing::RunResult;
-using testing::runCommand;
+using testing::runCli;
 using testing::ScratchDir;
-using testing::shellQuote;
 using testing::writeBytes;
 
 Bytes sampleFile() {
@@ -60,13 +60,13 @@ std::vector<std::pair<std::string, Bytes>> damagedCopies(const Bytes& good, uint
 // Runs each command on each file (written to `file` first) and checks how it ends. Returns how
 // many runs refused their input.
 int expectCleanEnds(const std::vector<std::pair<std::string, Bytes>>& files, const std::string& file,
-                    const std::vector<std::string>& commands) {
+                    const std::vector<std::vector<std::string>>& commands) {
     int refused = 0;
     for (const auto& [name, bytes] : files) {
         writeBytes(file, bytes);
-        for (const std::string& command : commands) {
-            const RunResult r = runCommand(command);
-            const std::string what = name + ": " + command;
+        for (const std::vector<std::string>& command : commands) {
+            const RunResult r = runCli(command);
+            const std::string what = name + ": " + testing::commandLine(command);
             EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << what << " exited with " << r.exitCode << "\n" << r.err;
             EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << what << "\n" << r.err;
             EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << what << "\n" << r.err;
@@ -94,19 +94,18 @@ std::vector<std::pair<std::string, Bytes>> damagedFiles() {
 
 TEST(HostileFiles, EveryReadingCommandEndsWithAClearErrorNeverASignal) {
     ScratchDir dir;
-    const std::string cli = shellQuote(QUORVEL_CLI_PATH);
     const std::string good = (dir / "good.strdef").string();
     writeBytes(good, sampleFile());
     const std::string file = (dir / "damaged.strdef").string();
     const std::string out = (dir / "out").string();
     // Each command once with the damaged file as its input.
-    const std::vector<std::string> commands = {
-        cli + " info " + shellQuote(file),
-        cli + " dump " + shellQuote(file),
-        cli + " lang " + shellQuote(file) + " -o " + shellQuote(out + ".strdef"),
-        cli + " merge " + shellQuote(good) + " " + shellQuote(file) + " -o " + shellQuote(out + ".strdef"),
-        cli + " merge " + shellQuote(file) + " " + shellQuote(good) + " -o " + shellQuote(out + ".strdef"),
-        cli + " po-export " + shellQuote(file) + " -o " + shellQuote(out + ".po"),
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", file},
+        {"dump", file},
+        {"lang", file, "-o", out + ".strdef"},
+        {"merge", good, file, "-o", out + ".strdef"},
+        {"merge", file, good, "-o", out + ".strdef"},
+        {"po-export", file, "-o", out + ".po"},
     };
     const int refused = expectCleanEnds(damagedFiles(), file, commands);
     EXPECT_GT(refused, 100);  // most of the damage is noticed
@@ -114,11 +113,10 @@ TEST(HostileFiles, EveryReadingCommandEndsWithAClearErrorNeverASignal) {
 
 TEST(HostileFiles, VerifyEndsWithAClearErrorOnDamagedExports) {
     ScratchDir dir;
-    const std::string cli = shellQuote(QUORVEL_CLI_PATH);
     const std::string definitions = (dir / "good.strdef").string();
     const std::string good = (dir / "good.v5tx").string();
     writeBytes(definitions, sampleFile());
-    const RunResult made = runCommand(cli + " export " + shellQuote(definitions) + " " + shellQuote(good) + " --font 'DejaVu Sans'");
+    const RunResult made = runCli({"export", definitions, good, "--font", "DejaVu Sans"});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const Bytes exported = testing::readBytes(good);
 
@@ -133,7 +131,7 @@ TEST(HostileFiles, VerifyEndsWithAClearErrorOnDamagedExports) {
     files.emplace_back("only the magic", Bytes(exported.begin(), exported.begin() + 6));
 
     const std::string file = (dir / "damaged.v5tx").string();
-    const int refused = expectCleanEnds(files, file, {cli + " verify " + shellQuote(file)});
+    const int refused = expectCleanEnds(files, file, {{"verify", file}});
     // Every damage is noticed (no change above touched the version field, the one field any
     // value of which is valid).
     EXPECT_EQ(refused, static_cast<int>(files.size()));

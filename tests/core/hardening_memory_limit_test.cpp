@@ -6,14 +6,14 @@
 
 #include "files/DefinitionFile.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::runCommand;
+using testing::runCli;
 using testing::ScratchDir;
-using testing::shellQuote;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -58,22 +58,21 @@ TEST(MemoryLimit, CommandsEndWithOutOfMemoryAndWriteNothing) {
     fs::copy_file(dir / "deep.strdef", dir / "deep2.strdef");
     writeLongText(dir / "long.strdef", 60000000);
     struct Row {
-        const char* args;
+        std::vector<std::string> args;
         const char* output;  // the file the command would write, or ""
     };
     const Row rows[] = {
-        {"dump deep.strdef", ""},
-        {"merge deep.strdef deep2.strdef -o merged.strdef", "merged.strdef"},
-        {"check long.strdef", ""},
-        {"po-export long.strdef -o long.po", "long.po"},
-        {"export long.strdef long.v5tx --font 'DejaVu Sans'", "long.v5tx"},
-        {"preview long.strdef --id 1 --font 'DejaVu Sans' -o long.png", "long.png"},
+        {{"dump", "deep.strdef"}, ""},
+        {{"merge", "deep.strdef", "deep2.strdef", "-o", "merged.strdef"}, "merged.strdef"},
+        {{"check", "long.strdef"}, ""},
+        {{"po-export", "long.strdef", "-o", "long.po"}, "long.po"},
+        {{"export", "long.strdef", "long.v5tx", "--font", "DejaVu Sans"}, "long.v5tx"},
+        {{"preview", "long.strdef", "--id", "1", "--font", "DejaVu Sans", "-o", "long.png"}, "long.png"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.args);
+        SCOPED_TRACE(testing::commandLine(row.args));
         // 200,000 KiB of address space: enough to start, too little for these files.
-        const auto r = runCommand("cd " + shellQuote(dir.path().string()) + " && ulimit -v 200000 && " +
-                                  shellQuote(QUORVEL_CLI_PATH) + " " + row.args);
+        const auto r = runCli(row.args, {.workingDir = dir.path(), .addressSpaceLimit = 200000ul * 1024});
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_NE(r.err.find("out of memory"), std::string::npos) << r.err;
         if (*row.output) {

@@ -2,31 +2,15 @@
 // status, and the man page and the README describe every command there is.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
+
+#include "support/ProgramRun.h"
 
 namespace {
 
-struct Output {
-    int code = -1;
-    std::string text;
-};
-
-Output runCli(const std::string& arguments) {
-    std::string command = std::string("'") + QUORVEL_CLI_PATH + "' " + arguments + " 2>/dev/null";
-    Output out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.text.append(buffer.data(), n);
-    int status = pclose(pipe);
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+using quorvel::testing::runCli;
 
 std::string readSource(const std::string& relative) {
     std::ifstream in(std::string(QUORVEL_SOURCE_DIR) + "/" + relative, std::ios::binary);
@@ -37,10 +21,10 @@ std::string readSource(const std::string& relative) {
 
 // The command names from the "Subcommands:" list of the top-level help.
 std::vector<std::string> commands() {
-    Output help = runCli("--help");
-    EXPECT_EQ(help.code, 0);
+    const auto help = runCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
     std::vector<std::string> names;
-    std::istringstream lines(help.text.substr(help.text.find("Subcommands:")));
+    std::istringstream lines(help.out.substr(help.out.find("Subcommands:")));
     std::string line;
     std::getline(lines, line);
     while (std::getline(lines, line) && line.size() > 2 && line.compare(0, 2, "  ") == 0)
@@ -51,15 +35,18 @@ std::vector<std::string> commands() {
 TEST(InstallDocs, EveryCommandHasHelpWithExamplesAndExitStatus) {
     const std::vector<std::string> names = commands();
     ASSERT_GE(names.size(), 10u);
+    for (const char* listed : {"info", "dump", "merge", "lang", "po-export", "po-import"})
+        EXPECT_NE(std::find(names.begin(), names.end(), listed), names.end()) << listed;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        Output help = runCli(name + " --help");
-        EXPECT_EQ(help.code, 0);
-        EXPECT_NE(help.text.find("\nExamples:\n  quorvel-cli " + name + " "), std::string::npos) << help.text;
-        const size_t status = help.text.find("\nExit status:\n");
-        ASSERT_NE(status, std::string::npos) << help.text;
+        const auto help = runCli({name, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find("\nExamples:\n  quorvel-cli " + name + " "), std::string::npos) << help.out;
+        const size_t status = help.out.find("\nExit status:\n");
+        ASSERT_NE(status, std::string::npos) << help.out;
         for (const char* code : {"\n  0  ", "\n  1  ", "\n  2  "})
-            EXPECT_NE(help.text.find(code, status), std::string::npos) << "exit status" << code;
+            EXPECT_NE(help.out.find(code, status), std::string::npos) << "exit status" << code;
+        EXPECT_NE(help.out.find("\n  2  wrong command line"), std::string::npos) << help.out;
     }
 }
 

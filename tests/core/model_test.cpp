@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 #include "model/TextCodec.h"
@@ -7,7 +10,7 @@
 using namespace quorvel;
 using Item = BlockTree::Item;
 
-TEST(StringDef, EffectiveTextTrimsTranslationInPlace) {
+TEST(StringDef, EffectiveTextLeavesTheTranslationAndTrimTranslationTrimsIt) {
     struct Case { int32_t translated; std::u16string translation, defaultText, expected, storedAfter; };
     const Case cases[] = {
         {1, u" Hello\r\n", u"Def", u"Hello", u"Hello"},
@@ -22,7 +25,10 @@ TEST(StringDef, EffectiveTextTrimsTranslationInPlace) {
         d.translation = c.translation;
         d.defaultText = c.defaultText;
         EXPECT_EQ(d.effectiveText(), c.expected);
+        EXPECT_EQ(d.translation, c.translation);  // a const look changes nothing
+        d.trimTranslation();
         EXPECT_EQ(d.translation, c.storedAfter);
+        EXPECT_EQ(d.effectiveText(), c.expected);
     }
 }
 
@@ -48,6 +54,92 @@ TEST(StringDefTable, FindOrInsertKeepsReferencesAndUnsignedOrder) {
     std::vector<uint16_t> ids;
     for (auto& [id, def] : t) ids.push_back(def.id);
     EXPECT_EQ(ids, (std::vector<uint16_t>{5, 6, 0x7FFF, 0x8000}));
+}
+
+TEST(StringDefTable, PutReplacesWholeDefinitionsInAnyOrder) {
+    // Ascending ids, a smaller id and repeated ids each land in their place.
+    StringDefTable t;
+    auto def = [](uint16_t id, const char16_t* name) {
+        StringDef d;
+        d.id = id;
+        d.name = name;
+        return d;
+    };
+    t.put(def(7, u"SEVEN"));
+    t.put(def(0x8000, u"HIGH"));
+    t.put(def(3, u"THREE"));
+    StringDef replacement = def(7, u"");
+    replacement.defaultText = u"seven";
+    EXPECT_EQ(&t.put(std::move(replacement)), t.find(7));
+    t.put(def(0x8000, u"HIGHER"));
+    EXPECT_EQ(t.count(), 3u);
+    std::vector<std::u16string> names;
+    for (auto& [id, d] : t) names.push_back(d.idText() + u"=" + d.name + d.defaultText);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"3=THREE", u"7=seven", u"32768=HIGHER"}));
+}
+
+TEST(StringDefTable, EveryIdInAnyOrderKeepsItsPlaceAndItsAddress) {
+    // All 65,536 ids inserted in a scattered order: references taken on the way stay valid,
+    // lookups find them, and the walk is ascending and complete; a copy is equal and separate.
+    StringDefTable t;
+    std::vector<StringDef*> made(65536);
+    for (uint32_t i = 0; i < 65536; ++i) {
+        const auto id = static_cast<uint16_t>(i * 40503u);  // odd factor: a permutation of all ids
+        made[id] = &t.findOrInsert(id);
+        made[id]->name = u"name of a definition " + made[id]->idText();
+    }
+    EXPECT_EQ(t.count(), 65536u);
+    uint32_t expected = 0;
+    for (const auto& [id, d] : t) {
+        ASSERT_EQ(id, expected);
+        ASSERT_EQ(&d, made[id]);
+        ASSERT_EQ(d.name, u"name of a definition " + d.idText());
+        ++expected;
+    }
+    EXPECT_EQ(expected, 65536u);
+    EXPECT_EQ(t.find(0xFFFF), made[0xFFFF]);
+
+    StringDefTable copy = t;
+    copy.findOrInsert(5).name = u"changed";
+    EXPECT_EQ(t.find(5)->name, u"name of a definition 5");
+    EXPECT_EQ(copy.count(), 65536u);
+    t.clear();
+    EXPECT_TRUE(t.empty());
+    EXPECT_EQ(t.begin(), t.end());
+    EXPECT_EQ(t.find(5), nullptr);
+    EXPECT_EQ(copy.find(0xFFFF)->name, u"name of a definition 65535");
+}
+
+TEST(StringDefTable, SparseIdsWalkInUnsignedOrder) {
+    StringDefTable t;
+    for (uint16_t id : {0xFFFF, 0x0100, 0, 0x00FF, 0x8001}) t.findOrInsert(id);
+    std::vector<uint16_t> ids;
+    for (auto it = t.begin(); it != t.end(); ++it) ids.push_back(it->first);
+    EXPECT_EQ(ids, (std::vector<uint16_t>{0, 0x00FF, 0x0100, 0x8001, 0xFFFF}));
+    EXPECT_EQ(t.find(1), nullptr);
+    EXPECT_EQ(std::as_const(t).find(0x8001)->id, 0x8001);
+    StringDefTable moved = std::move(t);
+    EXPECT_EQ(moved.count(), 5u);
+    EXPECT_TRUE(t.empty());
+}
+
+TEST(StringDefTable, EqualWhenDefinitionsAndHeaderAreEqual) {
+    StringDefTable a;
+    a.findOrInsert(300).name = u"X";
+    a.findOrInsert(2);
+    StringDefTable b;  // the same ids made in another order
+    b.findOrInsert(2);
+    b.findOrInsert(300).name = u"X";
+    EXPECT_TRUE(a == b);
+    b.findOrInsert(300).translated = 1;
+    EXPECT_FALSE(a == b);
+    b = a;
+    b.ver = 0x0101;
+    EXPECT_FALSE(a == b);
+    b = a;
+    b.findOrInsert(7);
+    EXPECT_FALSE(a == b);
+    EXPECT_FALSE(b == a);
 }
 
 TEST(StringDefTable, SwapExchangesDefinitionsAndHeader) {

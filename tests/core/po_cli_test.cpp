@@ -1,69 +1,31 @@
 // quorvel-cli po-export and po-import, run as a user runs them, checked with gettext's own tools.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <random>
-#include <sstream>
-#include <sys/wait.h>
 
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
+#include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
-public:
-    Scratch() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("quorvel-pocli-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
+using testing::readText;
+using testing::RunResult;
+using testing::ScratchDir;
 
-private:
-    fs::path path_;
-};
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+// quorvel-cli in the scratch folder, on a command line as the tests write it (words at blanks).
+RunResult cli(const ScratchDir& dir, const std::string& line) {
+    return testing::runCli(testing::words(line), {.workingDir = dir.path()});
 }
 
-std::string quote(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+// gettext's tools as a translator types them: some lines are pipelines, so they go to the shell.
+RunResult shell(const ScratchDir& dir, const std::string& script) {
+    return testing::runProgram("/bin/sh", {"-c", script}, {.workingDir = dir.path()});
 }
-
-struct CliRun {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs a shell command line in `dir`, capturing its output.
-CliRun run(const Scratch& dir, const std::string& command) {
-    std::string line = "cd " + quote(dir.path().string()) + " && ( " + command + " ) >" +
-                       quote(dir / ".out") + " 2>" + quote(dir / ".err");
-    int status = std::system(line.c_str());
-    CliRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readText(dir / ".out");
-    r.err = readText(dir / ".err");
-    return r;
-}
-
-const std::string kCli = quote(QUORVEL_CLI_PATH);
 
 // A definition file like a real one, small: nested blocks, translated, fuzzy and untranslated
 // strings, line breaks and the device's special characters.
@@ -113,10 +75,11 @@ StringDefTable load(const std::string& path) {
 }
 
 TEST(PoCli, ExportPassesMsgfmtAndMsgcatKeepsIt) {
-    Scratch dir;
+    ScratchDir dir;
     writeSample(dir / "strings.strdef");
-    CliRun exported = run(dir, "SOURCE_DATE_EPOCH=86400 " + kCli + " po-export strings.strdef -o de.po");
-    ASSERT_EQ(exported.code, 0) << exported.err;
+    RunResult exported = testing::runCli({"po-export", "strings.strdef", "-o", "de.po"},
+                                       {.workingDir = dir.path(), .env = {{"SOURCE_DATE_EPOCH", "86400"}}});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_EQ(exported.out, "Wrote de.po: 6 entries, 3 translated, 1 fuzzy, 2 untranslated\n");
     const std::string po = readText(dir / "de.po");
     EXPECT_NE(po.find("\"PO-Revision-Date: 1970-01-02 00:00+0000\\n\""), std::string::npos);
@@ -127,23 +90,23 @@ TEST(PoCli, ExportPassesMsgfmtAndMsgcatKeepsIt) {
     EXPECT_NE(po.find("#, no-c-format\nmsgctxt \"200 ERR_TEMP\""), std::string::npos) << po;
     EXPECT_NE(po.find("msgid \"Alarm\u2407\""), std::string::npos) << po;  // no "\a" escape
 
-    CliRun check = run(dir, "msgfmt -c --check-format -o /dev/null de.po");
-    EXPECT_EQ(check.code, 0) << check.err;
-    CliRun cat = run(dir, "msgcat de.po -o cat.po");
-    ASSERT_EQ(cat.code, 0) << cat.err;
+    RunResult check = shell(dir, "msgfmt -c --check-format -o /dev/null de.po");
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    RunResult cat = shell(dir, "msgcat de.po -o cat.po");
+    ASSERT_EQ(cat.exitCode, 0) << cat.err;
     EXPECT_EQ(readText(dir / "cat.po"), po);
 }
 
 TEST(PoCli, TemplateByNameOrFlag) {
-    Scratch dir;
+    ScratchDir dir;
     writeSample(dir / "strings.strdef");
     const std::pair<std::string, std::string> cases[] = {
-        {"-o strings.pot", "strings.pot"}, {"--template -o de.po", "de.po"}, {"--template -o -", ".out"}};
+        {"-o strings.pot", "strings.pot"}, {"--template -o de.po", "de.po"}, {"--template -o -", ""}};
     for (const auto& [args, written] : cases) {
         SCOPED_TRACE(args);
-        CliRun exported = run(dir, kCli + " po-export strings.strdef " + args);
-        ASSERT_EQ(exported.code, 0) << exported.err;
-        const std::string pot = readText(dir / written);
+        RunResult exported = cli(dir, "po-export strings.strdef " + args);
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+        const std::string pot = written.empty() ? exported.out : readText(dir / written);  // "-": standard output
         EXPECT_EQ(pot.rfind("#, fuzzy\nmsgid \"\"\n", 0), 0u) << pot;
         EXPECT_NE(pot.find("\"Language: \\n\""), std::string::npos);
         EXPECT_NE(pot.find("msgctxt \"100 MENU_MAIN\"\nmsgid \"Main menu\"\nmsgstr \"\"\n"), std::string::npos);
@@ -153,18 +116,18 @@ TEST(PoCli, TemplateByNameOrFlag) {
 }
 
 TEST(PoCli, ExportThenImportLeavesTheFileAsItWas) {
-    Scratch dir;
+    ScratchDir dir;
     writeSample(dir / "strings.strdef");
     fs::copy_file(fs::path(QUORVEL_SOURCE_DIR) / "examples" / "demo.strdef", dir / "demo.strdef");
     for (const std::string name : {"strings", "demo"}) {
         SCOPED_TRACE(name);
         const std::string before = readText(dir / (name + ".strdef"));
-        CliRun exported = run(dir, kCli + " po-export " + name + ".strdef -o de.po");
-        ASSERT_EQ(exported.code, 0) << exported.err;
-        CliRun check = run(dir, "msgfmt -c --check-format -o /dev/null de.po && msgcat de.po | cmp - de.po");
-        EXPECT_EQ(check.code, 0) << check.err << check.out;
-        CliRun imported = run(dir, kCli + " po-import " + name + ".strdef de.po -o " + name + ".strdef");
-        ASSERT_EQ(imported.code, 0) << imported.err;
+        RunResult exported = cli(dir, "po-export " + name + ".strdef -o de.po");
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+        RunResult check = shell(dir, "msgfmt -c --check-format -o /dev/null de.po && msgcat de.po | cmp - de.po");
+        EXPECT_EQ(check.exitCode, 0) << check.err << check.out;
+        RunResult imported = cli(dir, "po-import " + name + ".strdef de.po -o " + name + ".strdef");
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
         EXPECT_EQ(imported.err.find("po-import:"), std::string::npos) << imported.err;  // nothing reported
         EXPECT_EQ(readText(dir / (name + ".strdef")), before);
         EXPECT_FALSE(fs::exists(dir / (name + ".strdef.bck1")));  // nothing changed, nothing backed up
@@ -173,13 +136,13 @@ TEST(PoCli, ExportThenImportLeavesTheFileAsItWas) {
 
 // The translator's tools at work: the fuzzy entry confirmed, the empty ones filled in.
 TEST(PoCli, ImportsWhatGettextToolsWrote) {
-    Scratch dir;
+    ScratchDir dir;
     writeSample(dir / "strings.strdef");
-    ASSERT_EQ(run(dir, kCli + " po-export strings.strdef -o de.po").code, 0);
-    CliRun tools = run(dir, "msgattrib --clear-fuzzy de.po | msgen - -o done.po");
-    ASSERT_EQ(tools.code, 0) << tools.err;
-    CliRun imported = run(dir, kCli + " po-import strings.strdef done.po -o out.strdef");
-    ASSERT_EQ(imported.code, 0) << imported.err;
+    ASSERT_EQ(cli(dir, "po-export strings.strdef -o de.po").exitCode, 0);
+    RunResult tools = shell(dir, "msgattrib --clear-fuzzy de.po | msgen - -o done.po");
+    ASSERT_EQ(tools.exitCode, 0) << tools.err;
+    RunResult imported = cli(dir, "po-import strings.strdef done.po -o out.strdef");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(imported.out, "Wrote out.strdef: 6 translations marked translated, 0 taken unmarked, "
                             "0 entries without translation\n");
 
@@ -193,17 +156,17 @@ TEST(PoCli, ImportsWhatGettextToolsWrote) {
 }
 
 TEST(PoCli, ReportsStaleAndUnknownEntries) {
-    Scratch dir;
+    ScratchDir dir;
     writeSample(dir / "strings.strdef");
     std::ofstream(dir / "de.po") << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                                     "msgctxt \"101 MENU_SETTINGS\"\nmsgid \"Setup\"\nmsgstr \"Einrichtung\"\n\n"
                                     "msgctxt \"999 GONE\"\nmsgid \"Gone\"\nmsgstr \"Weg\"\n";
-    CliRun strict = run(dir, kCli + " po-import strings.strdef de.po -o out.strdef --strict");
-    EXPECT_EQ(strict.code, 1);
+    RunResult strict = cli(dir, "po-import strings.strdef de.po -o out.strdef --strict");
+    EXPECT_EQ(strict.exitCode, 1);
     EXPECT_FALSE(fs::exists(dir / "out.strdef"));
 
-    CliRun lenient = run(dir, kCli + " po-import strings.strdef de.po -o out.strdef");
-    ASSERT_EQ(lenient.code, 0) << lenient.err;
+    RunResult lenient = cli(dir, "po-import strings.strdef de.po -o out.strdef");
+    ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
     EXPECT_NE(lenient.err.find("de.po: msgctxt \"101 MENU_SETTINGS\": the msgid is not the current default text"),
               std::string::npos) << lenient.err;
     EXPECT_NE(lenient.err.find("de.po: msgctxt \"999 GONE\": there is no string with id 999"), std::string::npos);
@@ -214,7 +177,7 @@ TEST(PoCli, ReportsStaleAndUnknownEntries) {
 }
 
 TEST(PoCli, FailuresExitOneAndWriteNothing) {
-    Scratch dir;
+    ScratchDir dir;
     writeSample(dir / "strings.strdef");
     writeSample(dir / "locked.strdef", 1);
     std::ofstream(dir / "bad.po") << "msgctxt \"100 MENU_MAIN\"\nmsgid \"Main menu\"\nmsgstr \"Haupt\n";
@@ -246,8 +209,8 @@ TEST(PoCli, FailuresExitOneAndWriteNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CliRun r = run(dir, kCli + " " + c.args);
-        EXPECT_EQ(r.code, c.code);
+        RunResult r = cli(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.code);
         EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(dir / "out.strdef"));
         EXPECT_FALSE(fs::exists(dir / "out.po"));
@@ -255,24 +218,13 @@ TEST(PoCli, FailuresExitOneAndWriteNothing) {
 }
 
 TEST(PoCli, ImportOverTheFileKeepsABackup) {
-    Scratch dir;
+    ScratchDir dir;
     writeSample(dir / "strings.strdef");
     const std::string before = readText(dir / "strings.strdef");
     std::ofstream(dir / "de.po") << "msgctxt \"300 UNIT_MM\"\nmsgid \"mm\"\nmsgstr \"Millimeter\"\n";
-    ASSERT_EQ(run(dir, kCli + " po-import strings.strdef de.po -o strings.strdef").code, 0);
+    ASSERT_EQ(cli(dir, "po-import strings.strdef de.po -o strings.strdef").exitCode, 0);
     EXPECT_EQ(readText(dir / "strings.strdef.bck1"), before);
     EXPECT_EQ(load(dir / "strings.strdef").find(300)->translation, u"Millimeter");
-}
-
-TEST(PoCli, HelpShowsExamplesAndExitCodes) {
-    Scratch dir;
-    for (const char* command : {"po-export", "po-import"}) {
-        SCOPED_TRACE(command);
-        CliRun r = run(dir, kCli + " " + command + " --help");
-        EXPECT_EQ(r.code, 0);
-        EXPECT_NE(r.out.find("Examples:"), std::string::npos);
-        EXPECT_NE(r.out.find("Exit status:"), std::string::npos);
-    }
 }
 
 }  // namespace

@@ -3,47 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
-#include <sstream>
 
 #include "files/DefinitionFile.h"
 #include "files/PoExchange.h"
 #include "files/PoFile.h"
 #include "model/TextCodec.h"
+#include "support/FileTestSupport.h"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
-public:
-    Scratch() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("quorvel-po-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readText;
+using testing::ScratchDir;
+using testing::writeText;
 
 StringDef& define(StringDefTable& table, uint16_t id, const char* name, std::u16string defaultText,
                   std::u16string translation = {}, int32_t translated = 0,
@@ -95,7 +69,7 @@ const PoEntry* findEntry(const std::vector<PoEntry>& entries, const std::string&
     return nullptr;
 }
 
-PoReadResult writeAndRead(const Scratch& dir, const Sample& sample) {
+PoReadResult writeAndRead(const ScratchDir& dir, const Sample& sample) {
     PoExportOptions options{"sample 1.02", "de", "2026-01-02 03:04+0000", "test"};
     PoWriteResult written = WritePoFile(dir / "de.po", PoHeaderText(options), PoEntriesFor(sample.tree, sample.table));
     EXPECT_TRUE(written.ok) << written.error;
@@ -103,7 +77,7 @@ PoReadResult writeAndRead(const Scratch& dir, const Sample& sample) {
 }
 
 TEST(PoExport, EntriesHoldContextTextsFlagsAndComments) {
-    Scratch dir;
+    ScratchDir dir;
     Sample sample;
     PoReadResult po = writeAndRead(dir, sample);
     ASSERT_TRUE(po.ok) << ::testing::PrintToString(po.errors);
@@ -180,7 +154,7 @@ TEST(PoExport, TextsPoCannotCarryAreNamed) {
 }
 
 TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
-    Scratch dir;
+    ScratchDir dir;
     Sample sample;
     // What the file would be before the exchange...
     StringDefTable before = sample.table;
@@ -204,7 +178,7 @@ TEST(PoRoundTrip, TextsOutsidePoStayUntouched) {
     StringDefTable table;
     define(table, 1, "S", std::u16string(u"x") + char16_t(0xDC00), std::u16string(u"y") + char16_t(0xD800), 15);
     StringDefTable after = table;
-    Scratch dir;
+    ScratchDir dir;
     ASSERT_TRUE(WritePoFile(dir / "x.po", PoHeaderText({}), PoEntriesFor(BlockTree{}, table)).ok);
     PoReadResult po = ReadPoFile(dir / "x.po");
     ASSERT_TRUE(po.ok);
@@ -398,7 +372,7 @@ TEST(PoImport, FuzzyEntriesMsgmergeFilledFromOtherEntries) {
 }
 
 TEST(PoExport, TemplateHasNoTranslationsAndTheHeaderMsginitFillsIn) {
-    Scratch dir;
+    ScratchDir dir;
     Sample sample;
     define(sample.table, 9, "PERCENT", u"50 % done");
     PoExportOptions options{"sample 1.02", "de", "2026-01-02 03:04+0000", "test", true};
@@ -437,7 +411,7 @@ TEST(PoImport, SecondEntryForAnIdIsIgnoredAndReported) {
 // A PO file as a translator's tool or a person writes it: wrapped strings, escapes, every kind
 // of comment, flags beside fuzzy, previous msgids and an obsolete entry.
 TEST(PoImport, HandWrittenFile) {
-    Scratch dir;
+    ScratchDir dir;
     writeText(dir / "hand.po", R"(# Translator's comment
 msgid ""
 msgstr ""
@@ -496,7 +470,7 @@ msgstr "Gepolstert"
 }
 
 TEST(PoImport, DeclaredCharsetIsConverted) {
-    Scratch dir;
+    ScratchDir dir;
     writeText(dir / "latin1.po",
               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
               "msgctxt \"2 MENU_BACK\"\nmsgid \"Back\"\nmsgstr \"Zur\xFC" "ck\"\n");
@@ -525,7 +499,7 @@ TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
         {"plural forms", header + "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"Dateien\"\n",
          "plural forms"},
     };
-    Scratch dir;
+    ScratchDir dir;
     for (const BadPo& c : cases) {
         SCOPED_TRACE(c.what);
         writeText(dir / "bad.po", c.text);
@@ -541,7 +515,7 @@ TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
 }
 
 TEST(PoRead, MissingFileAndDirectoryAreNamed) {
-    Scratch dir;
+    ScratchDir dir;
     PoReadResult missing = ReadPoFile(dir / "none.po");
     ASSERT_FALSE(missing.ok);
     EXPECT_NE(missing.errors[0].find("none.po"), std::string::npos);
@@ -551,7 +525,7 @@ TEST(PoRead, MissingFileAndDirectoryAreNamed) {
 }
 
 TEST(PoRead, EmptyFileHasNoEntries) {
-    Scratch dir;
+    ScratchDir dir;
     writeText(dir / "empty.po", "");
     PoReadResult po = ReadPoFile(dir / "empty.po");
     EXPECT_TRUE(po.ok);
@@ -559,7 +533,7 @@ TEST(PoRead, EmptyFileHasNoEntries) {
 }
 
 TEST(PoWrite, FailureLeavesNothingBehind) {
-    Scratch dir;
+    ScratchDir dir;
     PoWriteResult r = WritePoFile(dir / "missing-dir" / "de.po", PoHeaderText({}), {});
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("missing-dir"), std::string::npos);

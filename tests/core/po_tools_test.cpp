@@ -6,14 +6,15 @@
 
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
+#include "support/Compare.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::runCommand;
-using testing::shellQuote;
+using testing::runProgram;
 
 // A release as translators get it: translated, fuzzy (stored but not marked) and untranslated
 // strings, line breaks, a printf-like %, a tab and quotes, the device's inversion marks
@@ -104,14 +105,14 @@ const ToolPath kPaths[] = {
 };
 
 std::string dump(const fs::path& file) {
-    testing::RunResult r = testing::runCli("dump " + shellQuote(file.string()));
+    testing::RunResult r = testing::runCli({"dump", file.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return r.out;
 }
 
 TEST(PoTools, EveryPathKeepsEveryTranslation) {
     for (const char* tool : {"msgmerge", "msggrep", "msginit", "po2xliff", "xliff2po", "po2csv", "csv2po", kPython})
-        ASSERT_EQ(runCommand(std::string("command -v ") + tool).exitCode, 0)
+        ASSERT_EQ(runProgram("/bin/sh", {"-c", "command -v \"$0\"", tool}).exitCode, 0)
             << tool << " is missing: scripts/setup.sh installs gettext and translate-toolkit";
 
     for (const ToolPath& path : kPaths) {
@@ -119,16 +120,16 @@ TEST(PoTools, EveryPathKeepsEveryTranslation) {
         testing::ScratchDir dir;
         writeRelease(dir / "translated.strdef", true);
         writeRelease(dir / "bare.strdef", false);
-        const std::string in = "cd " + shellQuote(dir.path().string()) + " && ";
-        const std::string env = "CLI=" + shellQuote(QUORVEL_CLI_PATH) + " PYTHON=" + kPython + "; export CLI PYTHON; ";
-        testing::RunResult exported = testing::runCli("po-export translated.strdef -o de.po", dir.path());
+        testing::RunResult exported = testing::runCli({"po-export", "translated.strdef", "-o", "de.po"}, {.workingDir = dir.path()});
         ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
-        testing::RunResult tool = runCommand(in + env + "(\n" + path.script + "\n)");
+        // Each path is a small shell script of the tools, as a translator would type it.
+        testing::RunResult tool = runProgram("/bin/sh", {"-c", path.script},
+                                             {.workingDir = dir.path(), .env = {{"CLI", testing::cliPath().string()}, {"PYTHON", kPython}}});
         ASSERT_EQ(tool.exitCode, 0) << tool.err;
 
         const std::string target = std::string(path.importInto) + ".strdef";
-        testing::RunResult imported = testing::runCli("po-import " + target + " back.po -o after.strdef", dir.path());
+        testing::RunResult imported = testing::runCli({"po-import", target, "back.po", "-o", "after.strdef"}, {.workingDir = dir.path()});
         EXPECT_EQ(imported.exitCode, path.exitCode) << imported.err;
         if (*path.reported == '\0') {
             EXPECT_EQ(imported.err, "");
@@ -141,8 +142,7 @@ TEST(PoTools, EveryPathKeepsEveryTranslation) {
         }
         const std::string expected = dump(dir / (std::string(path.expected) + ".strdef"));
         const std::string after = dump(dir / "after.strdef");
-        EXPECT_EQ(after, expected) << testing::textDiff(expected, after)
-                                   << "\nback.po:\n" << testing::readText(dir / "back.po");
+        EXPECT_TRUE(testing::sameText(expected, after)) << "back.po:\n" << testing::readText(dir / "back.po");
     }
 }
 

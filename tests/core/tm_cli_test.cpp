@@ -6,23 +6,14 @@
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
 #include "support/FileTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace quorvel {
 namespace {
 
 using testing::runCli;
 using testing::ScratchDir;
-using testing::shellQuote;
-
-void writeDefinitions(const std::filesystem::path& path, const std::vector<StringDef>& defs) {
-    BlockTree tree;
-    StringDefTable table;
-    for (const StringDef& def : defs) {
-        table.findOrInsert(def.id) = def;
-        tree.insertLast(BlockTree::NONE, def.name, def.id);
-    }
-    testing::writeBytes(path, WriteDefinitions(tree, table));
-}
+using testing::writeDefinitions;
 
 StringDefTable load(const std::filesystem::path& path) {
     BlockTree tree;
@@ -44,7 +35,9 @@ protected:
         std::ofstream(dir / "de.po") << "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
                                         "msgid \"Brand new text\"\nmsgstr \"Ganz neuer Text\"\n";
     }
-    testing::RunResult run(const std::string& args) { return runCli("pretranslate " + args, dir.path()); }
+    testing::RunResult run(const std::string& args) {
+        return runCli(testing::words("pretranslate " + args), {.workingDir = dir.path()});
+    }
     ScratchDir dir;
 };
 

@@ -18,6 +18,7 @@ namespace quorvel {
 namespace {
 
 using testing::ScratchDir;
+using testing::writeDefinitions;
 
 std::string utf8(std::u16string_view text) { return toUtf8(text); }
 
@@ -161,17 +162,6 @@ TEST(TmSuggest, IdenticalMatchesAreAlwaysFoundInALargeMemory) {
         EXPECT_EQ(s[0].score, 100) << utf8(source);
         EXPECT_EQ(s[0].entry->source, source);
     }
-}
-
-void writeDefinitions(const std::filesystem::path& path, const std::vector<StringDef>& defs) {
-    BlockTree tree;
-    StringDefTable table;
-    for (const StringDef& def : defs) {
-        table.findOrInsert(def.id) = def;
-        tree.insertLast(BlockTree::NONE, def.name, def.id);
-    }
-    const std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
-    testing::writeBytes(path, bytes);
 }
 
 void writeText(const std::filesystem::path& path, const std::string& text) {

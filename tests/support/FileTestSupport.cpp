@@ -1,15 +1,12 @@
 #include "support/FileTestSupport.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
+#include "files/DefinitionFile.h"
 #include "io/DurableWriter.h"
 #include "model/TextCodec.h"
 
@@ -62,6 +59,10 @@ std::string readText(const std::filesystem::path& file) {
     return std::string(b.begin(), b.end());
 }
 
+void writeText(const std::filesystem::path& file, std::string_view text) {
+    writeBytes(file, Bytes(text.begin(), text.end()));
+}
+
 Bytes hexBytes(std::string_view hex) {
     Bytes out;
     int pending = -1;
@@ -82,15 +83,14 @@ Bytes hexBytes(std::string_view hex) {
     return out;
 }
 
-std::string hexDump(std::span<const uint8_t> bytes) {
-    std::string out;
-    char buf[4];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%02X", bytes[i]);
-        out += buf;
-        out += (i % 16 == 15) ? '\n' : ' ';
+void writeDefinitions(const std::filesystem::path& path, const std::vector<StringDef>& defs) {
+    BlockTree tree;
+    StringDefTable table;
+    for (const StringDef& def : defs) {
+        table.findOrInsert(def.id) = def;
+        tree.insertLast(BlockTree::NONE, def.name, def.id);
     }
-    return out;
+    writeBytes(path, WriteDefinitions(tree, table));
 }
 
 std::string treeText(const BlockTree& tree) {
@@ -115,43 +115,6 @@ std::string treeText(const BlockTree& tree) {
         }
     }
     return out;
-}
-
-RunResult runCommand(const std::string& command) {
-    // Output goes through files so large outputs never block on a pipe.
-    char outName[] = "/tmp/quorvel-run-out-XXXXXX";
-    char errName[] = "/tmp/quorvel-run-err-XXXXXX";
-    int outFd = ::mkstemp(outName);
-    int errFd = ::mkstemp(errName);
-    ::close(outFd);
-    ::close(errFd);
-    std::string full = command + " >" + shellQuote(outName) + " 2>" + shellQuote(errName);
-    int status = std::system(full.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    r.out = readText(outName);
-    r.err = readText(errName);
-    ::unlink(outName);
-    ::unlink(errName);
-    return r;
-}
-
-std::string textDiff(const std::string& expected, const std::string& actual) {
-    if (expected == actual) return {};
-    ScratchDir dir;
-    writeBytes(dir / "expected", Bytes(expected.begin(), expected.end()));
-    writeBytes(dir / "actual", Bytes(actual.begin(), actual.end()));
-    RunResult r = runCommand("cd " + shellQuote(dir.path().string()) + " && diff -u expected actual");
-    return r.out.empty() ? "(the texts differ)" : r.out;
-}
-
-std::string shellQuote(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
-    }
-    return out + "'";
 }
 
 }  // namespace quorvel::testing

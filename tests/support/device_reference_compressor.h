@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace quorvel::reference {
+namespace quorvel::testing {
 
 // Packs input into out; returns the packed length, or -3 when the stream would not be shorter
 // than the input (out then holds whatever was written).
@@ -92,4 +92,4 @@ inline int64_t CompressExhaustive(std::span<const uint8_t> input, std::vector<ui
     return static_cast<int64_t>(out.size());
 }
 
-}  // namespace quorvel::reference
+}  // namespace quorvel::testing

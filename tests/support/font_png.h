@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 struct RgbImage {
     int width = 0;
@@ -99,4 +99,4 @@ inline std::optional<RgbImage> readRgbPng(const std::filesystem::path& file, std
     return image;
 }
 
-}  // namespace quorvel::test
+}  // namespace quorvel::testing

@@ -12,7 +12,7 @@
 #include "model/StringDefTable.h"
 #include "model/TextCodec.h"
 
-namespace quorvel::testdata {
+namespace quorvel::testing {
 
 // count definitions with ids spread over the 16-bit range (all 65,536 when count is that large),
 // names like MENU_SETTINGS_12, texts built from a device vocabulary with numbers, units and the
@@ -109,4 +109,4 @@ inline GlyphSet makeGlyphSet(size_t count, uint32_t seed = 1) {
     return set;
 }
 
-}  // namespace quorvel::testdata
+}  // namespace quorvel::testing

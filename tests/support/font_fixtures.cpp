@@ -1,24 +1,14 @@
 #include "support/font_fixtures.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "files/DefinitionFile.h"
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 FontFace dejaVuSans() { return FontFace{kDejaVuSans, 0, "DejaVu Sans", "Book"}; }
-
-std::vector<uint8_t> fromHex(std::string_view hex) {
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return bytes;
-}
 
 std::string toHex(const uint8_t* bytes, size_t size) {
     static const char digits[] = "0123456789abcdef";
@@ -49,42 +39,6 @@ RenderedFont makeFont(const std::vector<std::pair<uint16_t, std::vector<uint8_t>
     return font;
 }
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-font-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no scratch folder";
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::vector<uint8_t> fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-CliRun runProgram(const std::string& program, const std::vector<std::string>& args) {
-    auto quote = [](const std::string& word) {
-        std::string out = "'";
-        for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return out + "'";
-    };
-    ScratchFolder outputs;
-    std::string command = quote(program);
-    for (const std::string& arg : args) command += " " + quote(arg);
-    command += " >" + quote((outputs / "out").string()) + " 2>" + quote((outputs / "err").string());
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto out = fileBytes(outputs / "out");
-    const auto err = fileBytes(outputs / "err");
-    run.out.assign(out.begin(), out.end());
-    run.err.assign(err.begin(), err.end());
-    return run;
-}
-
 void writeDefinitionFile(const std::filesystem::path& file, StringDefTable& table) {
     BlockTree tree;
     const BlockTree::Item block = tree.insertLast(BlockTree::NONE, u"Strings");
@@ -95,4 +49,4 @@ void writeDefinitionFile(const std::filesystem::path& file, StringDefTable& tabl
     ASSERT_TRUE(out.good()) << file;
 }
 
-}  // namespace quorvel::test
+}  // namespace quorvel::testing
