@@ -135,7 +135,7 @@ void CQuorvelDlg::ExportWithFont() {
     ExportSummary summary;
     {
         WaitCursor wait;
-        status = WriteExportFile(target, m_table, ExportGlyphs{m_glyphs->glyphTable, m_glyphs->glyphData}, &summary);
+        status = writeExportFile(target, m_table, ExportGlyphs{m_glyphs->glyphTable, m_glyphs->glyphData}, &summary);
     }
     if (status.ok()) {
         showNotice(QStringLiteral("Wrote %1 (%2 bytes)").arg(chosen).arg(summary.fileSize));
@@ -159,7 +159,7 @@ void CQuorvelDlg::GenerateForSource() {
     FirmwareResult result;
     {
         WaitCursor wait;
-        result = GenerateFirmwareSources(m_table, dir, true);
+        result = generateFirmwareSources(m_table, dir, true);
     }
     if (result.written()) return;  // whatever make_texts.bat did is its own affair
     const QString caption = QString::fromLatin1(kErrorCaption);

@@ -53,7 +53,7 @@ void CQuorvelDlg::showMessages(const std::vector<UserMessage>& messages, Asking 
 }
 
 void CQuorvelDlg::UpdateTreeHeading() {
-    m_staticHeading->setText(QString::fromStdString(TreeHeadingText(m_table)));
+    m_staticHeading->setText(QString::fromStdString(treeHeadingText(m_table)));
 }
 
 bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
@@ -153,7 +153,7 @@ void CQuorvelDlg::OnMerge() {
     // merge went through; a refused merge leaves tree, selection and table as they were.
     BlockTree merged;
     const StringDefTable before = m_table;  // for the report of what the merge changed
-    const MergeResult result = MergeFile(toPath(chosen), toPath(m_strFileName), merged, m_table);
+    const MergeResult result = mergeFile(toPath(chosen), toPath(m_strFileName), merged, m_table);
     if (result.ok()) {
         m_pCurrentDef = nullptr;  // the table's definitions were exchanged
         m_treeModel->resetWith([&] { std::swap(m_tree, merged); });

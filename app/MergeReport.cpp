@@ -13,7 +13,7 @@ namespace quorvel {
 
 namespace {
 
-QString versionText(uint16_t ver) { return QString::fromStdString(VersionText(ver)); }
+QString versionLabel(uint16_t ver) { return QString::fromStdString(versionText(ver)); }
 
 QString count(size_t n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
@@ -61,7 +61,7 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
     const size_t added = report.count(MergeChange::Added);
     const size_t removed = report.count(MergeChange::Removed);
     const size_t changed = report.count(MergeChange::DefaultChanged);
-    QString text = QStringLiteral("Merged version %1 into %2: ").arg(versionText(mergedVer), versionText(previousVer));
+    QString text = QStringLiteral("Merged version %1 into %2: ").arg(versionLabel(mergedVer), versionLabel(previousVer));
     if (report.empty()) {
         text += QStringLiteral("no string is new or removed, and no default text changed.");
     } else {

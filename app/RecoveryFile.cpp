@@ -65,11 +65,11 @@ std::string Write(const std::filesystem::path& workingFile, const BlockTree& tre
     ::chmod(folder.c_str(), 0700);
     std::vector<uint8_t> bytes;
     try {
-        bytes = WriteDefinitions(tree, table);
+        bytes = encodeDefinitions(tree, table);
     } catch (const std::bad_alloc&) {
         return "out of memory";
     }
-    const WriteResult result = WriteFileDurably(FileFor(workingFile), bytes);
+    const WriteResult result = writeFileDurably(FileFor(workingFile), bytes);
     return result.ok() ? std::string() : result.message();
 }
 

@@ -93,7 +93,7 @@ StringDefTable CQuorvelDlg::currentTable() const {
 QByteArray CQuorvelDlg::currentStateHash() const {
     StringDefTable table = currentTable();
     try {
-        return hashOf(WriteDefinitions(m_tree, table));
+        return hashOf(encodeDefinitions(m_tree, table));
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -224,7 +224,7 @@ void CQuorvelDlg::offerRecovery() {
     }
     const size_t changed = recovery::CountChangedStrings(m_table, table);
     StringDefTable written = table;
-    if (hashOf(WriteDefinitions(tree, written)) == m_savedStateHash) {  // nothing the file lacks
+    if (hashOf(encodeDefinitions(tree, written)) == m_savedStateHash) {  // nothing the file lacks
         ::unlink(offered.c_str());
         return;
     }

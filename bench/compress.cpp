@@ -124,13 +124,13 @@ Bytes fontPayload(std::string& what) {
     if (const FontFace* found = std::get_if<FontFace>(&face)) {
         auto rendered = renderGlyphs(*found, coveredCodes(*found, 4000));
         if (const RenderedFont* font = std::get_if<RenderedFont>(&rendered)) {
-            BuildFontPayload(ExportGlyphs{font->glyphTable, font->glyphData}, payload);
+            buildFontPayload(ExportGlyphs{font->glyphTable, font->glyphData}, payload);
             what = "\"FO\" payload of " + std::to_string(font->codes.size()) + " DejaVu Sans glyphs";
             return payload;
         }
     }
     const quorvel::testing::GlyphSet glyphs = quorvel::testing::makeGlyphSet(4000, 12);
-    BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, payload);
+    buildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, payload);
     what = "\"FO\" payload of 4,000 made-up glyph records (DejaVu Sans not found)";
     return payload;
 }
@@ -140,7 +140,7 @@ Bytes fontPayload(std::string& what) {
 int main() {
     StringDefTable table = quorvel::testing::makeRealisticTable(65535, 11);
     TextData text;
-    if (!BuildTextData(table, TextChoice::EffectiveText, text).ok()) {
+    if (!buildTextData(table, TextChoice::EffectiveText, text).ok()) {
         std::fprintf(stderr, "cannot build the text payload\n");
         return 1;
     }

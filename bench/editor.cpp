@@ -70,7 +70,7 @@ std::vector<uint8_t> makeFile(unsigned blockSize) {
         d.translated = id == 0xFFFF ? 0 : 1;
         d.description = fromAscii("shown in the settings menu");
     }
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 void paint(CQuorvelDlg& dlg) {

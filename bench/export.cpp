@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         tree.insertLast(block, def.name, id);
     }
     {
-        const Bytes bytes = WriteDefinitions(tree, table);
+        const Bytes bytes = encodeDefinitions(tree, table);
         FILE* f = std::fopen(input.c_str(), "wb");
         if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
             std::fprintf(stderr, "cannot write %s\n", input.c_str());
@@ -100,12 +100,12 @@ int main(int argc, char** argv) {
     auto rendered = renderFontForTable(parseFontChoice("DejaVu Sans"), table);
     const RenderedFont* font = std::get_if<RenderedFont>(&rendered);
     TextData text;
-    if (!font || !BuildTextData(table, TextChoice::EffectiveText, text).ok()) {
+    if (!font || !buildTextData(table, TextChoice::EffectiveText, text).ok()) {
         std::fprintf(stderr, "cannot build the payloads (is DejaVu Sans installed?)\n");
         return 1;
     }
     Bytes fontRaw;
-    BuildFontPayload(ExportGlyphs{font->glyphTable, font->glyphData}, fontRaw);
+    buildFontPayload(ExportGlyphs{font->glyphTable, font->glyphData}, fontRaw);
 
     const double packing = bestSeconds(runs, [&] { return pack(fontRaw) > 0 && pack(text.bytes) > 0; });
     const double whole = bestSeconds(runs, [&] {

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     BlockTree tree;
     StringDefTable table;
     makeDefinitions(tree, table);
-    const std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
+    const std::vector<uint8_t> bytes = encodeDefinitions(tree, table);
     {
         FILE* f = std::fopen(file.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -162,11 +162,11 @@ int main(int argc, char** argv) {
     const Timing load = best(runs, [&] { if (!ReadDefinitions(file, *t, *s).ok()) std::abort(); }, prepare, cleanup);
     report("load (ReadDefinitions)", load, mb, plain);
     const Timing parse =
-        best(runs, [&] { if (!ReadDefinitionsFromBytes(bytes, *t, *s).ok()) std::abort(); }, prepare, cleanup);
+        best(runs, [&] { if (!readDefinitionsFromBytes(bytes, *t, *s).ok()) std::abort(); }, prepare, cleanup);
     report("parse only (from bytes in memory)", parse, mb, plain);
 
-    const Timing encode = best(runs, [&] { sink += WriteDefinitions(tree, table).size(); });
-    report("encode only (WriteDefinitions)", encode, mb, plain);
+    const Timing encode = best(runs, [&] { sink += encodeDefinitions(tree, table).size(); });
+    report("encode only (encodeDefinitions)", encode, mb, plain);
 
     // Unchanged: written, flushed, compared in full with the working file, deleted.
     const Timing unchanged = best(runs, [&] {

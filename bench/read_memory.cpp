@@ -151,7 +151,7 @@ Bytes wideFile() {
         def.description = u"Note";
         tree.insertLast(BlockTree::NONE, def.name, id);
     }
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 // A chain of blocks 100,000 levels deep.
@@ -160,7 +160,7 @@ Bytes deepFile() {
     StringDefTable table;
     BlockTree::Item parent = BlockTree::NONE;
     for (int level = 0; level < 100000; ++level) parent = tree.insertLast(parent, u"Block", 0);
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 long maxRssKiB() {

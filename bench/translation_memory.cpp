@@ -129,7 +129,7 @@ void benchReadingReference() {
         def.translated = 15;
         tree.insertLast(BlockTree::NONE, def.name, id);
     }
-    const std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
+    const std::vector<uint8_t> bytes = encodeDefinitions(tree, table);
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("quorvel-bench-tm-" + std::to_string(::getpid()) + ".strdef");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

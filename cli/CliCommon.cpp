@@ -93,7 +93,7 @@ void printWarning(std::string_view command, std::string_view message) {
 std::string flagWords(TextFlags flags) {
     if (flags == 0) return "none";
     std::string text;
-    for (const std::string& word : TextFlagWords(flags)) text += (text.empty() ? "" : ", ") + word;
+    for (const std::string& word : textFlagWords(flags)) text += (text.empty() ? "" : ", ") + word;
     return text;
 }
 
@@ -122,7 +122,7 @@ bool loadDefinitionsOrReport(std::string_view command, const std::string& file, 
 Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, StringDefTable& table,
                               const std::string& output, SaveMode mode) {
     if (isStdStream(output)) {
-        const std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
+        const std::vector<uint8_t> bytes = encodeDefinitions(tree, table);
         return writeStandardOutputOrReport(command, bytes) ? Saved::Written : Saved::Failed;
     }
     const SaveResult result = SaveDefinitions(tree, table, output, mode);

@@ -112,7 +112,7 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
                const QualityReport& quality) {
     nlohmann::ordered_json doc;
     doc["file"] = inputName(args.file);
-    doc["version"] = VersionText(table.ver);
+    doc["version"] = versionText(table.ver);
     doc["definitions"] = table.count();
     if (font) {
         doc["font"] = {{"file", font->face.file},
@@ -124,7 +124,7 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
         doc["font"] = nullptr;
     }
     doc["textFlags"] = result.flags;
-    doc["textFlagWords"] = TextFlagWords(result.flags);
+    doc["textFlagWords"] = textFlagWords(result.flags);
     doc["pool"] = {{"bytes", result.poolBytes},
                    {"capacity", TextPool::kCapacity},
                    {"full", (result.flags & TEXTFLAG_POOL_FULL) != 0}};

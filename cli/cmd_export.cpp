@@ -30,7 +30,7 @@ int runExport(const ExportArgs& args) {
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
     // The export needs the table only: the tree section is checked as always but not built.
-    if (const LoadResult loaded = ReadDefinitionTable(inputPath(args.input), table); !loaded.ok()) {
+    if (const LoadResult loaded = readDefinitionTable(inputPath(args.input), table); !loaded.ok()) {
         printError("export", describeLoadFailure(loaded, inputName(args.input)));
         return EXIT_FAIL;
     }
@@ -55,19 +55,19 @@ int runExport(const ExportArgs& args) {
     const ExportGlyphs glyphs{font.glyphTable, font.glyphData};
     if (toStandardOutput) {  // the whole file is built first, so a failure writes nothing
         std::vector<uint8_t> bytes;
-        DeviceStatus status = BuildExport(table, glyphs, bytes, &summary);
+        DeviceStatus status = buildExport(table, glyphs, bytes, &summary);
         if (!status.ok()) {
             printError("export", status.message());
             return EXIT_FAIL;
         }
         return writeStandardOutputOrReport("export", bytes) ? EXIT_OK : EXIT_FAIL;
     }
-    DeviceStatus status = WriteExportFile(args.output, table, glyphs, &summary);
+    DeviceStatus status = writeExportFile(args.output, table, glyphs, &summary);
     if (!status.ok()) {
         printError("export", status.message());
         return EXIT_FAIL;
     }
-    std::cout << "Wrote " << outputName(args.output) << " (" << summary.fileSize << " bytes, ver " << VersionText(summary.ver) << ")\n"
+    std::cout << "Wrote " << outputName(args.output) << " (" << summary.fileSize << " bytes, ver " << versionText(summary.ver) << ")\n"
               << "Font:      " << font.face.file;
     if (!font.face.family.empty()) std::cout << " (" << font.face.family << " " << font.face.style << ")";
     std::cout << "\n"

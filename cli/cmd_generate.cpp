@@ -38,7 +38,7 @@ int runGenerate(const GenerateArgs& args) {
 
     const std::filesystem::path dir = args.dir;
     // The batch runs after the report of the files, so its output follows that.
-    const FirmwareResult result = GenerateFirmwareSources(table, dir, false);
+    const FirmwareResult result = generateFirmwareSources(table, dir, false);
     if (!result.written()) {
         if (result.fileErrors.empty()) {
             printError("generate", inputName(args.input) + ": " + result.status.message() + "; nothing written");
@@ -56,7 +56,7 @@ int runGenerate(const GenerateArgs& args) {
         std::cout << MAKE_TEXTS_FILE << ": not run (--no-build)\n";
         return EXIT_OK;
     }
-    const BatchRun batch = RunMakeTexts(dir);
+    const BatchRun batch = runMakeTexts(dir);
     if (!batch.found) {
         std::cout << MAKE_TEXTS_FILE << ": not found in " << displayText(dir.string()) << ", not run\n";
         return EXIT_OK;

@@ -22,7 +22,7 @@ int runInfo(const std::string& file) {
     const TranslationProgress progress = translationProgress(table);
 
     std::cout << "file:          " << inputName(file) << '\n'
-              << "version:       " << VersionText(table.ver) << '\n'
+              << "version:       " << versionText(table.ver) << '\n'
               << "format:        " << table.format << '\n'
               << "foni:          " << table.foni << '\n'
               << "definitions:   " << table.count() << '\n'

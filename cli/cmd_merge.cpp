@@ -28,7 +28,7 @@ int runMerge(const MergeArgs& args) {
     const int32_t foni = table.foni;
     table.foni = 0;  // as the editor does after loading
 
-    const MergeResult result = MergeFile(inputPath(args.newFile), inputPath(args.oldFile), tree, table);
+    const MergeResult result = mergeFile(inputPath(args.newFile), inputPath(args.oldFile), tree, table);
     if (result.status == MERGE_LOAD_FAILED) {
         printError("merge", describeLoadFailure(result.load, inputName(args.newFile)));
         return EXIT_FAIL;
@@ -52,7 +52,7 @@ int runMerge(const MergeArgs& args) {
     if (isStdStream(args.output)) return EXIT_OK;
     std::cout << "Merged " << inputName(args.newFile) << " into " << inputName(args.oldFile) << ": wrote "
               << outputName(args.output) << " ("
-              << table.count() << " definitions, version " << VersionText(table.ver) << ")\n";
+              << table.count() << " definitions, version " << versionText(table.ver) << ")\n";
     return EXIT_OK;
 }
 

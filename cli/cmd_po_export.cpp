@@ -55,20 +55,20 @@ int runPoExport(const PoExportArgs& args) {
     PoExportOptions options;
     // The header is UTF-8 whatever the bytes of the file name.
     const std::string project = isStdStream(args.input) ? "strings" : std::filesystem::path(args.input).stem().string();
-    options.projectId = displayText(project) + " " + VersionText(table.ver);
+    options.projectId = displayText(project) + " " + versionText(table.ver);
     options.isTemplate = args.isTemplate || endsWithPot(args.output);
     if (!options.isTemplate)
         options.language = args.language.empty() ? languageFromFileName(args.output) : args.language;
     options.date = poDate();
     options.generator = "quorvel-cli";
 
-    for (const std::string& line : PoLossyTexts(table))
+    for (const std::string& line : poLossyTexts(table))
         printWarning("po-export", line);
 
-    std::vector<PoEntry> entries = PoEntriesFor(tree, table, options.isTemplate);
+    std::vector<PoEntry> entries = poEntriesFor(tree, table, options.isTemplate);
     PoWriteResult written =
-        WritePoFile(args.output, PoHeaderText(options), entries, options.isTemplate);
-    if (!written.ok) {
+        writePoFile(args.output, poHeaderText(options), entries, options.isTemplate);
+    if (!written.ok()) {
         printError("po-export", written.error);
         return EXIT_FAIL;
     }

@@ -39,9 +39,9 @@ int runPoImport(const PoImportArgs& args) {
         return EXIT_FAIL;
     }
 
-    PoReadResult po = ReadPoFile(inputPath(args.po));
+    PoReadResult po = readPoFile(inputPath(args.po));
     for (const std::string& line : po.warnings) printWarning(me, line);
-    if (!po.ok) {
+    if (!po.ok()) {
         for (const std::string& line : po.errors) printError(me, line);
         printError(me, inputName(args.po) + ": not imported; " + outputName(args.output) + " was not written");
         return EXIT_FAIL;
@@ -55,8 +55,8 @@ int runPoImport(const PoImportArgs& args) {
         return EXIT_FAIL;
     }
 
-    PoImportSummary summary = ImportPoEntries(po.entries, table);
-    for (const PoIssue& issue : summary.issues) printError(me, inputName(args.po) + ": " + PoIssueText(issue));
+    PoImportSummary summary = importPoEntries(po.entries, table);
+    for (const PoIssue& issue : summary.issues) printError(me, inputName(args.po) + ": " + poIssueText(issue));
     if (args.strict && !summary.issues.empty()) {
         printError(me, std::to_string(summary.issues.size()) + " entries reported (--strict); " +
                            outputName(args.output) + " was not written");

@@ -57,7 +57,7 @@ int runVerify(const std::string& path) {
         return EXIT_FAIL;
     }
     ExportContents contents;
-    const ExportCheck check = ReadExport(bytes, contents);
+    const ExportCheck check = readExport(bytes, contents);
     if (!check.ok()) {
         printError("verify", inputName(path) + ": " + check.message());
         return EXIT_FAIL;
@@ -70,7 +70,7 @@ int runVerify(const std::string& path) {
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.2f", packed > 0 ? raw / packed : 0.0);
     std::cout << inputName(path) << ": valid export file\n"
-              << "ver:        " << VersionText(contents.ver) << '\n'
+              << "ver:        " << versionText(contents.ver) << '\n'
               << "glyphs:     " << contents.glyphCount << " (" << contents.glyphTable.size() << " table records, "
               << contents.glyphDataLength << " bytes of glyph data)\n"
               << "strings:    " << contents.stringCount << " (" << contents.textTable.size() << " table records, "

@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-const char* UnpackErrorText(UnpackError error) {
+const char* unpackErrorText(UnpackError error) {
     switch (error) {
     case UnpackError::None: return "no error";
     case UnpackError::CutShort: return "the packed bytes end before the raw size is reached";
@@ -20,7 +20,7 @@ const char* UnpackErrorText(UnpackError error) {
     return "unknown error";
 }
 
-size_t MaxUnpackedSize(size_t packedLength) {
+size_t maxUnpackedSize(size_t packedLength) {
     // The cheapest token, a match of 256 bytes at a distance below 16, takes 21 bits; a packed
     // stream of L bytes carries fewer than 8 L bits of them.
     return packedLength / 21 * 8 * COMPRESS_MAX_MATCH + 8 * COMPRESS_MAX_MATCH;
@@ -87,9 +87,9 @@ private:
 
 }  // namespace
 
-UnpackResult Unpack(std::span<const uint8_t> packed, size_t rawSize, std::vector<uint8_t>& out) {
+UnpackResult unpack(std::span<const uint8_t> packed, size_t rawSize, std::vector<uint8_t>& out) {
     out.clear();
-    if (rawSize > MaxUnpackedSize(packed.size())) return {UnpackError::TooLarge, 0};
+    if (rawSize > maxUnpackedSize(packed.size())) return {UnpackError::TooLarge, 0};
     out.reserve(rawSize);
     StreamReader stream(packed);
     while (out.size() < rawSize) {

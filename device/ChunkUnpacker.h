@@ -23,14 +23,14 @@ struct UnpackResult {
     bool ok() const { return error == UnpackError::None; }
 };
 
-const char* UnpackErrorText(UnpackError error);
+const char* unpackErrorText(UnpackError error);
 
 // The most bytes a packed stream of this length can produce (a 256-byte match costs at least
 // 21 bits); a larger raw size is refused before anything is allocated.
-size_t MaxUnpackedSize(size_t packedLength);
+size_t maxUnpackedSize(size_t packedLength);
 
 // Unpacks packed into out (replacing its contents) until rawSize bytes are produced; the stream
 // must then end exactly.
-UnpackResult Unpack(std::span<const uint8_t> packed, size_t rawSize, std::vector<uint8_t>& out);
+UnpackResult unpack(std::span<const uint8_t> packed, size_t rawSize, std::vector<uint8_t>& out);
 
 }  // namespace quorvel

@@ -11,7 +11,7 @@ std::string withCause(std::string text, const std::string& cause) {
 
 }  // namespace
 
-DeviceStatus FromWriteResult(const WriteResult& result) {
+DeviceStatus fromWriteResult(const WriteResult& result) {
     switch (result.failure) {
     case WriteFailure::None: return {};
     case WriteFailure::OutOfMemory: return {DeviceError::OutOfMemory, {}, {}};

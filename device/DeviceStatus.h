@@ -32,6 +32,6 @@ struct DeviceStatus {
 };
 
 // The device status of a failed or successful write of the durable writer.
-DeviceStatus FromWriteResult(const WriteResult& result);
+DeviceStatus fromWriteResult(const WriteResult& result);
 
 }  // namespace quorvel

@@ -83,16 +83,16 @@ void appendChunk(const char tag[2], const PackedChunk& chunk, std::vector<uint8_
 
 }  // namespace
 
-void BuildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out) {
+void buildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out) {
     out.clear();
     out.reserve(8 + SEARCH_NODE_SIZE * glyphs.glyphTable.size() + glyphs.glyphData.size());
     putU32(out, static_cast<uint32_t>(glyphs.glyphTable.size()));
-    EncodeSearchNodes(glyphs.glyphTable, out);
+    encodeSearchNodes(glyphs.glyphTable, out);
     putU32(out, static_cast<uint32_t>(glyphs.glyphData.size()));
     out.insert(out.end(), glyphs.glyphData.begin(), glyphs.glyphData.end());
 }
 
-DeviceStatus BuildExport(StringDefTable& table, const ExportGlyphs& glyphs, std::vector<uint8_t>& out,
+DeviceStatus buildExport(StringDefTable& table, const ExportGlyphs& glyphs, std::vector<uint8_t>& out,
                          ExportSummary* summary) {
     out.clear();
     if (table.empty()) return {DeviceError::NoDefinitions, {}, {}};
@@ -111,7 +111,7 @@ DeviceStatus BuildExport(StringDefTable& table, const ExportGlyphs& glyphs, std:
         // The font chunk packs on a second core while the text payload is built and packed
         // here; the errors count in the order of the file, the font's first.
         std::vector<uint8_t> fontRaw;
-        BuildFontPayload(glyphs, fontRaw);
+        buildFontPayload(glyphs, fontRaw);
         PackedChunk font, textChunk;
         std::thread fontPacker;
         try {
@@ -122,7 +122,7 @@ DeviceStatus BuildExport(StringDefTable& table, const ExportGlyphs& glyphs, std:
         TextData text;
         DeviceStatus textStatus;
         try {
-            textStatus = BuildTextData(table, TextChoice::EffectiveText, text);
+            textStatus = buildTextData(table, TextChoice::EffectiveText, text);
             if (textStatus.ok()) packChunk("TD", text.bytes, textChunk);
         } catch (const std::bad_alloc&) {
             textStatus = {DeviceError::OutOfMemory, {}, {}};
@@ -150,13 +150,13 @@ DeviceStatus BuildExport(StringDefTable& table, const ExportGlyphs& glyphs, std:
     return {};
 }
 
-DeviceStatus WriteExportFile(const std::filesystem::path& target, StringDefTable& table,
+DeviceStatus writeExportFile(const std::filesystem::path& target, StringDefTable& table,
                              const ExportGlyphs& glyphs, ExportSummary* summary) {
     std::vector<uint8_t> bytes;
-    DeviceStatus status = BuildExport(table, glyphs, bytes, summary);
+    DeviceStatus status = buildExport(table, glyphs, bytes, summary);
     if (!status.ok()) return status;
 
-    return FromWriteResult(WriteFileDurably(target, bytes));
+    return fromWriteResult(writeFileDurably(target, bytes));
 }
 
 }  // namespace quorvel

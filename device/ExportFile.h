@@ -43,17 +43,17 @@ struct ExportSummary {
 };
 
 // The raw "FO" payload: N, the N glyph table records, L, the L bytes of glyph data.
-void BuildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out);
+void buildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out);
 
 // The whole export file in memory, from the table's effective texts and the glyphs.
 // Fails with NoDefinitions, NoGlyphs, OutOfMemory, ChunkNoGain or ChunkTooLarge; out is then empty.
-DeviceStatus BuildExport(StringDefTable& table, const ExportGlyphs& glyphs, std::vector<uint8_t>& out,
+DeviceStatus buildExport(StringDefTable& table, const ExportGlyphs& glyphs, std::vector<uint8_t>& out,
                          ExportSummary* summary = nullptr);
 
 // Builds the export and writes it to a temporary file beside target, which replaces target only
 // when every byte was written and flushed. On any failure no partial file remains and an existing
 // target is untouched; the status names the cause.
-DeviceStatus WriteExportFile(const std::filesystem::path& target, StringDefTable& table,
+DeviceStatus writeExportFile(const std::filesystem::path& target, StringDefTable& table,
                              const ExportGlyphs& glyphs, ExportSummary* summary = nullptr);
 
 }  // namespace quorvel

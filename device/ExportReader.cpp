@@ -84,14 +84,14 @@ ExportCheck readChunk(std::span<const uint8_t> file, size_t& pos, const char* ta
         return problemAt(ExportProblem::PackedNotSmaller, ExportRegion::File, pos,
                          std::to_string(header.packedSize) + " and " + std::to_string(header.rawSize));
     }
-    if (header.rawSize > MaxUnpackedSize(header.packedSize)) {
+    if (header.rawSize > maxUnpackedSize(header.packedSize)) {
         return problemAt(ExportProblem::RawTooLarge, ExportRegion::File, pos + 8, std::to_string(header.rawSize));
     }
     const auto packed = file.subspan(dataOffset, header.packedSize);
-    const UnpackResult unpacked = Unpack(packed, header.rawSize, chunk.raw);
+    const UnpackResult unpacked = unpack(packed, header.rawSize, chunk.raw);
     if (!unpacked.ok()) {
         return problemAt(ExportProblem::BadPackedData, ExportRegion::File, dataOffset + unpacked.offset,
-                         std::string(UnpackErrorText(unpacked.error)) + " in the " + name);
+                         std::string(unpackErrorText(unpacked.error)) + " in the " + name);
     }
     const uint32_t checksum = Adler32(chunk.raw);
     if (checksum != header.checksum) {
@@ -133,9 +133,9 @@ ExportCheck checkFont(const std::vector<uint8_t>& raw, ExportContents& out) {
                          "the glyph data length " + std::to_string(length) + " differs from the " +
                              std::to_string(raw.size() - lengthAt - 4) + " bytes that follow");
     }
-    out.glyphTable = DecodeSearchNodes(raw.data() + 4, count);
+    out.glyphTable = decodeSearchNodes(raw.data() + 4, count);
     out.glyphDataLength = length;
-    const TableCheck table = CheckSearchTable(out.glyphTable);
+    const TableCheck table = checkSearchTable(out.glyphTable);
     if (table.problem != ExportProblem::None) return tableProblem(table, region, 4, "glyph table");
     out.glyphCount = table.leaves.size();
 
@@ -184,8 +184,8 @@ ExportCheck checkText(const std::vector<uint8_t>& raw, ExportContents& out) {
         return problemAt(ExportProblem::BadPayloadSize, region, 8 + tableSize,
                          "the text pool of " + std::to_string(out.poolSize) + " bytes is larger than 65536");
     }
-    out.textTable = DecodeSearchNodes(raw.data() + 8, tableSize / SEARCH_NODE_SIZE);
-    const TableCheck table = CheckSearchTable(out.textTable);
+    out.textTable = decodeSearchNodes(raw.data() + 8, tableSize / SEARCH_NODE_SIZE);
+    const TableCheck table = checkSearchTable(out.textTable);
     if (table.problem != ExportProblem::None) return tableProblem(table, region, 8, "text table");
     out.stringCount = table.leaves.size();
     for (const SearchLeaf& leaf : table.leaves) {
@@ -212,7 +212,7 @@ std::string ExportCheck::message() const {
     return "byte " + std::to_string(offset) + where + ": " + problemText(problem, detail);
 }
 
-TableCheck CheckSearchTable(std::span<const SearchNode> table) {
+TableCheck checkSearchTable(std::span<const SearchNode> table) {
     TableCheck check;
     if (table.empty()) {
         check.problem = ExportProblem::NoRecords;
@@ -292,7 +292,7 @@ TableCheck CheckSearchTable(std::span<const SearchNode> table) {
     return check;
 }
 
-ExportCheck ReadExport(std::span<const uint8_t> file, ExportContents& out) {
+ExportCheck readExport(std::span<const uint8_t> file, ExportContents& out) {
     out = ExportContents{};
     out.fileSize = file.size();
     const ExportRegion region = ExportRegion::File;

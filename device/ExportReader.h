@@ -75,7 +75,7 @@ struct ExportContents {
 };
 
 // Reads and checks the whole file; contents is filled as far as the reading got.
-ExportCheck ReadExport(std::span<const uint8_t> file, ExportContents& contents);
+ExportCheck readExport(std::span<const uint8_t> file, ExportContents& contents);
 
 struct SearchLeaf {
     uint16_t key = 0;
@@ -94,6 +94,6 @@ struct TableCheck {
 // Checks a search table on its own: every link lands on the next record in pre-order, every
 // record is reached once, no leaf lies deeper than a search goes, the keys ascend, and the
 // search finds every leaf. A single record whose two entries are the same leaf holds one key.
-TableCheck CheckSearchTable(std::span<const SearchNode> table);
+TableCheck checkSearchTable(std::span<const SearchNode> table);
 
 }  // namespace quorvel

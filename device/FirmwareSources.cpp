@@ -52,7 +52,7 @@ std::string duplicateList(const StringDefTable& table, const std::vector<std::ve
 
 }  // namespace
 
-std::vector<uint16_t> FindUnfitNames(const StringDefTable& table) {
+std::vector<uint16_t> findUnfitNames(const StringDefTable& table) {
     std::vector<uint16_t> ids;
     for (const auto& [id, def] : table) {
         for (char16_t c : def.name) {
@@ -65,7 +65,7 @@ std::vector<uint16_t> FindUnfitNames(const StringDefTable& table) {
     return ids;
 }
 
-std::vector<std::vector<uint16_t>> FindDuplicateNames(const StringDefTable& table) {
+std::vector<std::vector<uint16_t>> findDuplicateNames(const StringDefTable& table) {
     std::map<std::u16string_view, std::vector<uint16_t>> idsByName;
     for (const auto& [id, def] : table) idsByName[def.name].push_back(id);
     std::vector<std::vector<uint16_t>> groups;
@@ -75,11 +75,11 @@ std::vector<std::vector<uint16_t>> FindDuplicateNames(const StringDefTable& tabl
     return groups;
 }
 
-std::string BuildTextIdsHeader(const StringDefTable& table) {
+std::string buildTextIdsHeader(const StringDefTable& table) {
     std::string text;
     for (const auto& [id, def] : table) {
         text += "#define S_";
-        for (char16_t c : def.name) text += static_cast<char>(c);  // ASCII after FindUnfitNames
+        for (char16_t c : def.name) text += static_cast<char>(c);  // ASCII after findUnfitNames
         text += ' ';
         text += std::to_string(id);
         text += "\r\n";
@@ -87,7 +87,7 @@ std::string BuildTextIdsHeader(const StringDefTable& table) {
     return text;
 }
 
-BatchRun RunMakeTexts(const std::filesystem::path& dir) {
+BatchRun runMakeTexts(const std::filesystem::path& dir) {
     BatchRun run;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(dir / MAKE_TEXTS_FILE, ignored)) return run;
@@ -122,17 +122,17 @@ BatchRun RunMakeTexts(const std::filesystem::path& dir) {
     return run;
 }
 
-FirmwareResult GenerateFirmwareSources(StringDefTable& table, const std::filesystem::path& dir, bool runBatch) {
+FirmwareResult generateFirmwareSources(StringDefTable& table, const std::filesystem::path& dir, bool runBatch) {
     FirmwareResult result;
     if (table.empty()) {
         result.status = {DeviceError::NoDefinitions, {}, {}};
         return result;
     }
-    if (auto unfit = FindUnfitNames(table); !unfit.empty()) {
+    if (auto unfit = findUnfitNames(table); !unfit.empty()) {
         result.status = {DeviceError::BadNames, idList(unfit), {}};
         return result;
     }
-    if (auto duplicates = FindDuplicateNames(table); !duplicates.empty()) {
+    if (auto duplicates = findDuplicateNames(table); !duplicates.empty()) {
         result.status = {DeviceError::DuplicateNames, duplicateList(table, duplicates), {}};
         return result;
     }
@@ -141,12 +141,12 @@ FirmwareResult GenerateFirmwareSources(StringDefTable& table, const std::filesys
     std::string header;
     TextData text;
     try {
-        header = BuildTextIdsHeader(table);
+        header = buildTextIdsHeader(table);
     } catch (const std::bad_alloc&) {
         result.status = {DeviceError::OutOfMemory, {}, {}};
         return result;
     }
-    if (DeviceStatus status = BuildTextData(table, TextChoice::DefaultText, text); !status.ok()) {
+    if (DeviceStatus status = buildTextData(table, TextChoice::DefaultText, text); !status.ok()) {
         result.status = status;
         return result;
     }
@@ -162,21 +162,21 @@ FirmwareResult GenerateFirmwareSources(StringDefTable& table, const std::filesys
         WriteResult r = writer.open();
         if (r.ok()) r = writer.write(bytes, size);
         if (r.ok()) r = writer.finish();
-        if (!r.ok()) result.fileErrors.push_back(FromWriteResult(r));
+        if (!r.ok()) result.fileErrors.push_back(fromWriteResult(r));
     };
     prepare(headerFile, header.data(), header.size());
     prepare(textsFile, text.bytes.data(), text.bytes.size());
     if (result.fileErrors.empty()) {
-        if (WriteResult r = textsFile.commit(); !r.ok()) result.fileErrors.push_back(FromWriteResult(r));
+        if (WriteResult r = textsFile.commit(); !r.ok()) result.fileErrors.push_back(fromWriteResult(r));
     }
     if (result.fileErrors.empty()) {
-        if (WriteResult r = headerFile.commit(); !r.ok()) result.fileErrors.push_back(FromWriteResult(r));
+        if (WriteResult r = headerFile.commit(); !r.ok()) result.fileErrors.push_back(fromWriteResult(r));
     }
     if (!result.fileErrors.empty()) {
         result.status = result.fileErrors.front();
         return result;
     }
-    if (runBatch) result.batch = RunMakeTexts(dir);
+    if (runBatch) result.batch = runMakeTexts(dir);
     return result;
 }
 

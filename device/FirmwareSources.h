@@ -18,15 +18,15 @@ inline constexpr const char* MAKE_TEXTS_FILE = "make_texts.bat";
 
 // Ids (ascending) whose names cannot follow "S_" in a C macro name: anything but the letters
 // A-Z and a-z, digits and underscore. An empty name is allowed (the macro is then "S_").
-std::vector<uint16_t> FindUnfitNames(const StringDefTable& table);
+std::vector<uint16_t> findUnfitNames(const StringDefTable& table);
 
 // The ids (ascending) of each name that more than one definition has, in the order of the
 // names' first ids: each would make the macro S_<name> defined twice.
-std::vector<std::vector<uint16_t>> FindDuplicateNames(const StringDefTable& table);
+std::vector<std::vector<uint16_t>> findDuplicateNames(const StringDefTable& table);
 
 // The text of fw_textIDs.h: "#define S_<name> <id>\r\n" per definition in ascending id order.
-// The names must have passed FindUnfitNames and FindDuplicateNames.
-std::string BuildTextIdsHeader(const StringDefTable& table);
+// The names must have passed findUnfitNames and findDuplicateNames.
+std::string buildTextIdsHeader(const StringDefTable& table);
 
 struct BatchRun {
     bool found = false;     // make_texts.bat exists in the directory
@@ -37,7 +37,7 @@ struct BatchRun {
 
 // Runs "/bin/sh ./make_texts.bat" in dir when that file exists there (no search of PATH) and
 // waits for it. Its output goes where this process's output goes.
-BatchRun RunMakeTexts(const std::filesystem::path& dir);
+BatchRun runMakeTexts(const std::filesystem::path& dir);
 
 struct FirmwareResult {
     DeviceStatus status;                    // the refusal, or the first file error
@@ -54,6 +54,6 @@ struct FirmwareResult {
 // then written whole; then, when runBatch is set and both files were written, runs
 // make_texts.bat. Refuses, writing nothing, a table without definitions or with names that
 // cannot stand in the header or stand there twice. Unfit texts do not stop it: they show in the flags.
-FirmwareResult GenerateFirmwareSources(StringDefTable& table, const std::filesystem::path& dir, bool runBatch);
+FirmwareResult generateFirmwareSources(StringDefTable& table, const std::filesystem::path& dir, bool runBatch);
 
 }  // namespace quorvel

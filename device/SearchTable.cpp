@@ -146,7 +146,7 @@ int32_t SearchTable::Find(std::span<const SearchNode> table, uint16_t key) {
     }
 }
 
-void EncodeSearchNodes(std::span<const SearchNode> nodes, std::vector<uint8_t>& out) {
+void encodeSearchNodes(std::span<const SearchNode> nodes, std::vector<uint8_t>& out) {
     out.reserve(out.size() + SEARCH_NODE_SIZE * nodes.size());
     for (const SearchNode& node : nodes) {
         putU32(out, node.entry[0]);
@@ -156,7 +156,7 @@ void EncodeSearchNodes(std::span<const SearchNode> nodes, std::vector<uint8_t>& 
     }
 }
 
-std::vector<SearchNode> DecodeSearchNodes(const uint8_t* bytes, size_t count) {
+std::vector<SearchNode> decodeSearchNodes(const uint8_t* bytes, size_t count) {
     std::vector<SearchNode> nodes(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* at = bytes + SEARCH_NODE_SIZE * i;

@@ -81,8 +81,8 @@ struct SearchTable {
 };
 
 // Byte form of records, as they are stored in files.
-void EncodeSearchNodes(std::span<const SearchNode> nodes, std::vector<uint8_t>& out);
+void encodeSearchNodes(std::span<const SearchNode> nodes, std::vector<uint8_t>& out);
 // Reads count records from bytes; the caller has checked that 12 * count bytes are there.
-std::vector<SearchNode> DecodeSearchNodes(const uint8_t* bytes, size_t count);
+std::vector<SearchNode> decodeSearchNodes(const uint8_t* bytes, size_t count);
 
 }  // namespace quorvel

@@ -18,7 +18,7 @@
 
 namespace quorvel {
 
-DeviceStatus BuildTextData(StringDefTable& table, TextChoice choice, TextData& out) {
+DeviceStatus buildTextData(StringDefTable& table, TextChoice choice, TextData& out) {
     out = TextData{};
     if (table.empty()) return {DeviceError::NoDefinitions, {}, {}};
     try {
@@ -34,7 +34,7 @@ DeviceStatus BuildTextData(StringDefTable& table, TextChoice choice, TextData& o
         out.bytes.reserve(8 + SEARCH_NODE_SIZE * records.size() + pool.size());
         putU32(out.bytes, out.flags);
         putU32(out.bytes, static_cast<uint32_t>(SEARCH_NODE_SIZE * records.size()));
-        EncodeSearchNodes(records, out.bytes);
+        encodeSearchNodes(records, out.bytes);
         const auto text = pool.bytes();
         out.bytes.insert(out.bytes.end(), text.begin(), text.end());
     } catch (const std::bad_alloc&) {

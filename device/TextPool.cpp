@@ -89,7 +89,7 @@ size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, Te
     return tables.ids.size();
 }
 
-std::vector<std::string> TextFlagWords(TextFlags flags) {
+std::vector<std::string> textFlagWords(TextFlags flags) {
     std::vector<std::string> words;
     if (flags & TEXTFLAG_OUTSIDE_CHARSET) words.emplace_back("characters outside the device set");
     if (flags & TEXTFLAG_POOL_FULL) words.emplace_back("text pool full");

@@ -80,6 +80,6 @@ size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, Te
 
 // The flags in words, one phrase per set flag, e.g. "characters outside the device set";
 // unknown bits are named by their value.
-std::vector<std::string> TextFlagWords(TextFlags flags);
+std::vector<std::string> textFlagWords(TextFlags flags);
 
 }  // namespace quorvel

@@ -482,7 +482,7 @@ int main(int argc, char** argv) {
         {"BOOT_READY", "Ready", "Bereit", DONE, nullptr},
     });
 
-    const std::vector<uint8_t> bytes = quorvel::WriteDefinitions(tree, table);
+    const std::vector<uint8_t> bytes = quorvel::encodeDefinitions(tree, table);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();

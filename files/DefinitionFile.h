@@ -54,10 +54,10 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
 
 // The same from bytes in memory (never LOAD_OPEN_ERROR). Bytes after the trailer's end mark
 // are ignored.
-LoadResult ReadDefinitionsFromBytes(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& table);
+LoadResult readDefinitionsFromBytes(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& table);
 
 // The bytes of a definition file holding tree and table. Sets table.foni to 0 and writes that 0,
 // as every file this program writes carries foni 0.
-std::vector<uint8_t> WriteDefinitions(const BlockTree& tree, StringDefTable& table);
+std::vector<uint8_t> encodeDefinitions(const BlockTree& tree, StringDefTable& table);
 
 }  // namespace quorvel

@@ -16,7 +16,7 @@
 
 namespace quorvel {
 
-StringDef ReadRecord(ArchiveReader& in) {
+StringDef readRecord(ArchiveReader& in) {
     StringDef def;
     const uint32_t flags = in.readU32("the flags of a record");
     if (flags & FIELD_ID) def.id = in.readU16("the id of a record");
@@ -28,7 +28,7 @@ StringDef ReadRecord(ArchiveReader& in) {
     return def;
 }
 
-TreeReadResult SkipTreeSection(ArchiveReader& in, size_t& items) {
+TreeReadResult skipTreeSection(ArchiveReader& in, size_t& items) {
     for (;;) {
         const uint64_t codeOffset = in.offset();
         const uint16_t code = in.readU16("a tree navigation code");
@@ -48,7 +48,7 @@ namespace {
 size_t countTreeItems(ArchiveReader in) {
     size_t items = 0;
     try {
-        SkipTreeSection(in, items);
+        skipTreeSection(in, items);
     } catch (const ArchiveCutShort&) {
     }
     return items;
@@ -56,7 +56,7 @@ size_t countTreeItems(ArchiveReader in) {
 
 }  // namespace
 
-TreeReadResult ReadTreeSection(ArchiveReader& in, BlockTree& tree) {
+TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
     using Item = BlockTree::Item;
     // Every item exists in the file, so the room is bounded by the file's size.
     tree.reserve(tree.size() + countTreeItems(in));
@@ -117,13 +117,13 @@ LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& tabl
         return refuse(LoadCause::BadHeader, reservedAt, "the reserved word after the magic is " + hex(reserved, 8) + ", not 0");
 
     size_t skipped = 0;
-    if (TreeReadResult t = tree ? ReadTreeSection(in, *tree) : SkipTreeSection(in, skipped); t.badCode)
+    if (TreeReadResult t = tree ? readTreeSection(in, *tree) : skipTreeSection(in, skipped); t.badCode)
         return refuse(LoadCause::BadTreeCode, t.offset, "unknown tree navigation code " + hex(t.code, 4));
 
     table.format = static_cast<uint16_t>(in.readCount("the format number"));
     // A record takes at least its four flag bytes.
     records = in.readItemCount("the record count", 4);
-    for (record = 0; record < records; ++record) table.put(ReadRecord(in));  // a repeated id: the last one wins
+    for (record = 0; record < records; ++record) table.put(readRecord(in));  // a repeated id: the last one wins
 
     table.ver = 0;
     table.foni = 0;
@@ -158,18 +158,18 @@ LoadResult readBytes(std::span<const uint8_t> bytes, BlockTree* tree, StringDefT
 // Reads the file into tree (if any) and table.
 LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDefTable& table) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return refuse(LoadCause::OpenFailed, 0, SystemErrorText(errno));
+    if (fd < 0) return refuse(LoadCause::OpenFailed, 0, systemErrorText(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        return refuse(LoadCause::OpenFailed, 0, SystemErrorText(err));
+        return refuse(LoadCause::OpenFailed, 0, systemErrorText(err));
     }
     // Regular files and pipes only: a directory cannot be read, and a device such as a
     // terminal or /dev/zero would make the read wait or never end.
     if (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
         ::close(fd);
-        return refuse(LoadCause::OpenFailed, 0, S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "not a file but a device");
+        return refuse(LoadCause::OpenFailed, 0, S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : "not a file but a device");
     }
 
     // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is
@@ -191,7 +191,7 @@ LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDe
             ssize_t n = ::read(fd, buffer.get() + used, capacity - used);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                failed = refuse(LoadCause::ReadFailed, used, SystemErrorText(errno));
+                failed = refuse(LoadCause::ReadFailed, used, systemErrorText(errno));
                 break;
             }
             if (n == 0) break;
@@ -211,7 +211,7 @@ LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDe
 
 }  // namespace
 
-LoadResult ReadDefinitionsFromBytes(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& table) {
+LoadResult readDefinitionsFromBytes(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& table) {
     return readBytes(bytes, &tree, table);
 }
 
@@ -219,7 +219,7 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
     return readFile(path, &tree, table);
 }
 
-LoadResult ReadDefinitionTable(const std::filesystem::path& path, StringDefTable& table) {
+LoadResult readDefinitionTable(const std::filesystem::path& path, StringDefTable& table) {
     return readFile(path, nullptr, table);
 }
 

@@ -34,9 +34,9 @@ enum RecordField : uint32_t {
 void Serialize(ArchiveWriter& out, const StringDef& def, uint32_t flags = FIELD_ALL);
 // Reads one record into a fresh definition: absent fields keep their defaults (id 0, empty
 // texts, translated 0). Throws ArchiveCutShort.
-StringDef ReadRecord(ArchiveReader& in);
+StringDef readRecord(ArchiveReader& in);
 
-void WriteTreeSection(ArchiveWriter& out, const BlockTree& tree);
+void writeTreeSection(ArchiveWriter& out, const BlockTree& tree);
 
 struct TreeReadResult {
     bool badCode = false;   // a code outside NavCode was met, after its item had been read
@@ -45,9 +45,9 @@ struct TreeReadResult {
 };
 // Appends the items of a tree section to `tree` (expected empty) as they are read.
 // Throws ArchiveCutShort.
-TreeReadResult ReadTreeSection(ArchiveReader& in, BlockTree& tree);
+TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree);
 // Steps over a tree section with the same reads and checks, building nothing; adds the number
 // of items passed to `items`. Throws ArchiveCutShort.
-TreeReadResult SkipTreeSection(ArchiveReader& in, size_t& items);
+TreeReadResult skipTreeSection(ArchiveReader& in, size_t& items);
 
 }  // namespace quorvel

@@ -8,6 +8,6 @@ namespace quorvel {
 
 // Reads a definition file as ReadDefinitions does, with the same checks, results and messages,
 // but steps over its tree section instead of building it.
-LoadResult ReadDefinitionTable(const std::filesystem::path& path, StringDefTable& table);
+LoadResult readDefinitionTable(const std::filesystem::path& path, StringDefTable& table);
 
 }  // namespace quorvel

@@ -31,7 +31,7 @@ void Serialize(ArchiveWriter& out, const StringDef& def, uint32_t flags) {
     if (flags & FIELD_TRANSLATED) out.writeI32(def.translated);
 }
 
-void WriteTreeSection(ArchiveWriter& out, const BlockTree& tree) {
+void writeTreeSection(ArchiveWriter& out, const BlockTree& tree) {
     using Item = BlockTree::Item;
     Item current = tree.firstTopLevel();
     if (current == BlockTree::NONE) {
@@ -80,11 +80,11 @@ size_t estimateSize(const BlockTree& tree, const StringDefTable& table) {
 
 }  // namespace
 
-std::vector<uint8_t> WriteDefinitions(const BlockTree& tree, StringDefTable& table) {
+std::vector<uint8_t> encodeDefinitions(const BlockTree& tree, StringDefTable& table) {
     ArchiveWriter out(estimateSize(tree, table));
     out.writeString(kDefinitionMagic);
     out.writeU32(0);
-    WriteTreeSection(out, tree);
+    writeTreeSection(out, tree);
     out.writeCount(table.format);
     out.writeCount(table.count());
     for (const auto& [id, def] : table) Serialize(out, def);

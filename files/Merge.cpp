@@ -13,7 +13,7 @@ void applyMergeRules(StringDef& incoming, const StringDef& previous) {
     if (incoming.defaultText != previous.defaultText) incoming.translated = 0;
 }
 
-MergeResult MergeDefinitions(BlockTree& tree, StringDefTable& table,
+MergeResult mergeDefinitions(BlockTree& tree, StringDefTable& table,
                              const BlockTree& incomingTree, StringDefTable& incomingTable) {
     MergeResult result;
     result.incomingVer = incomingTable.ver;
@@ -36,7 +36,7 @@ MergeResult MergeDefinitions(BlockTree& tree, StringDefTable& table,
     return result;
 }
 
-MergeResult MergeFile(const std::filesystem::path& chosen, const std::filesystem::path& workingFile,
+MergeResult mergeFile(const std::filesystem::path& chosen, const std::filesystem::path& workingFile,
                       BlockTree& tree, StringDefTable& table) {
     MergeResult result;
     if (chosen.native() == workingFile.native()) {  // the exact text, letter case included
@@ -51,7 +51,7 @@ MergeResult MergeFile(const std::filesystem::path& chosen, const std::filesystem
         return result;
     }
     LoadResult load = result.load;
-    result = MergeDefinitions(tree, table, incomingTree, incomingTable);
+    result = mergeDefinitions(tree, table, incomingTree, incomingTable);
     result.load = load;
     return result;
 }

@@ -19,7 +19,7 @@ enum MergeStatus : int {
 
 struct MergeResult {
     MergeStatus status = MERGE_OK;
-    LoadResult load;             // the reading of the chosen file (MergeFile only)
+    LoadResult load;             // the reading of the chosen file (mergeFile only)
     uint16_t incomingVer = 0;    // ver of the chosen file
     uint16_t currentVer = 0;     // ver of the loaded definitions before the merge
     bool ok() const { return status == MERGE_OK; }
@@ -36,13 +36,13 @@ void applyMergeRules(StringDef& incoming, const StringDef& previous);
 // tree becomes a copy of incomingTree, table takes the incoming definitions and header values,
 // and each definition gets its translation by the merge rules from the one it replaces.
 // incomingTable ends up holding the previous definitions. References into table die.
-MergeResult MergeDefinitions(BlockTree& tree, StringDefTable& table,
+MergeResult mergeDefinitions(BlockTree& tree, StringDefTable& table,
                              const BlockTree& incomingTree, StringDefTable& incomingTable);
 
 // The whole merge of a chosen file while `workingFile` is loaded in tree/table: refuses the
 // working file itself (MERGE_SAME_FILE), reads the chosen file into a scratch tree and table
-// (MERGE_LOAD_FAILED with its LoadResult), then MergeDefinitions.
-MergeResult MergeFile(const std::filesystem::path& chosen, const std::filesystem::path& workingFile,
+// (MERGE_LOAD_FAILED with its LoadResult), then mergeDefinitions.
+MergeResult mergeFile(const std::filesystem::path& chosen, const std::filesystem::path& workingFile,
                       BlockTree& tree, StringDefTable& table);
 
 }  // namespace quorvel

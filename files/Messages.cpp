@@ -51,8 +51,8 @@ std::vector<UserMessage> saveMessages(const SaveResult& result) {
 }
 
 std::string olderVersionText(uint16_t incomingVer, uint16_t currentVer) {
-    return "The file to be merged (" + VersionText(incomingVer) + ") with is older than the existing (" +
-           VersionText(currentVer) + ")";
+    return "The file to be merged (" + versionText(incomingVer) + ") with is older than the existing (" +
+           versionText(currentVer) + ")";
 }
 
 std::vector<UserMessage> mergeMessages(const MergeResult& result, const std::filesystem::path& chosen) {

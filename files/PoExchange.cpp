@@ -15,7 +15,7 @@ constexpr size_t kMaxPathLevels = 8;  // block levels shown in a reference
 // line's end, so blanks and control characters become no-break spaces: a path stays one
 // reference and looks the same.
 std::string referenceSafe(std::u16string_view label) {
-    std::u16string text(PoForm(label));
+    std::u16string text(poForm(label));
     for (char16_t& c : text)
         if (c <= 0x20 || c == 0x7F) c = u'\u00A0';
     return toUtf8(text);
@@ -40,7 +40,7 @@ std::string blockPath(const BlockTree& tree, BlockTree::Item item) {
 
 // Descriptions are typed with CR LF; a comment line ends at LF.
 std::string commentText(std::u16string_view description) {
-    std::string text = toUtf8(PoForm(description));
+    std::string text = toUtf8(poForm(description));
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
@@ -89,7 +89,7 @@ std::optional<uint16_t> parseId(std::string_view digits) {
 
 }  // namespace
 
-std::string PoHeaderText(const PoExportOptions& options) {
+std::string poHeaderText(const PoExportOptions& options) {
     if (options.isTemplate)
         return "Project-Id-Version: " + options.projectId + "\n"
                "Report-Msgid-Bugs-To: \n"
@@ -116,33 +116,33 @@ std::string PoHeaderText(const PoExportOptions& options) {
            "X-Generator: " + options.generator + "\n";
 }
 
-std::string PoContext(const StringDef& def) {
-    return toUtf8(def.idText()) + " " + toUtf8(PoForm(def.name));
+std::string poContext(const StringDef& def) {
+    return toUtf8(def.idText()) + " " + toUtf8(poForm(def.name));
 }
 
-std::optional<uint16_t> PoIdOfContext(std::string_view context) {
+std::optional<uint16_t> poIdOfContext(std::string_view context) {
     return parseId(context.substr(0, context.find(' ')));
 }
 
-std::string PoIdReference(uint16_t id) { return "id:" + std::to_string(id); }
+std::string poIdReference(uint16_t id) { return "id:" + std::to_string(id); }
 
-std::optional<uint16_t> PoIdOfReference(std::string_view reference) {
+std::optional<uint16_t> poIdOfReference(std::string_view reference) {
     if (reference.substr(0, 3) != "id:") return std::nullopt;
     reference.remove_prefix(3);
     return parseId(reference.substr(0, reference.find('+')));
 }
 
-bool PoIsFuzzy(const StringDef& def) { return def.translated == 0 && !def.translation.empty(); }
+bool poIsFuzzy(const StringDef& def) { return def.translated == 0 && !def.translation.empty(); }
 
-std::u16string PoMsgstr(const StringDef& def) {
-    if (def.translated == 0) return PoText(def.translation);
+std::u16string poMsgstr(const StringDef& def) {
+    if (def.translated == 0) return poText(def.translation);
     if (isBlank(def.translation)) return {};
-    std::u16string text = PoText(def.translation);
+    std::u16string text = poText(def.translation);
     if (isBlank(text)) return {};
-    return alignLineFeeds(PoText(def.defaultText), std::move(text));
+    return alignLineFeeds(poText(def.defaultText), std::move(text));
 }
 
-std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& table,
+std::vector<PoEntry> poEntriesFor(const BlockTree& tree, const StringDefTable& table,
                                   bool isTemplate) {
     std::map<uint16_t, std::vector<std::string>> references;
     for (BlockTree::Item item = tree.nextInPreOrder(BlockTree::NONE); item != BlockTree::NONE;
@@ -162,15 +162,15 @@ std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& t
     for (const auto& [id, def] : table) {
         PoEntry entry;
         entry.hasContext = true;
-        entry.context = PoContext(def);
-        entry.msgid = PoTextUtf8(def.defaultText);
+        entry.context = poContext(def);
+        entry.msgid = poTextUtf8(def.defaultText);
         if (!isTemplate) {
-            entry.msgstr = toUtf8(PoMsgstr(def));
-            entry.fuzzy = PoIsFuzzy(def);
+            entry.msgstr = toUtf8(poMsgstr(def));
+            entry.fuzzy = poIsFuzzy(def);
         }
         entry.noCFormat = entry.msgid.find('%') != std::string::npos;
         entry.extractedComment = commentText(def.description);
-        entry.references.push_back(PoIdReference(id));
+        entry.references.push_back(poIdReference(id));
         if (auto it = references.find(id); it != references.end())
             entry.references.insert(entry.references.end(), it->second.begin(), it->second.end());
         entries.push_back(std::move(entry));
@@ -178,19 +178,19 @@ std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& t
     return entries;
 }
 
-std::vector<std::string> PoLossyTexts(const StringDefTable& table) {
+std::vector<std::string> poLossyTexts(const StringDefTable& table) {
     std::vector<std::string> lines;
     for (const auto& [id, def] : table) {
         const std::pair<const char*, const std::u16string*> texts[] = {
             {"name", &def.name}, {"default text", &def.defaultText},
             {"translation", &def.translation}, {"description", &def.description}};
         for (const auto& [what, text] : texts) {
-            if (PoForm(*text) != *text)
-                lines.push_back(PoContext(def) + ": the " + what +
+            if (poForm(*text) != *text)
+                lines.push_back(poContext(def) + ": the " + what +
                                 " holds a NUL character or a lone surrogate, which PO files "
                                 "cannot carry");
-            else if (text != &def.name && text != &def.description && PoHasControlPicture(*text))
-                lines.push_back(PoContext(def) + ": the " + what +
+            else if (text != &def.name && text != &def.description && poHasControlPicture(*text))
+                lines.push_back(poContext(def) + ": the " + what +
                                 " holds a control picture (U+2401 to U+241F), which a PO file "
                                 "gives back as the control character");
         }

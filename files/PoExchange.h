@@ -38,33 +38,33 @@ struct PoExportOptions {
 
 // The header entry's text for these options (charset UTF-8, one form without plurals).
 // A template's header carries the placeholders gettext's tools expect and is written fuzzy.
-std::string PoHeaderText(const PoExportOptions& options);
+std::string poHeaderText(const PoExportOptions& options);
 
 // The context of a definition's entry: "<id> <name>".
-std::string PoContext(const StringDef& def);
+std::string poContext(const StringDef& def);
 // The id at the start of a context ("1042" or "1042 NAME"), or nothing.
-std::optional<uint16_t> PoIdOfContext(std::string_view context);
+std::optional<uint16_t> poIdOfContext(std::string_view context);
 
 // The reference that carries a definition's id: "id:1042".
-std::string PoIdReference(uint16_t id);
+std::string poIdReference(uint16_t id);
 // The id of such a reference, also as csv2po writes locations back ("id:1042+Menus"), or nothing.
-std::optional<uint16_t> PoIdOfReference(std::string_view reference);
+std::optional<uint16_t> poIdOfReference(std::string_view reference);
 
 // What the export writes for a definition: its msgstr (as PO text) and whether it is fuzzy.
 // msgfmt -c wants msgid and msgstr of a translated entry to agree on beginning and ending with a
 // line break; where they do not, the leading or trailing blanks of the translation (which the
 // device trims anyway) are adjusted so that they agree.
-std::u16string PoMsgstr(const StringDef& def);
-bool PoIsFuzzy(const StringDef& def);
+std::u16string poMsgstr(const StringDef& def);
+bool poIsFuzzy(const StringDef& def);
 
 // The entries for all definitions of a table, in ascending id; for a template without any
 // translation or fuzzy flag.
-std::vector<PoEntry> PoEntriesFor(const BlockTree& tree, const StringDefTable& table,
+std::vector<PoEntry> poEntriesFor(const BlockTree& tree, const StringDefTable& table,
                                   bool isTemplate = false);
 
 // The definitions whose texts a PO file cannot carry unchanged (see PoTextForm.h), as
 // "<id> <name>: <which text> ..." lines.
-std::vector<std::string> PoLossyTexts(const StringDefTable& table);
+std::vector<std::string> poLossyTexts(const StringDefTable& table);
 
 // What an import found worth telling about one entry.
 enum class PoIssueKind {
@@ -91,7 +91,7 @@ struct PoIssue {
 };
 
 // One line for a person: what happened to the entry and why.
-std::string PoIssueText(const PoIssue& issue);
+std::string poIssueText(const PoIssue& issue);
 
 struct PoImportSummary {
     size_t marked = 0;       // translations taken and marked translated
@@ -117,6 +117,6 @@ struct PoImportSummary {
 //   is kept, else it becomes 15); any other entry clears the flag. An entry found without its
 //   context that offers the stored unmarked translation unchanged leaves it unmarked: the tools
 //   that drop msgctxt may have dropped the fuzzy flag too.
-PoImportSummary ImportPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table);
+PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table);
 
 }  // namespace quorvel

@@ -189,6 +189,7 @@ void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& r
     if (!convert.usable()) {
         result.errors.push_back(fileName + ": the charset \"" + convert.charset() +
                                 "\" of the header is not supported");
+        result.failure = PoFailure::Refused;
         return;
     }
     if (header.text != nullptr) result.header = convert(header.text).value_or("");
@@ -203,6 +204,7 @@ void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& r
                 result.errors.push_back(fileName + ": " + entryName(message) +
                                         " has plural forms (msgid_plural), which string "
                                         "definitions cannot hold");
+                result.failure = PoFailure::Refused;
                 continue;
             }
             PoEntry entry;
@@ -216,6 +218,7 @@ void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& r
                                         " holds bytes that are not valid " +
                                         (convert.charset().empty() ? std::string("UTF-8")
                                                                    : convert.charset()));
+                result.failure = PoFailure::Refused;
                 continue;
             }
             entry.context = std::move(*ctx);
@@ -245,26 +248,36 @@ void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& r
 
 // Only a regular file is handed to the library: it would take "-" for standard input, and
 // reading a directory is one of its fatal errors.
-std::string checkReadable(const std::filesystem::path& path) {
+PoFailure checkReadable(const std::filesystem::path& path, std::string& problem) {
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
-    if (ec) return path.string() + ": " + ec.message();
-    if (!std::filesystem::is_regular_file(status)) return path.string() + ": not a regular file";
+    if (ec) {
+        problem = path.string() + ": " + ec.message();
+        return PoFailure::Unreadable;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        problem = path.string() + ": not a regular file";
+        return PoFailure::Unreadable;
+    }
     // The PO library reads strings as C strings: a NUL byte would cut a text short unseen.
     std::ifstream in(path, std::ios::binary);
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        if (std::memchr(buffer, 0, static_cast<size_t>(in.gcount())) != nullptr)
-            return path.string() + ": the file holds a NUL byte, which no PO text may contain";
+        if (std::memchr(buffer, 0, static_cast<size_t>(in.gcount())) != nullptr) {
+            problem = path.string() + ": the file holds a NUL byte, which no PO text may contain";
+            return PoFailure::NulByte;
+        }
     }
-    return {};
+    return PoFailure::None;
 }
 
 }  // namespace
 
-PoReadResult ReadPoFile(const std::filesystem::path& path) {
+PoReadResult readPoFile(const std::filesystem::path& path) {
     PoReadResult result;
-    if (std::string problem = checkReadable(path); !problem.empty()) {
+    std::string problem;
+    result.failure = checkReadable(path, problem);
+    if (!result.ok()) {
         result.errors.push_back(problem);
         return result;
     }
@@ -276,9 +289,13 @@ PoReadResult ReadPoFile(const std::filesystem::path& path) {
     Diagnostics diagnostics;
     g_diagnostics = &diagnostics;
     po_file_t volatile file = nullptr;
+    volatile bool opened = true;
     if (setjmp(diagnostics.fatalExit) == 0) {
         file = po_file_read(libraryPath.c_str(), &kHandler);
-        if (file == nullptr) diagnostics.errors.push_back(fileName + ": " + std::strerror(errno));
+        if (file == nullptr) {
+            opened = false;
+            diagnostics.errors.push_back(fileName + ": " + std::strerror(errno));
+        }
     } else {
         file = nullptr;  // the library gave up half-way; what it allocated is lost
     }
@@ -293,12 +310,12 @@ PoReadResult ReadPoFile(const std::filesystem::path& path) {
             if (line.compare(0, libraryName.size(), libraryName) == 0)
                 line.replace(0, libraryName.size(), fileName);
 
+    if (!result.errors.empty()) result.failure = opened ? PoFailure::Malformed : PoFailure::Unreadable;
     if (file != nullptr) {
         if (result.errors.empty()) collectEntries(file, fileName, result);
         po_file_free(file);
     }
-    result.ok = result.errors.empty();
-    if (!result.ok) {
+    if (!result.ok()) {
         result.entries.clear();
         result.header.clear();
     }
@@ -421,7 +438,7 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
 
 }  // namespace
 
-PoWriteResult WritePoFile(const std::filesystem::path& path, const std::string& header,
+PoWriteResult writePoFile(const std::filesystem::path& path, const std::string& header,
                           const std::vector<PoEntry>& entries, bool headerFuzzy) {
     PoWriteResult result;
     po_file_t file = buildFile(header, entries, headerFuzzy);
@@ -429,23 +446,22 @@ PoWriteResult WritePoFile(const std::filesystem::path& path, const std::string& 
     const bool made = libraryBytes(file, entries.size() + 1, entries.empty() ? "" : entries.back().msgid, bytes, error);
     po_file_free(file);
     if (!made) {
+        result.failure = PoFailure::CannotMake;
         result.error = path.string() + ": " + error;
         return result;
     }
     if (path == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+            result.failure = PoFailure::CannotWrite;
             result.error = std::string("standard output: ") + std::strerror(errno);
-            return result;
         }
-        result.ok = true;
         return result;
     }
-    const WriteResult written = WriteFileDurably(path, bytes);
+    const WriteResult written = writeFileDurably(path, bytes);
     if (!written.ok()) {
+        result.failure = PoFailure::CannotWrite;
         result.error = path.string() + ": " + written.reason();
-        return result;
     }
-    result.ok = true;
     return result;
 }
 

@@ -24,30 +24,47 @@ struct PoEntry {
     std::optional<std::string> previousMsgid;
 };
 
+// Why a PO file was not read or written. The texts are the lines in `errors` / `error`, which
+// name the file and, for the library's findings, the line.
+enum class PoFailure {
+    None,
+    Unreadable,   // missing, not a regular file, or the system refused to read it
+    NulByte,      // the file holds a NUL byte, which the library would take as a text's end
+    Malformed,    // the library found the syntax wrong (errors carry the lines)
+    Refused,      // well-formed, but holds what definitions cannot: plural forms, an unknown
+                  // charset, bytes invalid in the declared charset
+    CannotMake,   // the library could not make the PO text in full
+    CannotWrite,  // the target (or standard output) could not be written
+};
+
 struct PoReadResult {
-    bool ok = false;
+    PoFailure failure = PoFailure::None;
     // Each problem as "FILE:LINE: text" (or "FILE: text" where the library gives no line).
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     std::string header;             // the header entry's msgstr, converted to UTF-8
     std::vector<PoEntry> entries;   // in file order, without the header and obsolete entries
+
+    bool ok() const { return failure == PoFailure::None; }
 };
 
 // Reads a PO file and converts its texts from the charset its header declares to UTF-8.
 // Refuses a malformed file (errors carry the line numbers), a file with plural forms, and texts
 // that are not valid in the declared charset. Obsolete ("#~") entries are left out.
-PoReadResult ReadPoFile(const std::filesystem::path& path);
+PoReadResult readPoFile(const std::filesystem::path& path);
 
 struct PoWriteResult {
-    bool ok = false;
+    PoFailure failure = PoFailure::None;
     std::string error;  // what went wrong, naming the file
+
+    bool ok() const { return failure == PoFailure::None; }
 };
 
 // Writes a UTF-8 PO file: the header entry (msgid "", msgstr `header`, fuzzy when
 // `headerFuzzy`, as templates have it) followed by the entries in the given order. The file is written beside the target under a temporary name, flushed,
 // and then renamed over the target, so a failure never leaves a partial file behind.
 // The path "-" writes to standard output.
-PoWriteResult WritePoFile(const std::filesystem::path& path, const std::string& header,
+PoWriteResult writePoFile(const std::filesystem::path& path, const std::string& header,
                           const std::vector<PoEntry>& entries, bool headerFuzzy = false);
 
 }  // namespace quorvel

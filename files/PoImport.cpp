@@ -37,7 +37,7 @@ class UniqueDefaults {
 public:
     explicit UniqueDefaults(const StringDefTable& table) {
         for (const auto& [id, def] : table) {
-            auto [it, inserted] = ids_.emplace(PoTextUtf8(def.defaultText), id);
+            auto [it, inserted] = ids_.emplace(poTextUtf8(def.defaultText), id);
             if (!inserted) it->second.reset();
         }
     }
@@ -55,9 +55,9 @@ private:
 // have no context at all: a context that is somebody else's is no hint.
 Match locate(const PoEntry& entry, const UniqueDefaults& defaults) {
     if (entry.hasContext)
-        if (auto id = PoIdOfContext(entry.context)) return {Found::ByContext, id};
+        if (auto id = poIdOfContext(entry.context)) return {Found::ByContext, id};
     for (const std::string& reference : entry.references)
-        if (auto id = PoIdOfReference(reference)) return {Found::ByReference, id};
+        if (auto id = poIdOfReference(reference)) return {Found::ByReference, id};
     if (!entry.hasContext)
         if (auto id = defaults.find(entry.msgid)) return {Found::ByMsgid, id};
     return {};
@@ -73,13 +73,13 @@ bool looksLikeHeader(std::string_view text) {
 // text of an entry without a context, means the msgstr was made for another string.
 bool filledFromAnotherEntry(const PoEntry& entry, uint16_t id) {
     if (!entry.fuzzy) return false;
-    if (entry.previousContext) return PoIdOfContext(*entry.previousContext) != id;
+    if (entry.previousContext) return poIdOfContext(*entry.previousContext) != id;
     return entry.previousMsgid.has_value() && *entry.previousMsgid != entry.msgid;
 }
 
 }  // namespace
 
-std::string PoIssueText(const PoIssue& issue) {
+std::string poIssueText(const PoIssue& issue) {
     const std::string id = std::to_string(issue.id);
     switch (issue.kind) {
         case PoIssueKind::NoId:
@@ -109,7 +109,7 @@ std::string PoIssueText(const PoIssue& issue) {
     return {};
 }
 
-PoImportSummary ImportPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table) {
+PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table) {
     PoImportSummary summary;
     const UniqueDefaults defaults(table);
     std::set<uint16_t> taken;
@@ -133,8 +133,8 @@ PoImportSummary ImportPoEntries(const std::vector<PoEntry>& entries, StringDefTa
         }
         if (match.how == Found::ByMsgid) report(PoIssueKind::FoundByMsgid);
 
-        const bool sameDefault = entry.msgid == PoTextUtf8(def->defaultText) ||
-                                 PoDeviceText(entry.msgid) == PoForm(def->defaultText);
+        const bool sameDefault = entry.msgid == poTextUtf8(def->defaultText) ||
+                                 poDeviceText(entry.msgid) == poForm(def->defaultText);
         if (looksLikeHeader(entry.msgstr) && !looksLikeHeader(entry.msgid)) {
             report(PoIssueKind::HeaderAsTranslation);
             continue;
@@ -156,12 +156,12 @@ PoImportSummary ImportPoEntries(const std::vector<PoEntry>& entries, StringDefTa
             continue;
         }
 
-        const bool asExported = entry.msgstr == toUtf8(PoMsgstr(*def));
+        const bool asExported = entry.msgstr == toUtf8(poMsgstr(*def));
         bool controlsAgree = true;
         if (!asExported) {
-            def->translation = PoDeviceText(entry.msgstr);
-            controlsAgree = PoControlCharacters(def->translation) ==
-                            PoControlCharacters(PoForm(def->defaultText));
+            def->translation = poDeviceText(entry.msgstr);
+            controlsAgree = poControlCharacters(def->translation) ==
+                            poControlCharacters(poForm(def->defaultText));
             if (!controlsAgree) report(PoIssueKind::ControlsDiffer);
         }
         // CSV conversions drop the fuzzy flag along with the context: an unmarked translation

@@ -18,27 +18,27 @@ bool isControlPicture(char16_t c) {
 
 }  // namespace
 
-std::u16string PoForm(std::u16string_view text) {
+std::u16string poForm(std::u16string_view text) {
     return fromUtf8(toUtf8(text.substr(0, text.find(u'\0'))));
 }
 
-std::u16string PoText(std::u16string_view text) {
-    std::u16string out = PoForm(text);
+std::u16string poText(std::u16string_view text) {
+    std::u16string out = poForm(text);
     for (char16_t& c : out)
         if (isPicturedControl(c)) c = static_cast<char16_t>(kFirstPicture + c);
     return out;
 }
 
-std::string PoTextUtf8(std::u16string_view text) { return toUtf8(PoText(text)); }
+std::string poTextUtf8(std::u16string_view text) { return toUtf8(poText(text)); }
 
-std::u16string PoDeviceText(std::string_view utf8) {
+std::u16string poDeviceText(std::string_view utf8) {
     std::u16string out = fromUtf8(utf8);
     for (char16_t& c : out)
         if (isControlPicture(c)) c = static_cast<char16_t>(c - kFirstPicture);
     return out;
 }
 
-std::u16string PoControlCharacters(std::u16string_view text) {
+std::u16string poControlCharacters(std::u16string_view text) {
     std::u16string controls;
     for (char16_t c : text) {
         if (isPicturedControl(c)) controls += c;
@@ -47,7 +47,7 @@ std::u16string PoControlCharacters(std::u16string_view text) {
     return controls;
 }
 
-bool PoHasControlPicture(std::u16string_view text) {
+bool poHasControlPicture(std::u16string_view text) {
     for (char16_t c : text)
         if (isControlPicture(c)) return true;
     return false;

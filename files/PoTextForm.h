@@ -17,21 +17,21 @@
 namespace quorvel {
 
 // A text cut at its first NUL, with lone surrogates replaced: what a PO file can carry.
-std::u16string PoForm(std::u16string_view text);
+std::u16string poForm(std::u16string_view text);
 
-// A text as the PO file shows it: PoForm with control characters as control pictures.
-std::u16string PoText(std::u16string_view text);
-std::string PoTextUtf8(std::u16string_view text);
+// A text as the PO file shows it: poForm with control characters as control pictures.
+std::u16string poText(std::u16string_view text);
+std::string poTextUtf8(std::u16string_view text);
 
 // A PO text back as a definition's text: control pictures become control characters.
-std::u16string PoDeviceText(std::string_view utf8);
+std::u16string poDeviceText(std::string_view utf8);
 
 // The control characters of a text that PO files show as pictures, in order; pictures count
 // as the characters they stand for.
-std::u16string PoControlCharacters(std::u16string_view text);
+std::u16string poControlCharacters(std::u16string_view text);
 
 // Whether a text holds a control picture itself, which a PO file would give back as the
 // control character.
-bool PoHasControlPicture(std::u16string_view text);
+bool poHasControlPicture(std::u16string_view text);
 
 }  // namespace quorvel

@@ -41,7 +41,7 @@ SaveResult failed(const WriteResult& r) {
 
 }  // namespace
 
-std::filesystem::path BackupName(const std::filesystem::path& file, int k) {
+std::filesystem::path backupName(const std::filesystem::path& file, int k) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".bck%d", k);
     return std::filesystem::path(file.native() + suffix);
@@ -67,10 +67,10 @@ int CompareWithTarget(const std::filesystem::path& tempFile, const std::filesyst
 
 bool RotateBackups(const std::filesystem::path& file) {
     for (int k = 8; k >= 1; --k) {
-        ::unlink(BackupName(file, k + 1).c_str());
-        ::rename(BackupName(file, k).c_str(), BackupName(file, k + 1).c_str());
+        ::unlink(backupName(file, k + 1).c_str());
+        ::rename(backupName(file, k).c_str(), backupName(file, k + 1).c_str());
     }
-    const std::filesystem::path first = BackupName(file, 1);
+    const std::filesystem::path first = backupName(file, 1);
     ::unlink(first.c_str());
     // Backup 1 becomes a second name of the file, so the file itself stays in place until the new
     // content replaces it in one rename: a crash in between never leaves it missing. A rename
@@ -83,7 +83,7 @@ SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
                            const std::filesystem::path& target, SaveMode mode) {
     std::vector<uint8_t> bytes;
     try {
-        bytes = WriteDefinitions(tree, table);
+        bytes = encodeDefinitions(tree, table);
     } catch (const std::bad_alloc&) {
         table.foni = 0;
         return failed({WriteFailure::OutOfMemory, 0, target});
@@ -100,7 +100,7 @@ SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
     const bool backedUp = mode == SaveMode::Working && RotateBackups(target);
     if (WriteResult r = writer.commit(); !r.ok()) {
         // Never leave the working file missing: where backup 1 was made by renaming it, put it back.
-        if (backedUp && ::access(target.c_str(), F_OK) != 0) ::rename(BackupName(target, 1).c_str(), target.c_str());
+        if (backedUp && ::access(target.c_str(), F_OK) != 0) ::rename(backupName(target, 1).c_str(), target.c_str());
         return failed(r);
     }
     return {SAVE_WRITTEN, target, {}};

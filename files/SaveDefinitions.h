@@ -44,7 +44,7 @@ SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
 int CompareWithTarget(const std::filesystem::path& tempFile, const std::filesystem::path& target);
 
 // Backup number k (1 to 9) of a file: "<file>.bck<k>".
-std::filesystem::path BackupName(const std::filesystem::path& file, int k);
+std::filesystem::path backupName(const std::filesystem::path& file, int k);
 
 // Shifts backups 1..8 of `file` up by one (backup 9 is dropped; a gap moves up with the rest)
 // and makes the file itself backup 1: a hard link, so the file keeps its name too, or a rename

@@ -4,15 +4,15 @@
 
 namespace quorvel {
 
-std::string VersionText(uint16_t ver) {
+std::string versionText(uint16_t ver) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%x.%02x", static_cast<unsigned>(ver >> 8), static_cast<unsigned>(ver & 0xFF));
     return buf;
 }
 
-std::string TreeHeadingText(const StringDefTable& table) {
+std::string treeHeadingText(const StringDefTable& table) {
     if (table.count() == 0) return "System strings";
-    return "System strings (ver. " + VersionText(table.ver) + ")";
+    return "System strings (ver. " + versionText(table.ver) + ")";
 }
 
 }  // namespace quorvel

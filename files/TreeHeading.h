@@ -8,10 +8,10 @@ namespace quorvel {
 
 // A version as the user sees it, "%x.%02x" of its high and low byte: 0x0100 gives "1.00",
 // 0x010A gives "1.0a".
-std::string VersionText(uint16_t ver);
+std::string versionText(uint16_t ver);
 
 // The heading above the tree: "System strings (ver. 1.00)" when the table holds at least one
 // definition, otherwise "System strings".
-std::string TreeHeadingText(const StringDefTable& table);
+std::string treeHeadingText(const StringDefTable& table);
 
 }  // namespace quorvel

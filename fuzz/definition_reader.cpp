@@ -24,25 +24,25 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BlockTree tree;
     StringDefTable table;
-    const LoadResult load = ReadDefinitionsFromBytes(std::span<const uint8_t>(data, size), tree, table);
+    const LoadResult load = readDefinitionsFromBytes(std::span<const uint8_t>(data, size), tree, table);
     if (!load.ok()) {
         if (load.offset > size) fail("a refusal points beyond the end of the data");
         return 0;
     }
 
-    const std::vector<uint8_t> written = WriteDefinitions(tree, table);
+    const std::vector<uint8_t> written = encodeDefinitions(tree, table);
     BlockTree reloadedTree;
     StringDefTable reloadedTable;
-    if (!ReadDefinitionsFromBytes(written, reloadedTree, reloadedTable).ok()) fail("a written file does not load");
+    if (!readDefinitionsFromBytes(written, reloadedTree, reloadedTable).ok()) fail("a written file does not load");
     if (reloadedTree.size() != tree.size() || reloadedTable.count() != table.count()) fail("items or records lost");
-    if (WriteDefinitions(reloadedTree, reloadedTable) != written) fail("writing the reloaded file changes its bytes");
+    if (encodeDefinitions(reloadedTree, reloadedTable) != written) fail("writing the reloaded file changes its bytes");
 
     // A merge of the loaded file into nothing copies its tree item by item.
     BlockTree merged;
     StringDefTable mergedTable;
     mergedTable.ver = 0;
-    if (!MergeDefinitions(merged, mergedTable, reloadedTree, reloadedTable).ok()) fail("a merge into nothing is refused");
+    if (!mergeDefinitions(merged, mergedTable, reloadedTree, reloadedTable).ok()) fail("a merge into nothing is refused");
     StringDefTable noRecords;
-    if (WriteDefinitions(merged, noRecords) != WriteDefinitions(tree, noRecords)) fail("the merged tree differs");
+    if (encodeDefinitions(merged, noRecords) != encodeDefinitions(tree, noRecords)) fail("the merged tree differs");
     return 0;
 }

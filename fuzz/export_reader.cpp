@@ -50,7 +50,7 @@ void checkAccepted(const ExportContents& c, size_t fileSize) {
         if (chunk->header.packedSize >= chunk->header.rawSize) fail("a chunk that does not pack smaller was accepted");
     }
     for (const auto* table : {&c.glyphTable, &c.textTable}) {
-        const TableCheck check = CheckSearchTable(*table);
+        const TableCheck check = checkSearchTable(*table);
         if (check.problem != ExportProblem::None) fail("an accepted search table does not pass its own check");
         for (const SearchLeaf& leaf : check.leaves)
             if (SearchTable::Find(*table, leaf.key) != static_cast<int32_t>(leaf.value)) fail("a leaf is not found");
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!wellFormed) file.assign(data + 1, data + size);
 
     ExportContents contents;
-    const ExportCheck check = ReadExport(file, contents);
+    const ExportCheck check = readExport(file, contents);
     if (check.ok()) {
         checkAccepted(contents, file.size());
         return 0;

@@ -122,8 +122,8 @@ void checkPacking(std::span<const uint8_t> input) {
     if (std::memcmp(packed.data(), model.data(), model.size()) != 0) fail("packed bytes differ from the model's");
 
     std::vector<uint8_t> unpacked;
-    const UnpackResult r = Unpack(std::span<const uint8_t>(packed.data(), static_cast<size_t>(result)), input.size(), unpacked);
-    if (!r.ok()) fail(UnpackErrorText(r.error));
+    const UnpackResult r = unpack(std::span<const uint8_t>(packed.data(), static_cast<size_t>(result)), input.size(), unpacked);
+    if (!r.ok()) fail(unpackErrorText(r.error));
     if (unpacked.size() != input.size() || !std::equal(unpacked.begin(), unpacked.end(), input.begin()))
         fail("unpacking does not give the input back");
 }
@@ -134,7 +134,7 @@ void checkHostileUnpack(std::span<const uint8_t> data) {
     // writing megabytes (the 24-bit limits themselves are covered by the unit tests).
     const size_t rawSize = static_cast<size_t>(data[0] | data[1] << 8 | (data[2] & 1) << 16);
     std::vector<uint8_t> out;
-    const UnpackResult r = Unpack(data.subspan(3), rawSize, out);
+    const UnpackResult r = unpack(data.subspan(3), rawSize, out);
     if (r.ok() && out.size() != rawSize) fail("an accepted stream gave another size than the raw size");
     if (!r.ok() && r.offset > data.size() - 3) fail("an error points beyond the stream");
 }

@@ -48,10 +48,10 @@ void writeBytes(const std::filesystem::path& file, const uint8_t* data, size_t s
 
 PoReadResult writeAndRead(const std::vector<PoEntry>& entries, const char* name) {
     const std::filesystem::path file = scratch() / name;
-    const PoWriteResult written = WritePoFile(file, PoHeaderText({}), entries);
-    if (!written.ok) fail("entries that were read cannot be written");
-    PoReadResult again = ReadPoFile(file);
-    if (!again.ok) {
+    const PoWriteResult written = writePoFile(file, poHeaderText({}), entries);
+    if (!written.ok()) fail("entries that were read cannot be written");
+    PoReadResult again = readPoFile(file);
+    if (!again.ok()) {
         for (const std::string& error : again.errors) std::fprintf(stderr, "%s\n", error.c_str());
         fail("a written file is refused");
     }
@@ -99,9 +99,9 @@ bool sameTranslations(const StringDefTable& a, const StringDefTable& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path input = scratch() / "input.po";
     writeBytes(input, data, size);
-    const PoReadResult read = ReadPoFile(input);
-    if (read.ok != read.errors.empty()) fail("ok and errors disagree");
-    if (!read.ok) {
+    const PoReadResult read = readPoFile(input);
+    if (read.ok() != read.errors.empty()) fail("ok and errors disagree");
+    if (!read.ok()) {
         if (!read.entries.empty()) fail("a refused file gave entries");
         return 0;
     }
@@ -114,11 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     StringDefTable table = sampleTable();
-    ImportPoEntries(read.entries, table);
+    importPoEntries(read.entries, table);
     BlockTree tree;
-    const PoReadResult exported = writeAndRead(PoEntriesFor(tree, table), "export.po");
+    const PoReadResult exported = writeAndRead(poEntriesFor(tree, table), "export.po");
     StringDefTable copy = table;
-    const PoImportSummary summary = ImportPoEntries(exported.entries, copy);
+    const PoImportSummary summary = importPoEntries(exported.entries, copy);
     if (!summary.issues.empty()) fail("the export of a table has entries its import does not take");
     if (!sameTranslations(table, copy)) fail("importing a table's own export changes it");
     return 0;

@@ -91,9 +91,9 @@ void removeLeftovers(const std::filesystem::path& target) {
 
 }  // namespace
 
-bool IsTemporaryFileName(const std::string& name) { return name.rfind(kTempPrefix, 0) == 0; }
+bool isTemporaryFileName(const std::string& name) { return name.rfind(kTempPrefix, 0) == 0; }
 
-void SyncFolderOf(const std::filesystem::path& file) {
+void syncFolderOf(const std::filesystem::path& file) {
     const int fd = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -106,7 +106,7 @@ std::string WriteResult::reason() const {
         for (const auto& entry : kWriteFailureTexts)
             if (entry.failure == failure) return entry.text;
     }
-    return SystemErrorText(error);
+    return systemErrorText(error);
 }
 
 std::string WriteResult::message() const { return "Cannot write \"" + target.string() + "\": " + reason(); }
@@ -200,7 +200,7 @@ WriteResult DurableWriter::commit() {
     if (direct_) return failed_;
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(WriteFailure::Replace, errno);
     temp_.clear();
-    SyncFolderOf(target_);
+    syncFolderOf(target_);
     return failed_;
 }
 
@@ -213,15 +213,15 @@ void DurableWriter::discard() {
     temp_.clear();
 }
 
-WriteResult WriteFileDurably(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+WriteResult writeFileDurably(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
     DurableWriter writer(target);
     if (WriteResult r = writer.open(); !r.ok()) return r;
     if (WriteResult r = writer.write(bytes); !r.ok()) return r;
     return writer.commit();
 }
 
-WriteResult WriteFileDurably(const std::filesystem::path& target, const std::string& text) {
-    return WriteFileDurably(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+WriteResult writeFileDurably(const std::filesystem::path& target, const std::string& text) {
+    return writeFileDurably(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace quorvel

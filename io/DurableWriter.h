@@ -90,13 +90,13 @@ private:
 };
 
 // The whole content at once: open, write, commit.
-WriteResult WriteFileDurably(const std::filesystem::path& target, std::span<const uint8_t> bytes);
-WriteResult WriteFileDurably(const std::filesystem::path& target, const std::string& text);
+WriteResult writeFileDurably(const std::filesystem::path& target, std::span<const uint8_t> bytes);
+WriteResult writeFileDurably(const std::filesystem::path& target, const std::string& text);
 
 // Whether a file name is one of our temporary files (for tests and for cleaning up).
-bool IsTemporaryFileName(const std::string& name);
+bool isTemporaryFileName(const std::string& name);
 
 // Flushes a folder so that a rename in it survives a crash. Failures change nothing for callers.
-void SyncFolderOf(const std::filesystem::path& file);
+void syncFolderOf(const std::filesystem::path& file);
 
 }  // namespace quorvel

@@ -4,6 +4,6 @@
 
 namespace quorvel {
 
-std::string SystemErrorText(int error) { return std::strerror(error); }
+std::string systemErrorText(int error) { return std::strerror(error); }
 
 }  // namespace quorvel

@@ -4,6 +4,6 @@
 
 namespace quorvel {
 
-std::string SystemErrorText(int error);
+std::string systemErrorText(int error);
 
 }  // namespace quorvel

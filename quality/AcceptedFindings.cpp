@@ -121,7 +121,7 @@ AcceptedFindingsFile readAcceptedFindings(const std::filesystem::path& file) {
 std::string writeAcceptedFindings(const std::filesystem::path& file, const AcceptedFindings& accepted) {
     std::error_code ec;
     if (accepted.empty() && !std::filesystem::exists(file, ec)) return {};
-    const WriteResult result = WriteFileDurably(file, accepted.text());
+    const WriteResult result = writeFileDurably(file, accepted.text());
     return result.ok() ? std::string() : result.message();
 }
 

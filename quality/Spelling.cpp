@@ -235,7 +235,7 @@ std::string addPersonalWord(std::string_view language, std::u16string_view word)
         if (!text.empty() && text.back() != '\n') text += '\n';
     }
     text += toUtf8(word) + "\n";
-    const WriteResult result = WriteFileDurably(path, text);
+    const WriteResult result = writeFileDurably(path, text);
     return result.ok() ? std::string() : result.message();
 }
 

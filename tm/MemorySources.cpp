@@ -28,8 +28,8 @@ std::string_view primaryPart(std::string_view tag) {
 ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path& path,
                           std::string_view language) {
     ReferenceResult result;
-    PoReadResult po = ReadPoFile(path);
-    if (!po.ok) {
+    PoReadResult po = readPoFile(path);
+    if (!po.ok()) {
         result.status = ReferenceStatus::Failed;
         result.message = po.errors.empty() ? path.string() + ": cannot be read" : po.errors.front();
         return result;
@@ -45,9 +45,9 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
         if (entry.fuzzy || entry.msgstr.empty()) continue;
         // Ids repeat across PO files made by hand; the place only names where the entry came from.
         MemoryPlace place{result.origin, std::nullopt};
-        std::u16string translation = PoDeviceText(entry.msgstr);
+        std::u16string translation = poDeviceText(entry.msgstr);
         trimInPlace(translation);
-        if (memory.add(place, PoDeviceText(entry.msgid), std::move(translation))) ++result.added;
+        if (memory.add(place, poDeviceText(entry.msgid), std::move(translation))) ++result.added;
     }
     return result;
 }

@@ -137,7 +137,7 @@ inline std::vector<uint8_t> sampleBytes(uint16_t ver = 0x0102) {
     StringDefTable table;
     buildSample(tree, table);
     table.ver = ver;
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 inline void writeFile(const QString& path, const std::vector<uint8_t>& bytes) {

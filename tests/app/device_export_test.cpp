@@ -34,7 +34,7 @@ std::vector<uint8_t> fileWithDistinctCharacters(int extra) {
     std::u16string many;
     for (int i = 0; i < extra; ++i) many += static_cast<char16_t>(0x4E00 + i);
     table.findOrInsert(2).defaultText = many;
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void DeviceGenerateTest::namesThatCannotStandInTheHeaderAreRefused() {
     buildSample(tree, table);
     table.findOrInsert(4).name = u"ERR-1";
     const QString file = work.filePath(QStringLiteral("bad.strdef"));
-    writeFile(file, WriteDefinitions(tree, table));
+    writeFile(file, encodeDefinitions(tree, table));
 
     Editor e(true);
     e.dlg->openFile(file);

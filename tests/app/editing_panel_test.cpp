@@ -18,7 +18,7 @@ namespace {
 // Opens tree and table, written to a file, in the editor.
 void openInEditor(Editor& e, const QTemporaryDir& dir, const BlockTree& tree, StringDefTable table) {
     const QString file = dir.filePath(QStringLiteral("t.strdef"));
-    writeFile(file, WriteDefinitions(tree, table));
+    writeFile(file, encodeDefinitions(tree, table));
     e.dlg->openFile(file);
 }
 

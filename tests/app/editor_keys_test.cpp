@@ -59,7 +59,7 @@ void EditorKeysTest::shortcutsLeaveTheCaretAtTheEndOfTheTranslation() {
         d.translated = id == 1 ? 1 : 0;
     }
     const QString file = dir.filePath(QStringLiteral("drafts.strdef"));
-    writeFile(file, WriteDefinitions(tree, table));
+    writeFile(file, encodeDefinitions(tree, table));
     Editor e;
     e.dlg->openFile(file);
     e.clickItem(e.find({u"S1"}));

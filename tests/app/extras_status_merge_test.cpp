@@ -97,7 +97,7 @@ QString writeNewerSample(const QTemporaryDir& dir, const QString& name) {
     incoming.find(5)->defaultText = u"New";
     incoming.ver = 0x0103;
     const QString file = dir.filePath(name);
-    writeFile(file, WriteDefinitions(tree, incoming));
+    writeFile(file, encodeDefinitions(tree, incoming));
     return file;
 }
 
@@ -146,7 +146,7 @@ void ExtrasStatusMergeTest::progressFollowsCommitsFlagsAndOpen() {
     table.find(2)->translation = u"Text";
     table.find(2)->translated = 15;
     const QString other = dir.filePath(QStringLiteral("other.strdef"));
-    writeFile(other, WriteDefinitions(tree, table));
+    writeFile(other, encodeDefinitions(tree, table));
     e.dlg->openFile(other);
     QCOMPARE(progress(e), QStringLiteral("1 of 3 translated (33%)"));
 }
@@ -208,7 +208,7 @@ void ExtrasStatusMergeTest::treeMarksAgreeWithTheBatchCheck() {
     put(5, u"Fine", u"\u0416\u0418\uE001");              // a translation the font partly lacks
     put(6, u"\uE002", u"Ersetzt");                       // only the unused default text lacks it
     const QString file = dir.filePath(QStringLiteral("marks.strdef"));
-    writeFile(file, WriteDefinitions(tree, table));
+    writeFile(file, encodeDefinitions(tree, table));
 
     Editor e;
     e.dlg->openFile(file);

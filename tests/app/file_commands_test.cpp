@@ -199,7 +199,7 @@ void FileCommandsTest::closingAfterAnEditMakesABackup() {
     BlockTree tree;
     StringDefTable table;
     const QByteArray saved = readFile(file);
-    QVERIFY(ReadDefinitionsFromBytes({reinterpret_cast<const uint8_t*>(saved.data()), size_t(saved.size())}, tree,
+    QVERIFY(readDefinitionsFromBytes({reinterpret_cast<const uint8_t*>(saved.data()), size_t(saved.size())}, tree,
                                      table).ok());
     QCOMPARE(table.find(2)->translation, std::u16string(u"Tschau"));
     QCOMPARE(table.find(2)->translated, 1);
@@ -363,7 +363,7 @@ void FileCommandsTest::mergeTakesTheNewerFile() {
         table.find(4)->defaultText = u"Failure";
         table.findOrInsert(5).defaultText = u"New";
         table.ver = 0x0103;
-        writeFile(newer, WriteDefinitions(tree, table));
+        writeFile(newer, encodeDefinitions(tree, table));
     }
     Editor e;
     e.dlg->openFile(file);
@@ -419,7 +419,7 @@ void FileCommandsTest::saveForExternal() {
         QVERIFY(e.hooks.messages.isEmpty());
         BlockTree emptyTree;
         StringDefTable emptyTable;
-        const auto expected = WriteDefinitions(emptyTree, emptyTable);
+        const auto expected = encodeDefinitions(emptyTree, emptyTable);
         QCOMPARE(readFile(language), QByteArray(reinterpret_cast<const char*>(expected.data()), int(expected.size())));
     }
     QVERIFY(QFile::remove(language));

@@ -36,7 +36,7 @@ std::vector<uint8_t> deepFile() {
             tree.insertLast(parent, def.name, id);
         }
     }
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 // kWide translated strings on the top level (ids 1 to 65535), but id 2 has no translation.
@@ -52,7 +52,7 @@ std::vector<uint8_t> wideFile() {
         def.translated = id == 2 ? 0 : 15;
         tree.insertLast(BlockTree::NONE, def.name, id);
     }
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 // The string item at the bottom of the deep chain.

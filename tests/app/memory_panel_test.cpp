@@ -46,7 +46,7 @@ References writeReferences(const QTemporaryDir& dir) {
     };
     put(20, u"Bye", u"Tsch\u00FCss");
     put(21, u"Bye now", u"Bis bald");
-    writeFile(r.strdef, WriteDefinitions(tree, table));
+    writeFile(r.strdef, encodeDefinitions(tree, table));
     auto writeText = [](const QString& path, const QByteArray& text) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -41,7 +41,7 @@ QString writeMenu(const QTemporaryDir& dir, const QString& name) {
     put(4, u"CONNECT", u"Connect Quorbox", u"Quorbox verbindne");
     put(5, u"PLAIN", u"Plain", u"Schlicht");
     const QString file = dir.filePath(name);
-    writeFile(file, WriteDefinitions(tree, table));
+    writeFile(file, encodeDefinitions(tree, table));
     return file;
 }
 

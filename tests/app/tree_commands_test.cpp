@@ -175,7 +175,7 @@ void TreeCommandsTest::deepBlocksOpenOnlyToTheLimit() {
     table.findOrInsert(9).defaultText = u"at the bottom";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("deep.strdef"));
-    writeFile(file, WriteDefinitions(tree, table));
+    writeFile(file, encodeDefinitions(tree, table));
 
     Editor e(/*developer=*/true);
     e.dlg->openFile(file);

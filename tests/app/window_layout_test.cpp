@@ -160,7 +160,7 @@ void WindowLayoutTest::titleShowsWhatARenderTrimmed() {
     def.translation = u"Hallo  ";
     def.translated = 1;
     const QString file = dir.filePath(QStringLiteral("spaces.strdef"));
-    writeFile(file, WriteDefinitions(tree, table));
+    writeFile(file, encodeDefinitions(tree, table));
     Editor e;
     e.dlg->openFile(file);
     QCOMPARE(e.dlg->windowTitle(), windowTitleFor(file, false, false));

@@ -255,7 +255,7 @@ void WorkSafetyTest::changeOnDiskAsks() {
         StringDefTable table;
         buildSample(tree, table);
         table.find(2)->translation = u"theirs";
-        writeFile(file, WriteDefinitions(tree, table));
+        writeFile(file, encodeDefinitions(tree, table));
     }
     if (answer >= 0) e.hooks.choiceAnswers = {answer};
     QCOMPARE(e.dlg->close(), closed);

@@ -103,7 +103,7 @@ TEST(CliCheck, ExitStatusByFindings) {
 TextFlags flagsOfExport(const std::filesystem::path& file) {
     const std::vector<uint8_t> bytes = testing::readBytes(file);
     ExportContents contents;
-    const ExportCheck check = ReadExport(bytes, contents);
+    const ExportCheck check = readExport(bytes, contents);
     EXPECT_TRUE(check.ok()) << check.message();
     return contents.flags;
 }

@@ -32,7 +32,7 @@ protected:
         StringDefTable table;
         ASSERT_TRUE(ReadDefinitions(kDemo, tree, table).ok());
         table.ver += 1;
-        testing::writeBytes(dir / "new.strdef", WriteDefinitions(tree, table));
+        testing::writeBytes(dir / "new.strdef", encodeDefinitions(tree, table));
         ASSERT_EQ(run("po-export in.strdef -o de.po").exitCode, 0);
         ASSERT_EQ(run("export in.strdef in.v5tx FONT").exitCode, 0);
     }
@@ -237,7 +237,7 @@ TEST_F(CliConventions, CheckJsonAlwaysPrintsOneDocument) {
     for (char16_t c = 0x3000; c < 0x3000 + 4000; ++c) def.defaultText.push_back(c);  // beyond 4096 glyphs
     BlockTree tree;
     tree.insertLast(BlockTree::NONE, u"MANY", 7);
-    testing::writeBytes(dir / "many.strdef", WriteDefinitions(tree, many));
+    testing::writeBytes(dir / "many.strdef", encodeDefinitions(tree, many));
     testing::writeBytes(dir / "bad.strdef", testing::Bytes{1, 2, 3});
 
     const struct {

@@ -26,7 +26,7 @@ const Bytes kExampleTextsBin = testing::hexBytes(
 void writeDefinitions(const std::filesystem::path& file, StringDefTable& table) {
     BlockTree tree;
     for (const auto& [id, def] : table) tree.insertLast(BlockTree::NONE, def.name, id);
-    testing::writeBytes(file, WriteDefinitions(tree, table));
+    testing::writeBytes(file, encodeDefinitions(tree, table));
 }
 
 // Ids 1, 2, 5 named A, B, C with the texts OK, "" and Fehler; 1 translated.
@@ -134,7 +134,7 @@ TEST(CliVerify, ValidAndDamagedExports) {
     const std::vector<SearchNode> glyphTable = {SearchNode{{SEARCH_LEAF_BIT, SEARCH_LEAF_BIT | 9}, {'A', 'B'}}};
     Bytes file;
     ExportSummary summary;
-    ASSERT_TRUE(BuildExport(table, ExportGlyphs{glyphTable, glyphData}, file, &summary).ok());
+    ASSERT_TRUE(buildExport(table, ExportGlyphs{glyphTable, glyphData}, file, &summary).ok());
     testing::writeBytes(dir / "good.v5tx", file);
 
     auto r = runCli({"verify", "good.v5tx"}, {.workingDir = dir.path()});
@@ -177,9 +177,9 @@ TEST(CliGenerate, TextsBinIsTheTextChunkOfAnUntranslatedExport) {
     const Bytes glyphData = {6, 0, 10, 2, 2, 255, 0, 36, 219, 5, 1, 21, 1, 1, 0};
     const std::vector<SearchNode> glyphTable = {SearchNode{{SEARCH_LEAF_BIT, SEARCH_LEAF_BIT | 9}, {'A', 'B'}}};
     Bytes file;
-    ASSERT_TRUE(BuildExport(table, ExportGlyphs{glyphTable, glyphData}, file).ok());
+    ASSERT_TRUE(buildExport(table, ExportGlyphs{glyphTable, glyphData}, file).ok());
     ExportContents contents;
-    ASSERT_TRUE(ReadExport(file, contents).ok());
+    ASSERT_TRUE(readExport(file, contents).ok());
     EXPECT_EQ(contents.text.raw, testing::readBytes(dir / "texts.bin"));
 }
 

@@ -25,7 +25,7 @@ void writeWorkedExample(const std::filesystem::path& file) {
     tree.insertLast(tree.insertLast(BlockTree::NONE, u"Main", 0), u"HELLO", 1);
     table.findOrInsert(1).name = u"HELLO";
     table.findOrInsert(1).defaultText = u"Hello";
-    testing::writeBytes(file, WriteDefinitions(tree, table));
+    testing::writeBytes(file, encodeDefinitions(tree, table));
 }
 
 TEST(CliInfo, WorkedExample) {
@@ -91,10 +91,10 @@ TEST(CliDump, EveryCodeUnitOutsidePrintableAsciiIsEscaped) {
     d.description = u"\U0001F600\u266A";
     table.ver = 0xABCD;
     table.format = 7;
-    testing::writeBytes(dir / "x.strdef", WriteDefinitions(tree, table));
+    testing::writeBytes(dir / "x.strdef", encodeDefinitions(tree, table));
     BlockTree emptyTree;
     StringDefTable emptyTable;
-    testing::writeBytes(dir / "empty.strdef", WriteDefinitions(emptyTree, emptyTable));
+    testing::writeBytes(dir / "empty.strdef", encodeDefinitions(emptyTree, emptyTable));
 
     auto r = runCli({"dump", "x.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -165,7 +165,7 @@ TEST(CliDump, DemoDumpIsAsciiJsonThatRebuildsTheSameFile) {
     BlockTree tree;
     StringDefTable table;
     fromDump(doc, tree, table);
-    EXPECT_EQ(WriteDefinitions(tree, table), testing::readBytes(kDemo));
+    EXPECT_EQ(encodeDefinitions(tree, table), testing::readBytes(kDemo));
 }
 
 TEST(CliDump, DeepTreeNeedsNoRecursion) {
@@ -174,7 +174,7 @@ TEST(CliDump, DeepTreeNeedsNoRecursion) {
     StringDefTable table;
     BlockTree::Item item = BlockTree::NONE;
     for (int i = 0; i < 50000; ++i) item = tree.insertLast(item, u"x", 1);
-    testing::writeBytes(dir / "deep.strdef", WriteDefinitions(tree, table));
+    testing::writeBytes(dir / "deep.strdef", encodeDefinitions(tree, table));
     auto r = runCli({"dump", "deep.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '{'), 50001);

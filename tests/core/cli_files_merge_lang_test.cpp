@@ -38,7 +38,7 @@ void writeFile(const fs::path& file, uint16_t ver, const std::vector<Def>& defs,
         s.translated = d.translated;
         tree.insertLast(block, s.name, d.id);
     }
-    Bytes bytes = WriteDefinitions(tree, table);
+    Bytes bytes = encodeDefinitions(tree, table);
     if (foni != 0) {  // the writer always writes 0: patch the trailer's value
         bytes[bytes.size() - 8] = static_cast<uint8_t>(foni);
     }
@@ -51,8 +51,8 @@ Bytes mergedInProcess(const fs::path& old, const fs::path& next) {
     StringDefTable table;
     EXPECT_TRUE(ReadDefinitions(old, tree, table).ok());
     table.foni = 0;
-    EXPECT_EQ(MergeFile(next, old, tree, table).status, MERGE_OK);
-    return WriteDefinitions(tree, table);
+    EXPECT_EQ(mergeFile(next, old, tree, table).status, MERGE_OK);
+    return encodeDefinitions(tree, table);
 }
 
 class CliMerge : public ::testing::Test {

@@ -63,7 +63,7 @@ TEST(CliExport, WritesTheFileOfExportWithFont) {
     StringDefTable table = readBack(dir / "in.strdef");
     const RenderedFont font = renderDejaVu(table);
     std::vector<uint8_t> expected;
-    ASSERT_TRUE(BuildExport(table, ExportGlyphs{font.glyphTable, font.glyphData}, expected).ok());
+    ASSERT_TRUE(buildExport(table, ExportGlyphs{font.glyphTable, font.glyphData}, expected).ok());
     const std::vector<uint8_t> file = readBytes(dir / "out.v5tx");
     ASSERT_EQ(file, expected);
 
@@ -74,10 +74,10 @@ TEST(CliExport, WritesTheFileOfExportWithFont) {
     const uint32_t rawSize = loadU32(&file[20]);
     ASSERT_LE(24u + packedSize, file.size());
     std::vector<uint8_t> raw;
-    ASSERT_TRUE(Unpack(std::span(file).subspan(24, packedSize), rawSize, raw).ok());
+    ASSERT_TRUE(unpack(std::span(file).subspan(24, packedSize), rawSize, raw).ok());
     std::vector<uint8_t> payload;
     putU32(payload, static_cast<uint32_t>(font.glyphTableCount()));
-    EncodeSearchNodes(font.glyphTable, payload);
+    encodeSearchNodes(font.glyphTable, payload);
     putU32(payload, static_cast<uint32_t>(font.glyphDataLength()));
     payload.insert(payload.end(), font.glyphData.begin(), font.glyphData.end());
     EXPECT_EQ(raw, payload);

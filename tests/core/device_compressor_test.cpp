@@ -43,8 +43,8 @@ void expectSameAsReference(const Bytes& input, const std::string& what) {
     slow.resize(static_cast<size_t>(slowResult));
     ASSERT_EQ(fast, slow) << what;
     Bytes unpacked;
-    UnpackResult result = Unpack(fast, input.size(), unpacked);
-    ASSERT_TRUE(result.ok()) << what << ": " << UnpackErrorText(result.error);
+    UnpackResult result = unpack(fast, input.size(), unpacked);
+    ASSERT_TRUE(result.ok()) << what << ": " << unpackErrorText(result.error);
     ASSERT_EQ(unpacked, input) << what;
 }
 
@@ -302,12 +302,12 @@ TEST(ChunkCompressor, DifferentialStructured) {
 TEST(ChunkCompressor, DifferentialRealisticPayloads) {
     StringDefTable table = quorvel::testing::makeRealisticTable(1500, 3);
     TextData text;
-    ASSERT_TRUE(BuildTextData(table, TextChoice::EffectiveText, text).ok());
+    ASSERT_TRUE(buildTextData(table, TextChoice::EffectiveText, text).ok());
     expectSameAsReference(text.bytes, "text payload");
 
     const quorvel::testing::GlyphSet glyphs = quorvel::testing::makeGlyphSet(300, 4);
     Bytes font;
-    BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, font);
+    buildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, font);
     expectSameAsReference(font, "made-up font payload");
 
     // Glyphs rendered from DejaVu Sans, as the export writes them.
@@ -316,14 +316,14 @@ TEST(ChunkCompressor, DifferentialRealisticPayloads) {
     auto rendered = renderGlyphs(quorvel::testing::dejaVuSans(), codes);
     const RenderedFont* real = std::get_if<RenderedFont>(&rendered);
     ASSERT_NE(real, nullptr);
-    BuildFontPayload(ExportGlyphs{real->glyphTable, real->glyphData}, font);
+    buildFontPayload(ExportGlyphs{real->glyphTable, real->glyphData}, font);
     expectSameAsReference(font, "DejaVu Sans font payload");
 }
 
 TEST(ChunkUnpacker, RefusesDamagedStreams) {
     StringDefTable table = quorvel::testing::makeRealisticTable(60, 8);
     TextData text;
-    ASSERT_TRUE(BuildTextData(table, TextChoice::DefaultText, text).ok());
+    ASSERT_TRUE(buildTextData(table, TextChoice::DefaultText, text).ok());
     Bytes packed, out;
     ASSERT_GT(pack(text.bytes, packed), 0);
     const size_t raw = text.bytes.size();
@@ -331,38 +331,38 @@ TEST(ChunkUnpacker, RefusesDamagedStreams) {
     // Every shortened stream fails; none reads outside its bytes (checked under the sanitizers).
     for (size_t cut = 0; cut < packed.size(); ++cut) {
         Bytes shorter(packed.begin(), packed.begin() + cut);
-        EXPECT_FALSE(Unpack(shorter, raw, out).ok()) << cut;
+        EXPECT_FALSE(unpack(shorter, raw, out).ok()) << cut;
     }
     Bytes longer = packed;
     longer.push_back(0);
-    EXPECT_EQ(Unpack(longer, raw, out).error, UnpackError::TrailingBytes);
-    EXPECT_EQ(Unpack(packed, raw + 1, out).error, UnpackError::CutShort);
-    const UnpackError shorterRaw = Unpack(packed, raw - 1, out).error;
+    EXPECT_EQ(unpack(longer, raw, out).error, UnpackError::TrailingBytes);
+    EXPECT_EQ(unpack(packed, raw + 1, out).error, UnpackError::CutShort);
+    const UnpackError shorterRaw = unpack(packed, raw - 1, out).error;
     EXPECT_TRUE(shorterRaw == UnpackError::Overrun || shorterRaw == UnpackError::TrailingBytes);
-    EXPECT_EQ(Unpack(packed, size_t{1} << 40, out).error, UnpackError::TooLarge);
+    EXPECT_EQ(unpack(packed, size_t{1} << 40, out).error, UnpackError::TooLarge);
     EXPECT_TRUE(out.capacity() < (size_t{1} << 30));
 
     // Bits no token uses stay 0: 32 x 'a' uses 18 bits of its one control word.
     const Bytes runOfA = {0x00, 0x40, 0xC0, 0x3F, 0x61};
-    ASSERT_TRUE(Unpack(runOfA, 32, out).ok());
+    ASSERT_TRUE(unpack(runOfA, 32, out).ok());
     EXPECT_EQ(out, Bytes(32, 0x61));
     const Bytes strayBit = {0x01, 0x40, 0xC0, 0x3F, 0x61};
-    EXPECT_EQ(Unpack(strayBit, 32, out).error, UnpackError::UnusedBitsSet);
+    EXPECT_EQ(unpack(strayBit, 32, out).error, UnpackError::UnusedBitsSet);
 
     // A first token that is a match has nothing to copy from.
     const Bytes matchFirst = {0x00, 0x00, 0x00, 0x80 | 0x20, 0, 0, 0, 0};
-    EXPECT_EQ(Unpack(matchFirst, 4, out).error, UnpackError::BadDistance);
+    EXPECT_EQ(unpack(matchFirst, 4, out).error, UnpackError::BadDistance);
     // Literal run of 3 "abc", then a match of 2 at distance 0.
     // Bits: 0 110 | 1 0 00 0000 -> 0110 1000 0000 0...
     const Bytes zeroDistance = {0x00, 0x00, 0x00, 0x68, 'a', 'b', 'c'};
-    EXPECT_EQ(Unpack(zeroDistance, 5, out).error, UnpackError::BadDistance);
+    EXPECT_EQ(unpack(zeroDistance, 5, out).error, UnpackError::BadDistance);
 
     // Flipping a bit of the stream never crashes or overruns the raw size.
     for (size_t i = 0; i < packed.size(); i += 3) {
         for (int b = i % 2; b < 8; b += 2) {
             Bytes damaged = packed;
             damaged[i] ^= static_cast<uint8_t>(1 << b);
-            const UnpackResult result = Unpack(damaged, raw, out);
+            const UnpackResult result = unpack(damaged, raw, out);
             if (result.ok()) {
                 EXPECT_EQ(out.size(), raw);
             }

@@ -66,16 +66,16 @@ struct Realistic {
     quorvel::testing::GlyphSet glyphs = quorvel::testing::makeGlyphSet(150, 22);
     Bytes font, text;
     Realistic() {
-        BuildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, font);
+        buildFontPayload(ExportGlyphs{glyphs.table, glyphs.data}, font);
         TextData data;
-        EXPECT_TRUE(BuildTextData(table, TextChoice::EffectiveText, data).ok());
+        EXPECT_TRUE(buildTextData(table, TextChoice::EffectiveText, data).ok());
         text = data.bytes;
     }
 };
 
 ExportCheck check(const Bytes& file) {
     ExportContents contents;
-    return ReadExport(file, contents);
+    return readExport(file, contents);
 }
 
 class ExportDir : public ::testing::Test {
@@ -92,7 +92,7 @@ TEST(ExportFile, LayoutAndRoundTrip) {
     HandGlyphs hand;
     Bytes file;
     ExportSummary summary;
-    ASSERT_TRUE(BuildExport(table, hand.glyphs(), file, &summary).ok());
+    ASSERT_TRUE(buildExport(table, hand.glyphs(), file, &summary).ok());
     ASSERT_GE(file.size(), 24u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 12), (Bytes{'V', 'D', '5', 't', 'e', 'x', 0x01, 0x00, 0x00, 0x01, 'F', 'O'}));
     EXPECT_EQ(summary.fileSize, file.size());
@@ -103,18 +103,18 @@ TEST(ExportFile, LayoutAndRoundTrip) {
     EXPECT_LT(summary.text.packedSize, summary.text.rawSize);
 
     ExportContents contents;
-    const ExportCheck result = ReadExport(file, contents);
+    const ExportCheck result = readExport(file, contents);
     ASSERT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(contents.ver, 0x0100);
     EXPECT_EQ(contents.glyphCount, 2u);
     EXPECT_EQ(contents.stringCount, 3u);
     EXPECT_EQ(contents.font.header.rawSize, 8u + 12u + hand.data.size());
     Bytes font;
-    BuildFontPayload(hand.glyphs(), font);
+    buildFontPayload(hand.glyphs(), font);
     EXPECT_EQ(contents.font.raw, font);
     // The effective texts: the trimmed translation of the translated one.
     TextData effective;
-    ASSERT_TRUE(BuildTextData(table, TextChoice::EffectiveText, effective).ok());
+    ASSERT_TRUE(buildTextData(table, TextChoice::EffectiveText, effective).ok());
     EXPECT_EQ(contents.text.raw, effective.bytes);
     const std::string pool(contents.text.raw.end() - static_cast<std::ptrdiff_t>(contents.poolSize), contents.text.raw.end());
     EXPECT_EQ(pool, std::string("OK OK OK OK\0Abbrechen\0Fehler Fehler Fehler\0", 43));
@@ -128,13 +128,13 @@ TEST(ExportFile, TextChunkIsTextsBinWithoutTranslations) {
     HandGlyphs hand;
     Bytes file;
     ExportSummary summary;
-    ASSERT_TRUE(BuildExport(table, hand.glyphs(), file, &summary).ok());
+    ASSERT_TRUE(buildExport(table, hand.glyphs(), file, &summary).ok());
     EXPECT_EQ(summary.text.rawSize, 43u);
     EXPECT_EQ(summary.text.packedSize, 37u);
     ExportContents contents;
-    ASSERT_TRUE(ReadExport(file, contents).ok());
+    ASSERT_TRUE(readExport(file, contents).ok());
     TextData texts;
-    ASSERT_TRUE(BuildTextData(table, TextChoice::DefaultText, texts).ok());
+    ASSERT_TRUE(buildTextData(table, TextChoice::DefaultText, texts).ok());
     EXPECT_EQ(contents.text.raw, texts.bytes);
 }
 
@@ -142,19 +142,19 @@ TEST(ExportFile, Refusals) {
     HandGlyphs hand;
     Bytes file;
     StringDefTable empty;
-    DeviceStatus status = BuildExport(empty, hand.glyphs(), file);
+    DeviceStatus status = buildExport(empty, hand.glyphs(), file);
     EXPECT_EQ(status.message(), "The file holds no string definitions");
     EXPECT_TRUE(file.empty());
 
     StringDefTable table = smallTable();
-    status = BuildExport(table, ExportGlyphs{{}, hand.data}, file);
+    status = buildExport(table, ExportGlyphs{{}, hand.data}, file);
     EXPECT_EQ(status.error, DeviceError::NoGlyphs);
 
     // Glyph data without repeats does not pack smaller.
     std::mt19937 rng(1);
     Bytes noise(5000);
     for (auto& b : noise) b = static_cast<uint8_t>(rng());
-    status = BuildExport(table, ExportGlyphs{hand.table, noise}, file);
+    status = buildExport(table, ExportGlyphs{hand.table, noise}, file);
     EXPECT_EQ(status.error, DeviceError::ChunkNoGain);
     EXPECT_EQ(status.message(), "The \"FO\" chunk does not pack smaller");
     EXPECT_TRUE(file.empty());
@@ -164,15 +164,15 @@ TEST_F(ExportDir, WritesWholeFilesOnly) {
     StringDefTable table = smallTable();
     HandGlyphs hand;
     const fs::path target = dir / "out.v5tx";
-    ASSERT_TRUE(WriteExportFile(target, table, hand.glyphs()).ok());
+    ASSERT_TRUE(writeExportFile(target, table, hand.glyphs()).ok());
     Bytes expected;
-    ASSERT_TRUE(BuildExport(table, hand.glyphs(), expected).ok());
+    ASSERT_TRUE(buildExport(table, hand.glyphs(), expected).ok());
     EXPECT_EQ(readBytes(target), expected);
     EXPECT_EQ(entries(), 1u);
 
     // An existing file is replaced without a question ...
     table.find(1)->defaultText = u"Changed Changed";
-    ASSERT_TRUE(WriteExportFile(target, table, hand.glyphs()).ok());
+    ASSERT_TRUE(writeExportFile(target, table, hand.glyphs()).ok());
     EXPECT_NE(readBytes(target), expected);
     const Bytes current = readBytes(target);
 
@@ -180,11 +180,11 @@ TEST_F(ExportDir, WritesWholeFilesOnly) {
     std::mt19937 rng(2);
     Bytes noise(3000);
     for (auto& b : noise) b = static_cast<uint8_t>(rng());
-    EXPECT_EQ(WriteExportFile(target, table, ExportGlyphs{hand.table, noise}).error, DeviceError::ChunkNoGain);
+    EXPECT_EQ(writeExportFile(target, table, ExportGlyphs{hand.table, noise}).error, DeviceError::ChunkNoGain);
     EXPECT_EQ(readBytes(target), current);
     EXPECT_EQ(entries(), 1u);
 
-    const DeviceStatus missingDir = WriteExportFile(dir / "no" / "out.v5tx", table, hand.glyphs());
+    const DeviceStatus missingDir = writeExportFile(dir / "no" / "out.v5tx", table, hand.glyphs());
     EXPECT_EQ(missingDir.error, DeviceError::CannotCreate);
     EXPECT_NE(missingDir.message().find("Can't create file"), std::string::npos);
     EXPECT_NE(missingDir.message().find("No such file or directory"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(ExportDir, WritesWholeFilesOnly) {
     // A directory in the way is refused before anything is written.
     fs::create_directory(dir / "taken.v5tx");
     fs::create_directory(dir / "taken.v5tx" / "inside");
-    EXPECT_EQ(WriteExportFile(dir / "taken.v5tx", table, hand.glyphs()).error, DeviceError::CannotCreate);
+    EXPECT_EQ(writeExportFile(dir / "taken.v5tx", table, hand.glyphs()).error, DeviceError::CannotCreate);
     EXPECT_EQ(entries(), 2u);
 }
 
@@ -200,7 +200,7 @@ TEST(ExportReader, AcceptsRealisticAndSingleKeyExports) {
     Realistic r;
     const Bytes file = assemble(r.font, r.text);
     ExportContents contents;
-    const ExportCheck result = ReadExport(file, contents);
+    const ExportCheck result = readExport(file, contents);
     ASSERT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(contents.glyphCount, 150u);
     EXPECT_EQ(contents.stringCount, 300u);
@@ -211,8 +211,8 @@ TEST(ExportReader, AcceptsRealisticAndSingleKeyExports) {
     HandGlyphs hand;
     hand.table = {SearchNode{{SEARCH_LEAF_BIT, SEARCH_LEAF_BIT}, {'A', 'A'}}};
     Bytes single;
-    ASSERT_TRUE(BuildExport(one, hand.glyphs(), single).ok());
-    ASSERT_TRUE(ReadExport(single, contents).ok()) << ReadExport(single, contents).message();
+    ASSERT_TRUE(buildExport(one, hand.glyphs(), single).ok());
+    ASSERT_TRUE(readExport(single, contents).ok()) << readExport(single, contents).message();
     EXPECT_EQ(contents.stringCount, 1u);
     EXPECT_EQ(contents.glyphCount, 1u);
 }
@@ -221,7 +221,7 @@ TEST(ExportReader, FileLevelDamage) {
     Realistic r;
     const Bytes good = assemble(r.font, r.text);
     ExportContents contents;
-    ASSERT_TRUE(ReadExport(good, contents).ok());
+    ASSERT_TRUE(readExport(good, contents).ok());
     const size_t fontPacked = contents.font.header.packedSize;
     const size_t td = 24 + fontPacked;  // the "TD" tag
 
@@ -318,32 +318,32 @@ TEST(ExportReader, CheckSearchTableDepthAndReach) {
         chain[r] = SearchNode{{SEARCH_LEAF_BIT | static_cast<uint32_t>(r), last ? SEARCH_LEAF_BIT | 99u : 12u},
                               {static_cast<uint16_t>(2 * r), static_cast<uint16_t>(last ? 2 * r + 1 : 2 * r + 2)}};
     }
-    TableCheck result = CheckSearchTable(chain);
+    TableCheck result = checkSearchTable(chain);
     EXPECT_EQ(result.problem, ExportProblem::TooDeep);
     EXPECT_EQ(result.record, 20u);
     chain.resize(20);
     chain.back().entry[1] = SEARCH_LEAF_BIT | 99;
     chain.back().key[1] = 39;
-    result = CheckSearchTable(chain);
+    result = checkSearchTable(chain);
     EXPECT_EQ(result.problem, ExportProblem::None) << result.detail;
     EXPECT_EQ(result.leaves.size(), 21u);
 
     // A record no link reaches.
     std::vector<SearchNode> orphan = {SearchNode{{SEARCH_LEAF_BIT, SEARCH_LEAF_BIT | 1}, {1, 2}}, SearchNode{}};
-    EXPECT_EQ(CheckSearchTable(orphan).problem, ExportProblem::BadLink);
-    EXPECT_EQ(CheckSearchTable({}).problem, ExportProblem::NoRecords);
+    EXPECT_EQ(checkSearchTable(orphan).problem, ExportProblem::BadLink);
+    EXPECT_EQ(checkSearchTable({}).problem, ExportProblem::NoRecords);
 }
 
 TEST(ExportReader, DamageIsRefusedWithoutCrashing) {
     StringDefTable table = quorvel::testing::makeRealisticTable(40, 31);
     const quorvel::testing::GlyphSet glyphs = quorvel::testing::makeGlyphSet(30, 32);
     Bytes good;
-    ASSERT_TRUE(BuildExport(table, ExportGlyphs{glyphs.table, glyphs.data}, good).ok());
+    ASSERT_TRUE(buildExport(table, ExportGlyphs{glyphs.table, glyphs.data}, good).ok());
     for (size_t cut = 0; cut < good.size(); ++cut) {
         EXPECT_FALSE(check(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))).ok()) << cut;
     }
     ExportContents original;
-    ASSERT_TRUE(ReadExport(good, original).ok());
+    ASSERT_TRUE(readExport(good, original).ok());
     std::mt19937 rng(33);
     for (int round = 0; round < 3000; ++round) {
         Bytes file = good;
@@ -356,7 +356,7 @@ TEST(ExportReader, DamageIsRefusedWithoutCrashing) {
         // A flip is refused, unless the stream still decodes to the very same payloads (a match
         // that now copies an equal stretch from elsewhere).
         ExportContents contents;
-        if (ReadExport(file, contents).ok()) {
+        if (readExport(file, contents).ok()) {
             EXPECT_EQ(contents.font.raw, original.font.raw) << round;
             EXPECT_EQ(contents.text.raw, original.text.raw) << round;
         }

@@ -55,10 +55,10 @@ protected:
 TEST(TextData, WorkedExample) {
     StringDefTable table = exampleTable();
     TextData text;
-    ASSERT_TRUE(BuildTextData(table, TextChoice::DefaultText, text).ok());
+    ASSERT_TRUE(buildTextData(table, TextChoice::DefaultText, text).ok());
     EXPECT_EQ(text.bytes, kExampleTextsBin);
     EXPECT_EQ(text.stringCount, 3u);
-    EXPECT_EQ(BuildTextIdsHeader(table), "#define S_A 1\r\n#define S_B 2\r\n#define S_C 5\r\n");
+    EXPECT_EQ(buildTextIdsHeader(table), "#define S_A 1\r\n#define S_B 2\r\n#define S_C 5\r\n");
 
     // As a "TD" payload it packs into 37 bytes.
     Bytes packed(text.bytes.size() + 12);
@@ -69,13 +69,13 @@ TEST(TextData, OneAndNoDefinitions) {
     StringDefTable one;
     one.findOrInsert(300).defaultText = u"Hi";
     TextData text;
-    ASSERT_TRUE(BuildTextData(one, TextChoice::DefaultText, text).ok());
+    ASSERT_TRUE(buildTextData(one, TextChoice::DefaultText, text).ok());
     // One record whose two entries are both the leaf of id 300 (0x012C).
     EXPECT_EQ(text.bytes, (Bytes{0, 0, 0, 0, 12, 0, 0, 0, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80,
                                  0x2C, 0x01, 0x2C, 0x01, 'H', 'i', 0}));
 
     StringDefTable none;
-    const DeviceStatus status = BuildTextData(none, TextChoice::DefaultText, text);
+    const DeviceStatus status = buildTextData(none, TextChoice::DefaultText, text);
     EXPECT_EQ(status.error, DeviceError::NoDefinitions);
     EXPECT_EQ(status.message(), "The file holds no string definitions");
     EXPECT_TRUE(text.bytes.empty());
@@ -85,7 +85,7 @@ TEST_F(FirmwareDir, WritesBothFilesAndRewritesThem) {
     StringDefTable table = exampleTable();
     table.find(1)->translation = u"Gut";
     table.find(1)->translated = 15;  // translations never reach texts.bin
-    FirmwareResult result = GenerateFirmwareSources(table, dir, false);
+    FirmwareResult result = generateFirmwareSources(table, dir, false);
     ASSERT_TRUE(result.written()) << result.status.message();
     EXPECT_TRUE(result.fileErrors.empty());
     EXPECT_EQ(result.stringCount, 3u);
@@ -96,7 +96,7 @@ TEST_F(FirmwareDir, WritesBothFilesAndRewritesThem) {
     // A second run starts both files afresh.
     StringDefTable smaller;
     smaller.findOrInsert(7).defaultText = u"tab\there";  // empty name: "S_"
-    result = GenerateFirmwareSources(smaller, dir, false);
+    result = generateFirmwareSources(smaller, dir, false);
     ASSERT_TRUE(result.written());
     EXPECT_EQ(readText(dir / "fw_textIDs.h"), "#define S_ 7\r\n");
     EXPECT_EQ(result.flags, TEXTFLAG_OUTSIDE_CHARSET);
@@ -112,7 +112,7 @@ TEST_F(FirmwareDir, RefusalsWriteNothing) {
     writeText(dir / "make_texts.bat", "echo ran > ran.txt\n");
 
     StringDefTable empty;
-    FirmwareResult result = GenerateFirmwareSources(empty, dir, true);
+    FirmwareResult result = generateFirmwareSources(empty, dir, true);
     EXPECT_EQ(result.status.error, DeviceError::NoDefinitions);
     EXPECT_EQ(result.status.message(), "The file holds no string definitions");
 
@@ -122,7 +122,7 @@ TEST_F(FirmwareDir, RefusalsWriteNothing) {
     bad.findOrInsert(12).name = u"Gr\u00FC\u00DFe";
     bad.findOrInsert(13).name = u"\u0100";
     bad.findOrInsert(14).name = u"ok_Name_2";
-    result = GenerateFirmwareSources(bad, dir, true);
+    result = generateFirmwareSources(bad, dir, true);
     EXPECT_EQ(result.status.error, DeviceError::BadNames);
     EXPECT_EQ(result.status.subject, "9, 12, 13");
     EXPECT_NE(result.status.message().find("ids 9, 12, 13"), std::string::npos);
@@ -132,7 +132,7 @@ TEST_F(FirmwareDir, RefusalsWriteNothing) {
     EXPECT_FALSE(fs::exists(dir / "ran.txt"));
 
     for (uint16_t id = 100; id < 130; ++id) bad.findOrInsert(id).name = u"-";
-    result = GenerateFirmwareSources(bad, dir, false);
+    result = generateFirmwareSources(bad, dir, false);
     EXPECT_EQ(result.status.subject, "9, 12, 13, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, "
                                      "114, 115, 116 and 13 more");
 }
@@ -145,9 +145,9 @@ TEST_F(FirmwareDir, RefusesNamesThatStandTwice) {
     table.findOrInsert(101).name = u"MENU_TITLE";
     table.findOrInsert(7).name = u"A";
     table.findOrInsert(8).name = u"a";  // macro names are case-sensitive: no clash
-    EXPECT_EQ(FindDuplicateNames(table), (std::vector<std::vector<uint16_t>>{{1, 7}, {100, 101}}));
+    EXPECT_EQ(findDuplicateNames(table), (std::vector<std::vector<uint16_t>>{{1, 7}, {100, 101}}));
 
-    FirmwareResult result = GenerateFirmwareSources(table, dir, false);
+    FirmwareResult result = generateFirmwareSources(table, dir, false);
     EXPECT_EQ(result.status.error, DeviceError::DuplicateNames);
     EXPECT_EQ(result.status.subject, "S_A (ids 1, 7); S_MENU_TITLE (ids 100, 101)");
     EXPECT_NE(result.status.message().find("more than once in fw_textIDs.h: S_A (ids 1, 7)"), std::string::npos);
@@ -161,7 +161,7 @@ TEST_F(FirmwareDir, RefusesNamesThatStandTwice) {
         table.findOrInsert(id).name = u"N" + std::u16string(1, static_cast<char16_t>(u'a' + (id - 300) / 2));
         table.findOrInsert(id + 1).name = table.find(id)->name;
     }
-    result = GenerateFirmwareSources(table, dir, false);
+    result = generateFirmwareSources(table, dir, false);
     EXPECT_EQ(result.status.subject.rfind("S_MENU_TITLE (ids 100, 101); S_ (ids 200, 201, ", 0), 0u) << result.status.subject;
     EXPECT_NE(result.status.subject.find("; S_Nh (ids 314, 315) and 7 more"), std::string::npos) << result.status.subject;
 }
@@ -171,7 +171,7 @@ TEST_F(FirmwareDir, ReportsFilesItCannotWrite) {
     fs::create_directory(dir / "fw_textIDs.h");
     writeText(dir / "make_texts.bat", "echo ran > ran.txt\n");
     StringDefTable table = exampleTable();
-    FirmwareResult result = GenerateFirmwareSources(table, dir, true);
+    FirmwareResult result = generateFirmwareSources(table, dir, true);
     EXPECT_FALSE(result.written());
     ASSERT_EQ(result.fileErrors.size(), 1u);
     EXPECT_EQ(result.fileErrors[0].error, DeviceError::CannotCreate);
@@ -180,7 +180,7 @@ TEST_F(FirmwareDir, ReportsFilesItCannotWrite) {
     EXPECT_FALSE(result.batch.found);                          // no build from a missing header
     EXPECT_FALSE(fs::exists(dir / "ran.txt"));
 
-    result = GenerateFirmwareSources(table, dir / "missing", true);
+    result = generateFirmwareSources(table, dir / "missing", true);
     ASSERT_EQ(result.fileErrors.size(), 2u);
     EXPECT_EQ(result.fileErrors[0].error, DeviceError::CannotCreate);
     EXPECT_EQ(result.fileErrors[1].error, DeviceError::CannotCreate);
@@ -189,13 +189,13 @@ TEST_F(FirmwareDir, ReportsFilesItCannotWrite) {
 
 TEST_F(FirmwareDir, RunsTheBatchInTheDirectoryAndReturnsItsStatus) {
     StringDefTable table = exampleTable();
-    FirmwareResult result = GenerateFirmwareSources(table, dir, true);
+    FirmwareResult result = generateFirmwareSources(table, dir, true);
     EXPECT_TRUE(result.written());
     EXPECT_FALSE(result.batch.found);  // none there: nothing is run, and that is no error
 
     // The script sees the files written before it, in its own directory.
     writeText(dir / "make_texts.bat", "test -f fw_textIDs.h && test -f texts.bin && pwd > ran.txt\nexit 3\n");
-    result = GenerateFirmwareSources(table, dir, true);
+    result = generateFirmwareSources(table, dir, true);
     EXPECT_TRUE(result.batch.found);
     EXPECT_TRUE(result.batch.started);
     EXPECT_EQ(result.batch.exitStatus, 3);
@@ -203,12 +203,12 @@ TEST_F(FirmwareDir, RunsTheBatchInTheDirectoryAndReturnsItsStatus) {
               fs::canonical(dir));
 
     fs::remove(dir / "ran.txt");
-    result = GenerateFirmwareSources(table, dir, false);
+    result = generateFirmwareSources(table, dir, false);
     EXPECT_FALSE(result.batch.found);
     EXPECT_FALSE(fs::exists(dir / "ran.txt"));
 
     // A directory of that name is no batch file.
     fs::remove(dir / "make_texts.bat");
     fs::create_directory(dir / "make_texts.bat");
-    EXPECT_FALSE(RunMakeTexts(dir).found);
+    EXPECT_FALSE(runMakeTexts(dir).found);
 }

@@ -20,7 +20,7 @@ std::vector<SearchNode> flatten(const std::vector<uint16_t>& keys, const std::ve
 
 std::vector<uint8_t> bytesOf(const std::vector<SearchNode>& table) {
     std::vector<uint8_t> out;
-    EncodeSearchNodes(table, out);
+    encodeSearchNodes(table, out);
     return out;
 }
 
@@ -35,7 +35,7 @@ TEST(SearchTable, WorkedExampleBytesAndSearches) {
         0x13, 0x00, 0x00, 0x80, 0x1E, 0x00, 0x00, 0x80, 0x28, 0x00, 0x32, 0x00,
     };
     EXPECT_EQ(bytesOf(table), expected);
-    EXPECT_EQ(DecodeSearchNodes(expected.data(), 4), table);
+    EXPECT_EQ(decodeSearchNodes(expected.data(), 4), table);
 
     EXPECT_EQ(SearchTable::Find(table, 30), 11);
     EXPECT_EQ(SearchTable::Find(table, 25), SEARCH_NOT_FOUND);

@@ -154,6 +154,6 @@ TEST(FillTextPool, CountsTextsPerFlag) {
     EXPECT_EQ(flags, TEXTFLAG_OUTSIDE_CHARSET | TEXTFLAG_POOL_FULL);
     EXPECT_EQ(counts.outsideCharset, 2u);
     EXPECT_EQ(counts.poolFull, 80u - 65u);  // 12 bytes and 65 texts of 1001 bytes fit in 65,536
-    EXPECT_EQ(TextFlagWords(flags), (std::vector<std::string>{"characters outside the device set", "text pool full"}));
-    EXPECT_EQ(TextFlagWords(0x10), (std::vector<std::string>{"unknown flags 0x10"}));
+    EXPECT_EQ(textFlagWords(flags), (std::vector<std::string>{"characters outside the device set", "text pool full"}));
+    EXPECT_EQ(textFlagWords(0x10), (std::vector<std::string>{"unknown flags 0x10"}));
 }

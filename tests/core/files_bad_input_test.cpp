@@ -45,7 +45,7 @@ size_t allocationBound(size_t size) { return 1024 + 32 * size; }
 LoadResult readTracked(const Bytes& bytes, size_t& largest, BlockTree& tree, StringDefTable& table) {
     g_largest = 0;
     g_tracking = true;
-    LoadResult r = ReadDefinitionsFromBytes(bytes, tree, table);
+    LoadResult r = readDefinitionsFromBytes(bytes, tree, table);
     g_tracking = false;
     largest = g_largest;
     return r;
@@ -69,7 +69,7 @@ Bytes smallFile() {
         d.description = u"desc";
     }
     table.ver = 0x0102;
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 TEST(BadInput, FileCutAtEveryOffsetIsRefusedAsCutShort) {
@@ -88,7 +88,7 @@ TEST(BadInput, FileCutAtEveryOffsetIsRefusedAsCutShort) {
     }
     BlockTree tree;
     StringDefTable table;
-    EXPECT_EQ(ReadDefinitionsFromBytes(full, tree, table).status, LOAD_OK);
+    EXPECT_EQ(readDefinitionsFromBytes(full, tree, table).status, LOAD_OK);
 }
 
 TEST(BadInput, RefusalKeepsWhatWasReadSoFar) {
@@ -96,11 +96,11 @@ TEST(BadInput, RefusalKeepsWhatWasReadSoFar) {
     // Cut inside the table section, after the whole tree: the tree is complete, the table partial.
     BlockTree whole;
     StringDefTable wholeTable;
-    ASSERT_TRUE(ReadDefinitionsFromBytes(full, whole, wholeTable).ok());
+    ASSERT_TRUE(readDefinitionsFromBytes(full, whole, wholeTable).ok());
     Bytes part(full.begin(), full.end() - 40);
     BlockTree tree;
     StringDefTable table;
-    EXPECT_EQ(ReadDefinitionsFromBytes(part, tree, table).status, LOAD_READ_ERROR);
+    EXPECT_EQ(readDefinitionsFromBytes(part, tree, table).status, LOAD_READ_ERROR);
     EXPECT_EQ(testing::treeText(tree), testing::treeText(whole));
     EXPECT_EQ(table.count(), 2u);
 }
@@ -157,7 +157,7 @@ TEST(BadInput, BadCodeRefusesAfterTheItemsBeforeIt) {
     BlockTree tree;
     StringDefTable table;
     Bytes b = hexBytes(kHeader + " 00 00 01 41 00 00 00 00  01 00 01 42 02 00 00 00  09 00 01 43 03 00 00 00 FF FF");
-    EXPECT_EQ(ReadDefinitionsFromBytes(b, tree, table).status, LOAD_BAD_CODE);
+    EXPECT_EQ(readDefinitionsFromBytes(b, tree, table).status, LOAD_BAD_CODE);
     EXPECT_EQ(testing::treeText(tree), "A:0{B:2}");  // the item after the bad code is not inserted
 }
 
@@ -211,7 +211,7 @@ TEST(BadInput, TableOnlyReadGivesWhatTheFullReadGives) {
         StringDefTable full, only;
         only.findOrInsert(77);
         const LoadResult a = ReadDefinitions(dir / "t.strdef", tree, full);
-        const LoadResult b = ReadDefinitionTable(dir / "t.strdef", only);
+        const LoadResult b = readDefinitionTable(dir / "t.strdef", only);
         const std::string name = "a file of " + std::to_string(bytes.size()) + " bytes";
         EXPECT_EQ(a.status, b.status) << name;
         EXPECT_EQ(a.offset, b.offset) << name;

@@ -57,7 +57,7 @@ TEST(DefinitionFile, WorkedExampleIsWrittenByteForByte) {
     BlockTree tree;
     StringDefTable table;
     makeWorkedExample(tree, table);
-    Bytes bytes = WriteDefinitions(tree, table);
+    Bytes bytes = encodeDefinitions(tree, table);
     ASSERT_EQ(bytes.size(), 150u);
     EXPECT_TRUE(sameBytes(hexBytes(kWorkedExample), bytes));
 }
@@ -70,7 +70,7 @@ TEST(DefinitionFile, WorkedExampleReadsBackAndRewritesIdentically) {
     table.foni = 9;
     tree.insertLast(BlockTree::NONE, u"left over", 3);
     table.findOrInsert(44);
-    LoadResult r = ReadDefinitionsFromBytes(hexBytes(kWorkedExample), tree, table);
+    LoadResult r = readDefinitionsFromBytes(hexBytes(kWorkedExample), tree, table);
     ASSERT_EQ(r.status, LOAD_OK) << r.detail;
     EXPECT_EQ(treeText(tree), "Main:0{HELLO:1}");
     ASSERT_EQ(table.count(), 1u);
@@ -81,13 +81,13 @@ TEST(DefinitionFile, WorkedExampleReadsBackAndRewritesIdentically) {
     EXPECT_EQ(table.format, 1);
     EXPECT_EQ(table.ver, 0x0100);
     EXPECT_EQ(table.foni, 0);
-    EXPECT_TRUE(sameBytes(hexBytes(kWorkedExample), WriteDefinitions(tree, table)));
+    EXPECT_TRUE(sameBytes(hexBytes(kWorkedExample), encodeDefinitions(tree, table)));
 }
 
 // Bytes of the tree section alone.
 Bytes treeSection(const BlockTree& tree) {
     ArchiveWriter w;
-    WriteTreeSection(w, tree);
+    writeTreeSection(w, tree);
     return w.take();
 }
 
@@ -141,7 +141,7 @@ TEST(TreeSection, ReadBackGivesTheSameTree) {
     BlockTree back;
     Bytes bytes = treeSection(tree);
     ArchiveReader r(bytes);
-    EXPECT_FALSE(ReadTreeSection(r, back).badCode);
+    EXPECT_FALSE(readTreeSection(r, back).badCode);
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(treeText(back), treeText(tree));
     EXPECT_EQ(back.data(back.firstChild(back.nextSibling(back.firstTopLevel()))), 0xFFFFFFFFu);
@@ -154,7 +154,7 @@ TEST(TreeSection, VeryDeepTreeNeedsNoRecursion) {
     Bytes bytes = treeSection(tree);
     BlockTree back;
     ArchiveReader r(bytes);
-    ReadTreeSection(r, back);
+    readTreeSection(r, back);
     EXPECT_EQ(back.size(), tree.size());
     EXPECT_EQ(treeSection(back), bytes);
 }
@@ -183,7 +183,7 @@ TEST(TreeSection, ReaderIsLenientAboutCodeOrder) {
         Bytes b = hexBytes(c.section);
         ArchiveReader r(b);
         BlockTree tree;
-        EXPECT_FALSE(ReadTreeSection(r, tree).badCode) << c.name;
+        EXPECT_FALSE(readTreeSection(r, tree).badCode) << c.name;
         EXPECT_TRUE(r.atEnd()) << c.name;
         EXPECT_EQ(treeText(tree), c.tree) << c.name;
     }
@@ -212,7 +212,7 @@ TEST(Record, FlagSubsetsReadOnlyTheirFields) {
         ArchiveWriter w;
         Serialize(w, full, c.flags);
         ArchiveReader r(w.bytes());
-        StringDef got = ReadRecord(r);
+        StringDef got = readRecord(r);
         EXPECT_TRUE(r.atEnd()) << c.flags;
         EXPECT_EQ(got.id, c.expected.id) << c.flags;
         EXPECT_EQ(got.name, c.expected.name) << c.flags;
@@ -240,7 +240,7 @@ TEST(DefinitionFile, RepeatedIdKeepsTheLastRecordWhole) {
         + kVer0102 + kEndMark);
     BlockTree tree;
     StringDefTable table;
-    ASSERT_EQ(ReadDefinitionsFromBytes(b, tree, table).status, LOAD_OK);
+    ASSERT_EQ(readDefinitionsFromBytes(b, tree, table).status, LOAD_OK);
     ASSERT_EQ(table.count(), 1u);
     EXPECT_EQ(table.find(5)->name, u"");
     EXPECT_EQ(table.find(5)->translation, u"");
@@ -268,7 +268,7 @@ TEST(DefinitionFile, TrailerKeys) {
         StringDefTable table;
         table.ver = 0x0777;
         table.foni = 3;
-        LoadResult r = ReadDefinitionsFromBytes(fileWith("01 00 00 00" + c.trailer), tree, table);
+        LoadResult r = readDefinitionsFromBytes(fileWith("01 00 00 00" + c.trailer), tree, table);
         ASSERT_EQ(r.status, LOAD_OK) << c.name << ": " << r.detail;
         EXPECT_EQ(table.ver, c.ver) << c.name;
         EXPECT_EQ(table.foni, c.foni) << c.name;
@@ -283,7 +283,7 @@ TEST(DefinitionFile, SingleByteStringsAreAcceptedEverywhere) {
         "03 76 65 72 00 02  00");
     BlockTree tree;
     StringDefTable table;
-    ASSERT_EQ(ReadDefinitionsFromBytes(b, tree, table).status, LOAD_OK);
+    ASSERT_EQ(readDefinitionsFromBytes(b, tree, table).status, LOAD_OK);
     EXPECT_EQ(tree.label(tree.firstTopLevel()), u"Men\u00FC");
     EXPECT_EQ(table.format, 2);
     EXPECT_EQ(table.find(2)->translation, u"\u20AC!");
@@ -294,7 +294,7 @@ TEST(DefinitionFile, FormatKeepsTheLowBitsOfALongCount) {
     Bytes b = fileWith("FF FF FF FF FF FF 03 00 01 00 00 00 00 00  00 00" + kEndMark);
     BlockTree tree;
     StringDefTable table;
-    ASSERT_EQ(ReadDefinitionsFromBytes(b, tree, table).status, LOAD_OK);
+    ASSERT_EQ(readDefinitionsFromBytes(b, tree, table).status, LOAD_OK);
     EXPECT_EQ(table.format, 3);
 }
 
@@ -314,14 +314,14 @@ TEST(DefinitionFile, WrittenFileCarriesFoniZeroAndReadsBackLosslessly) {
     table.format = 0xABCD;
     table.ver = 0x010A;
     table.foni = 1;
-    Bytes bytes = WriteDefinitions(tree, table);
+    Bytes bytes = encodeDefinitions(tree, table);
     EXPECT_EQ(table.foni, 0);
     const Bytes foniZero = hexBytes("FF FE FF 04 66 00 6F 00 6E 00 69 00 00 00 00 00 FF FE FF 00");
     EXPECT_TRUE(std::equal(foniZero.rbegin(), foniZero.rend(), bytes.rbegin()));
 
     BlockTree tree2;
     StringDefTable table2;
-    ASSERT_EQ(ReadDefinitionsFromBytes(bytes, tree2, table2).status, LOAD_OK);
+    ASSERT_EQ(readDefinitionsFromBytes(bytes, tree2, table2).status, LOAD_OK);
     EXPECT_EQ(treeText(tree2), treeText(tree));
     EXPECT_EQ(table2.format, 0xABCD);
     EXPECT_EQ(table2.ver, 0x010A);
@@ -334,13 +334,13 @@ TEST(DefinitionFile, WrittenFileCarriesFoniZeroAndReadsBackLosslessly) {
         EXPECT_EQ(e.translated, d.translated);
         EXPECT_EQ(e.description, d.description);
     }
-    EXPECT_EQ(WriteDefinitions(tree2, table2), bytes);
+    EXPECT_EQ(encodeDefinitions(tree2, table2), bytes);
 }
 
 TEST(DefinitionFile, EmptyTreeAndTableAtStartUp) {
     BlockTree tree;
     StringDefTable table;  // format 1, ver 0x0100
-    Bytes bytes = WriteDefinitions(tree, table);
+    Bytes bytes = encodeDefinitions(tree, table);
     EXPECT_TRUE(sameBytes(fileWith("01 00 00 00  FF FE FF 03 76 00 65 00 72 00 00 01"
                                    "  FF FE FF 04 66 00 6F 00 6E 00 69 00 00 00 00 00" +
                                    kEndMark), bytes));

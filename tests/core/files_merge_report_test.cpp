@@ -84,7 +84,7 @@ TEST(MergeReport, AgreesWithTheMerge) {
     incoming.ver = table.ver;
 
     const StringDefTable before = table;
-    ASSERT_TRUE(MergeDefinitions(tree, table, incomingTree, incoming).ok());
+    ASSERT_TRUE(mergeDefinitions(tree, table, incomingTree, incoming).ok());
     const MergeReport report = compareForMerge(before, table);
     // Every string the report calls changed or new with a default text is untranslated now;
     // every string it does not name kept its translation.

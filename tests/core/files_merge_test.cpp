@@ -66,7 +66,7 @@ TEST(MergeRules, EveryOutcome) {
         tree.insertLast(BlockTree::NONE, u"old", 0);
         incomingTree.insertLast(incomingTree.insertLast(BlockTree::NONE, u"Block", 0), u"Start", 1);
 
-        MergeResult r = MergeDefinitions(tree, current, incomingTree, incoming);
+        MergeResult r = mergeDefinitions(tree, current, incomingTree, incoming);
         ASSERT_EQ(r.status, MERGE_OK) << c.row;
         ASSERT_EQ(current.count(), 1u) << c.row;  // definitions only the previous table held are dropped
         const StringDef& n = *current.find(1);
@@ -92,7 +92,7 @@ TEST(Merge, OlderVersionIsRefusedAndChangesNothing) {
     incoming.findOrInsert(2);
     BlockTree incomingTree;
     incomingTree.insertLast(BlockTree::NONE, u"new", 0);
-    MergeResult r = MergeDefinitions(tree, current, incomingTree, incoming);
+    MergeResult r = mergeDefinitions(tree, current, incomingTree, incoming);
     EXPECT_EQ(r.status, MERGE_OLDER_VERSION);
     EXPECT_EQ(r.incomingVer, 0x0101);
     EXPECT_EQ(r.currentVer, 0x0102);
@@ -101,16 +101,16 @@ TEST(Merge, OlderVersionIsRefusedAndChangesNothing) {
     EXPECT_EQ(current.ver, 0x0102);
 
     incoming.ver = 0x0102;  // equal versions merge
-    EXPECT_EQ(MergeDefinitions(tree, current, incomingTree, incoming).status, MERGE_OK);
+    EXPECT_EQ(mergeDefinitions(tree, current, incomingTree, incoming).status, MERGE_OK);
     EXPECT_EQ(treeText(tree), "new:0");
 
     // Versions compare as unsigned 16-bit numbers.
     current.ver = 0x7FFF;
     incoming.ver = 0x8000;
-    EXPECT_EQ(MergeDefinitions(tree, current, incomingTree, incoming).status, MERGE_OK);
+    EXPECT_EQ(mergeDefinitions(tree, current, incomingTree, incoming).status, MERGE_OK);
 }
 
-TEST(MergeFile, SameFileLoadFailureAndSuccess) {
+TEST(mergeFile, SameFileLoadFailureAndSuccess) {
     testing::ScratchDir dir;
     const auto work = dir / "work.strdef";
     const auto next = dir / "next.strdef";
@@ -132,14 +132,14 @@ TEST(MergeFile, SameFileLoadFailureAndSuccess) {
     table.find(1)->translation = u"Hallo";
     table.find(1)->translated = 15;
 
-    EXPECT_EQ(MergeFile(work, work, tree, table).status, MERGE_SAME_FILE);
+    EXPECT_EQ(mergeFile(work, work, tree, table).status, MERGE_SAME_FILE);
     // Letter case makes another path: the file is read (and here not found).
-    MergeResult other = MergeFile(dir / "WORK.strdef", work, tree, table);
+    MergeResult other = mergeFile(dir / "WORK.strdef", work, tree, table);
     EXPECT_EQ(other.status, MERGE_LOAD_FAILED);
     EXPECT_EQ(other.load.status, LOAD_OPEN_ERROR);
     EXPECT_EQ(treeText(tree), "v1:0");
 
-    MergeResult r = MergeFile(next, work, tree, table);
+    MergeResult r = mergeFile(next, work, tree, table);
     ASSERT_EQ(r.status, MERGE_OK);
     EXPECT_EQ(treeText(tree), "v2:0");
     EXPECT_EQ(table.ver, 0x0200);

@@ -15,7 +15,7 @@ std::string texts(const std::vector<UserMessage>& boxes) {
 
 TEST(TreeHeading, VersionAsHexDigits) {
     StringDefTable table;
-    EXPECT_EQ(TreeHeadingText(table), "System strings");
+    EXPECT_EQ(treeHeadingText(table), "System strings");
     table.findOrInsert(1);
     const struct {
         uint16_t ver;
@@ -27,7 +27,7 @@ TEST(TreeHeading, VersionAsHexDigits) {
                  {0x0223, "System strings (ver. 2.23)"}};
     for (const auto& c : cases) {
         table.ver = c.ver;
-        EXPECT_EQ(TreeHeadingText(table), c.text);
+        EXPECT_EQ(treeHeadingText(table), c.text);
     }
 }
 

@@ -25,7 +25,7 @@ std::string g_failRenameTo;
 }
 extern "C" int rename(const char* from, const char* to) noexcept {
     if (!g_failRenameTo.empty() && g_failRenameTo == to &&
-        quorvel::IsTemporaryFileName(std::filesystem::path(from).filename().string())) {
+        quorvel::isTemporaryFileName(std::filesystem::path(from).filename().string())) {
         errno = EIO;
         return -1;
     }
@@ -79,7 +79,7 @@ TEST(Save, UnchangedContentTouchesNothing) {
     EXPECT_EQ(r.status, SAVE_UNCHANGED);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(inodeOf(work), before);  // not rewritten
-    EXPECT_FALSE(fs::exists(BackupName(work, 1)));
+    EXPECT_FALSE(fs::exists(backupName(work, 1)));
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
 }
 
@@ -88,15 +88,15 @@ TEST(Save, TenChangedSavesKeepNineBackupsNewestFirst) {
     const fs::path work = dir / "work.strdef";
     Defs first("v0");
     ASSERT_EQ(SaveDefinitions(first.tree, first.table, work).status, SAVE_WRITTEN);
-    EXPECT_FALSE(fs::exists(BackupName(work, 1)));  // there was nothing to back up
+    EXPECT_FALSE(fs::exists(backupName(work, 1)));  // there was nothing to back up
     for (int i = 1; i <= 10; ++i) {
         Defs defs("v" + std::to_string(i));
         ASSERT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN) << i;
     }
     EXPECT_EQ(textIn(work), "v10");
-    for (int k = 1; k <= 9; ++k) EXPECT_EQ(textIn(BackupName(work, k)), "v" + std::to_string(10 - k)) << k;
-    EXPECT_FALSE(fs::exists(BackupName(work, 10)));
-    EXPECT_EQ(BackupName(work, 3).filename(), "work.strdef.bck3");
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(textIn(backupName(work, k)), "v" + std::to_string(10 - k)) << k;
+    EXPECT_FALSE(fs::exists(backupName(work, 10)));
+    EXPECT_EQ(backupName(work, 3).filename(), "work.strdef.bck3");
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
 }
 
@@ -108,13 +108,13 @@ TEST(Save, DeletedWorkingFileShiftsBackupsWithoutANewOne) {
         SaveDefinitions(defs.tree, defs.table, work);
     }
     fs::remove(work);
-    EXPECT_EQ(CompareWithTarget(BackupName(work, 1), work), -1);
+    EXPECT_EQ(CompareWithTarget(backupName(work, 1), work), -1);
     Defs defs("v3");
     EXPECT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN);
     EXPECT_EQ(textIn(work), "v3");
-    EXPECT_EQ(textIn(BackupName(work, 1)), "<missing>");
-    EXPECT_EQ(textIn(BackupName(work, 2)), "v1");
-    EXPECT_EQ(textIn(BackupName(work, 3)), "v0");
+    EXPECT_EQ(textIn(backupName(work, 1)), "<missing>");
+    EXPECT_EQ(textIn(backupName(work, 2)), "v1");
+    EXPECT_EQ(textIn(backupName(work, 3)), "v0");
 }
 
 TEST(Save, GapInTheBackupsMovesUpWithTheRest) {
@@ -122,13 +122,13 @@ TEST(Save, GapInTheBackupsMovesUpWithTheRest) {
     const fs::path work = dir / "work.strdef";
     Defs old("old");
     SaveDefinitions(old.tree, old.table, work);
-    fs::copy_file(work, BackupName(work, 1));
-    fs::copy_file(work, BackupName(work, 3));
-    fs::copy_file(work, BackupName(work, 9));
+    fs::copy_file(work, backupName(work, 1));
+    fs::copy_file(work, backupName(work, 3));
+    fs::copy_file(work, backupName(work, 9));
     Defs defs("new");
     SaveDefinitions(defs.tree, defs.table, work);
     std::string present;
-    for (int k = 1; k <= 9; ++k) present += fs::exists(BackupName(work, k)) ? '1' : '.';
+    for (int k = 1; k <= 9; ++k) present += fs::exists(backupName(work, k)) ? '1' : '.';
     EXPECT_EQ(present, "11.1.....");  // old 9 dropped, old 3 became 4, old 1 became 2
 }
 
@@ -157,10 +157,10 @@ TEST(Save, LanguageFileReplacedWithoutBackupsWorkingFileUntouched) {
     SaveResult r = SaveDefinitions(defs.tree, defs.table, kLanguageFileName, SaveMode::External);
     EXPECT_EQ(r.status, SAVE_WRITTEN);
     EXPECT_EQ(textIn(dir / kLanguageFileName), "for the translators");
-    EXPECT_FALSE(fs::exists(BackupName(kLanguageFileName, 1)));
+    EXPECT_FALSE(fs::exists(backupName(kLanguageFileName, 1)));
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
     EXPECT_EQ(testing::readBytes(work), workBytes);
-    EXPECT_FALSE(fs::exists(BackupName(work, 1)));
+    EXPECT_FALSE(fs::exists(backupName(work, 1)));
 
     // The same content again is written again: the external mode does not compare.
     const ino_t before = inodeOf(kLanguageFileName);
@@ -174,7 +174,7 @@ TEST(Save, LanguageFileBeforeAnyLoadHoldsTheEmptyTree) {
     BlockTree tree;
     StringDefTable table;
     ASSERT_TRUE(SaveDefinitions(tree, table, kLanguageFileName, SaveMode::External).ok());
-    EXPECT_EQ(testing::readBytes(kLanguageFileName), WriteDefinitions(tree, table));
+    EXPECT_EQ(testing::readBytes(kLanguageFileName), encodeDefinitions(tree, table));
     BlockTree back;
     StringDefTable backTable;
     ASSERT_TRUE(ReadDefinitions(kLanguageFileName, back, backTable).ok());
@@ -202,7 +202,7 @@ TEST(Save, DirectoryAtTheTargetIsNotMovedAway) {
     SaveResult r = SaveDefinitions(defs.tree, defs.table, dir / "w.strdef");
     EXPECT_EQ(r.status, SAVE_WRITE_ERROR);
     EXPECT_TRUE(fs::is_directory(dir / "w.strdef"));
-    EXPECT_FALSE(fs::exists(BackupName(dir / "w.strdef", 1)));
+    EXPECT_FALSE(fs::exists(backupName(dir / "w.strdef", 1)));
 }
 
 TEST(Save, FailedFinalRenamePutsTheWorkingFileBack) {
@@ -222,7 +222,7 @@ TEST(Save, FailedFinalRenamePutsTheWorkingFileBack) {
     EXPECT_EQ(r.file, work);
     EXPECT_EQ(textIn(work), "v2");                      // never missing: put back from backup 1
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
-    EXPECT_EQ(textIn(BackupName(work, 2)), "v1");
+    EXPECT_EQ(textIn(backupName(work, 2)), "v1");
 }
 
 TEST(Save, FailedRenameOfTheLanguageFileIsReported) {

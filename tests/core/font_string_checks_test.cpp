@@ -128,9 +128,9 @@ TEST(TextCheck, FindingsInWords) {
 // Builds the export of the table and reads back the TextFlags it records.
 TextFlags exportedFlags(StringDefTable& table, const RenderedFont& font) {
     std::vector<uint8_t> file;
-    EXPECT_TRUE(BuildExport(table, ExportGlyphs{font.glyphTable, font.glyphData}, file).ok());
+    EXPECT_TRUE(buildExport(table, ExportGlyphs{font.glyphTable, font.glyphData}, file).ok());
     ExportContents contents;
-    EXPECT_TRUE(ReadExport(file, contents).ok());
+    EXPECT_TRUE(readExport(file, contents).ok());
     return contents.flags;
 }
 

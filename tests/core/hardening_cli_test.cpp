@@ -35,7 +35,7 @@ Bytes sampleFile() {
         tree.insertLast(id < 4 ? menu : sub, def.name, id);
     }
     table.ver = 0x0103;
-    return WriteDefinitions(tree, table);
+    return encodeDefinitions(tree, table);
 }
 
 // Copies of `good` cut short and with bytes changed, from a fixed seed.

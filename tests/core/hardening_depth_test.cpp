@@ -39,7 +39,7 @@ void onSmallStack(const std::function<void()>& body) {
 // The tree section alone, as bytes: equal bytes mean equal trees.
 Bytes treeBytes(const BlockTree& tree) {
     StringDefTable none;
-    return WriteDefinitions(tree, none);
+    return encodeDefinitions(tree, none);
 }
 
 // Blocks nested kDeep levels deep, each holding the next one as its last child; every
@@ -80,7 +80,7 @@ TEST(DeepTree, LoadsSavesCopiesMovesAndMerges) {
         BlockTree tree;
         StringDefTable table;
         makeDeep(tree, table);
-        const Bytes written = WriteDefinitions(tree, table);
+        const Bytes written = encodeDefinitions(tree, table);
 
         // Save to disk and load it back.
         const auto file = dir / "deep.strdef";
@@ -91,7 +91,7 @@ TEST(DeepTree, LoadsSavesCopiesMovesAndMerges) {
         ASSERT_TRUE(load.ok()) << load.detail;
         EXPECT_EQ(loaded.size(), tree.size());
         EXPECT_EQ(loaded.depth(blockAt(loaded, kDeep - 1)), kDeep - 1);
-        EXPECT_EQ(WriteDefinitions(loaded, loadedTable), written);
+        EXPECT_EQ(encodeDefinitions(loaded, loadedTable), written);
 
         // Copy the whole chain under a new top-level item.
         BlockTree copy;
@@ -113,7 +113,7 @@ TEST(DeepTree, LoadsSavesCopiesMovesAndMerges) {
         EXPECT_EQ(treeBytes(loaded), treeBytes(tree));
 
         // Merge the deep file into the deep tree, then the other way round.
-        const MergeResult merged = MergeFile(file, dir / "other.strdef", loaded, loadedTable);
+        const MergeResult merged = mergeFile(file, dir / "other.strdef", loaded, loadedTable);
         ASSERT_TRUE(merged.ok()) << merged.load.detail;
         EXPECT_EQ(treeBytes(loaded), treeBytes(tree));
         BlockTree small;
@@ -121,7 +121,7 @@ TEST(DeepTree, LoadsSavesCopiesMovesAndMerges) {
         small.insertLast(BlockTree::NONE, u"Main", 0);
         BlockTree incoming = tree;
         StringDefTable incomingTable = table;
-        ASSERT_TRUE(MergeDefinitions(small, smallTable, incoming, incomingTable).ok());
+        ASSERT_TRUE(mergeDefinitions(small, smallTable, incoming, incomingTable).ok());
         EXPECT_EQ(treeBytes(small), treeBytes(tree));
 
         // Removing the chain and letting the trees go also walk it without recursion.
@@ -137,7 +137,7 @@ TEST(WideTree, LoadsSavesCopiesMovesAndMerges) {
         StringDefTable table;
         makeWide(tree, table);
         ASSERT_EQ(table.count(), kWide);
-        const Bytes written = WriteDefinitions(tree, table);
+        const Bytes written = encodeDefinitions(tree, table);
 
         const auto file = dir / "wide.strdef";
         ASSERT_TRUE(SaveDefinitions(tree, table, file).ok());
@@ -147,7 +147,7 @@ TEST(WideTree, LoadsSavesCopiesMovesAndMerges) {
         ASSERT_TRUE(load.ok()) << load.detail;
         EXPECT_EQ(loaded.childCount(BlockTree::NONE), kWide);
         EXPECT_EQ(loadedTable.count(), kWide);
-        EXPECT_EQ(WriteDefinitions(loaded, loadedTable), written);
+        EXPECT_EQ(encodeDefinitions(loaded, loadedTable), written);
 
         // Copy all of them under one block.
         BlockTree copy;
@@ -173,7 +173,7 @@ TEST(WideTree, LoadsSavesCopiesMovesAndMerges) {
         // Merge the saved file over the reordered tree: it takes the file's order and keeps all.
         loadedTable.findOrInsert(77).translation = u"kept";
         loadedTable.findOrInsert(77).translated = 15;
-        const MergeResult merged = MergeFile(file, dir / "other.strdef", loaded, loadedTable);
+        const MergeResult merged = mergeFile(file, dir / "other.strdef", loaded, loadedTable);
         ASSERT_TRUE(merged.ok()) << merged.load.detail;
         EXPECT_EQ(treeBytes(loaded), treeBytes(tree));
         EXPECT_EQ(loadedTable.count(), kWide);
@@ -189,11 +189,11 @@ TEST(DeepAndWideTrees, CutShortFilesAreRefused) {
             BlockTree tree;
             StringDefTable table;
             deep ? makeDeep(tree, table) : makeWide(tree, table);
-            const Bytes bytes = WriteDefinitions(tree, table);
+            const Bytes bytes = encodeDefinitions(tree, table);
             for (size_t cut : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
                 BlockTree t;
                 StringDefTable d;
-                const LoadResult r = ReadDefinitionsFromBytes(std::span(bytes).first(cut), t, d);
+                const LoadResult r = readDefinitionsFromBytes(std::span(bytes).first(cut), t, d);
                 EXPECT_EQ(r.status, LOAD_READ_ERROR) << (deep ? "deep" : "wide") << " cut at " << cut;
             }
         }

@@ -94,11 +94,11 @@ struct SaveSetup {
             BlockTree t;
             StringDefTable d;
             makeDefinitions(100 + k, 5 + k, t, d);
-            writeBytes(k == 0 ? target : BackupName(target, k), WriteDefinitions(t, d));
+            writeBytes(k == 0 ? target : backupName(target, k), encodeDefinitions(t, d));
         }
         makeDefinitions(7, strings, tree, table);
         StringDefTable copy = table;
-        newBytes = WriteDefinitions(tree, copy);
+        newBytes = encodeDefinitions(tree, copy);
     }
 };
 
@@ -121,7 +121,7 @@ struct ExportSetup {
             for (int b = 0; b < 400; ++b) glyphData.push_back(std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 0xFF : 0);
         }
         StringDefTable copy = table;
-        if (!BuildExport(copy, glyphs(), newBytes).ok()) throw std::runtime_error("the export cannot be built");
+        if (!buildExport(copy, glyphs(), newBytes).ok()) throw std::runtime_error("the export cannot be built");
     }
     ExportGlyphs glyphs() const { return {glyphTable, glyphData}; }
 };
@@ -155,14 +155,14 @@ TEST(DiskFull, SaveCutShortAtAnyByteReportsAnErrorAndChangesNothing) {
         EXPECT_EQ(SaveDefinitions(setup.tree, setup.table, setup.target).status, SAVE_WRITTEN);
     }
     EXPECT_EQ(readBytes(setup.target), setup.newBytes);
-    EXPECT_EQ(readBytes(BackupName(setup.target, 1)), before.at("texts.strdef"));
+    EXPECT_EQ(readBytes(backupName(setup.target, 1)), before.at("texts.strdef"));
 }
 
 TEST(DiskFull, LanguageFileCutShortKeepsThePreviousOne) {
     ScratchDir dir;
     SaveSetup setup(dir.path());
     const fs::path language = dir / kLanguageFileName;
-    writeBytes(language, readBytes(BackupName(setup.target, 2)));
+    writeBytes(language, readBytes(backupName(setup.target, 2)));
     const auto before = snapshot(dir.path());
     for (size_t cut : cutPoints(setup.newBytes.size(), 2, 8)) {
         FileSizeLimit limit(cut);
@@ -182,7 +182,7 @@ TEST(DiskFull, ExportCutShortAtAnyByteReportsAnErrorAndChangesNothing) {
         DeviceStatus status;
         {
             FileSizeLimit limit(cut);
-            status = WriteExportFile(target, setup.table, setup.glyphs());
+            status = writeExportFile(target, setup.table, setup.glyphs());
         }
         EXPECT_EQ(status.error, DeviceError::CannotWrite);
         EXPECT_FALSE(status.message().empty());
@@ -192,7 +192,7 @@ TEST(DiskFull, ExportCutShortAtAnyByteReportsAnErrorAndChangesNothing) {
     const fs::path fresh = dir / "new.v5tx";
     {
         FileSizeLimit limit(setup.newBytes.size() / 2);
-        EXPECT_FALSE(WriteExportFile(fresh, setup.table, setup.glyphs()).ok());
+        EXPECT_FALSE(writeExportFile(fresh, setup.table, setup.glyphs()).ok());
     }
     EXPECT_EQ(snapshot(dir.path()), before);
 }
@@ -206,18 +206,18 @@ TEST(DiskFull, FirmwareSourcesCutShortKeepBothEarlierFiles) {
     writeBytes(dir / TEXTS_FILE, Bytes(10, 't'));
     const auto before = snapshot(dir.path());
     // The header is the smaller file: at its size it fits, and only the table is cut.
-    const size_t header = BuildTextIdsHeader(table).size();
+    const size_t header = buildTextIdsHeader(table).size();
     for (size_t cut : {size_t{0}, size_t{1}, header / 2, header}) {
         SCOPED_TRACE("writes fail from byte " + std::to_string(cut));
         FirmwareResult result;
         {
             FileSizeLimit limit(cut);
-            result = GenerateFirmwareSources(table, dir.path(), false);
+            result = generateFirmwareSources(table, dir.path(), false);
         }
         EXPECT_FALSE(result.written());
         EXPECT_EQ(snapshot(dir.path()), before) << "one file changed alone or a partial file was left";
     }
-    EXPECT_TRUE(GenerateFirmwareSources(table, dir.path(), false).written());
+    EXPECT_TRUE(generateFirmwareSources(table, dir.path(), false).written());
     EXPECT_NE(snapshot(dir.path()), before);
 }
 
@@ -290,7 +290,7 @@ TEST(DiskFull, RealFileSystemFillingUpDuringSaveAndExport) {
         EXPECT_NE(saved.detail.find("No space"), std::string::npos) << saved.detail;
         const size_t exportRoom = room % (exporting.newBytes.size() - 8192);
         SmallTmpfs::leaveRoom(filler, exportRoom);
-        const DeviceStatus exported = WriteExportFile(exportFile, exporting.table, exporting.glyphs());
+        const DeviceStatus exported = writeExportFile(exportFile, exporting.table, exporting.glyphs());
         EXPECT_EQ(exported.error, DeviceError::CannotWrite) << exported.message();
         EXPECT_EQ(snapshot(work), before);
     }
@@ -298,8 +298,8 @@ TEST(DiskFull, RealFileSystemFillingUpDuringSaveAndExport) {
     fs::remove(filler);
     EXPECT_EQ(SaveDefinitions(save.tree, save.table, save.target).status, SAVE_WRITTEN);
     EXPECT_EQ(readBytes(save.target), save.newBytes);
-    EXPECT_EQ(readBytes(BackupName(save.target, 1)), before.at("texts.strdef"));
-    EXPECT_TRUE(WriteExportFile(exportFile, exporting.table, exporting.glyphs()).ok());
+    EXPECT_EQ(readBytes(backupName(save.target, 1)), before.at("texts.strdef"));
+    EXPECT_TRUE(writeExportFile(exportFile, exporting.table, exporting.glyphs()).ok());
     EXPECT_EQ(readBytes(exportFile), exporting.newBytes);
 }
 
@@ -322,14 +322,14 @@ TEST(DiskFull, PoFileOnAFullFileSystemKeepsThePreviousOne) {
     for (size_t room : {size_t{0}, size_t{5000}, size_t{60000}}) {
         SCOPED_TRACE("room " + std::to_string(room));
         SmallTmpfs::leaveRoom(filler, room);
-        const PoWriteResult written = WritePoFile(po, "Content-Type: text/plain; charset=UTF-8\n", entries);
-        EXPECT_FALSE(written.ok);
+        const PoWriteResult written = writePoFile(po, "Content-Type: text/plain; charset=UTF-8\n", entries);
+        EXPECT_FALSE(written.ok());
         EXPECT_NE(written.error.find("de.po"), std::string::npos) << written.error;
         EXPECT_EQ(readBytes(po), Bytes(100, '#'));
         EXPECT_TRUE(testing::temporaryFilesIn(mnt).empty());
     }
     fs::remove(filler);
-    EXPECT_TRUE(WritePoFile(po, "Content-Type: text/plain; charset=UTF-8\n", entries).ok);
+    EXPECT_TRUE(writePoFile(po, "Content-Type: text/plain; charset=UTF-8\n", entries).ok());
     EXPECT_GT(fs::file_size(po), 100000u);
 }
 

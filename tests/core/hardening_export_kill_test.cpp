@@ -45,14 +45,14 @@ ExportScenario makeExportScenario(uint32_t seed) {
         for (size_t b = 0; b < 70; ++b) s.glyphData.push_back(static_cast<uint8_t>((b * i) % 5 == 0 ? 0xFF : 0));
     }
     ExportGlyphs glyphs{s.glyphTable, s.glyphData};
-    const DeviceStatus built = BuildExport(s.table, glyphs, s.exported);
+    const DeviceStatus built = buildExport(s.table, glyphs, s.exported);
     if (!built.ok()) throw std::runtime_error(built.message());
     return s;
 }
 
 // The export of the scenario to target, as a job for a child process: exit status 0 on success.
 std::function<int()> exportJob(const fs::path& target, ExportScenario& s) {
-    return [&target, &s] { return WriteExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1; };
+    return [&target, &s] { return writeExportFile(target, s.table, ExportGlyphs{s.glyphTable, s.glyphData}).ok() ? 0 : 1; };
 }
 
 // The directory before an export: empty, or with an earlier export file.

@@ -57,7 +57,7 @@ TEST(KilledGenerate, EveryStopLeavesMatchingFilesAndTheNextRunCleansUp) {
     fs::create_directory(dir);
     FirmwareScenario s;
     const std::vector<std::pair<std::string, Bytes>> before = {{TEXT_IDS_FILE, {'o', 'h'}}, {TEXTS_FILE, {'o', 't'}}};
-    auto job = [&] { return GenerateFirmwareSources(s.table, dir, false).written() ? 0 : 1; };
+    auto job = [&] { return generateFirmwareSources(s.table, dir, false).written() ? 0 : 1; };
     runKilled(dir, before, job, [](const std::function<int()>& j) { return ChildEnd{false, j()}; });
     s.header = readBytes(dir / TEXT_IDS_FILE);
     s.texts = readBytes(dir / TEXTS_FILE);
@@ -90,7 +90,7 @@ TEST(KilledPoWrite, EveryStopLeavesTheOldOrTheNewFile) {
     }
     const std::string header = "Content-Type: text/plain; charset=UTF-8\n";
     const Bytes old = {'#', ' ', 'o', 'l', 'd', '\n'};
-    auto job = [&] { return WritePoFile(target, header, entries).ok ? 0 : 1; };
+    auto job = [&] { return writePoFile(target, header, entries).ok() ? 0 : 1; };
     ASSERT_EQ(job(), 0);
     const Bytes complete = readBytes(target);
 

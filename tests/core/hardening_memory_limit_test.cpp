@@ -35,7 +35,7 @@ void writeDeepChain(const fs::path& file, size_t depth) {
     for (size_t level = 0; level < depth; ++level) parent = tree.insertLast(parent, u"B", 0);
     tree.insertLast(parent, u"S", 1);
     table.findOrInsert(1).defaultText = u"deep";
-    testing::writeBytes(file, WriteDefinitions(tree, table));
+    testing::writeBytes(file, encodeDefinitions(tree, table));
 }
 
 // A valid file with one string whose translation is `length` characters long.
@@ -48,7 +48,7 @@ void writeLongText(const fs::path& file, size_t length) {
     def.defaultText = u"Long";
     def.translation.assign(length, u'W');
     def.translated = 1;
-    testing::writeBytes(file, WriteDefinitions(tree, table));
+    testing::writeBytes(file, encodeDefinitions(tree, table));
 }
 
 TEST(MemoryLimit, CommandsEndWithOutOfMemoryAndWriteNothing) {

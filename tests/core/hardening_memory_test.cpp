@@ -91,7 +91,7 @@ TEST(ReadingMemory, LargeFileCostsItsBytesAndTheTextsTheyBecome) {
     StringDefTable table;
     tree.insertLast(BlockTree::NONE, u"LONG", 1);
     table.findOrInsert(1).defaultText.assign(512 * 1024, u'x');
-    const Bytes bytes = WriteDefinitions(tree, table);
+    const Bytes bytes = encodeDefinitions(tree, table);
     ScratchDir dir;
     writeBytes(dir / "large.strdef", bytes);
     EXPECT_LE(peakOfReading(dir / "large.strdef", LOAD_OK), 2 * bytes.size() + 64 * 1024);

@@ -30,7 +30,7 @@ using testing::traceable;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
-Bytes definitionBytes(const BlockTree& tree, StringDefTable table) { return WriteDefinitions(tree, table); }
+Bytes definitionBytes(const BlockTree& tree, StringDefTable table) { return encodeDefinitions(tree, table); }
 
 struct SaveScenario {
     Bytes working;                  // the working file before the save
@@ -67,7 +67,7 @@ void layOut(const fs::path& dir, const fs::path& target, const SaveScenario& s) 
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
     writeBytes(target, s.working);
     for (size_t k = 1; k <= 9; ++k)
-        if (!s.backups[k - 1].empty()) writeBytes(BackupName(target, static_cast<int>(k)), s.backups[k - 1]);
+        if (!s.backups[k - 1].empty()) writeBytes(backupName(target, static_cast<int>(k)), s.backups[k - 1]);
 }
 
 std::string describe(const Bytes& bytes, const SaveScenario& s) {
@@ -90,7 +90,7 @@ void expectSaveSurvivable(const fs::path& dir, const fs::path& target, const Sav
     // Every backup is a complete earlier version; only the oldest one may be gone.
     std::vector<Bytes> present{now};
     for (int k = 1; k <= 9; ++k) {
-        const fs::path b = BackupName(target, k);
+        const fs::path b = backupName(target, k);
         if (!fs::exists(b)) continue;
         Bytes bytes = readBytes(b);
         const bool earlier = bytes == s.working ||
@@ -107,7 +107,7 @@ void expectSaveSurvivable(const fs::path& dir, const fs::path& target, const Sav
 
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        const bool known = entry.path() == target || IsTemporaryFileName(name) ||
+        const bool known = entry.path() == target || isTemporaryFileName(name) ||
                            name.rfind(target.filename().string() + ".bck", 0) == 0;
         EXPECT_TRUE(known) << "unexpected file " << name;
     }
@@ -148,7 +148,7 @@ TEST(KilledSave, EveryStopLeavesOldOrNewContentAndIntactBackups) {
         const ChildEnd whole = runUntilStop(saveJob(target, s), -1);
         ASSERT_EQ(whole.exitCode, 0);
         ASSERT_EQ(readBytes(target), s.saved);
-        ASSERT_EQ(readBytes(BackupName(target, 1)), s.working);
+        ASSERT_EQ(readBytes(backupName(target, 1)), s.working);
 
         testing::killAtEveryStop(whole.stops, [&](long stop, const testing::Killer& kill) {
             killSaveAndInspect(dir, target, s, stop, kill);

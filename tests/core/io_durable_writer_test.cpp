@@ -52,7 +52,7 @@ TEST(DurableWriter, ModeOfANewFileFollowsTheUmaskAndAReplacedFileKeepsItsOwn) {
             ::chmod(target.c_str(), static_cast<mode_t>(row.existing));
         }
         Umask mask(row.umask);
-        ASSERT_TRUE(WriteFileDurably(target, std::string("new")).ok()) << target;
+        ASSERT_TRUE(writeFileDurably(target, std::string("new")).ok()) << target;
         EXPECT_EQ(modeOf(target), row.expected) << "umask " << std::oct << row.umask << " existing " << row.existing;
         EXPECT_EQ(testing::readText(target), "new");
     }
@@ -65,15 +65,15 @@ TEST(DurableWriter, RefusesWhatItMustNotReplaceAndNamesTheUsersFile) {
     ::chmod((dir / "locked.txt").c_str(), 0444);
     fs::create_directory(dir / "folder.txt");
 
-    const WriteResult locked = WriteFileDurably(dir / "locked.txt", std::string("x"));
+    const WriteResult locked = writeFileDurably(dir / "locked.txt", std::string("x"));
     EXPECT_EQ(locked.failure, WriteFailure::ReadOnly);
     EXPECT_EQ(locked.message(), "Cannot write \"" + (dir / "locked.txt").string() + "\": the file is read-only");
     EXPECT_EQ(testing::readText(dir / "locked.txt"), "k");
 
-    EXPECT_EQ(WriteFileDurably(dir / "folder.txt", std::string("x")).failure, WriteFailure::IsDirectory);
+    EXPECT_EQ(writeFileDurably(dir / "folder.txt", std::string("x")).failure, WriteFailure::IsDirectory);
     EXPECT_TRUE(fs::is_directory(dir / "folder.txt"));
 
-    const WriteResult missing = WriteFileDurably(dir / "no" / "f.txt", std::string("x"));
+    const WriteResult missing = writeFileDurably(dir / "no" / "f.txt", std::string("x"));
     EXPECT_EQ(missing.failure, WriteFailure::Create);
     EXPECT_EQ(missing.message(), "Cannot write \"" + (dir / "no" / "f.txt").string() + "\": No such file or directory");
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
@@ -83,9 +83,9 @@ TEST(DurableWriter, LongestLegalNameAndDevicesAreWritten) {
     ScratchDir dir;
     const fs::path longName = dir / (std::string(250, 'n') + ".v5tx");  // 255 bytes
     ASSERT_EQ(longName.filename().string().size(), 255u);
-    EXPECT_TRUE(WriteFileDurably(longName, std::string("long")).ok());
+    EXPECT_TRUE(writeFileDurably(longName, std::string("long")).ok());
     EXPECT_EQ(testing::readText(longName), "long");
-    EXPECT_TRUE(WriteFileDurably("/dev/null", std::string("gone")).ok());
+    EXPECT_TRUE(writeFileDurably("/dev/null", std::string("gone")).ok());
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
 }
 
@@ -114,7 +114,7 @@ Bytes definitionsOf(const std::string& text, int strings, BlockTree& tree, Strin
         tree.insertLast(block, d.name, static_cast<uint32_t>(i));
     }
     StringDefTable copy = table;
-    return WriteDefinitions(tree, copy);
+    return encodeDefinitions(tree, copy);
 }
 
 // Saves into one folder from several processes at once, `rounds` times each.

@@ -61,7 +61,7 @@ void writeSample(const std::string& path, int32_t foni = 0) {
         BlockTree::Item parent = row.id < 200 ? menus : row.id < 300 ? errors : units;
         tree.insertLast(parent, def.name, row.id);
     }
-    std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
+    std::vector<uint8_t> bytes = encodeDefinitions(tree, table);
     if (foni != 0) bytes[bytes.size() - 8] = static_cast<uint8_t>(foni);  // the foni value before the end mark
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }

@@ -71,16 +71,16 @@ const PoEntry* findEntry(const std::vector<PoEntry>& entries, const std::string&
 
 PoReadResult writeAndRead(const ScratchDir& dir, const Sample& sample) {
     PoExportOptions options{"sample 1.02", "de", "2026-01-02 03:04+0000", "test"};
-    PoWriteResult written = WritePoFile(dir / "de.po", PoHeaderText(options), PoEntriesFor(sample.tree, sample.table));
-    EXPECT_TRUE(written.ok) << written.error;
-    return ReadPoFile(dir / "de.po");
+    PoWriteResult written = writePoFile(dir / "de.po", poHeaderText(options), poEntriesFor(sample.tree, sample.table));
+    EXPECT_TRUE(written.ok()) << written.error;
+    return readPoFile(dir / "de.po");
 }
 
 TEST(PoExport, EntriesHoldContextTextsFlagsAndComments) {
     ScratchDir dir;
     Sample sample;
     PoReadResult po = writeAndRead(dir, sample);
-    ASSERT_TRUE(po.ok) << ::testing::PrintToString(po.errors);
+    ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
     ASSERT_EQ(po.entries.size(), sample.table.count());
     EXPECT_EQ(po.entries.front().context, "1 MENU_SETTINGS");  // ascending id
     EXPECT_EQ(po.entries.back().context, "65535 LAST");
@@ -134,7 +134,7 @@ TEST(PoExport, DeepTreeReferencesShowTheInnermostBlocks) {
     BlockTree::Item item = BlockTree::NONE;
     for (int level = 0; level < 100000; ++level) item = tree.insertLast(item, u"b");
     tree.insertLast(item, u"DEEP", 1);
-    std::vector<PoEntry> entries = PoEntriesFor(tree, table);
+    std::vector<PoEntry> entries = poEntriesFor(tree, table);
     ASSERT_EQ(entries.size(), 1u);
     ASSERT_EQ(entries[0].references.size(), 2u);
     EXPECT_EQ(entries[0].references[1], ".../b/b/b/b/b/b/b/b");
@@ -146,7 +146,7 @@ TEST(PoExport, TextsPoCannotCarryAreNamed) {
     define(table, 2, "SURROGATE", u"ok", std::u16string(1, char16_t(0xD800)), 15);
     define(table, 3, "FINE", u"fine \U0001F600 \u0007", u"", 0, u"\u2407 in a description is fine");
     define(table, 4, "PICTURE", u"\u2407 stands for U+0007");
-    std::vector<std::string> lossy = PoLossyTexts(table);
+    std::vector<std::string> lossy = poLossyTexts(table);
     ASSERT_EQ(lossy.size(), 3u);
     EXPECT_NE(lossy[0].find("1 NUL: the default text"), std::string::npos);
     EXPECT_NE(lossy[1].find("2 SURROGATE: the translation"), std::string::npos);
@@ -158,14 +158,14 @@ TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
     Sample sample;
     // What the file would be before the exchange...
     StringDefTable before = sample.table;
-    std::vector<uint8_t> bytesBefore = WriteDefinitions(sample.tree, before);
+    std::vector<uint8_t> bytesBefore = encodeDefinitions(sample.tree, before);
     // ...the PO file, imported into the file as loaded.
     PoReadResult po = writeAndRead(dir, sample);
-    ASSERT_TRUE(po.ok);
+    ASSERT_TRUE(po.ok());
     StringDefTable after = sample.table;
-    PoImportSummary summary = ImportPoEntries(po.entries, after);
-    EXPECT_TRUE(summary.issues.empty()) << PoIssueText(summary.issues.front());
-    EXPECT_EQ(WriteDefinitions(sample.tree, after), bytesBefore);
+    PoImportSummary summary = importPoEntries(po.entries, after);
+    EXPECT_TRUE(summary.issues.empty()) << poIssueText(summary.issues.front());
+    EXPECT_EQ(encodeDefinitions(sample.tree, after), bytesBefore);
     for (const auto& [id, def] : after) {
         SCOPED_TRACE(id);
         EXPECT_EQ(def.translation, sample.table.find(id)->translation);
@@ -179,10 +179,10 @@ TEST(PoRoundTrip, TextsOutsidePoStayUntouched) {
     define(table, 1, "S", std::u16string(u"x") + char16_t(0xDC00), std::u16string(u"y") + char16_t(0xD800), 15);
     StringDefTable after = table;
     ScratchDir dir;
-    ASSERT_TRUE(WritePoFile(dir / "x.po", PoHeaderText({}), PoEntriesFor(BlockTree{}, table)).ok);
-    PoReadResult po = ReadPoFile(dir / "x.po");
-    ASSERT_TRUE(po.ok);
-    PoImportSummary summary = ImportPoEntries(po.entries, after);
+    ASSERT_TRUE(writePoFile(dir / "x.po", poHeaderText({}), poEntriesFor(BlockTree{}, table)).ok());
+    PoReadResult po = readPoFile(dir / "x.po");
+    ASSERT_TRUE(po.ok());
+    PoImportSummary summary = importPoEntries(po.entries, after);
     EXPECT_TRUE(summary.issues.empty());
     EXPECT_EQ(after.find(1)->translation, table.find(1)->translation);
     EXPECT_EQ(after.find(1)->translated, 15);
@@ -242,7 +242,7 @@ TEST(PoImport, RulesForOneEntry) {
         SCOPED_TRACE(c.what);
         StringDefTable table;
         define(table, 10, "NAME", u"Hello\r\n", c.translation, c.translated, u"note");
-        PoImportSummary summary = ImportPoEntries({c.entry}, table);
+        PoImportSummary summary = importPoEntries({c.entry}, table);
         const StringDef& def = *table.find(10);
         EXPECT_EQ(toUtf8(def.translation), toUtf8(c.wantTranslation));
         EXPECT_EQ(def.translated, c.wantTranslated);
@@ -290,7 +290,7 @@ TEST(PoImport, ControlCharactersMustMatchTheDefaultText) {
         SCOPED_TRACE(c.what);
         StringDefTable table;
         define(table, 1, "RUN", u"\bRUNNING\a now");
-        PoImportSummary summary = ImportPoEntries({entryFor("1 RUN", c.msgid, c.msgstr)}, table);
+        PoImportSummary summary = importPoEntries({entryFor("1 RUN", c.msgid, c.msgstr)}, table);
         EXPECT_EQ(toUtf8(table.find(1)->translation), toUtf8(c.wantTranslation));
         EXPECT_EQ(table.find(1)->translated, c.wantTranslated);
         ASSERT_EQ(summary.issues.size(), c.reported ? 1u : 0u);
@@ -301,7 +301,7 @@ TEST(PoImport, ControlCharactersMustMatchTheDefaultText) {
     // A stored translation offered back unchanged stays as it is, whatever its marks.
     StringDefTable table;
     define(table, 1, "RUN", u"\bRUNNING\a", u"L\u00C4UFT", 15);
-    PoImportSummary summary = ImportPoEntries({entryFor("1 RUN", toUtf8(u"\u2408RUNNING\u2407"), toUtf8(u"L\u00C4UFT"))}, table);
+    PoImportSummary summary = importPoEntries({entryFor("1 RUN", toUtf8(u"\u2408RUNNING\u2407"), toUtf8(u"L\u00C4UFT"))}, table);
     EXPECT_TRUE(summary.issues.empty());
     EXPECT_EQ(table.find(1)->translated, 15);
 }
@@ -321,7 +321,7 @@ TEST(PoImport, EntriesWithoutContext) {
     define(table, 13, "D", u"Unique", u"", 0);
     define(table, 14, "E", u"Draft", u"Entwurf", 0);
     define(table, 15, "F", u"Done", u"Fertig", 15);
-    PoImportSummary summary = ImportPoEntries(
+    PoImportSummary summary = importPoEntries(
         {lost({"Menus", "id:10"}, "Hello", "Hallo"),          // reference, not the first one
          lost({"id:11+Menus"}, "Same", "Gleich"),             // as csv2po writes locations
          lost({}, "Same", "Ambiguous"),                        // two strings have this default
@@ -364,7 +364,7 @@ TEST(PoImport, FuzzyEntriesMsgmergeFilledFromOtherEntries) {
         PoEntry entry = entryFor("4 TOO_LOW", "Too low", "Zu hoch", true);
         entry.previousContext = c.previousContext;
         entry.previousMsgid = c.previousMsgid;
-        PoImportSummary summary = ImportPoEntries({entry}, table);
+        PoImportSummary summary = importPoEntries({entry}, table);
         EXPECT_EQ(table.find(4)->translation, c.taken ? u"Zu hoch" : u"");
         EXPECT_EQ(table.find(4)->translated, 0);
         EXPECT_EQ(summary.issues.size(), c.taken ? 0u : 1u);
@@ -376,8 +376,8 @@ TEST(PoExport, TemplateHasNoTranslationsAndTheHeaderMsginitFillsIn) {
     Sample sample;
     define(sample.table, 9, "PERCENT", u"50 % done");
     PoExportOptions options{"sample 1.02", "de", "2026-01-02 03:04+0000", "test", true};
-    ASSERT_TRUE(WritePoFile(dir / "t.pot", PoHeaderText(options),
-                            PoEntriesFor(sample.tree, sample.table, true), true).ok);
+    ASSERT_TRUE(writePoFile(dir / "t.pot", poHeaderText(options),
+                            poEntriesFor(sample.tree, sample.table, true), true).ok());
     const std::string text = readText(dir / "t.pot");
     EXPECT_EQ(text.rfind("#, fuzzy\nmsgid \"\"\n", 0), 0u) << text;
     for (const char* field : {"\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\"", "\"Language: \\n\"",
@@ -385,8 +385,8 @@ TEST(PoExport, TemplateHasNoTranslationsAndTheHeaderMsginitFillsIn) {
         EXPECT_NE(text.find(field), std::string::npos) << field;
     EXPECT_NE(text.find("#, no-c-format\nmsgctxt \"9 PERCENT\""), std::string::npos) << text;
 
-    PoReadResult po = ReadPoFile(dir / "t.pot");
-    ASSERT_TRUE(po.ok);
+    PoReadResult po = readPoFile(dir / "t.pot");
+    ASSERT_TRUE(po.ok());
     ASSERT_EQ(po.entries.size(), sample.table.count());
     for (const PoEntry& e : po.entries) {
         SCOPED_TRACE(e.context);
@@ -400,11 +400,11 @@ TEST(PoImport, SecondEntryForAnIdIsIgnoredAndReported) {
     define(table, 10, "NAME", u"Hello");
     PoEntry first{true, "10 NAME", "Hello", "Hallo", false, {}, {}};
     PoEntry second{true, "10 OTHER", "Hello", "Servus", false, {}, {}};
-    PoImportSummary summary = ImportPoEntries({first, second}, table);
+    PoImportSummary summary = importPoEntries({first, second}, table);
     EXPECT_EQ(table.find(10)->translation, u"Hallo");
     ASSERT_EQ(summary.issues.size(), 1u);
     EXPECT_EQ(summary.issues[0].kind, PoIssueKind::RepeatedId);
-    EXPECT_EQ(PoIssueText(summary.issues[0]),
+    EXPECT_EQ(poIssueText(summary.issues[0]),
               "msgctxt \"10 OTHER\": id 10 was already taken from an earlier entry; ignored");
 }
 
@@ -450,13 +450,13 @@ msgstr "Gepolstert"
 #~ msgid "Flag one"
 #~ msgstr "ignoriert"
 )");
-    PoReadResult po = ReadPoFile(dir / "hand.po");
-    ASSERT_TRUE(po.ok) << ::testing::PrintToString(po.errors);
+    PoReadResult po = readPoFile(dir / "hand.po");
+    ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
     ASSERT_EQ(po.entries.size(), 4u);  // header and obsolete entry left out
     EXPECT_EQ(po.entries[0].extractedComment, "a description");
 
     Sample sample;
-    PoImportSummary summary = ImportPoEntries(po.entries, sample.table);
+    PoImportSummary summary = importPoEntries(po.entries, sample.table);
     EXPECT_TRUE(summary.issues.empty());
     EXPECT_EQ(summary.marked, 3u);
     EXPECT_EQ(summary.unmarked, 1u);
@@ -474,8 +474,8 @@ TEST(PoImport, DeclaredCharsetIsConverted) {
     writeText(dir / "latin1.po",
               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
               "msgctxt \"2 MENU_BACK\"\nmsgid \"Back\"\nmsgstr \"Zur\xFC" "ck\"\n");
-    PoReadResult po = ReadPoFile(dir / "latin1.po");
-    ASSERT_TRUE(po.ok) << ::testing::PrintToString(po.errors);
+    PoReadResult po = readPoFile(dir / "latin1.po");
+    ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
     ASSERT_EQ(po.entries.size(), 1u);
     EXPECT_EQ(po.entries[0].msgstr, toUtf8(u"Zur\u00FCck"));
 }
@@ -484,6 +484,7 @@ struct BadPo {
     const char* what;
     std::string text;
     std::string wantInError;  // e.g. "bad.po:4:"
+    PoFailure want = PoFailure::Malformed;
 };
 
 TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
@@ -495,16 +496,19 @@ TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
         {"msgstr missing", header + "msgctxt \"1 A\"\nmsgid \"a\"\n\nmsgctxt \"2 B\"\nmsgid \"b\"\nmsgstr \"\"\n", "bad.po:"},
         {"duplicate entry", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"x\"\n\nmsgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"y\"\n", "bad.po:9:"},
         {"bad escape", header + "msgctxt \"1 A\"\nmsgid \"a\\q\"\nmsgstr \"x\"\n", "bad.po:5:"},
-        {"invalid UTF-8", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"\xFF\xFE\"\n", "bad.po"},
+        {"invalid UTF-8", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"\xFF\xFE\"\n", "bad.po", PoFailure::Refused},
         {"plural forms", header + "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"Dateien\"\n",
-         "plural forms"},
+         "plural forms", PoFailure::Refused},
+        // the library would end the text at the NUL byte and lose the rest unseen
+        {"NUL byte in a text", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"Zur" + std::string(1, '\0') + "ck\"\n",
+         "NUL byte", PoFailure::NulByte},
     };
     ScratchDir dir;
     for (const BadPo& c : cases) {
         SCOPED_TRACE(c.what);
         writeText(dir / "bad.po", c.text);
-        PoReadResult po = ReadPoFile(dir / "bad.po");
-        EXPECT_FALSE(po.ok);
+        PoReadResult po = readPoFile(dir / "bad.po");
+        EXPECT_EQ(po.failure, c.want);
         EXPECT_TRUE(po.entries.empty());
         ASSERT_FALSE(po.errors.empty());
         std::string all;
@@ -516,31 +520,31 @@ TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
 
 TEST(PoRead, MissingFileAndDirectoryAreNamed) {
     ScratchDir dir;
-    PoReadResult missing = ReadPoFile(dir / "none.po");
-    ASSERT_FALSE(missing.ok);
+    PoReadResult missing = readPoFile(dir / "none.po");
+    ASSERT_EQ(missing.failure, PoFailure::Unreadable);
     EXPECT_NE(missing.errors[0].find("none.po"), std::string::npos);
-    PoReadResult directory = ReadPoFile(dir.path());
-    ASSERT_FALSE(directory.ok);
+    PoReadResult directory = readPoFile(dir.path());
+    ASSERT_EQ(directory.failure, PoFailure::Unreadable);
     EXPECT_NE(directory.errors[0].find("not a regular file"), std::string::npos);
 }
 
 TEST(PoRead, EmptyFileHasNoEntries) {
     ScratchDir dir;
     writeText(dir / "empty.po", "");
-    PoReadResult po = ReadPoFile(dir / "empty.po");
-    EXPECT_TRUE(po.ok);
+    PoReadResult po = readPoFile(dir / "empty.po");
+    EXPECT_TRUE(po.ok());
     EXPECT_TRUE(po.entries.empty());
 }
 
 TEST(PoWrite, FailureLeavesNothingBehind) {
     ScratchDir dir;
-    PoWriteResult r = WritePoFile(dir / "missing-dir" / "de.po", PoHeaderText({}), {});
-    EXPECT_FALSE(r.ok);
+    PoWriteResult r = writePoFile(dir / "missing-dir" / "de.po", poHeaderText({}), {});
+    EXPECT_EQ(r.failure, PoFailure::CannotWrite);
     EXPECT_NE(r.error.find("missing-dir"), std::string::npos);
 
     // A target that exists is replaced only by a complete file.
     writeText(dir / "de.po", "old");
-    ASSERT_TRUE(WritePoFile(dir / "de.po", PoHeaderText({}), {}).ok);
+    ASSERT_TRUE(writePoFile(dir / "de.po", poHeaderText({}), {}).ok());
     EXPECT_NE(readText(dir / "de.po").find("msgid \"\""), std::string::npos);
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;

@@ -51,7 +51,7 @@ void writeRelease(const fs::path& file, bool withTranslations) {
         def.description = u"Shown on the device";
         tree.insertLast(row.id < 200 ? menus : errors, def.name, row.id);
     }
-    testing::writeBytes(file, WriteDefinitions(tree, table));
+    testing::writeBytes(file, encodeDefinitions(tree, table));
 }
 
 struct ToolPath {

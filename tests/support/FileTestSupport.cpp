@@ -17,7 +17,7 @@ std::vector<std::string> temporaryFilesIn(const std::filesystem::path& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (IsTemporaryFileName(name)) names.push_back(name);
+        if (isTemporaryFileName(name)) names.push_back(name);
     }
     return names;
 }
@@ -90,7 +90,7 @@ void writeDefinitions(const std::filesystem::path& path, const std::vector<Strin
         table.findOrInsert(def.id) = def;
         tree.insertLast(BlockTree::NONE, def.name, def.id);
     }
-    writeBytes(path, WriteDefinitions(tree, table));
+    writeBytes(path, encodeDefinitions(tree, table));
 }
 
 std::string treeText(const BlockTree& tree) {

@@ -43,7 +43,7 @@ void writeDefinitionFile(const std::filesystem::path& file, StringDefTable& tabl
     BlockTree tree;
     const BlockTree::Item block = tree.insertLast(BlockTree::NONE, u"Strings");
     for (auto& [id, def] : table) tree.insertLast(block, def.name, id);
-    const std::vector<uint8_t> bytes = WriteDefinitions(tree, table);
+    const std::vector<uint8_t> bytes = encodeDefinitions(tree, table);
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << file;
