@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     const Timing encode = best(runs, [&] { sink += encodeDefinitions(tree, table).size(); });
     report("encode only (encodeDefinitions)", encode, mb, plain);
 
-    // Unchanged: written, flushed, compared in full with the working file, deleted.
+    // Unchanged: encoded and compared in memory with the working file; nothing is written.
     const Timing unchanged = best(runs, [&] {
         if (SaveDefinitions(tree, table, file).status != SAVE_UNCHANGED) std::abort();
     });
@@ -186,5 +186,10 @@ int main(int argc, char** argv) {
     std::printf("first load of the run, into memory fresh from the system: %.2f ms\n", load.firstWall * 1e3);
     std::printf("goal: load and save each under 100 ms of wall-clock time (%s)\n",
                 load.wall < 0.1 && unchanged.wall < 0.1 && changed.wall < 0.1 ? "met" : "NOT met");
+    // Processor time, so that a busy machine does not count against the code.
+    for (const auto& [what, t] : {std::pair{"load", load}, std::pair{"encode", encode}}) {
+        const double ratio = t.cpu / plain.cpu;
+        std::printf("goal: %s within 6 x the plain read: %.1f x (%s)\n", what, ratio, ratio <= 6 ? "met" : "NOT met");
+    }
     return sink == 0;
 }
