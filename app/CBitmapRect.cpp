@@ -39,7 +39,7 @@ bool CBitmapRect::createPicture(int width, int height) {
 void CBitmapRect::paintEvent(QPaintEvent*) {
     // The buffer is made once, for the preview field; if it cannot be made, the field stays black
     // and the next paint tries again.
-    if (!m_initialised && !createPicture(PREVIEW_FIELD_WIDTH, PREVIEW_FIELD_HEIGHT)) return;
+    if (!m_initialised && !createPicture(kPreviewFieldWidth, kPreviewFieldHeight)) return;
 
     // Rows bottom-up in the buffer, top-down in the image; Format_RGB32 is 0xFFRRGGBB.
     for (int y = 0; y < m_height; ++y) {

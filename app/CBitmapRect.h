@@ -8,7 +8,7 @@
 namespace quorvel {
 
 // The preview of the selected text (control 1034): a black field showing the device's picture of
-// PREVIEW_FIELD_WIDTH x PREVIEW_FIELD_HEIGHT pixels, centred, one picture pixel per device pixel
+// kPreviewFieldWidth x kPreviewFieldHeight pixels, centred, one picture pixel per device pixel
 // of the screen at any scale (never smoothed). The picture is a buffer of 32-bit pixels
 // 0x00RRGGBB with the rows stored bottom-up, as font/Preview.h draws them: the pixel at column x
 // and row y from the top is pixels()[(pictureHeight() - 1 - y) * pictureWidth() + x]. The buffer

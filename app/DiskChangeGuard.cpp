@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-QByteArray ContentHashOfFile(const std::filesystem::path& file) {
+QByteArray contentHashOfFile(const std::filesystem::path& file) {
     QFile f(QFile::decodeName(file.c_str()));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -15,7 +15,7 @@ QByteArray ContentHashOfFile(const std::filesystem::path& file) {
     return hash.result();
 }
 
-QByteArray ContentHashOf(const QByteArray& bytes) {
+QByteArray contentHashOf(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
@@ -32,7 +32,7 @@ bool DiskChangeGuard::identityOf(const std::filesystem::path& file, Identity& ou
 
 void DiskChangeGuard::remember(const std::filesystem::path& file) {
     known_ = identityOf(file, identity_);
-    hash_ = known_ ? ContentHashOfFile(file) : QByteArray();
+    hash_ = known_ ? contentHashOfFile(file) : QByteArray();
     if (hash_.isEmpty()) known_ = false;
 }
 
@@ -41,7 +41,7 @@ bool DiskChangeGuard::changedOnDisk(const std::filesystem::path& file) const {
     Identity now;
     if (!identityOf(file, now)) return false;
     if (now == identity_) return false;
-    const QByteArray hash = ContentHashOfFile(file);
+    const QByteArray hash = contentHashOfFile(file);
     return !hash.isEmpty() && hash != hash_;
 }
 

@@ -11,8 +11,8 @@
 namespace quorvel {
 
 // The SHA-256 of the file's content; empty when it cannot be read.
-QByteArray ContentHashOfFile(const std::filesystem::path& file);
-QByteArray ContentHashOf(const QByteArray& bytes);
+QByteArray contentHashOfFile(const std::filesystem::path& file);
+QByteArray contentHashOf(const QByteArray& bytes);
 
 class DiskChangeGuard {
 public:

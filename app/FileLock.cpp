@@ -102,7 +102,7 @@ bool isStale(const LockHolder& h) {
 
 }  // namespace
 
-bool ReadLockHolder(const std::filesystem::path& lockFile, LockHolder& holder) {
+bool readLockHolder(const std::filesystem::path& lockFile, LockHolder& holder) {
     std::string text;
     return readAll(lockFile, text) && parseLockHolder(text, holder);
 }

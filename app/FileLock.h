@@ -44,6 +44,6 @@ private:
 };
 
 // Reads a lock file; false when it cannot be read or is no lock of ours.
-bool ReadLockHolder(const std::filesystem::path& lockFile, LockHolder& holder);
+bool readLockHolder(const std::filesystem::path& lockFile, LockHolder& holder);
 
 }  // namespace quorvel

@@ -35,14 +35,14 @@ bool isNewerThan(const std::filesystem::path& file, const std::filesystem::path&
 }
 
 std::filesystem::path keptFileFor(const std::filesystem::path& workingFile) {
-    std::filesystem::path kept = FileFor(workingFile);
+    std::filesystem::path kept = fileFor(workingFile);
     kept.replace_extension(".kept.strdef");
     return kept;
 }
 
 }  // namespace
 
-std::filesystem::path Folder() {
+std::filesystem::path folder() {
     // The XDG base directories: a relative value is to be ignored.
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
         return std::filesystem::path(state) / "quorvel";
@@ -50,42 +50,42 @@ std::filesystem::path Folder() {
     return std::filesystem::path(home && home[0] == '/' ? home : "/tmp") / ".local" / "state" / "quorvel";
 }
 
-std::filesystem::path FileFor(const std::filesystem::path& workingFile) {
+std::filesystem::path fileFor(const std::filesystem::path& workingFile) {
     const QByteArray key = QByteArray::fromStdString(workingFile.lexically_normal().native());
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
-    return Folder() / (hash.toStdString() + ".strdef");
+    return folder() / (hash.toStdString() + ".strdef");
 }
 
-std::string Write(const std::filesystem::path& workingFile, const BlockTree& tree, StringDefTable table) {
-    const std::filesystem::path folder = Folder();
+std::string write(const std::filesystem::path& workingFile, const BlockTree& tree, StringDefTable table) {
+    const std::filesystem::path stateFolder = folder();
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return folder.string() + ": " + ec.message();
+    std::filesystem::create_directories(stateFolder, ec);
+    if (ec) return stateFolder.string() + ": " + ec.message();
     // Only the user may read what is being translated.
-    ::chmod(folder.c_str(), 0700);
+    ::chmod(stateFolder.c_str(), 0700);
     std::vector<uint8_t> bytes;
     try {
         bytes = encodeDefinitions(tree, table);
     } catch (const std::bad_alloc&) {
         return "out of memory";
     }
-    const WriteResult result = writeFileDurably(FileFor(workingFile), bytes);
+    const WriteResult result = writeFileDurably(fileFor(workingFile), bytes);
     return result.ok() ? std::string() : result.message();
 }
 
-void Remove(const std::filesystem::path& workingFile) { ::unlink(FileFor(workingFile).c_str()); }
+void remove(const std::filesystem::path& workingFile) { ::unlink(fileFor(workingFile).c_str()); }
 
-std::filesystem::path Offered(const std::filesystem::path& workingFile) {
-    for (const std::filesystem::path& candidate : {FileFor(workingFile), keptFileFor(workingFile)})
+std::filesystem::path offered(const std::filesystem::path& workingFile) {
+    for (const std::filesystem::path& candidate : {fileFor(workingFile), keptFileFor(workingFile)})
         if (isNewerThan(candidate, workingFile)) return candidate;
     return {};
 }
 
-void KeepForLater(const std::filesystem::path& workingFile) {
-    ::rename(FileFor(workingFile).c_str(), keptFileFor(workingFile).c_str());
+void keepForLater(const std::filesystem::path& workingFile) {
+    ::rename(fileFor(workingFile).c_str(), keptFileFor(workingFile).c_str());
 }
 
-size_t CountChangedStrings(const StringDefTable& a, const StringDefTable& b) {
+size_t countChangedStrings(const StringDefTable& a, const StringDefTable& b) {
     size_t changed = 0;
     for (const auto& [id, def] : a) {
         const StringDef* other = b.find(id);

@@ -16,23 +16,23 @@ namespace quorvel {
 namespace recovery {
 
 // The folder of all recovery files.
-std::filesystem::path Folder();
+std::filesystem::path folder();
 // The recovery file of `workingFile` (an absolute path).
-std::filesystem::path FileFor(const std::filesystem::path& workingFile);
+std::filesystem::path fileFor(const std::filesystem::path& workingFile);
 
 // Writes tree and table as the recovery file of `workingFile`; the error text, empty on success.
-std::string Write(const std::filesystem::path& workingFile, const BlockTree& tree, StringDefTable table);
-void Remove(const std::filesystem::path& workingFile);
+std::string write(const std::filesystem::path& workingFile, const BlockTree& tree, StringDefTable table);
+void remove(const std::filesystem::path& workingFile);
 
 // The recovery file to offer when `workingFile` is opened: the current one, else one kept for
 // later, when written after the working file was last changed; empty when there is none.
-std::filesystem::path Offered(const std::filesystem::path& workingFile);
+std::filesystem::path offered(const std::filesystem::path& workingFile);
 // Moves the current recovery file aside as the one kept for later (replacing an older kept one),
 // so the work of this session does not overwrite it.
-void KeepForLater(const std::filesystem::path& workingFile);
+void keepForLater(const std::filesystem::path& workingFile);
 
 // How many definitions differ between two tables (changed, added or removed).
-size_t CountChangedStrings(const StringDefTable& a, const StringDefTable& b);
+size_t countChangedStrings(const StringDefTable& a, const StringDefTable& b);
 
 }  // namespace recovery
 }  // namespace quorvel

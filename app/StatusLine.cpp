@@ -31,8 +31,8 @@ QString checksLine(const TextCheck& check) {
                                    : QStringLiteral("No font chosen"));
     for (const std::string& text : problemTexts(check)) parts.append(capitalised(text));
     for (const std::string& text : informationTexts(check)) parts.append(capitalised(text));
-    if (check.fontChecked && check.width > PREVIEW_FIELD_WIDTH)
-        parts.append(QStringLiteral("Wider than the preview field (%1 px): cut off").arg(PREVIEW_FIELD_WIDTH));
+    if (check.fontChecked && check.width > kPreviewFieldWidth)
+        parts.append(QStringLiteral("Wider than the preview field (%1 px): cut off").arg(kPreviewFieldWidth));
     return parts.join(kSeparator);
 }
 

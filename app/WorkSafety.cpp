@@ -34,7 +34,7 @@ std::filesystem::path toPath(const QString& fileName) {
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
 QByteArray hashOf(const std::vector<uint8_t>& bytes) {
-    return ContentHashOf(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+    return contentHashOf(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<qsizetype>(bytes.size())));
 }
 
@@ -112,12 +112,12 @@ void CQuorvelDlg::updateRecoveryFile() {
     const QByteArray state = currentStateHash();
     if (state == m_savedStateHash) {
         // Nothing unsaved (any more): a recovery file written here has nothing left to keep.
-        if (!m_recoveredStateHash.isEmpty()) recovery::Remove(target);
+        if (!m_recoveredStateHash.isEmpty()) recovery::remove(target);
         m_recoveredStateHash.clear();
         return;
     }
     if (state == m_recoveredStateHash) return;
-    const std::string error = recovery::Write(target, m_tree, currentTable());
+    const std::string error = recovery::write(target, m_tree, currentTable());
     if (!error.empty()) {
         // No box for this: it would come at every commit, and the save on closing is still to come.
         std::fprintf(stderr, "quorvel: cannot write the recovery file %s\n", error.c_str());
@@ -183,7 +183,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
     showMessages(saveMessages(result), asking);
     if (!result.ok()) return SaveOutcome::Failed;
     rememberSavedState();
-    recovery::Remove(target);
+    recovery::remove(target);
     m_bCloseSaveFailed = false;
     return SaveOutcome::Saved;
 }
@@ -199,7 +199,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking) {
     m_savedStateHash = currentStateHash();
     m_recoveredStateHash.clear();
     markSaved();
-    recovery::Remove(target);
+    recovery::remove(target);
     m_bCloseSaveFailed = false;
     showMessages({{"Your definitions were saved as \"" + beside.string() + "\". \"" + target.string() +
                        "\" keeps the content it was given on disk.",
@@ -211,7 +211,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking) {
 void CQuorvelDlg::offerRecovery() {
     if (!m_bLoaded || m_bReadOnly) return;
     const std::filesystem::path target = toPath(m_strFileName);
-    const std::filesystem::path offered = recovery::Offered(target);
+    const std::filesystem::path offered = recovery::offered(target);
     if (offered.empty()) return;
     BlockTree tree;
     StringDefTable table;
@@ -222,7 +222,7 @@ void CQuorvelDlg::offerRecovery() {
                      "WARNING", MessageIcon::Warning});
         return;
     }
-    const size_t changed = recovery::CountChangedStrings(m_table, table);
+    const size_t changed = recovery::countChangedStrings(m_table, table);
     StringDefTable written = table;
     if (hashOf(encodeDefinitions(tree, written)) == m_savedStateHash) {  // nothing the file lacks
         ::unlink(offered.c_str());
@@ -242,7 +242,7 @@ void CQuorvelDlg::offerRecovery() {
         return;
     }
     if (choice == 2) {
-        if (offered == recovery::FileFor(target)) recovery::KeepForLater(target);
+        if (offered == recovery::fileFor(target)) recovery::keepForLater(target);
         return;
     }
     // Restored as a load would show it; it stays unsaved until the next save.
@@ -256,7 +256,7 @@ void CQuorvelDlg::offerRecovery() {
     updateWindowTitle();
     emit workingFileLoaded();
     updateRecoveryFile();  // the restored work is the current recovery file now
-    if (offered != recovery::FileFor(target)) ::unlink(offered.c_str());
+    if (offered != recovery::fileFor(target)) ::unlink(offered.c_str());
 }
 
 bool CQuorvelDlg::saveUnattended() {

@@ -24,9 +24,9 @@ namespace quorvel::cli {
 namespace {
 
 // The default picture is the editor's preview field.
-constexpr int DEFAULT_WIDTH = PREVIEW_FIELD_WIDTH;
-constexpr int DEFAULT_HEIGHT = PREVIEW_FIELD_HEIGHT;
-constexpr int MAX_SIDE = 16384;  // of the written image, after scaling
+constexpr int kDefaultWidth = kPreviewFieldWidth;
+constexpr int kDefaultHeight = kPreviewFieldHeight;
+constexpr int kMaxSide = 16384;  // of the written image, after scaling
 
 struct PreviewArgs {
     std::string input;
@@ -116,12 +116,12 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 int runPreview(const PreviewArgs& args) {
-    int width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
+    int width = kDefaultWidth, height = kDefaultHeight;
     if (!args.size.empty() && !parseSize(args.size, width, height)) {
         return usageError("preview", "--size must be WIDTHxHEIGHT in pixels, e.g. 170x55");
     }
-    if (width * args.scale > MAX_SIDE || height * args.scale > MAX_SIDE) {
-        return usageError("preview", "the image would be larger than " + std::to_string(MAX_SIDE) + " pixels on a side");
+    if (width * args.scale > kMaxSide || height * args.scale > kMaxSide) {
+        return usageError("preview", "the image would be larger than " + std::to_string(kMaxSide) + " pixels on a side");
     }
 
     const bool toStandardOutput = isStdStream(args.output);

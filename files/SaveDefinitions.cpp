@@ -21,7 +21,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Whether the file holds exactly these bytes, read in blocks without loading it whole.
-bool FileHolds(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+bool fileHolds(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
     File f(std::fopen(file.c_str(), "rbe"));
     if (!f) return false;
     std::setvbuf(f.get(), nullptr, _IOFBF, 1 << 16);
@@ -90,7 +90,7 @@ SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
     }
     // An unchanged working file needs no write at all, so a save into a read-only folder that
     // has nothing to change succeeds.
-    if (mode == SaveMode::Working && FileHolds(target, bytes)) return {SAVE_UNCHANGED, target, {}};
+    if (mode == SaveMode::Working && fileHolds(target, bytes)) return {SAVE_UNCHANGED, target, {}};
 
     DurableWriter writer(target);
     if (WriteResult r = writer.open(); !r.ok()) return failed(r);

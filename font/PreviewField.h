@@ -5,7 +5,7 @@
 // shows it pixel for pixel at any screen scale, centred in its control.
 namespace quorvel {
 
-constexpr int PREVIEW_FIELD_WIDTH = 170;
-constexpr int PREVIEW_FIELD_HEIGHT = 55;
+constexpr int kPreviewFieldWidth = 170;
+constexpr int kPreviewFieldHeight = 55;
 
 }  // namespace quorvel

@@ -44,7 +44,7 @@ void DevicePreviewTest::choosingTheFontDrawsTheSelectedText() {
     // Independently of the drawing function: light pixels, centred, inside the 22-row cell.
     CBitmapRect* preview = previewOf(e);
     const int w = preview->pictureWidth(), h = preview->pictureHeight();
-    QCOMPARE(QSize(w, h), QSize(PREVIEW_FIELD_WIDTH, PREVIEW_FIELD_HEIGHT));  // the device's field
+    QCOMPARE(QSize(w, h), QSize(kPreviewFieldWidth, kPreviewFieldHeight));  // the device's field
     int left = w, right = -1, top = h, bottom = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

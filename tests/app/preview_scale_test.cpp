@@ -25,7 +25,7 @@ void PreviewScaleTest::onePicturePixelPerDevicePixel() {
     chooseFont(e);
     QVERIFY(!allBlack(picture(e)));
     CBitmapRect* preview = previewOf(e);
-    QCOMPARE(QSize(preview->pictureWidth(), preview->pictureHeight()), QSize(PREVIEW_FIELD_WIDTH, PREVIEW_FIELD_HEIGHT));
+    QCOMPARE(QSize(preview->pictureWidth(), preview->pictureHeight()), QSize(kPreviewFieldWidth, kPreviewFieldHeight));
     QCOMPARE(screenMismatch(e), QString());
 }
 

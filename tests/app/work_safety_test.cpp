@@ -39,7 +39,7 @@ std::u16string translationIn(const QString& file, uint16_t id) {
 }
 
 QString lockFileOf(const QString& file) { return QFile::decodeName(FileLock::lockFileOf(pathOf(file)).c_str()); }
-QString recoveryFileOf(const QString& file) { return QFile::decodeName(recovery::FileFor(pathOf(file)).c_str()); }
+QString recoveryFileOf(const QString& file) { return QFile::decodeName(recovery::fileFor(pathOf(file)).c_str()); }
 
 // Opens the sample, types a translation of BYE and commits it by selecting another string.
 void editBye(Editor& e, const QString& file, const QString& text) {
@@ -221,7 +221,7 @@ void WorkSafetyTest::lockIsRemovedOnCloseAndStaleOnesAreTakenOver() {
         QVERIFY2(e.dlg->isLoaded(), c.name);
         QVERIFY2(e.hooks.choiceQuestions.size() == (c.asked ? 1 : 0), c.name);
         LockHolder holder;
-        QVERIFY(ReadLockHolder(FileLock::lockFileOf(pathOf(file)), holder));
+        QVERIFY(readLockHolder(FileLock::lockFileOf(pathOf(file)), holder));
         QCOMPARE(holder.pid, c.asked ? long(c.pid) : long(::getpid()));
         QVERIFY(e.dlg->close());
         // Only a lock of its own is removed on closing.
