@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "font/GlyphRasterizer.h"
 #include "font/GlyphSet.h"
@@ -10,7 +12,81 @@ namespace quorvel {
 
 namespace {
 
-constexpr uint16_t NO_GLYPH_INDEX = 0xFFFF;
+// From this many glyphs on, a second thread draws the upper half of the set: below it, opening
+// a second face costs more than it saves.
+constexpr size_t kParallelFrom = 512;
+
+// The records of a run of code units, back to back, with where each starts and which of the
+// code units the font lacks.
+struct RenderedRun {
+    std::vector<uint8_t> data;
+    std::vector<int32_t> offsets;
+    std::vector<uint16_t> missing;
+    bool outOfMemory = false;
+};
+
+void renderRun(GlyphRasterizer& rasterizer, std::span<const uint16_t> codes, RenderedRun& run) {
+    SampleGrid grid;
+    run.offsets.reserve(codes.size());
+    for (const uint16_t code : codes) {
+        run.offsets.push_back(static_cast<int32_t>(run.data.size()));
+        const GlyphMetrics metrics = rasterizer.render(code, grid);
+        if (!metrics.covered) run.missing.push_back(code);
+        appendGlyphRecord(run.data, grid, metrics.abcA + metrics.abcB + metrics.abcC, columnShift(metrics.abcA));
+    }
+}
+
+// renderRun for another thread, where an exception must not escape.
+void renderRunNoThrow(GlyphRasterizer* rasterizer, std::span<const uint16_t> codes, RenderedRun* run) {
+    try {
+        renderRun(*rasterizer, codes, *run);
+    } catch (const std::bad_alloc&) {
+        run->outOfMemory = true;
+    }
+}
+
+// Draws every code of the set. A large set is split in two halves drawn at once, each with its
+// own rasteriser (a FreeType face serves one thread); the halves are put together in order, so
+// the result is the same as drawn one after the other.
+std::optional<FontError> renderAll(const FontFace& face, GlyphRasterizer& rasterizer, RenderedFont& font) {
+    const std::span<const uint16_t> codes = font.codes;
+    std::unique_ptr<GlyphRasterizer> second;
+    if (codes.size() >= kParallelFrom && std::thread::hardware_concurrency() > 1) {
+        auto opened = GlyphRasterizer::open(face);
+        if (auto* ok = std::get_if<std::unique_ptr<GlyphRasterizer>>(&opened)) second = std::move(*ok);
+    }
+    const size_t split = second ? codes.size() / 2 : codes.size();
+    RenderedRun upper;
+    std::thread helper;
+    if (second) {
+        try {
+            helper = std::thread(renderRunNoThrow, second.get(), codes.subspan(split), &upper);
+        } catch (const std::system_error&) {
+            // no thread to be had: the upper half is drawn after the lower one
+        }
+    }
+    RenderedRun lower;
+    try {
+        renderRun(rasterizer, codes.first(split), lower);
+    } catch (const std::bad_alloc&) {
+        lower.outOfMemory = true;
+    }
+    if (helper.joinable()) {
+        helper.join();
+    } else if (second && !lower.outOfMemory) {
+        renderRunNoThrow(second.get(), codes.subspan(split), &upper);
+    }
+    if (lower.outOfMemory || upper.outOfMemory) return FontError{FontStatus::OutOfMemory, {}, {}};
+
+    font.glyphData = std::move(lower.data);
+    font.glyphOffsets = std::move(lower.offsets);
+    font.missing = std::move(lower.missing);
+    const auto shift = static_cast<int32_t>(font.glyphData.size());
+    font.glyphData.insert(font.glyphData.end(), upper.data.begin(), upper.data.end());
+    for (const int32_t offset : upper.offsets) font.glyphOffsets.push_back(offset + shift);
+    font.missing.insert(font.missing.end(), upper.missing.begin(), upper.missing.end());
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -37,24 +113,10 @@ std::variant<RenderedFont, FontError> renderGlyphs(const FontFace& face, std::sp
         if (auto* error = std::get_if<FontError>(&opened)) return *error;
         GlyphRasterizer& rasterizer = *std::get<std::unique_ptr<GlyphRasterizer>>(opened);
 
-        // Position of each code unit in the set, for filling the tree's leaves.
-        std::vector<uint16_t> glyphIndex(65536, NO_GLYPH_INDEX);
-        font.glyphOffsets.resize(n);
-        SampleGrid grid;
-        for (size_t i = 0; i < n; ++i) {
-            const uint16_t code = font.codes[i];
-            font.glyphOffsets[i] = static_cast<int32_t>(font.glyphData.size());
-            glyphIndex[code] = static_cast<uint16_t>(i);
-            GlyphMetrics metrics = rasterizer.render(code, grid);
-            if (!metrics.covered) font.missing.push_back(code);
-            appendGlyphRecord(font.glyphData, grid, metrics.abcA + metrics.abcB + metrics.abcC,
-                              columnShift(metrics.abcA));
-        }
+        if (auto error = renderAll(face, rasterizer, font)) return *error;
 
         if (n == 0) return font;  // nothing to find: an empty table finds nothing
-        std::vector<int32_t> values(n);
-        for (size_t i = 0; i < n; ++i) values[i] = font.glyphOffsets[glyphIndex[font.codes[i]]];
-        std::optional<SearchTree> tree = SearchTree::Build(font.codes, values);
+        std::optional<SearchTree> tree = SearchTree::Build(font.codes, font.glyphOffsets);
         if (!tree) return FontError{FontStatus::OutOfMemory, {}, {}};
         std::vector<SearchNode> table(GLYPH_TABLE_CAPACITY);
         const int count = SearchTable::Flatten(*tree, table);
