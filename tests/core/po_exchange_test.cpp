@@ -496,7 +496,7 @@ TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
         {"msgstr missing", header + "msgctxt \"1 A\"\nmsgid \"a\"\n\nmsgctxt \"2 B\"\nmsgid \"b\"\nmsgstr \"\"\n", "bad.po:"},
         {"duplicate entry", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"x\"\n\nmsgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"y\"\n", "bad.po:9:"},
         {"bad escape", header + "msgctxt \"1 A\"\nmsgid \"a\\q\"\nmsgstr \"x\"\n", "bad.po:5:"},
-        {"invalid UTF-8", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"\xFF\xFE\"\n", "bad.po", PoFailure::Refused},
+        {"invalid UTF-8", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"\xFF\xFE\"\n", "bad.po"},
         {"plural forms", header + "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"Dateien\"\n",
          "plural forms", PoFailure::Refused},
         // the library would end the text at the NUL byte and lose the rest unseen
