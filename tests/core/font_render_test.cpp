@@ -123,6 +123,32 @@ TEST(FontRender, SameInputGivesTheSameBytes) {
     EXPECT_EQ(render(shuffled).glyphData, a.glyphData);
 }
 
+// A large set is drawn by two threads; the result must be the records of each code unit drawn
+// alone, back to back in order, with the same missing list.
+TEST(FontRender, LargeSetEqualsItsPiecesDrawnOneByOne) {
+    std::vector<uint16_t> codes(3000);
+    std::iota(codes.begin(), codes.end(), uint16_t{0x20});
+    codes.push_back(0xE000);  // lacking, in the upper half
+    codes.push_back(0x7F);    // duplicate
+    const RenderedFont whole = render(codes);
+    ASSERT_EQ(whole.codes.size(), 3001u);
+
+    std::vector<uint8_t> data;
+    std::vector<uint16_t> missing;
+    for (size_t first = 0; first < whole.codes.size(); first += 100) {  // pieces below the parallel size
+        const size_t count = std::min<size_t>(100, whole.codes.size() - first);
+        const RenderedFont piece = render(std::span<const uint16_t>(whole.codes).subspan(first, count));
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(whole.glyphOffsets[first + i], static_cast<int32_t>(data.size() + piece.glyphOffsets[i]));
+        data.insert(data.end(), piece.glyphData.begin(), piece.glyphData.end());
+        missing.insert(missing.end(), piece.missing.begin(), piece.missing.end());
+    }
+    EXPECT_EQ(whole.glyphData, data);
+    EXPECT_EQ(whole.missing, missing);
+    EXPECT_NE(std::find(whole.missing.begin(), whole.missing.end(), 0xE000), whole.missing.end());
+    EXPECT_EQ(SearchTable::Find(whole.glyphTable, 0xE000), whole.glyphOffsets.back());
+}
+
 TEST(FontRender, CodeUnitsTheFontLacksAreReportedAndDrawnAsNotdef) {
     const uint16_t codes[] = {'A', 0xE000, 0xD800};
     const RenderedFont font = render(codes);
