@@ -29,8 +29,9 @@ int runExport(const ExportArgs& args) {
     StringDefTable table;
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
-    // The export needs the table only: the tree section is checked as always but not built.
-    if (const LoadResult loaded = readDefinitionTable(inputPath(args.input), table); !loaded.ok()) {
+    // The export needs the texts of the table only: the tree section, names and descriptions are
+    // checked as always but not kept.
+    if (const LoadResult loaded = readDefinitionTable(inputPath(args.input), table, RecordFields::Texts); !loaded.ok()) {
         printError("export", describeLoadFailure(loaded, inputName(args.input)));
         return EXIT_FAIL;
     }

@@ -16,14 +16,21 @@
 
 namespace quorvel {
 
-StringDef readRecord(ArchiveReader& in) {
+StringDef readRecord(ArchiveReader& in, RecordFields fields) {
     StringDef def;
+    const bool all = fields == RecordFields::All;
     const uint32_t flags = in.readU32("the flags of a record");
     if (flags & FIELD_ID) def.id = in.readU16("the id of a record");
-    if (flags & FIELD_NAME) def.name = in.readString("the name of a record");
+    if (flags & FIELD_NAME) {
+        if (all) def.name = in.readString("the name of a record");
+        else in.skipString("the name of a record");
+    }
     if (flags & FIELD_DEFAULT_TEXT) def.defaultText = in.readString("the default text of a record");
     if (flags & FIELD_TRANSLATION) def.translation = in.readString("the translation of a record");
-    if (flags & FIELD_DESCRIPTION) def.description = in.readString("the description of a record");
+    if (flags & FIELD_DESCRIPTION) {
+        if (all) def.description = in.readString("the description of a record");
+        else in.skipString("the description of a record");
+    }
     if (flags & FIELD_TRANSLATED) def.translated = in.readI32("the translated flag of a record");
     return def;
 }
@@ -109,7 +116,8 @@ LoadResult refuse(LoadCause cause, uint64_t offset, std::string detail) {
 }
 
 // Reads the whole file into tree and table; with no tree, its section is only checked.
-LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& table, uint64_t& record, uint64_t& records) {
+LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& table, RecordFields fields,
+                        uint64_t& record, uint64_t& records) {
     if (in.readString("the magic") != kDefinitionMagic)
         return refuse(LoadCause::NotDefinitionFile, 0, "the file does not start with \"VD5strdef\"");
     const uint64_t reservedAt = in.offset();
@@ -123,7 +131,7 @@ LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& tabl
     table.format = static_cast<uint16_t>(in.readCount("the format number"));
     // A record takes at least its four flag bytes.
     records = in.readItemCount("the record count", 4);
-    for (record = 0; record < records; ++record) table.put(readRecord(in));  // a repeated id: the last one wins
+    for (record = 0; record < records; ++record) table.put(readRecord(in, fields));  // a repeated id: the last one wins
 
     table.ver = 0;
     table.foni = 0;
@@ -137,13 +145,14 @@ LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& tabl
     return {};
 }
 
-LoadResult readBytes(std::span<const uint8_t> bytes, BlockTree* tree, StringDefTable& table) {
+LoadResult readBytes(std::span<const uint8_t> bytes, BlockTree* tree, StringDefTable& table,
+                     RecordFields fields = RecordFields::All) {
     table.clear();
     if (tree) tree->clear();
     ArchiveReader in(bytes);
     uint64_t record = 0, records = 0;
     try {
-        return readSections(in, tree, table, record, records);
+        return readSections(in, tree, table, fields, record, records);
     } catch (const ArchiveCutShort& e) {
         std::string detail = "the file is cut short in " + e.field;
         // Inside the records every field read is one of a record's.
@@ -156,7 +165,8 @@ LoadResult readBytes(std::span<const uint8_t> bytes, BlockTree* tree, StringDefT
 }
 
 // Reads the file into tree (if any) and table.
-LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDefTable& table) {
+LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDefTable& table,
+                    RecordFields fields = RecordFields::All) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return refuse(LoadCause::OpenFailed, 0, systemErrorText(errno));
     struct stat st {};
@@ -206,7 +216,7 @@ LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDe
         if (tree) tree->clear();
         return failed;
     }
-    return readBytes(std::span<const uint8_t>(buffer.get(), used), tree, table);
+    return readBytes(std::span<const uint8_t>(buffer.get(), used), tree, table, fields);
 }
 
 }  // namespace
@@ -219,8 +229,8 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
     return readFile(path, &tree, table);
 }
 
-LoadResult readDefinitionTable(const std::filesystem::path& path, StringDefTable& table) {
-    return readFile(path, nullptr, table);
+LoadResult readDefinitionTable(const std::filesystem::path& path, StringDefTable& table, RecordFields fields) {
+    return readFile(path, nullptr, table, fields);
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "files/ArchiveReader.h"
+#include "files/DefinitionTableReader.h"
 #include "files/ArchiveWriter.h"
 #include "model/BlockTree.h"
 #include "model/StringDef.h"
@@ -34,7 +35,7 @@ enum RecordField : uint32_t {
 void Serialize(ArchiveWriter& out, const StringDef& def, uint32_t flags = FIELD_ALL);
 // Reads one record into a fresh definition: absent fields keep their defaults (id 0, empty
 // texts, translated 0). Throws ArchiveCutShort.
-StringDef readRecord(ArchiveReader& in);
+StringDef readRecord(ArchiveReader& in, RecordFields fields = RecordFields::All);
 
 void writeTreeSection(ArchiveWriter& out, const BlockTree& tree);
 

@@ -217,6 +217,20 @@ TEST(BadInput, TableOnlyReadGivesWhatTheFullReadGives) {
         EXPECT_EQ(a.offset, b.offset) << name;
         EXPECT_EQ(a.detail, b.detail) << name;
         EXPECT_TRUE(full == only) << name;
+
+        // Texts only: the same checks, names and descriptions left empty.
+        StringDefTable texts;
+        const LoadResult c = readDefinitionTable(dir / "t.strdef", texts, RecordFields::Texts);
+        EXPECT_EQ(a.status, c.status) << name;
+        EXPECT_EQ(a.offset, c.offset) << name;
+        EXPECT_EQ(a.detail, c.detail) << name;
+        for (auto [id, def] : full) {
+            def.name.clear();
+            def.description.clear();
+            const StringDef* got = texts.find(id);
+            EXPECT_TRUE(got && *got == def) << name << ", id " << id;
+        }
+        EXPECT_EQ(full.count(), texts.count()) << name;
     }
 }
 
