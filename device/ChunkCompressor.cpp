@@ -160,25 +160,24 @@ void sendMatch(StreamWriter& stream, size_t length, size_t distance) {
 
 // Finds the longest match, nearest among equals, exactly as a search of every distance would.
 //
-// Every earlier position is kept in three chains, newest first: of the positions whose next 2,
-// 4 or 8 bytes have the same hash. The search visits candidates in order of distance and keeps
-// only strictly longer ones, as the exhaustive search does. It starts with the nearest position
-// that shares the first two bytes. Once the best match has length L at distance D, a farther
-// candidate can only win if it agrees with the first L + 1 bytes, in particular with any key that
-// lies inside them: the widest one that ends at offset L, where the best match failed, or for 8
-// bytes the one that recurs least often in the window. So the walk goes on through the chain of
-// that key at its offset k, from the entry for distance D + 1 on: it passes over candidates that
-// cannot win and meets the others in the same order. Chain entries exist only before ip, so the
-// candidates at distances D + 1 to k, whose key would start at or after ip, are tried one by one
-// first. Hash collisions only add candidates, which the comparison turns away.
+// Two tables cover the window. The newest position of every pair of bytes (exact, 65,536
+// entries) gives the nearest candidate that shares the first two bytes, which is where the
+// search starts. A hash chain of three-byte keys, newest first, holds every earlier position,
+// with a count of how often each key occurs among the last 4,096 positions.
+//
+// The search keeps only strictly longer candidates, in order of distance, as the exhaustive
+// search does. When the best match has length L at distance D, a farther candidate can win only
+// if it agrees with the first L + 1 bytes, so with every three-byte key inside them. The walk
+// goes on through the chain of one such key at its offset k, entry q standing for the candidate
+// q - k: either the key that ends at offset L, where the best match failed (the walk passes over
+// the entries nearer than D, and tries one by one the candidates at distances D + 1 to k, whose
+// key starts at or after ip and is not in the chain yet), or a key inside the best match at an
+// offset below D, whose chain continues right after the best match's own entry. The rarest of
+// them by the counts is taken. Hash collisions only add candidates, which the comparison turns
+// away; a key counted nowhere in the window ends the search at once.
 class MatchFinder {
 public:
-    explicit MatchFinder(std::span<const uint8_t> input) : in_(input.data()), n_(input.size()) {
-        for (size_t level = 0; level < kLevels; ++level) {
-            chains_[level].head.assign(kBuckets, kNone);
-            chains_[level].prev.assign(kRingMask + 1, kNone);
-        }
-    }
+    explicit MatchFinder(std::span<const uint8_t> input) : in_(input.data()), n_(input.size()) {}
 
     // The longest match at ip (nearest among equals); length 0 when none. Positions must be
     // asked for in ascending order.
@@ -191,64 +190,60 @@ public:
         const size_t oldest = ip > COMPRESS_WINDOW ? ip - COMPRESS_WINDOW : 0;
         const uint8_t* here = in_ + ip;
 
-        int32_t first = chains_[0].head[keyAt(0, ip)];
-        while (first >= 0 && static_cast<size_t>(first) >= oldest &&
-               (in_[first] != here[0] || in_[first + 1] != here[1])) {
-            first = chains_[0].prev[static_cast<size_t>(first) & kRingMask];
-        }
+        // Nearest first: no pair in the window, no match of any length.
+        const int32_t first = pairHead_[pair(ip)];
         if (first < 0 || static_cast<size_t>(first) < oldest) return;
         size_t best = static_cast<size_t>(first);
         size_t length = matchLength(best, ip, maxLength);
 
-        while (length < maxLength) {
-            // The widest key that fits into the first length + 1 bytes; at the widest level the
-            // one that recurs least often in the window, else the one ending at offset length.
-            size_t level = kLevels - 1;
-            while (kWidths[level] > length + 1) --level;
-            size_t k = length + 1 - kWidths[level];
-            size_t anchorKey = keyAt(level, ip + k);
-            if (level == kLevels - 1) {
-                const size_t distance = ip - best;
-                size_t bestCost = counts_[anchorKey] + (k > distance ? k - distance : 0);
-                for (size_t offset = 0; offset < k && bestCost > 1; ++offset) {
-                    const size_t candidateKey = key<kLevels - 1>(ip + offset);
-                    const size_t cost = counts_[candidateKey] + (offset > distance ? offset - distance : 0);
-                    if (cost < bestCost) {
-                        bestCost = cost;
-                        k = offset;
-                        anchorKey = candidateKey;
-                    }
-                }
-            }
-            bool longer = false;
-            // Nearer than the chain reaches: distances from the best one's + 1 up to k.
-            for (size_t d = ip - best + 1; d <= std::min(k, ip) && !longer; ++d) {
-                const size_t candidate = ip - d;
-                if (in_[candidate + length] != here[length] || in_[candidate] != here[0]) continue;
-                const size_t candidateLength = matchLength(candidate, ip, maxLength);
-                if (candidateLength > length) {
-                    length = candidateLength;
+        if (length == 2 && maxLength > 2) {
+            // The nearest three-byte match lies beyond the nearest pair; in the chain of the first
+            // three bytes, entries nearer than that pair are hash collisions.
+            for (int32_t q = head_[key(ip)]; q >= 0 && static_cast<size_t>(q) >= oldest; q = prev_[ring(q)]) {
+                const size_t candidate = static_cast<size_t>(q);
+                if (candidate < best && in_[candidate + 2] == here[2] && in_[candidate] == here[0] &&
+                    in_[candidate + 1] == here[1]) {
                     best = candidate;
-                    longer = true;
-                }
-            }
-            if (longer) continue;
-            // Chain entries q stand for the candidates q - k; visit those farther than best.
-            const Chain& chain = chains_[level];
-            const size_t farthest = oldest + k;
-            const size_t below = best + k;
-            int32_t q = chain.head[anchorKey];
-            while (q >= 0 && static_cast<size_t>(q) >= below) q = chain.prev[static_cast<size_t>(q) & kRingMask];
-            for (; q >= 0 && static_cast<size_t>(q) >= farthest; q = chain.prev[static_cast<size_t>(q) & kRingMask]) {
-                const size_t candidate = static_cast<size_t>(q) - k;
-                if (in_[candidate + length] != here[length] || in_[candidate] != here[0]) continue;
-                const size_t candidateLength = matchLength(candidate, ip, maxLength);
-                if (candidateLength > length) {
-                    length = candidateLength;
-                    best = candidate;
-                    longer = true;
+                    length = matchLength(best, ip, maxLength);
                     break;
                 }
+            }
+        }
+
+        while (length >= 3 && length < maxLength) {
+            const size_t distance = ip - best;
+            const size_t edge = length - 2;  // the key whose last byte is at offset length
+            const size_t edgeKey = key(ip + edge);
+            const size_t edgeCost = counts_[edgeKey] + (edge > distance ? edge - distance : 0);
+            if (edgeCost == 0) break;
+            size_t k = edge;
+            size_t cost = edgeCost;
+            // Keys inside the best match at offsets below its distance: the best match's own
+            // position + k is in their chains.
+            const size_t inside = std::min(length - 3, distance - 1);
+            for (size_t offset = 0; offset <= inside && cost > 1; ++offset) {
+                const size_t offsetCost = counts_[keys_[ring(best + offset)]];
+                if (offsetCost < cost) {
+                    cost = offsetCost;
+                    k = offset;
+                }
+            }
+
+            bool longer = false;
+            int32_t q;
+            if (k == edge) {
+                for (size_t d = distance + 1; d <= std::min(edge, ip - oldest) && !longer; ++d) {
+                    longer = tryCandidate(ip - d, ip, maxLength, best, length);
+                }
+                if (longer) continue;
+                q = head_[edgeKey];
+                while (q >= 0 && static_cast<size_t>(q) >= best + k) q = prev_[ring(q)];
+            } else {
+                q = prev_[ring(best + k)];
+            }
+            // Chain entries q stand for the candidates q - k; the first longer one is the nearest.
+            for (; q >= 0 && static_cast<size_t>(q) >= oldest + k && !longer; q = prev_[ring(q)]) {
+                longer = tryCandidate(static_cast<size_t>(q) - k, ip, maxLength, best, length);
             }
             if (!longer) break;
         }
@@ -258,68 +253,63 @@ public:
 
 private:
     static constexpr int32_t kNone = -1;
-    static constexpr size_t kRingMask = 4095;  // the ring outlasts the window of 4094
-    static_assert(kRingMask + 1 > COMPRESS_WINDOW);
-    static constexpr size_t kLevels = 3;
-    static constexpr size_t kWidths[kLevels] = {2, 4, 8};
-    // Small tables stay in the cache; the window holds only 4094 positions anyway.
-    static constexpr size_t kBuckets = 4096;
+    static constexpr size_t kRing = 4096;  // outlasts the window of 4094
+    static_assert(kRing > COMPRESS_WINDOW);
+    static constexpr unsigned kKeyBits = 14;
+    static constexpr size_t kBuckets = size_t{1} << kKeyBits;
 
-    static constexpr unsigned kShift = 64 - std::countr_zero(kBuckets);
+    static size_t ring(size_t p) { return p & (kRing - 1); }
+    static size_t ring(int32_t p) { return static_cast<size_t>(p) & (kRing - 1); }
 
-    struct Chain {
-        std::vector<int32_t> head;
-        std::vector<int32_t> prev;
-    };
+    size_t pair(size_t p) const { return static_cast<size_t>(in_[p]) | static_cast<size_t>(in_[p + 1]) << 8; }
 
-    // The chain key of the level's bytes at p: a multiplicative hash of the 2, 4 or 8 bytes.
-    template <size_t Level>
-    size_t key(size_t p) const {
-        constexpr size_t width = kWidths[Level];
-        uint64_t v = 0;
-        if constexpr (width == 2) {
-            uint16_t w;
-            std::memcpy(&w, in_ + p, 2);
-            v = w;
-        } else if constexpr (width == 4) {
-            uint32_t w;
-            std::memcpy(&w, in_ + p, 4);
-            v = w;
-        } else {
-            static_assert(width == 8);
-            std::memcpy(&v, in_ + p, 8);
-        }
-        return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> kShift);
+    // The chain key of the three bytes in the low bits: a multiplicative hash.
+    static size_t hash(uint32_t bytes) {
+        return static_cast<size_t>(((bytes << 8) * 2654435761u) >> (32 - kKeyBits));
     }
 
-    size_t keyAt(size_t level, size_t p) const {
-        return level == 0 ? key<0>(p) : level == 1 ? key<1>(p) : key<2>(p);
+    // The bytes at p from the lowest bits up: four of them, or three near the end of the input
+    // (only the low three take part in the key).
+    uint32_t bytesAt(size_t p) const {
+        if (std::endian::native == std::endian::little && p + 4 <= n_) {
+            uint32_t bytes;
+            std::memcpy(&bytes, in_ + p, 4);
+            return bytes;
+        }
+        return static_cast<uint32_t>(pair(p)) | static_cast<uint32_t>(in_[p + 2]) << 16;
     }
 
-    template <size_t Level>
-    void insert(size_t p) {
-        Chain& chain = chains_[Level];
-        const size_t k = key<Level>(p);
-        chain.prev[p & kRingMask] = chain.head[k];
-        chain.head[k] = static_cast<int32_t>(p);
-        if constexpr (Level == kLevels - 1) {
-            // How often each key of the widest level occurs among the last 4096 positions.
-            ++counts_[k];
-            if (p > kRingMask) --counts_[key<Level>(p - kRingMask - 1)];
-        }
+    size_t key(size_t p) const { return hash(bytesAt(p)); }
+
+    // The candidate wins when it agrees with more than the best length; then it becomes the best.
+    bool tryCandidate(size_t candidate, size_t ip, size_t maxLength, size_t& best, size_t& length) const {
+        if (in_[candidate + length] != in_[ip + length] || in_[candidate] != in_[ip]) return false;
+        const size_t candidateLength = matchLength(candidate, ip, maxLength);
+        if (candidateLength <= length) return false;
+        length = candidateLength;
+        best = candidate;
+        return true;
+    }
+
+    // bytes holds the bytes at p from the lowest bits up.
+    void insert(size_t p, uint32_t bytes) {
+        pairHead_[bytes & 0xFFFF] = static_cast<int32_t>(p);
+        const size_t k = hash(bytes);
+        uint16_t& slot = keys_[ring(p)];
+        --counts_[slot];  // the position 4,096 back leaves the count (at first a spare slot)
+        slot = static_cast<uint16_t>(k);
+        ++counts_[k];
+        prev_[ring(p)] = head_[k];
+        head_[k] = static_cast<int32_t>(p);
     }
 
     void insertUpTo(size_t end) {
-        // Positions with 8 bytes after them go into every chain; the last few into fewer.
-        const size_t all = n_ >= kWidths[2] ? std::min(end, n_ - kWidths[2] + 1) : 0;
-        for (; inserted_ < all; ++inserted_) {
-            insert<0>(inserted_);
-            insert<1>(inserted_);
-            insert<2>(inserted_);
-        }
+        // Positions with three bytes after them go into the chain, the last one only into the
+        // pair table.
+        const size_t keyed = n_ >= 3 ? std::min(end, n_ - 2) : 0;
+        for (; inserted_ < keyed; ++inserted_) insert(inserted_, bytesAt(inserted_));
         for (; inserted_ < end; ++inserted_) {
-            if (inserted_ + kWidths[0] <= n_) insert<0>(inserted_);
-            if (inserted_ + kWidths[1] <= n_) insert<1>(inserted_);
+            if (inserted_ + 2 <= n_) pairHead_[pair(inserted_)] = static_cast<int32_t>(inserted_);
         }
     }
 
@@ -339,8 +329,11 @@ private:
 
     const uint8_t* in_;
     size_t n_;
-    Chain chains_[kLevels];
-    std::vector<uint16_t> counts_ = std::vector<uint16_t>(kBuckets);
+    std::vector<int32_t> pairHead_ = std::vector<int32_t>(65536, kNone);
+    std::vector<int32_t> head_ = std::vector<int32_t>(kBuckets, kNone);
+    std::vector<int32_t> prev_ = std::vector<int32_t>(kRing, kNone);
+    std::vector<uint16_t> keys_ = std::vector<uint16_t>(kRing, static_cast<uint16_t>(kBuckets));
+    std::vector<uint16_t> counts_ = std::vector<uint16_t>(kBuckets + 1);  // + the spare slot
     size_t inserted_ = 0;
 };
 

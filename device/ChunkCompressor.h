@@ -21,7 +21,8 @@ struct ChunkCompressor {
     // 4 bytes or fewer), COMPRESS_OUTPUT_TOO_SMALL or COMPRESS_TOO_LARGE. Never writes more than
     // input length - 1 bytes, so an output as long as the input always suffices. Keeps no state
     // between calls. The bytes are exactly those of a search of every distance for the longest
-    // match, nearest among equals; the matches are found through hash chains.
+    // match, nearest among equals; the matches are found through a table of the newest position
+    // of every byte pair and a hash chain of three-byte keys, walked by the rarest key.
     static int64_t Compress(std::span<const uint8_t> input, std::span<uint8_t> output);
 };
 

@@ -299,6 +299,48 @@ TEST(ChunkCompressor, DifferentialStructured) {
     }
 }
 
+TEST(ChunkCompressor, DifferentialPeriodsRunsAndTies) {
+    std::mt19937 rng(31);
+    // Periodic inputs, whole and with a few bytes changed: every earlier period is an equally long
+    // candidate, so the nearest must win; periods around the pair distance limit and the window.
+    for (size_t period : {1u, 2u, 3u, 255u, 256u, 257u, 1023u, 1024u, 1025u, 4093u, 4094u, 4095u, 4096u}) {
+        for (bool changed : {false, true}) {
+            Bytes input(std::max<size_t>(3 * period + 600, 6000));
+            for (size_t i = 0; i < input.size(); ++i) {
+                input[i] = i < period ? static_cast<uint8_t>(rng() % 3 ? 0x00 : 0xFF) : input[i - period];
+            }
+            if (changed) {
+                for (size_t i = rng() % 50; i < input.size(); i += 1 + rng() % 400) input[i] = static_cast<uint8_t>(rng());
+            }
+            expectSameAsReference(input, "period " + std::to_string(period) + (changed ? " changed" : ""));
+        }
+    }
+
+    // Runs of one byte of every length up to beyond the longest match, between single other bytes:
+    // the best match of a run lies inside the run before it, at a distance shorter than its length.
+    Bytes runs;
+    for (size_t length = 1; length <= 300; length += 1 + length / 16) {
+        runs.insert(runs.end(), length, 0x00);
+        runs.push_back(length % 3 ? 0xFF : 0x24);
+    }
+    expectSameAsReference(runs, "runs");
+
+    // Ties: one word planted many times, each followed by a few bytes of two letters, so that
+    // several earlier copies agree to the same length at different distances; fillers of bytes
+    // that occur nowhere else keep the copies apart, some with a pair at their start.
+    for (size_t gapLimit : {3u, 40u, 300u}) {
+        const Bytes word = {0x6D, 0xFF, 0x24, 0x00};
+        Bytes input;
+        for (int copy = 0; copy < 400; ++copy) {
+            input.insert(input.end(), word.begin(), word.end());
+            for (int i = 0; i < 5; ++i) input.push_back(rng() % 2 ? 0xB6 : 0xDB);
+            const size_t gap = rng() % gapLimit;
+            for (size_t i = 0; i < gap; ++i) input.push_back(static_cast<uint8_t>(0x80 + rng() % 16));
+        }
+        expectSameAsReference(input, "ties, gaps up to " + std::to_string(gapLimit));
+    }
+}
+
 TEST(ChunkCompressor, DifferentialRealisticPayloads) {
     StringDefTable table = quorvel::testing::makeRealisticTable(1500, 3);
     TextData text;
