@@ -78,14 +78,20 @@ public:
 
     // Sends the low count bits of value (count <= 32), the highest first.
     void bits(uint32_t value, unsigned count) {
-        while (count > 0 && !failed_) {
-            if (used_ == 32 && !newControlWord()) return;
-            const unsigned take = std::min(count, 32u - used_);
-            const uint32_t part = (value >> (count - take)) & ((take == 32) ? ~0u : ((1u << take) - 1));
-            word_ |= part << (32 - used_ - take);
-            used_ += take;
-            count -= take;
+        const uint64_t clean = value & ((uint64_t{1} << count) - 1);
+        const unsigned room = 32 - used_;
+        if (count <= room) {
+            word_ |= static_cast<uint32_t>(clean << (room - count));
+            used_ += count;
+            return;
         }
+        // The high bits fill this control word, the rest open the next one.
+        const unsigned rest = count - room;
+        word_ |= static_cast<uint32_t>(clean >> rest);
+        used_ = 32;
+        if (failed_ || !newControlWord()) return;
+        word_ = static_cast<uint32_t>(clean << (32 - rest));
+        used_ = rest;
     }
 
     void bytes(const uint8_t* data, size_t count) {
@@ -120,7 +126,11 @@ private:
     }
 
     void storeWord() {
-        for (int i = 0; i < 4; ++i) out_[control_ + i] = static_cast<uint8_t>(word_ >> (8 * i));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out_ + control_, &word_, 4);
+        } else {
+            for (int i = 0; i < 4; ++i) out_[control_ + i] = static_cast<uint8_t>(word_ >> (8 * i));
+        }
     }
 
     uint8_t* out_;
@@ -282,8 +292,14 @@ private:
     size_t key(size_t p) const { return hash(bytesAt(p)); }
 
     // The candidate wins when it agrees with more than the best length; then it becomes the best.
+    // The best length is 3 or more and ends before the input does, so four bytes can be compared
+    // before the rest.
     bool tryCandidate(size_t candidate, size_t ip, size_t maxLength, size_t& best, size_t& length) const {
-        if (in_[candidate + length] != in_[ip + length] || in_[candidate] != in_[ip]) return false;
+        if (in_[candidate + length] != in_[ip + length]) return false;
+        uint32_t a, b;
+        std::memcpy(&a, in_ + candidate, 4);
+        std::memcpy(&b, in_ + ip, 4);
+        if (a != b) return false;
         const size_t candidateLength = matchLength(candidate, ip, maxLength);
         if (candidateLength <= length) return false;
         length = candidateLength;
@@ -306,6 +322,14 @@ private:
     void insertUpTo(size_t end) {
         // Positions with three bytes after them go into the chain, the last one only into the
         // pair table.
+        if constexpr (std::endian::native == std::endian::little) {
+            const size_t wide = n_ >= 4 ? std::min(end, n_ - 3) : 0;
+            for (; inserted_ < wide; ++inserted_) {
+                uint32_t bytes;
+                std::memcpy(&bytes, in_ + inserted_, 4);
+                insert(inserted_, bytes);
+            }
+        }
         const size_t keyed = n_ >= 3 ? std::min(end, n_ - 2) : 0;
         for (; inserted_ < keyed; ++inserted_) insert(inserted_, bytesAt(inserted_));
         for (; inserted_ < end; ++inserted_) {
