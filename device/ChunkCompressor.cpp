@@ -321,20 +321,22 @@ private:
 
     void insertUpTo(size_t end) {
         // Positions with three bytes after them go into the chain, the last one only into the
-        // pair table.
-        if constexpr (std::endian::native == std::endian::little) {
-            const size_t wide = n_ >= 4 ? std::min(end, n_ - 3) : 0;
-            for (; inserted_ < wide; ++inserted_) {
-                uint32_t bytes;
-                std::memcpy(&bytes, in_ + inserted_, 4);
-                insert(inserted_, bytes);
+        // pair table. Most calls only meet positions with four bytes after them, read at once.
+        size_t p = inserted_;
+        const size_t wide = std::min(end, wideEnd_);
+        for (; p < wide; ++p) {
+            uint32_t bytes;
+            std::memcpy(&bytes, in_ + p, 4);
+            insert(p, bytes);
+        }
+        if (p < end) {
+            const size_t keyed = n_ >= 3 ? std::min(end, n_ - 2) : 0;
+            for (; p < keyed; ++p) insert(p, bytesAt(p));
+            for (; p < end; ++p) {
+                if (p + 2 <= n_) pairHead_[pair(p)] = static_cast<int32_t>(p);
             }
         }
-        const size_t keyed = n_ >= 3 ? std::min(end, n_ - 2) : 0;
-        for (; inserted_ < keyed; ++inserted_) insert(inserted_, bytesAt(inserted_));
-        for (; inserted_ < end; ++inserted_) {
-            if (inserted_ + 2 <= n_) pairHead_[pair(inserted_)] = static_cast<int32_t>(inserted_);
-        }
+        inserted_ = p;
     }
 
     // How many bytes agree between the two positions, up to limit.
@@ -359,6 +361,8 @@ private:
     std::vector<uint16_t> keys_ = std::vector<uint16_t>(kRing, static_cast<uint16_t>(kBuckets));
     std::vector<uint16_t> counts_ = std::vector<uint16_t>(kBuckets + 1);  // + the spare slot
     size_t inserted_ = 0;
+    // Below this position four bytes can be read at once as the key's bytes.
+    const size_t wideEnd_ = std::endian::native == std::endian::little && n_ >= 4 ? n_ - 3 : 0;
 };
 
 }  // namespace
