@@ -2,7 +2,7 @@
 // DejaVu Sans) with the chunk packer, with its exhaustive reference
 // and with zlib at levels 6 and 9, all in this one run, and prints MB/s, packed sizes and ratios.
 // Goals: the same bytes from both packers; the packer at least 100 times the exhaustive search
-// and at least as fast as zlib level 6. Times are processor time, best of several runs.
+// and at least twice as fast as zlib level 6. Times are processor time, best of several runs.
 #include <zlib.h>
 
 #include <algorithm>
@@ -94,9 +94,9 @@ bool benchPayload(const char* name, const Bytes& raw) {
     const double vsExhaustive = slow.seconds / fast.seconds;
     const double vsZlib6 = zlib6.seconds / fast.seconds;
     std::printf("  identical bytes: %s\n", identical ? "yes" : "NO");
-    std::printf("  speed: %.0f x the exhaustive search (goal 100), %.2f x zlib level 6 (goal 1), %.2f x zlib level 9\n",
+    std::printf("  speed: %.0f x the exhaustive search (goal 100), %.2f x zlib level 6 (goal 2), %.2f x zlib level 9\n",
                 vsExhaustive, vsZlib6, zlib9.seconds / fast.seconds);
-    return identical && vsExhaustive >= 100 && vsZlib6 >= 1;
+    return identical && vsExhaustive >= 100 && vsZlib6 >= 2;
 }
 
 // The first count code units from U+0020 up that the face has a glyph for.
