@@ -180,11 +180,16 @@ void sendMatch(StreamWriter& stream, size_t length, size_t distance) {
 // if it agrees with the first L + 1 bytes, so with every three-byte key inside them. The walk
 // goes on through the chain of one such key at its offset k, entry q standing for the candidate
 // q - k: either the key that ends at offset L, where the best match failed (the walk passes over
-// the entries nearer than D, and tries one by one the candidates at distances D + 1 to k, whose
-// key starts at or after ip and is not in the chain yet), or a key inside the best match at an
-// offset below D, whose chain continues right after the best match's own entry. The rarest of
-// them by the counts is taken. Hash collisions only add candidates, which the comparison turns
-// away; a key counted nowhere in the window ends the search at once.
+// the entries nearer than D), or a key inside the best match at an offset below D, whose chain
+// continues right after the best match's own entry. The rarest of them by the counts is taken.
+// Hash collisions only add candidates, which the comparison turns away; a key counted nowhere in
+// the window ends the search at once.
+//
+// The chain of the key at offset L lacks the candidates at distances d up to L - 2, whose key
+// starts at or after ip; none of them can win. Such a candidate's match would overlap the bytes
+// from ip - d to ip + L with period d, and the best match gives the bytes from ip - D to
+// ip + L - 1 period D; as D + L >= D + d - gcd(D, d), those bytes have period gcd(D, d) (Fine and
+// Wilf), so the byte at ip + L would equal the one at ip + L - D, where the best match failed.
 class MatchFinder {
 public:
     explicit MatchFinder(std::span<const uint8_t> input) : in_(input.data()), n_(input.size()) {}
@@ -224,7 +229,7 @@ public:
             const size_t distance = ip - best;
             const size_t edge = length - 2;  // the key whose last byte is at offset length
             const size_t edgeKey = key(ip + edge);
-            const size_t edgeCost = counts_[edgeKey] + (edge > distance ? edge - distance : 0);
+            const size_t edgeCost = counts_[edgeKey];
             if (edgeCost == 0) break;
             size_t k = edge;
             size_t cost = edgeCost;
@@ -242,10 +247,6 @@ public:
             bool longer = false;
             int32_t q;
             if (k == edge) {
-                for (size_t d = distance + 1; d <= std::min(edge, ip - oldest) && !longer; ++d) {
-                    longer = tryCandidate(ip - d, ip, maxLength, best, length);
-                }
-                if (longer) continue;
                 q = head_[edgeKey];
                 while (q >= 0 && static_cast<size_t>(q) >= best + k) q = prev_[ring(q)];
             } else {
@@ -292,14 +293,13 @@ private:
     size_t key(size_t p) const { return hash(bytesAt(p)); }
 
     // The candidate wins when it agrees with more than the best length; then it becomes the best.
-    // The best length is 3 or more and ends before the input does, so four bytes can be compared
-    // before the rest.
+    // The best length is 3 or more and ends before the input does, so the first four bytes and the
+    // one after the best length are compared at once (a single branch) before the rest.
     bool tryCandidate(size_t candidate, size_t ip, size_t maxLength, size_t& best, size_t& length) const {
-        if (in_[candidate + length] != in_[ip + length]) return false;
         uint32_t a, b;
         std::memcpy(&a, in_ + candidate, 4);
         std::memcpy(&b, in_ + ip, 4);
-        if (a != b) return false;
+        if (((a ^ b) | static_cast<uint32_t>(in_[candidate + length] ^ in_[ip + length])) != 0) return false;
         const size_t candidateLength = matchLength(candidate, ip, maxLength);
         if (candidateLength <= length) return false;
         length = candidateLength;
