@@ -2,6 +2,8 @@
 //
 // Every operator new of the program is counted (bytes live now and the peak); each case resets
 // the peak to what is live before it starts, so a figure is what that read added at its worst.
+// The buffer of a file of 4 MB or more is mapped from the system (io/FileBuffer) and not seen by
+// operator new: add the file's size to the peak of such a file.
 // The files: hostile ones that claim a string of 2^40 UTF-16 units, a count of 2^40 records or
 // a string of 0xFFFFFFFE units in a few bytes, and large honest ones: 65,535 strings on one
 // level, and a tree 100,000 levels deep. The read goes through ReadDefinitions, from a file.

@@ -12,6 +12,7 @@
 #include "files/DefinitionFile.h"
 #include "files/DefinitionSections.h"
 #include "files/DefinitionTableReader.h"
+#include "io/FileBuffer.h"
 #include "io/SystemError.h"
 
 namespace quorvel {
@@ -185,20 +186,15 @@ LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDe
     // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is
     // left uninitialised: read() fills what is used. One byte more than that size lets the read
     // that finds the end fit without doubling the buffer.
-    size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
-    std::unique_ptr<uint8_t[]> buffer;
+    const size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+    FileBuffer buffer;
     size_t used = 0;
     LoadResult failed;
     try {
-        buffer.reset(new uint8_t[capacity]);
+        buffer = FileBuffer(capacity);
         for (;;) {
-            if (used == capacity) {  // the file grew since fstat
-                std::unique_ptr<uint8_t[]> bigger(new uint8_t[capacity * 2]);
-                std::memcpy(bigger.get(), buffer.get(), used);
-                buffer = std::move(bigger);
-                capacity *= 2;
-            }
-            ssize_t n = ::read(fd, buffer.get() + used, capacity - used);
+            if (used == buffer.capacity()) buffer.grow(used);  // the file grew since fstat
+            ssize_t n = ::read(fd, buffer.data() + used, buffer.capacity() - used);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 failed = refuse(LoadCause::ReadFailed, used, systemErrorText(errno));
@@ -216,7 +212,7 @@ LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDe
         if (tree) tree->clear();
         return failed;
     }
-    return readBytes(std::span<const uint8_t>(buffer.get(), used), tree, table, fields);
+    return readBytes(std::span<const uint8_t>(buffer.data(), used), tree, table, fields);
 }
 
 }  // namespace
