@@ -152,6 +152,7 @@ public slots:
     void OnSaveForExternal();
     void UpdateTreeHeading();
     void updateWindowTitle();
+    void compareTableForTitle();  // the whole compare, when the editor is idle
 
     // Device side: rendering a font, its preview, the export and the firmware sources.
     void ChooseFontAndRender();
@@ -233,6 +234,13 @@ private:
     BlockTree m_tree;  // the content of tree 1000
     StringDef* m_pCurrentDef = nullptr;
     StringDefTable m_savedTable;  // the table as the working file holds it
+    // The title's "*" without comparing 65,535 definitions at each keystroke: the whole table is
+    // compared with m_savedTable once the editor has been idle a moment; until then the
+    // definitions shown since that compare (the only ones the boxes can have changed) are
+    // compared one by one.
+    QTimer* m_titleCompareTimer = nullptr;
+    bool m_tableDiffers = false;               // what the last whole compare found
+    std::vector<uint16_t> m_shownSinceCompare;  // ids, the current one included
     bool m_bTreeChanged = false;  // moved, merged or restored since the working file was read or saved
     FontChoice m_chosenFont;
     bool m_renderRequested = false;         // set by the export: render without the font dialog

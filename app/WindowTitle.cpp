@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "app/BlockTreeModel.h"
 #include "app/CQuorvelDlg.h"
@@ -24,20 +25,45 @@ bool CQuorvelDlg::hasUnsavedChanges() const {
     if (m_pCurrentDef && (m_editTranslation->text16() != m_pCurrentDef->translation ||
                           (m_checkTranslated->isChecked() ? 1 : 0) != (m_pCurrentDef->translated != 0 ? 1 : 0)))
         return true;
-    return m_bTreeChanged || !(m_table == m_savedTable);
+    if (m_bTreeChanged || m_tableDiffers) return true;
+    for (const uint16_t id : m_shownSinceCompare) {
+        const StringDef* now = m_table.find(id);
+        const StringDef* saved = m_savedTable.find(id);
+        if (!now || !saved ? now != saved : !(*now == *saved)) return true;
+    }
+    return false;
 }
 
 void CQuorvelDlg::markSaved() {
     m_savedTable = m_table;
     m_bTreeChanged = false;
+    m_tableDiffers = false;
+    m_shownSinceCompare.clear();
+    if (m_pCurrentDef) m_shownSinceCompare.push_back(m_pCurrentDef->id);
     updateWindowTitle();
 }
 
 void CQuorvelDlg::updateWindowTitle() {
+    if (m_pCurrentDef && (m_shownSinceCompare.empty() || m_shownSinceCompare.back() != m_pCurrentDef->id))
+        m_shownSinceCompare.push_back(m_pCurrentDef->id);
+    setWindowTitle(windowTitleFor(m_bLoaded ? m_strFileName : QString(), hasUnsavedChanges(), m_bReadOnly));
+    // Changes made elsewhere (a merge, a render's trim, generating sources) show after the
+    // whole compare.
+    if (m_titleCompareTimer) m_titleCompareTimer->start();
+}
+
+void CQuorvelDlg::compareTableForTitle() {
+    m_tableDiffers = m_bLoaded && !(m_table == m_savedTable);
+    m_shownSinceCompare.clear();
+    if (m_pCurrentDef) m_shownSinceCompare.push_back(m_pCurrentDef->id);
     setWindowTitle(windowTitleFor(m_bLoaded ? m_strFileName : QString(), hasUnsavedChanges(), m_bReadOnly));
 }
 
 void CQuorvelDlg::followChangesInTitle() {
+    m_titleCompareTimer = new QTimer(this);
+    m_titleCompareTimer->setSingleShot(true);
+    m_titleCompareTimer->setInterval(200);
+    connect(m_titleCompareTimer, &QTimer::timeout, this, &CQuorvelDlg::compareTableForTitle);
     // Connected after the handlers of the message map, so the title sees what they did.
     connect(m_editTranslation, &QPlainTextEdit::textChanged, this, &CQuorvelDlg::updateWindowTitle);
     for (MultiLineBox* box : {m_editTranslation, m_editDefaultText, m_editDescription})

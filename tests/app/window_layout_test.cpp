@@ -167,7 +167,8 @@ void WindowLayoutTest::titleShowsWhatARenderTrimmed() {
     chooseFont(e);
     QVERIFY(e.dlg->renderedFont());
     QCOMPARE(e.def(1)->translation, std::u16string(u"Hallo"));
-    QCOMPARE(e.dlg->windowTitle(), windowTitleFor(file, true, false));
+    // A change outside the text boxes shows once the whole table has been compared, when idle.
+    QTRY_COMPARE(e.dlg->windowTitle(), windowTitleFor(file, true, false));
 }
 
 QTEST_MAIN(WindowLayoutTest)
