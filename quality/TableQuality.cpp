@@ -62,11 +62,13 @@ StringQuality checkStringQuality(const StringDef& def, const StringDefTable& tab
     if (!isQualityChecked(def)) return StringQuality{def.id, def.name, {}, {}};
     std::vector<QualityFinding> findings = compareWithDefault(def.defaultText, def.translation, options.checks);
     if (options.checks.has(QualityCheck::Consistency)) {
-        const std::u16string source = trimmed(def.defaultText), target = trimmed(def.translation);
+        // Runs as the translation is typed, over the whole table: views, no copies, and the
+        // default text, which nearly always differs, first.
+        const std::u16string_view source = trimmedView(def.defaultText), target = trimmedView(def.translation);
         std::vector<uint16_t> others;
         for (const auto& [id, other] : table) {
-            if (id == def.id || !isQualityChecked(other)) continue;
-            if (trimmed(other.defaultText) == source && trimmed(other.translation) != target) others.push_back(id);
+            if (id == def.id || trimmedView(other.defaultText) != source || !isQualityChecked(other)) continue;
+            if (trimmedView(other.translation) != target) others.push_back(id);
         }
         if (!others.empty()) findings.push_back(consistencyFinding(std::move(others)));
     }
