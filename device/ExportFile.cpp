@@ -21,12 +21,11 @@
 
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "device/ByteOrder.h"
 #include "device/ChunkCompressor.h"
 #include "device/TextData.h"
+#include "io/SecondThread.h"
 
 namespace quorvel {
 
@@ -113,12 +112,7 @@ DeviceStatus buildExport(StringDefTable& table, const ExportGlyphs& glyphs, std:
         std::vector<uint8_t> fontRaw;
         buildFontPayload(glyphs, fontRaw);
         PackedChunk font, textChunk;
-        std::thread fontPacker;
-        try {
-            fontPacker = std::thread(packChunkNoThrow, "FO", std::cref(fontRaw), std::ref(font));
-        } catch (const std::system_error&) {
-            packChunk("FO", fontRaw, font);  // no thread to be had: one after the other
-        }
+        SecondThread fontPacker([&] { packChunkNoThrow("FO", fontRaw, font); });
         TextData text;
         DeviceStatus textStatus;
         try {
@@ -127,7 +121,7 @@ DeviceStatus buildExport(StringDefTable& table, const ExportGlyphs& glyphs, std:
         } catch (const std::bad_alloc&) {
             textStatus = {DeviceError::OutOfMemory, {}, {}};
         }
-        if (fontPacker.joinable()) fontPacker.join();
+        fontPacker.join();
         for (const DeviceStatus* status : {&font.status, &textStatus, &textChunk.status}) {
             if (!status->ok()) {
                 out.clear();

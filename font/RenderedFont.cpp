@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "font/GlyphRasterizer.h"
 #include "font/GlyphSet.h"
+#include "io/SecondThread.h"
 
 namespace quorvel {
 
@@ -36,12 +36,12 @@ void renderRun(GlyphRasterizer& rasterizer, std::span<const uint16_t> codes, Ren
     }
 }
 
-// renderRun for another thread, where an exception must not escape.
-void renderRunNoThrow(GlyphRasterizer* rasterizer, std::span<const uint16_t> codes, RenderedRun* run) {
+// renderRun that notes running out of memory in the run, as a second thread must.
+void renderRunNoThrow(GlyphRasterizer& rasterizer, std::span<const uint16_t> codes, RenderedRun& run) {
     try {
-        renderRun(*rasterizer, codes, *run);
+        renderRun(rasterizer, codes, run);
     } catch (const std::bad_alloc&) {
-        run->outOfMemory = true;
+        run.outOfMemory = true;
     }
 }
 
@@ -56,26 +56,11 @@ std::optional<FontError> renderAll(const FontFace& face, GlyphRasterizer& raster
         if (auto* ok = std::get_if<std::unique_ptr<GlyphRasterizer>>(&opened)) second = std::move(*ok);
     }
     const size_t split = second ? codes.size() / 2 : codes.size();
-    RenderedRun upper;
-    std::thread helper;
-    if (second) {
-        try {
-            helper = std::thread(renderRunNoThrow, second.get(), codes.subspan(split), &upper);
-        } catch (const std::system_error&) {
-            // no thread to be had: the upper half is drawn after the lower one
-        }
-    }
-    RenderedRun lower;
-    try {
-        renderRun(rasterizer, codes.first(split), lower);
-    } catch (const std::bad_alloc&) {
-        lower.outOfMemory = true;
-    }
-    if (helper.joinable()) {
-        helper.join();
-    } else if (second && !lower.outOfMemory) {
-        renderRunNoThrow(second.get(), codes.subspan(split), &upper);
-    }
+    RenderedRun lower, upper;
+    std::optional<SecondThread> helper;
+    if (second) helper.emplace([&] { renderRunNoThrow(*second, codes.subspan(split), upper); });
+    renderRunNoThrow(rasterizer, codes.first(split), lower);
+    if (helper) helper->join();
     if (lower.outOfMemory || upper.outOfMemory) return FontError{FontStatus::OutOfMemory, {}, {}};
 
     font.glyphData = std::move(lower.data);
