@@ -153,6 +153,7 @@ public slots:
     void UpdateTreeHeading();
     void updateWindowTitle();
     void compareTableForTitle();  // the whole compare, when the editor is idle
+    void showTitle();
 
     // Device side: rendering a font, its preview, the export and the firmware sources.
     void ChooseFontAndRender();

@@ -39,14 +39,17 @@ void CQuorvelDlg::markSaved() {
     m_bTreeChanged = false;
     m_tableDiffers = false;
     m_shownSinceCompare.clear();
-    if (m_pCurrentDef) m_shownSinceCompare.push_back(m_pCurrentDef->id);
     updateWindowTitle();
+}
+
+void CQuorvelDlg::showTitle() {
+    setWindowTitle(windowTitleFor(m_bLoaded ? m_strFileName : QString(), hasUnsavedChanges(), m_bReadOnly));
 }
 
 void CQuorvelDlg::updateWindowTitle() {
     if (m_pCurrentDef && (m_shownSinceCompare.empty() || m_shownSinceCompare.back() != m_pCurrentDef->id))
         m_shownSinceCompare.push_back(m_pCurrentDef->id);
-    setWindowTitle(windowTitleFor(m_bLoaded ? m_strFileName : QString(), hasUnsavedChanges(), m_bReadOnly));
+    showTitle();
     // Changes made elsewhere (a merge, a render's trim, generating sources) show after the
     // whole compare.
     if (m_titleCompareTimer) m_titleCompareTimer->start();
@@ -54,9 +57,8 @@ void CQuorvelDlg::updateWindowTitle() {
 
 void CQuorvelDlg::compareTableForTitle() {
     m_tableDiffers = m_bLoaded && !(m_table == m_savedTable);
-    m_shownSinceCompare.clear();
-    if (m_pCurrentDef) m_shownSinceCompare.push_back(m_pCurrentDef->id);
-    setWindowTitle(windowTitleFor(m_bLoaded ? m_strFileName : QString(), hasUnsavedChanges(), m_bReadOnly));
+    m_shownSinceCompare.clear();  // the next title update adds the current one again
+    showTitle();
 }
 
 void CQuorvelDlg::followChangesInTitle() {
