@@ -68,14 +68,6 @@ inline QString screenMismatch(const Editor& e) {
     return {};
 }
 
-// The sample written into dir and opened.
-inline QString openSample(Editor& e, const QTemporaryDir& dir) {
-    const QString file = dir.filePath(QStringLiteral("sample.strdef"));
-    writeFile(file, sampleBytes());
-    e.dlg->openFile(file);
-    return file;
-}
-
 // "Choose Font" answered with the font.
 inline void chooseFont(Editor& e, const FontChoice& font = dejaVuSans()) {
     e.hooks.fontAnswers.append(font);

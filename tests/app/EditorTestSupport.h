@@ -238,4 +238,21 @@ struct Editor {
     const StringDef* def(uint16_t id) const { return dlg->table().find(id); }
 };
 
+// Tree and table written to NAME in dir and opened in the editor; the file's path.
+inline QString openInEditor(Editor& e, const QTemporaryDir& dir, const BlockTree& tree, StringDefTable table,
+                            const QString& name = QStringLiteral("t.strdef")) {
+    const QString file = dir.filePath(name);
+    writeFile(file, encodeDefinitions(tree, table));
+    e.dlg->openFile(file);
+    return file;
+}
+
+// The sample (Menu{HELLO:1 BYE:2 Sub{DEEP:3}} Errors{ERR:4}) written to NAME in dir and opened.
+inline QString openSample(Editor& e, const QTemporaryDir& dir, const QString& name = QStringLiteral("sample.strdef")) {
+    const QString file = dir.filePath(name);
+    writeFile(file, sampleBytes());
+    e.dlg->openFile(file);
+    return file;
+}
+
 }  // namespace quorvel::testing

@@ -15,12 +15,6 @@ using namespace quorvel::testing;
 
 namespace {
 
-QString openSample(Editor& e, const QTemporaryDir& dir, const QString& name = QStringLiteral("sample.strdef")) {
-    const QString file = dir.filePath(name);
-    writeFile(file, sampleBytes());
-    e.dlg->openFile(file);
-    return file;
-}
 
 enum class BreakInput { Key, ShiftKey, Paste };
 

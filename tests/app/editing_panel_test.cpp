@@ -15,18 +15,6 @@ using namespace quorvel::testing;
 
 namespace {
 
-// Opens tree and table, written to a file, in the editor.
-void openInEditor(Editor& e, const QTemporaryDir& dir, const BlockTree& tree, StringDefTable table) {
-    const QString file = dir.filePath(QStringLiteral("t.strdef"));
-    writeFile(file, encodeDefinitions(tree, table));
-    e.dlg->openFile(file);
-}
-
-void openSample(Editor& e, const QTemporaryDir& dir) {
-    const QString file = dir.filePath(QStringLiteral("sample.strdef"));
-    writeFile(file, sampleBytes());
-    e.dlg->openFile(file);
-}
 
 const QString kNoMore = QStringLiteral("No more non-translated strings have been found.");
 

@@ -58,10 +58,8 @@ void EditorKeysTest::shortcutsLeaveTheCaretAtTheEndOfTheTranslation() {
         d.translation = u"draft " + name;
         d.translated = id == 1 ? 1 : 0;
     }
-    const QString file = dir.filePath(QStringLiteral("drafts.strdef"));
-    writeFile(file, encodeDefinitions(tree, table));
     Editor e;
-    e.dlg->openFile(file);
+    openInEditor(e, dir, tree, table, QStringLiteral("drafts.strdef"));
     e.clickItem(e.find({u"S1"}));
     QWidget* target = fromBox ? static_cast<QWidget*>(e.box(IDC_TRANSLATION)) : e.dlg->treeView();
     target->setFocus(Qt::MouseFocusReason);

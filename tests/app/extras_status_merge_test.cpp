@@ -30,12 +30,6 @@ StatusLine* status(const Editor& e) { return e.dlg->extras()->statusLine(); }
 QString progress(const Editor& e) { return status(e)->progressText(); }
 uint16_t selectedId(const Editor& e) { return e.dlg->currentDef() ? e.dlg->currentDef()->id : 0; }
 
-QString openSample(Editor& e, const QTemporaryDir& dir, const QString& name = QStringLiteral("sample.strdef")) {
-    const QString file = dir.filePath(name);
-    writeFile(file, sampleBytes());
-    e.dlg->openFile(file);
-    return file;
-}
 
 void chooseDejaVu(Editor& e) {
     FontChoice choice;

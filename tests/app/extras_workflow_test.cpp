@@ -22,11 +22,9 @@ using namespace quorvel::testing;
 
 namespace {
 
-// The sample (Menu{HELLO:1 BYE:2 Sub{DEEP:3}} Errors{ERR:4}) opened in the editor.
-void openSample(Editor& e, const QTemporaryDir& dir) {
-    const QString file = dir.filePath(QStringLiteral("sample.strdef"));
-    writeFile(file, sampleBytes());
-    e.dlg->openFile(file);
+// The sample opened in the editor, checked to be loaded.
+void openLoadedSample(Editor& e, const QTemporaryDir& dir) {
+    openSample(e, dir);
     QVERIFY(e.dlg->isLoaded());
 }
 
@@ -63,7 +61,7 @@ private slots:
 void ExtrasWorkflowTest::ctrlEnterKeepsMarksAndMovesOn() {
     QTemporaryDir dir;
     Editor e;
-    openSample(e, dir);
+    openLoadedSample(e, dir);
     QCOMPARE(progress(e), QStringLiteral("3 of 4 translated (75%)"));
     e.clickItem(e.find({u"Menu", u"Sub", u"DEEP"}));  // its blank translation loses the flag
     QCOMPARE(progress(e), QStringLiteral("2 of 4 translated (50%)"));
@@ -93,7 +91,7 @@ void ExtrasWorkflowTest::ctrlEnterKeepsMarksAndMovesOn() {
 void ExtrasWorkflowTest::ctrlEnterWithABlankTextDoesNotMark() {
     QTemporaryDir dir;
     Editor e;
-    openSample(e, dir);
+    openLoadedSample(e, dir);
     e.clickItem(e.find({u"Menu", u"HELLO"}));
     replaceTranslation(e, QStringLiteral(" "));
     keyInTranslation(e, Qt::Key_Return, Qt::ControlModifier);
@@ -105,7 +103,7 @@ void ExtrasWorkflowTest::ctrlEnterWithABlankTextDoesNotMark() {
 void ExtrasWorkflowTest::ctrlShiftEnterKeepsWithoutMarking() {
     QTemporaryDir dir;
     Editor e;
-    openSample(e, dir);
+    openLoadedSample(e, dir);
     e.clickItem(e.find({u"Menu", u"Sub", u"DEEP"}));
     e.clickItem(e.find({u"Menu", u"BYE"}));
     e.type(IDC_TRANSLATION, QStringLiteral("Entwurf"));
@@ -121,7 +119,7 @@ void ExtrasWorkflowTest::ctrlShiftEnterKeepsWithoutMarking() {
 void ExtrasWorkflowTest::ctrlLAndF3GoToTheNextUntranslated() {
     QTemporaryDir dir;
     Editor e;
-    openSample(e, dir);
+    openLoadedSample(e, dir);
     e.clickItem(e.find({u"Menu", u"Sub", u"DEEP"}));
     e.clickItem(e.find({u"Menu", u"HELLO"}));
     QTest::keyClick(e.dlg->treeView(), Qt::Key_L, Qt::ControlModifier);
@@ -142,7 +140,7 @@ void ExtrasWorkflowTest::ctrlLAndF3GoToTheNextUntranslated() {
 void ExtrasWorkflowTest::findBarSearchesEveryFieldAndGoesRound() {
     QTemporaryDir dir;
     Editor e;
-    openSample(e, dir);
+    openLoadedSample(e, dir);
     FindBar* bar = findBar(e);
     QTest::keyClick(e.dlg->treeView(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(bar->isVisible());
@@ -197,7 +195,7 @@ void ExtrasWorkflowTest::findBarOpensBelowTheControlsAndEscapeClosesIt() {
     Editor e;
     const QSize templateSize = e.dlg->size();
     QVERIFY(!e.dlg->extras()->statusLine()->isVisible());  // nothing loaded: the window is the template
-    openSample(e, dir);
+    openLoadedSample(e, dir);
     StatusLine* status = e.dlg->extras()->statusLine();
     QVERIFY(status->isVisible());
     QCOMPARE(status->y(), templateSize.height());
@@ -234,7 +232,7 @@ void ExtrasWorkflowTest::findBarOpensBelowTheControlsAndEscapeClosesIt() {
 void ExtrasWorkflowTest::everyShortcutIsListedAndWired() {
     QTemporaryDir dir;
     Editor e;
-    openSample(e, dir);
+    openLoadedSample(e, dir);
     // Each key of the table has its action: in the window, or in the translation box.
     QList<QKeySequence> wired;
     for (QAction* a : e.dlg->actions()) wired += a->shortcuts();

@@ -57,8 +57,8 @@ References writeReferences(const QTemporaryDir& dir) {
     return r;
 }
 
-// The sample (Menu{HELLO:1 BYE:2 Sub{DEEP:3}} Errors{ERR:4}) opened in the editor.
-QString openSample(Editor& e, const QTemporaryDir& dir) {
+// The sample opened in the editor; a sample file already in dir is opened as it is.
+QString openSampleKept(Editor& e, const QTemporaryDir& dir) {
     const QString file = dir.filePath(QStringLiteral("sample.strdef"));
     if (!QFile::exists(file)) writeFile(file, sampleBytes());
     e.dlg->openFile(file);
@@ -91,7 +91,7 @@ void MemoryPanelTest::suggestionsUnderTheStatusLineGoIntoTheBoxUnmarked() {
     const References refs = writeReferences(dir);
     Editor e;
     QVERIFY(!memoryOf(e)->panel()->isVisible());  // nothing loaded
-    openSample(e, dir);
+    openSampleKept(e, dir);
     memoryOf(e)->configure(QStringLiteral("de"), {refs.strdef, refs.po});
     StatusLine* status = e.dlg->extras()->statusLine();
     SuggestionPanel* panel = memoryOf(e)->panel();
@@ -141,7 +141,7 @@ void MemoryPanelTest::referenceFilesAreRememberedPerLanguageAndFillTheFile() {
     QString file;
     {
         Editor e;
-        file = openSample(e, dir);
+        file = openSampleKept(e, dir);
         MemoryDialog dialog(*memoryOf(e), e.dlg.get());
         dialog.languageBox()->setText(QStringLiteral("de"));
         dialog.addFiles({refs.strdef, refs.frenchPo, dir.filePath(QStringLiteral("missing.po"))});
@@ -166,7 +166,7 @@ void MemoryPanelTest::referenceFilesAreRememberedPerLanguageAndFillTheFile() {
 
     // The next session finds the language of the file and the files of that language.
     Editor again;
-    openSample(again, dir);
+    openSampleKept(again, dir);
     QCOMPARE(memoryOf(again)->language(), QStringLiteral("de"));
     QCOMPARE(memoryOf(again)->referenceFiles().size(), 3);
     QCOMPARE(memoryOf(again)->referenceFiles().first(), refs.strdef);

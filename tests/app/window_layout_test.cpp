@@ -159,10 +159,8 @@ void WindowLayoutTest::titleShowsWhatARenderTrimmed() {
     def.defaultText = u"Hello";
     def.translation = u"Hallo  ";
     def.translated = 1;
-    const QString file = dir.filePath(QStringLiteral("spaces.strdef"));
-    writeFile(file, encodeDefinitions(tree, table));
     Editor e;
-    e.dlg->openFile(file);
+    const QString file = openInEditor(e, dir, tree, table, QStringLiteral("spaces.strdef"));
     QCOMPARE(e.dlg->windowTitle(), windowTitleFor(file, false, false));
     chooseFont(e);
     QVERIFY(e.dlg->renderedFont());
