@@ -1,7 +1,8 @@
 // Fuzzes the PO reader (gettext's PO library and our conversion around it) and the import.
 //  - Reading: a refused file has errors and no entries; an accepted one has no errors.
 //  - Round trip: what was read, written as a UTF-8 PO file and read again, gives the same
-//    contexts, msgids, msgstrs and fuzzy flags; comments and references may be normalised once
+//    contexts, msgids, msgstrs and fuzzy flags (gettext writes none on an untranslated entry);
+//    comments and references may be normalised once
 //    (line numbers and trailing empty comment lines go), and are then stable.
 //  - Import: the entries are taken into a small table whose ids the seeds use; exporting that
 //    table and importing the export into a copy of it changes nothing.
@@ -59,8 +60,9 @@ PoReadResult writeAndRead(const std::vector<PoEntry>& entries, const char* name)
 }
 
 bool sameTexts(const PoEntry& a, const PoEntry& b) {
+    // gettext writes no fuzzy flag on an entry without a translation: there it means nothing.
     return a.hasContext == b.hasContext && a.context == b.context && a.msgid == b.msgid && a.msgstr == b.msgstr &&
-           a.fuzzy == b.fuzzy;
+           (a.fuzzy == b.fuzzy || a.msgstr.empty());
 }
 
 bool sameEntries(const std::vector<PoEntry>& a, const std::vector<PoEntry>& b, bool withComments) {
