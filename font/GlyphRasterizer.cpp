@@ -24,6 +24,18 @@ namespace {
 int floorDiv64(FT_Pos value) { return static_cast<int>(value >= 0 ? value / 64 : -((-value + 63) / 64)); }
 int ceilDiv64(FT_Pos value) { return -floorDiv64(-value); }
 
+// How far from the pen, in pixels, an outline may reach and still go through FreeType's own
+// bitmap. Real glyphs at the cell's size stay within a few hundred pixels; only a damaged font
+// reaches further, and its bitmap would be huge (up to 32767 pixels square) for a cell of 88 rows.
+constexpr FT_Pos kBitmapReach = 2048;
+
+bool withinBitmapReach(const FT_Outline& outline) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const auto within = [](FT_Pos value) { return value >= -kBitmapReach * 64 && value <= kBitmapReach * 64; };
+    return within(box.xMin) && within(box.yMin) && within(box.xMax) && within(box.yMax);
+}
+
 // FreeType reads the font through our descriptor, so it never opens the path itself: what was
 // checked is what is read.
 unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
@@ -116,8 +128,11 @@ struct GlyphRasterizer::Impl {
         spanShiftX = spanShiftY = 0;
     }
 
-    void renderBitmap(FT_GlyphSlot slot) {
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    // False when FreeType refuses to make the bitmap (its rasteriser gives up on an outline whose
+    // rows hold too many cells, as a long, nearly flat edge of a damaged glyph); nothing is drawn
+    // then and the outline is left as it was.
+    bool renderBitmap(FT_GlyphSlot slot) {
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
         const FT_Bitmap& bitmap = slot->bitmap;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
@@ -129,6 +144,7 @@ struct GlyphRasterizer::Impl {
                 if (value) addSpan(rasterY, slot->bitmap_left + static_cast<int>(column), 1, value);
             }
         }
+        return true;
     }
 };
 
@@ -243,10 +259,14 @@ GlyphMetrics GlyphRasterizer::render(char16_t code, SampleGrid& grid) {
     d.lastColumn = std::min(SURFACE_SIZE - 1, d.blockOrigin + RENDER_SCALE * GRID_COLUMNS - 1);
     if (d.firstColumn > d.lastColumn) return metrics;  // the sampled columns lie off the surface
 
-    const bool direct = slot->format == FT_GLYPH_FORMAT_OUTLINE && !d.bitmapPath &&
-                        !(slot->outline.flags & FT_OUTLINE_OVERLAP);  // overlaps get oversampled
-    if (direct) d.renderDirect(slot->outline);
-    else d.renderBitmap(slot);
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
+        d.renderBitmap(slot);
+        return metrics;
+    }
+    // Overlapping contours go through FreeType's bitmap, which oversamples them; a glyph it
+    // cannot or should not make a bitmap of is drawn from the spans, which only cover the grid.
+    const bool viaBitmap = (d.bitmapPath || (slot->outline.flags & FT_OUTLINE_OVERLAP)) && withinBitmapReach(slot->outline);
+    if (!viaBitmap || !d.renderBitmap(slot)) d.renderDirect(slot->outline);
     return metrics;
 }
 

@@ -46,7 +46,8 @@ public:
     int pixelsPerEm() const;
     int baseline() const;  // surface rows from the top of the cell to the baseline
 
-    // For tests: render every glyph through a FreeType bitmap instead of direct spans.
+    // For tests: render every glyph through a FreeType bitmap instead of direct spans (as long
+    // as FreeType makes one).
     void setBitmapPath(bool on);
 
 private:

@@ -194,6 +194,25 @@ TEST(FontRender, DirectCoverageEqualsFreeTypeBitmaps) {
     }
 }
 
+TEST(FontRender, GlyphsFreeTypeCannotMakeABitmapOfAreDrawnFromTheSpans) {
+    // Damaged fonts found by fuzzing, where the bitmap path must draw what the spans draw:
+    //  - a .notdef outline reaching 43,536 pixels up, for which FreeType would refuse a bitmap;
+    //  - a "g" with a nearly flat edge 1,200 pixels long, on which FreeType's rasteriser gives up.
+    const std::pair<const char*, char16_t> cases[] = {{"notdef_taller_than_bitmaps_reach", u'A'},
+                                                      {"g_with_a_long_flat_edge", u'g'}};
+    for (const auto& [file, code] : cases) {
+        const auto font = testing::readBytes(std::string(QUORVEL_SOURCE_DIR) + "/fuzz/corpus/font_render/" + file);
+        auto direct = std::get<std::unique_ptr<GlyphRasterizer>>(GlyphRasterizer::openBytes(font, file));
+        auto bitmap = std::get<std::unique_ptr<GlyphRasterizer>>(GlyphRasterizer::openBytes(font, file));
+        bitmap->setBitmapPath(true);
+        SampleGrid a, b;
+        direct->render(code, a);
+        bitmap->render(code, b);
+        EXPECT_EQ(a.sums, b.sums) << file;
+        EXPECT_TRUE(std::any_of(b.sums.begin(), b.sums.end(), [](uint16_t sum) { return sum != 0; })) << file;
+    }
+}
+
 TEST(FontRender, FilesThatAreNoOutlineFontsAreRefused) {
     const std::string notAFont = std::string(QUORVEL_SOURCE_DIR) + "/CMakeLists.txt";
     auto result = renderGlyphs(FontFace{notAFont, 0, {}, {}}, std::vector<uint16_t>{'A'});
