@@ -40,8 +40,9 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
                               QStringLiteral("FILE"));
     QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
     QCommandLineOption noSettings(QStringLiteral("no-settings"),
-                                  QStringLiteral("Start clean: no remembered font, folders, window, last file or "
-                                                 "find text, and nothing remembered from this run."));
+                                  QStringLiteral("Start clean: no remembered font, folders, window, last file, "
+                                                 "find text, spelling languages or translation memory files, and "
+                                                 "nothing remembered from this run."));
     describe(parser, help, version, developer, memory, noSettings);
     CommandLine result;
     result.usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quorvel"));

@@ -90,6 +90,8 @@ public:
     bool isLoaded() const { return m_bLoaded; }
     bool isReadOnly() const { return m_bReadOnly; }
     bool isDeveloper() const { return m_options.developer; }
+    // What is remembered between runs; nullptr when nothing is (--no-settings).
+    EditorSettings* editorSettings() const { return m_options.settings; }
     // Edits that closing the window would save: committed or still in the translation box.
     bool hasUnsavedChanges() const;
 

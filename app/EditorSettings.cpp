@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace quorvel {
 
@@ -16,13 +17,28 @@ QString folderKey(FileDialogKind kind) {
     return QStringLiteral("folders/other");
 }
 
+// A file name as one key part: slashes of its own would make groups.
+QString keyPart(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+const QString kMemoryGroup = QStringLiteral("translationMemory");
+
 }  // namespace
 
 EditorSettings::EditorSettings(const QString& filePath) : settings_(filePath, QSettings::IniFormat) {}
 
 std::unique_ptr<EditorSettings> EditorSettings::openUserSettings() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return std::make_unique<EditorSettings>(QDir(config).filePath(QStringLiteral("quorvel/quorvel.conf")));
+    auto settings = std::make_unique<EditorSettings>(QDir(config).filePath(QStringLiteral("quorvel/quorvel.conf")));
+    settings->adoptMemoryListsFrom(QDir(config).filePath(QStringLiteral("Quorvel/Quorvel.conf")));
+    return settings;
+}
+
+void EditorSettings::adoptMemoryListsFrom(const QString& olderFile) {
+    if (settings_.childGroups().contains(kMemoryGroup) || !QFileInfo::exists(olderFile)) return;
+    QSettings older(olderFile, QSettings::IniFormat);
+    older.beginGroup(kMemoryGroup);
+    const QStringList keys = older.allKeys();
+    for (const QString& key : keys) settings_.setValue(kMemoryGroup + QLatin1Char('/') + key, older.value(key));
 }
 
 FontChoice EditorSettings::font() const {
@@ -63,5 +79,36 @@ void EditorSettings::setLastFile(const QString& path) { settings_.setValue(QStri
 
 QString EditorSettings::findText() const { return settings_.value(QStringLiteral("find/text")).toString(); }
 void EditorSettings::setFindText(const QString& text) { settings_.setValue(QStringLiteral("find/text"), text); }
+
+// The keys of the spelling languages and of the memory's lists are those earlier versions wrote,
+// so what users chose before is still found.
+QVariant EditorSettings::spellingLanguage(const QString& workingFile) const {
+    return settings_.value(QStringLiteral("spellingLanguages/") +
+                           QString::fromLatin1(workingFile.toUtf8().toBase64(QByteArray::Base64UrlEncoding)));
+}
+
+void EditorSettings::setSpellingLanguage(const QString& workingFile, const QString& language) {
+    settings_.setValue(QStringLiteral("spellingLanguages/") +
+                           QString::fromLatin1(workingFile.toUtf8().toBase64(QByteArray::Base64UrlEncoding)),
+                       language);
+}
+
+QString EditorSettings::memoryLanguage(const QString& workingFile) const {
+    return settings_.value(kMemoryGroup + QStringLiteral("/languageOf/") + keyPart(workingFile)).toString();
+}
+
+void EditorSettings::setMemoryLanguage(const QString& workingFile, const QString& language) {
+    settings_.setValue(kMemoryGroup + QStringLiteral("/languageOf/") + keyPart(workingFile), language);
+}
+
+// Files for no language are kept under "*".
+QStringList EditorSettings::memoryFiles(const QString& language) const {
+    return settings_.value(kMemoryGroup + QStringLiteral("/files/") + keyPart(language.isEmpty() ? QStringLiteral("*") : language))
+        .toStringList();
+}
+
+void EditorSettings::setMemoryFiles(const QString& language, const QStringList& files) {
+    settings_.setValue(kMemoryGroup + QStringLiteral("/files/") + keyPart(language.isEmpty() ? QStringLiteral("*") : language), files);
+}
 
 }  // namespace quorvel

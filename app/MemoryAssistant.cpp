@@ -4,13 +4,12 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QSettings>
 #include <QTextCursor>
 #include <QTreeView>
-#include <QUrl>
 
 #include "app/CQuorvelDlg.h"
 #include "app/ControlIds.h"
+#include "app/EditorSettings.h"
 #include "app/MemoryDialog.h"
 #include "app/Shortcuts.h"
 #include "app/TextBoxes.h"
@@ -23,11 +22,6 @@ namespace quorvel {
 using namespace ids;
 
 namespace {
-
-QSettings settings() { return QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")); }
-
-// A settings key may not hold slashes of its own: they would make groups.
-QString keyPart(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 QString placeText(const TranslationMemory& memory, const MemoryEntry& entry) {
     QString place = QFileInfo(QString::fromStdString(memory.originName(entry.place.origin))).fileName();
@@ -69,18 +63,11 @@ MemoryAssistant::MemoryAssistant(CQuorvelDlg& dlg, TranslatorExtras& extras, con
     onFileLoaded();
 }
 
-QString MemoryAssistant::languageKey(const QString& workingFile) {
-    return QStringLiteral("translationMemory/languageOf/") + keyPart(workingFile);
-}
-
-QString MemoryAssistant::filesKey(const QString& language) {
-    return QStringLiteral("translationMemory/files/") + keyPart(language.isEmpty() ? QStringLiteral("*") : language);
-}
-
 void MemoryAssistant::onFileLoaded() {
-    QSettings s = settings();
-    language_ = s.value(languageKey(dlg_.fileName())).toString();
-    referenceFiles_ = s.value(filesKey(language_)).toStringList();
+    if (EditorSettings* settings = dlg_.editorSettings()) {
+        language_ = settings->memoryLanguage(dlg_.fileName());
+        referenceFiles_ = settings->memoryFiles(language_);
+    }
     for (const QString& file : extraFiles_)
         if (!referenceFiles_.contains(file)) referenceFiles_.append(file);
     rebuild();
@@ -89,9 +76,10 @@ void MemoryAssistant::onFileLoaded() {
 void MemoryAssistant::configure(const QString& language, const QStringList& referenceFiles) {
     language_ = language.trimmed();
     referenceFiles_ = referenceFiles;
-    QSettings s = settings();
-    if (dlg_.isLoaded()) s.setValue(languageKey(dlg_.fileName()), language_);
-    s.setValue(filesKey(language_), referenceFiles_);
+    if (EditorSettings* settings = dlg_.editorSettings()) {
+        if (dlg_.isLoaded()) settings->setMemoryLanguage(dlg_.fileName(), language_);
+        settings->setMemoryFiles(language_, referenceFiles_);
+    }
     rebuild();
 }
 

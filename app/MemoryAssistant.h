@@ -6,7 +6,7 @@
 // strings from it.
 //
 // The reference files are remembered per language in the user's settings; the language is
-// remembered per working file.
+// remembered per working file. Without settings (--no-settings) they hold for the session.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -59,10 +59,6 @@ public:
 
     // The "Translation memory…" dialog.
     void openDialog();
-
-    // Settings keys, for tests.
-    static QString languageKey(const QString& workingFile);
-    static QString filesKey(const QString& language);
 
 private:
     void rebuild();

@@ -40,7 +40,7 @@ QVariant qualityMarkData(const StringQuality& quality, int role) {
 }
 
 QualityExtras::QualityExtras(CQuorvelDlg& dlg, MultiLineBox* translation, QCheckBox* translated)
-    : QObject(&dlg), dlg_(dlg), translation_(translation), translated_(translated), state_(this) {
+    : QObject(&dlg), dlg_(dlg), translation_(translation), translated_(translated), state_(dlg.editorSettings(), this) {
     highlighter_ = new SpellHighlighter(translation_->document(), state_);
     connect(&state_, &QualityState::changed, this, &QualityExtras::findingsChanged);
 

@@ -1,9 +1,9 @@
 #include "app/QualityState.h"
 
 #include <QFile>
-#include <QSettings>
 #include <algorithm>
 
+#include "app/EditorSettings.h"
 #include "model/TextCodec.h"
 
 namespace quorvel {
@@ -12,16 +12,9 @@ namespace {
 
 std::filesystem::path toPath(const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); }
 
-// The language chosen for each file, in the user's settings (~/.config/quorvel/quorvel.conf).
-QString settingsKey(const QString& file) {
-    return QStringLiteral("spellingLanguages/") + QString::fromLatin1(file.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
-}
-
-QSettings settings() { return QSettings(QStringLiteral("quorvel"), QStringLiteral("quorvel")); }
-
 }  // namespace
 
-QualityState::QualityState(QObject* parent) : QObject(parent) {}
+QualityState::QualityState(EditorSettings* settings, QObject* parent) : QObject(parent), settings_(settings) {}
 QualityState::~QualityState() = default;
 
 void QualityState::load(const QString& file, const StringDefTable& table) {
@@ -33,7 +26,7 @@ void QualityState::load(const QString& file, const StringDefTable& table) {
         accepted_ = std::move(read.accepted);
         acceptedError_ = QString::fromStdString(read.error);
     }
-    const QVariant chosen = file.isEmpty() ? QVariant() : settings().value(settingsKey(file));
+    const QVariant chosen = file.isEmpty() || !settings_ ? QVariant() : settings_->spellingLanguage(file);
     openSpeller(chosen.isValid() ? chosen.toString() : QString::fromStdString(guessLanguage(toPath(file))));
     tableContext_ = spellingContextOf(table);
     boxContext_ = tableContext_;
@@ -135,7 +128,7 @@ QString QualityState::accept(uint16_t id, QualityCheck check, const StringDefTab
 }
 
 void QualityState::setLanguage(const QString& language, const StringDefTable& table) {
-    if (!file_.isEmpty()) settings().setValue(settingsKey(file_), language);
+    if (!file_.isEmpty() && settings_) settings_->setSpellingLanguage(file_, language);
     openSpeller(language);
     spelt_.clear();
     recheck(table);

@@ -11,10 +11,13 @@
 
 namespace quorvel {
 
+class EditorSettings;
+
 class QualityState : public QObject {
     Q_OBJECT
 public:
-    explicit QualityState(QObject* parent = nullptr);
+    // `settings` remembers the language chosen for each file; nullptr: nothing is remembered.
+    explicit QualityState(EditorSettings* settings, QObject* parent = nullptr);
     ~QualityState() override;
 
     // After a file was opened: its acceptances, its spelling language (the one chosen for it
@@ -52,6 +55,8 @@ signals:
     void changed();
 
 private:
+    EditorSettings* settings_ = nullptr;
+
     void openSpeller(const QString& language);
     std::vector<QualityFinding> spellingOf(const StringDef& def);
 

@@ -186,6 +186,13 @@ struct Editor {
         return options;
     }
 
+    // Remembering between runs in these settings (a file in a temporary folder).
+    static CQuorvelDlg::Options withSettings(EditorSettings& settings) {
+        CQuorvelDlg::Options options;
+        options.settings = &settings;
+        return options;
+    }
+
     template <class W = QWidget>
     W* control(int id) const {
         return dlg->findChild<W*>(QString::number(id));

@@ -18,16 +18,6 @@ using namespace quorvel;
 using namespace quorvel::ids;
 using namespace quorvel::testing;
 
-namespace {
-
-CQuorvelDlg::Options withSettings(EditorSettings& settings) {
-    CQuorvelDlg::Options options;
-    options.settings = &settings;
-    return options;
-}
-
-}  // namespace
-
 class EditorSettingsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -47,7 +37,7 @@ void EditorSettingsTest::rememberedBetweenRuns() {
     QSize size;
     {
         EditorSettings settings(settingsFile);
-        Editor e(withSettings(settings));
+        Editor e(Editor::withSettings(settings));
         file = dir.filePath(QStringLiteral("sample.strdef"));
         writeFile(file, sampleBytes());
         e.hooks.fileAnswers.append(file);
@@ -71,7 +61,7 @@ void EditorSettingsTest::rememberedBetweenRuns() {
 
     // The next run: the window as it was, the last file offered, the font rendered at once.
     EditorSettings settings(settingsFile);
-    Editor e(withSettings(settings));
+    Editor e(Editor::withSettings(settings));
     QCOMPARE(e.dlg->size(), size);
     QCOMPARE(e.dlg->extras()->findBar()->field()->text(), QStringLiteral("Fehl"));
     e.hooks.yesNoAnswers.append(true);
@@ -104,7 +94,7 @@ void EditorSettingsTest::aFontNoLongerInstalledIsReportedInTheStatusLine() {
     FontChoice gone;
     gone.faceName = "Quorvel No Such Font";
     settings.setFont(gone);
-    Editor e(withSettings(settings));
+    Editor e(Editor::withSettings(settings));
     openSample(e, dir);
     QVERIFY(e.dlg->isLoaded());
     QVERIFY(e.hooks.messages.isEmpty());  // no dialog
@@ -120,7 +110,7 @@ void EditorSettingsTest::aFontNoLongerInstalledIsReportedInTheStatusLine() {
 void EditorSettingsTest::exportSuggestsTheWorkingFileAndSaysWhatItWrote() {
     QTemporaryDir dir;
     EditorSettings settings(dir.filePath(QStringLiteral("quorvel.conf")));
-    Editor e(withSettings(settings));
+    Editor e(Editor::withSettings(settings));
     const QString file = openSample(e, dir);
     chooseFont(e);
     const QString beside = dir.filePath(QStringLiteral("sample.v5tx"));

@@ -13,6 +13,7 @@
 #include "EditorTestSupport.h"
 #include "app/CQuorvelApp.h"
 #include "app/ControlIds.h"
+#include "app/EditorSettings.h"
 #include "app/MemoryAssistant.h"
 #include "app/MemoryDialog.h"
 #include "app/StatusLine.h"
@@ -138,9 +139,10 @@ void MemoryPanelTest::suggestionsUnderTheStatusLineGoIntoTheBoxUnmarked() {
 void MemoryPanelTest::referenceFilesAreRememberedPerLanguageAndFillTheFile() {
     QTemporaryDir dir;
     const References refs = writeReferences(dir);
+    EditorSettings settings(dir.filePath(QStringLiteral("quorvel.conf")));
     QString file;
     {
-        Editor e;
+        Editor e(Editor::withSettings(settings));
         file = openSampleKept(e, dir);
         MemoryDialog dialog(*memoryOf(e), e.dlg.get());
         dialog.languageBox()->setText(QStringLiteral("de"));
@@ -164,12 +166,26 @@ void MemoryPanelTest::referenceFilesAreRememberedPerLanguageAndFillTheFile() {
     QCOMPARE(saved.find(2)->translated, 0);
     QVERIFY(QFile::exists(file + QStringLiteral(".bck1")));
 
-    // The next session finds the language of the file and the files of that language.
-    Editor again;
+    // The next session finds the language of the file and the files of that language; one
+    // without settings (--no-settings) finds nothing.
+    {
+        Editor clean;
+        openSampleKept(clean, dir);
+        QCOMPARE(memoryOf(clean)->language(), QString());
+        QVERIFY(memoryOf(clean)->referenceFiles().isEmpty());
+    }
+    Editor again(Editor::withSettings(settings));
     openSampleKept(again, dir);
     QCOMPARE(memoryOf(again)->language(), QStringLiteral("de"));
     QCOMPARE(memoryOf(again)->referenceFiles().size(), 3);
     QCOMPARE(memoryOf(again)->referenceFiles().first(), refs.strdef);
+
+    // Lists kept by earlier versions in ~/.config/Quorvel/Quorvel.conf are taken over once.
+    settings.sync();
+    EditorSettings fresh(dir.filePath(QStringLiteral("new.conf")));
+    fresh.adoptMemoryListsFrom(settings.filePath());
+    QCOMPARE(fresh.memoryLanguage(file), QStringLiteral("de"));
+    QCOMPARE(fresh.memoryFiles(QStringLiteral("de")), memoryOf(again)->referenceFiles());
 
     // --tm on the command line adds files for the session.
     const auto commandLine = CQuorvelApp::parse(

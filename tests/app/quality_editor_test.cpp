@@ -11,6 +11,7 @@
 
 #include "EditorTestSupport.h"
 #include "app/ControlIds.h"
+#include "app/EditorSettings.h"
 #include "app/FindBar.h"
 #include "app/QualityExtras.h"
 #include "app/StatusLine.h"
@@ -220,8 +221,9 @@ void QualityEditorTest::spellingInTheTranslationBox() {
 void QualityEditorTest::languageIsRememberedAndAMissingDictionaryNoted() {
     QTemporaryDir dir;
     const QString file = writeMenu(dir, QStringLiteral("menu_de.strdef"));
+    EditorSettings settings(dir.filePath(QStringLiteral("quorvel.conf")));
     {
-        Editor e;
+        Editor e(Editor::withSettings(settings));
         e.dlg->openFile(file);
         QVERIFY(quality(e)->state().speller());
         std::unique_ptr<QMenu> menu(quality(e)->translationMenu(QPoint(1, 1)));
@@ -229,7 +231,12 @@ void QualityEditorTest::languageIsRememberedAndAMissingDictionaryNoted() {
         QVERIFY(!quality(e)->state().speller());
         QCOMPARE(markedIds(e), (QList<uint16_t>{1}));
     }
-    Editor e;
+    {
+        Editor e;  // nothing is remembered without settings
+        e.dlg->openFile(file);
+        QVERIFY(quality(e)->state().speller());
+    }
+    Editor e(Editor::withSettings(settings));
     e.dlg->openFile(file);
     QVERIFY(!quality(e)->state().speller());  // remembered for this file
     e.dlg->openFile(writeMenu(dir, QStringLiteral("menu_xx.strdef")));
