@@ -11,6 +11,7 @@
 #include "QuorvelVersion.h"
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "io/HugePageHeap.h"
 
 namespace quorvel::cli {
 namespace {
@@ -76,6 +77,7 @@ Exit status:
 }  // namespace quorvel::cli
 
 int main(int argc, char** argv) {
+    quorvel::useHugePagesForTheHeap(size_t{64} << 20);
     try {
         return quorvel::cli::runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
