@@ -17,10 +17,26 @@ QString folderKey(FileDialogKind kind) {
     return QStringLiteral("folders/other");
 }
 
-// A file name as one key part: slashes of its own would make groups.
+// A file name or a language as one key part: slashes of its own would make groups.
 QString keyPart(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 const QString kMemoryGroup = QStringLiteral("translationMemory");
+
+// The keys of the spelling languages and of the memory's lists are those earlier versions wrote,
+// so what users chose before is still found.
+QString spellingKey(const QString& workingFile) {
+    return QStringLiteral("spellingLanguages/") +
+           QString::fromLatin1(workingFile.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
+}
+
+QString memoryLanguageKey(const QString& workingFile) {
+    return kMemoryGroup + QStringLiteral("/languageOf/") + keyPart(workingFile);
+}
+
+// Files for no language are kept under "*".
+QString memoryFilesKey(const QString& language) {
+    return kMemoryGroup + QStringLiteral("/files/") + keyPart(language.isEmpty() ? QStringLiteral("*") : language);
+}
 
 }  // namespace
 
@@ -80,35 +96,28 @@ void EditorSettings::setLastFile(const QString& path) { settings_.setValue(QStri
 QString EditorSettings::findText() const { return settings_.value(QStringLiteral("find/text")).toString(); }
 void EditorSettings::setFindText(const QString& text) { settings_.setValue(QStringLiteral("find/text"), text); }
 
-// The keys of the spelling languages and of the memory's lists are those earlier versions wrote,
-// so what users chose before is still found.
 QVariant EditorSettings::spellingLanguage(const QString& workingFile) const {
-    return settings_.value(QStringLiteral("spellingLanguages/") +
-                           QString::fromLatin1(workingFile.toUtf8().toBase64(QByteArray::Base64UrlEncoding)));
+    return settings_.value(spellingKey(workingFile));
 }
 
 void EditorSettings::setSpellingLanguage(const QString& workingFile, const QString& language) {
-    settings_.setValue(QStringLiteral("spellingLanguages/") +
-                           QString::fromLatin1(workingFile.toUtf8().toBase64(QByteArray::Base64UrlEncoding)),
-                       language);
+    settings_.setValue(spellingKey(workingFile), language);
 }
 
 QString EditorSettings::memoryLanguage(const QString& workingFile) const {
-    return settings_.value(kMemoryGroup + QStringLiteral("/languageOf/") + keyPart(workingFile)).toString();
+    return settings_.value(memoryLanguageKey(workingFile)).toString();
 }
 
 void EditorSettings::setMemoryLanguage(const QString& workingFile, const QString& language) {
-    settings_.setValue(kMemoryGroup + QStringLiteral("/languageOf/") + keyPart(workingFile), language);
+    settings_.setValue(memoryLanguageKey(workingFile), language);
 }
 
-// Files for no language are kept under "*".
 QStringList EditorSettings::memoryFiles(const QString& language) const {
-    return settings_.value(kMemoryGroup + QStringLiteral("/files/") + keyPart(language.isEmpty() ? QStringLiteral("*") : language))
-        .toStringList();
+    return settings_.value(memoryFilesKey(language)).toStringList();
 }
 
 void EditorSettings::setMemoryFiles(const QString& language, const QStringList& files) {
-    settings_.setValue(kMemoryGroup + QStringLiteral("/files/") + keyPart(language.isEmpty() ? QStringLiteral("*") : language), files);
+    settings_.setValue(memoryFilesKey(language), files);
 }
 
 }  // namespace quorvel
