@@ -40,7 +40,7 @@ bool BlockTreeModel::hasChildren(const QModelIndex& parent) const {
 
 QVariant BlockTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return QVariant();
-    if (role == Qt::DisplayRole) return QString::fromStdU16String(tree_.label(itemOf(index)));
+    if (role == Qt::DisplayRole) return QStringView(tree_.label(itemOf(index))).toString();
     return roles_ ? roles_(itemOf(index), role) : QVariant();
 }
 

@@ -42,14 +42,19 @@ uint64_t ArchiveReader::readItemCount(const char* what, size_t minItemBytes) {
 
 namespace {
 
-// UTF-16LE code units into a new string.
-std::u16string wideText(const uint8_t* p, size_t length) {
-    std::u16string text(length, u'\0');
+// UTF-16LE code units into text.
+void assignWide(std::u16string& text, const uint8_t* p, size_t length) {
+    text.resize(length);
     if constexpr (std::endian::native == std::endian::little) {
         if (length) std::memcpy(text.data(), p, length * 2);
     } else {
         for (size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     }
+}
+
+std::u16string wideText(const uint8_t* p, size_t length) {
+    std::u16string text;
+    assignWide(text, p, length);
     return text;
 }
 
@@ -97,6 +102,18 @@ std::u16string ArchiveReader::readString(const char* what) {
     }
     pos_ += body.length * 2;
     return wideText(body.bytes, body.length);
+}
+
+void ArchiveReader::readString(std::u16string& into, const char* what) {
+    if (const uint8_t* p = shortWideString()) return assignWide(into, p + 4, p[3]);
+    const StringBody body = readStringPrefix(what);
+    if (!body.wide) {
+        pos_ += body.length;
+        into = fromWindows1252(std::string_view(reinterpret_cast<const char*>(body.bytes), body.length));
+        return;
+    }
+    pos_ += body.length * 2;
+    assignWide(into, body.bytes, body.length);
 }
 
 void ArchiveReader::skipString(const char* what) {

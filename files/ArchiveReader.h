@@ -51,6 +51,8 @@ public:
     uint64_t readItemCount(const char* what, size_t minItemBytes);
     // A string in the UTF-16 or the single-byte form; single-byte text is Windows-1252.
     std::u16string readString(const char* what);
+    // The same, into a string kept by the caller, whose room serves the next one too.
+    void readString(std::u16string& into, const char* what);
     // Steps over a string without making it, with the same checks as readString.
     void skipString(const char* what);
 

@@ -51,15 +51,23 @@ TreeReadResult skipTreeSection(ArchiveReader& in, size_t& items) {
 
 namespace {
 
-// The number of items of the tree section ahead of `in`. A section cut short or with an
-// unknown code is counted up to there: the real read reports it.
-size_t countTreeItems(ArchiveReader in) {
+// The room the tree section ahead of `in` takes: its items, and at most the code units of their
+// labels (a UTF-16 label takes two bytes a unit). A section cut short or with an unknown code
+// is measured up to there: the real read reports it.
+struct TreeRoom {
     size_t items = 0;
+    size_t labelUnits = 0;
+};
+
+TreeRoom measureTreeSection(ArchiveReader in) {
+    TreeRoom room;
+    const uint64_t start = in.offset();
     try {
-        skipTreeSection(in, items);
+        skipTreeSection(in, room.items);
     } catch (const ArchiveCutShort&) {
     }
-    return items;
+    room.labelUnits = static_cast<size_t>(in.offset() - start) / 2;
+    return room;
 }
 
 }  // namespace
@@ -67,8 +75,10 @@ size_t countTreeItems(ArchiveReader in) {
 TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
     using Item = BlockTree::Item;
     // Every item exists in the file, so the room is bounded by the file's size.
-    tree.reserve(tree.size() + countTreeItems(in));
+    const TreeRoom room = measureTreeSection(in);
+    tree.reserve(tree.size() + room.items, room.labelUnits);
     Item previous = BlockTree::NONE;
+    std::u16string label;
     for (;;) {
         const uint64_t codeOffset = in.offset();
         const uint16_t code = in.readU16("a tree navigation code");
@@ -77,7 +87,7 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
             previous = tree.parent(previous);  // NONE stays NONE
             continue;
         }
-        std::u16string label = in.readString("the text of a tree item");
+        in.readString(label, "the text of a tree item");
         const uint32_t data = in.readU32("the data of a tree item");
         Item parent;
         switch (code) {
@@ -86,7 +96,7 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
             case NAV_SIBLING: parent = tree.parent(previous); break;
             default: return {true, code, codeOffset};
         }
-        previous = tree.insertLast(parent, std::move(label), data);
+        previous = tree.insertLast(parent, label, data);
     }
 }
 

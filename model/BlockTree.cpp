@@ -72,14 +72,49 @@ void BlockTree::renumber(Item parent, size_t fromRow) {
     for (size_t i = fromRow; i < c.size(); ++i) nodes_[c[i]].row = static_cast<uint32_t>(i);
 }
 
-BlockTree::Item BlockTree::insertLast(Item parent, std::u16string label, uint32_t data) {
-    return insertAt(parent, nodes_[parent].children.size(), std::move(label), data);
+void BlockTree::storeLabel(Node& node, std::u16string_view label) {
+    // append copes with a label that is a view of labels_ itself.
+    node.labelAt = labels_.size();
+    node.labelLength = label.size();
+    labels_.append(label.data(), label.size());
 }
 
-BlockTree::Item BlockTree::insertAt(Item parent, size_t row, std::u16string label, uint32_t data) {
+void BlockTree::dropLabel(Node& node) {
+    deadLabelUnits_ += node.labelLength;
+    node.labelAt = 0;
+    node.labelLength = 0;
+}
+
+// Copies the labels in use to a new buffer once more than half of the buffer is dead.
+void BlockTree::compactLabels() {
+    if (deadLabelUnits_ < 4096 || deadLabelUnits_ * 2 < labels_.size()) return;
+    std::u16string live;
+    live.reserve(labels_.size() - deadLabelUnits_);
+    for (Node& n : nodes_) {
+        const size_t at = live.size();
+        live.append(labels_, n.labelAt, n.labelLength);
+        n.labelAt = at;
+    }
+    labels_.swap(live);
+    deadLabelUnits_ = 0;
+}
+
+void BlockTree::setLabel(Item item, std::u16string_view label) {
+    Node& n = nodes_[item];
+    const size_t old = n.labelLength;
+    storeLabel(n, label);
+    deadLabelUnits_ += old;
+    compactLabels();
+}
+
+BlockTree::Item BlockTree::insertLast(Item parent, std::u16string_view label, uint32_t data) {
+    return insertAt(parent, nodes_[parent].children.size(), label, data);
+}
+
+BlockTree::Item BlockTree::insertAt(Item parent, size_t row, std::u16string_view label, uint32_t data) {
     Item item = allocate();  // may reallocate nodes_: take references only afterwards
     Node& n = nodes_[item];
-    n.label = std::move(label);
+    storeLabel(n, label);
     n.data = data;
     n.parent = parent;
     auto& c = nodes_[parent].children;
@@ -103,10 +138,12 @@ void BlockTree::remove(Item item) {
         pending.pop_back();
         Node& n = nodes_[i];
         pending.insert(pending.end(), n.children.begin(), n.children.end());
+        dropLabel(n);
         n = Node{};
         free_.push_back(i);
         --size_;
     }
+    compactLabels();
 }
 
 void BlockTree::clear() {
@@ -114,6 +151,8 @@ void BlockTree::clear() {
     nodes_[0].children.clear();
     free_.clear();
     size_ = 0;
+    labels_.clear();
+    deadLabelUnits_ = 0;
 }
 
 BlockTree::Item BlockTree::nextInPreOrder(Item item) const {

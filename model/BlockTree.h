@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel {
@@ -10,6 +11,9 @@ namespace quorvel {
 // that stay valid until the item is removed; a removed handle may be reused later.
 //
 // Nothing here recurses: files decide the depth, and a tree may be 100,000 levels deep.
+//
+// The labels stand one after the other in one buffer, not each in an allocation of its own:
+// a file of 65,535 strings has as many items. A view from label() holds until the tree changes.
 class BlockTree {
 public:
     using Item = uint32_t;
@@ -33,27 +37,36 @@ public:
     size_t rowOf(Item item) const;          // position among its parent's children
     size_t depth(Item item) const;          // 0 for a top-level item
 
-    const std::u16string& label(Item item) const { return nodes_[item].label; }
+    std::u16string_view label(Item item) const {
+        const Node& n = nodes_[item];
+        return std::u16string_view(labels_).substr(n.labelAt, n.labelLength);
+    }
     uint32_t data(Item item) const { return nodes_[item].data; }
-    void setLabel(Item item, std::u16string label) { nodes_[item].label = std::move(label); }
+    // The label may be a view of this tree's own labels.
+    void setLabel(Item item, std::u16string_view label);
     void setData(Item item, uint32_t data) { nodes_[item].data = data; }
 
     // Inserts a new item under parent (NONE: top level) at the last place.
-    Item insertLast(Item parent, std::u16string label = {}, uint32_t data = 0);
+    Item insertLast(Item parent, std::u16string_view label = {}, uint32_t data = 0);
     // Inserts a new item under parent at position row (0 = first place).
-    Item insertAt(Item parent, size_t row, std::u16string label = {}, uint32_t data = 0);
+    Item insertAt(Item parent, size_t row, std::u16string_view label = {}, uint32_t data = 0);
     // Removes the item and its whole subtree.
     void remove(Item item);
     void clear();
-    // Makes room for this many items in all, so that inserting them moves nothing.
-    void reserve(size_t items) { nodes_.reserve(items + 1); }
+    // Makes room for this many items in all, and for labels of this many code units, so that
+    // inserting them moves nothing.
+    void reserve(size_t items, size_t labelUnits = 0) {
+        nodes_.reserve(items + 1);
+        labels_.reserve(labels_.size() + labelUnits);
+    }
 
     // Pre-order walk: the item after `item` (NONE: the first item), NONE at the end.
     Item nextInPreOrder(Item item) const;
 
 private:
     struct Node {
-        std::u16string label;
+        size_t labelAt = 0;  // in labels_
+        size_t labelLength = 0;
         uint32_t data = 0;
         Item parent = NONE;
         uint32_t row = 0;            // index in the parent's children
@@ -62,10 +75,15 @@ private:
     };
     Item allocate();
     void renumber(Item parent, size_t fromRow);
+    void storeLabel(Node& node, std::u16string_view label);
+    void dropLabel(Node& node);
+    void compactLabels();
 
     std::vector<Node> nodes_;  // nodes_[0] is the invisible root holding the top level
     std::vector<Item> free_;
     size_t size_ = 0;
+    std::u16string labels_;      // every item's label; replaced and removed ones stay until compacted
+    size_t deadLabelUnits_ = 0;  // code units of labels_ no item uses
 };
 
 // Copies label, data and all descendants of srcItem onto dstItem; copied children are appended

@@ -18,7 +18,7 @@ QString picture(const BlockTree& tree, BlockTree::Item parent = BlockTree::NONE)
     QStringList parts;
     for (size_t i = 0; i < tree.childCount(parent); ++i) {
         BlockTree::Item item = tree.childAt(parent, i);
-        QString part = QString::fromStdU16String(tree.label(item));
+        QString part = QStringView(tree.label(item)).toString();
         if (tree.childCount(item) > 0) part += QLatin1Char('{') + picture(tree, item) + QLatin1Char('}');
         parts.append(part);
     }
@@ -121,7 +121,7 @@ void TreeCommandsTest::moves() {
     if (path.size() == 3) item = e.find({path[0].toStdU16String(), path[1].toStdU16String(), path[2].toStdU16String()});
     QVERIFY(item != BlockTree::NONE);
     e.clickItem(item);
-    const std::u16string label = e.dlg->blockTree().label(item);
+    const std::u16string label(e.dlg->blockTree().label(item));
     e.click(button);
 
     QCOMPARE(picture(e.dlg->blockTree()), after.isEmpty() ? before : after);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <utility>
 #include <vector>
 
@@ -252,6 +254,59 @@ TEST(BlockTree, DeepAndWideTreesNeedNoRecursion) {
     EXPECT_EQ(copy.size(), 100002u);
     t.remove(sibling);
     EXPECT_TRUE(t.empty());
+}
+
+// Labels share one buffer; renaming, removing and moving leave old labels behind there until
+// the buffer is compacted. Every label must read the same across many compactions, including a
+// label set from a view of the tree's own labels.
+TEST(BlockTree, LabelsSurviveRenamesRemovalsMovesAndCompaction) {
+    BlockTree t;
+    std::map<Item, std::u16string> expected;
+    std::vector<Item> blocks;
+    for (int b = 0; b < 20; ++b) {
+        const Item block = t.insertLast(BlockTree::NONE, u"block " + fromAscii(std::to_string(b)));
+        blocks.push_back(block);
+        expected[block] = u"block " + fromAscii(std::to_string(b));
+        for (int s = 0; s < 100; ++s) {
+            const std::u16string label = u"TEXT_" + fromAscii(std::to_string(b * 100 + s)) + u" \u00FC";
+            expected[t.insertLast(block, label, static_cast<uint32_t>(b * 100 + s + 1))] = label;
+        }
+    }
+    auto check = [&](const char* when) {
+        for (const auto& [item, label] : expected) {
+            ASSERT_TRUE(t.isValid(item)) << when;
+            EXPECT_EQ(t.label(item), label) << when;
+        }
+    };
+    for (int round = 0; round < 6; ++round) {  // each round leaves ~30,000 dead code units
+        for (auto& [item, label] : expected) {
+            label += u"+";
+            t.setLabel(item, label);
+        }
+        check("after renaming");
+    }
+    // A label taken from the tree itself, while the buffer may move.
+    const Item first = t.firstChild(blocks[0]);
+    t.setLabel(blocks[1], t.label(first));
+    expected[blocks[1]] = expected[first];
+    check("after a label copied from the tree");
+
+    for (int b = 10; b < 20; ++b) {  // half the tree goes
+        for (Item i = t.firstChild(blocks[b]); i != BlockTree::NONE; i = t.nextSibling(i)) expected.erase(i);
+        expected.erase(blocks[b]);
+        t.remove(blocks[b]);
+    }
+    check("after removals");
+
+    const std::u16string movedLabel = expected[blocks[0]];
+    for (Item i = t.firstChild(blocks[0]); i != BlockTree::NONE; i = t.nextSibling(i)) expected.erase(i);
+    expected.erase(blocks[0]);
+    const Item moved = moveIntoNext(t, blocks[0]);  // a copy of 101 labels, then the removal
+    ASSERT_NE(moved, BlockTree::NONE);
+    check("after a move");
+    EXPECT_EQ(t.label(moved), movedLabel);
+    EXPECT_EQ(t.childCount(moved), 100u);
+    EXPECT_EQ(t.size(), expected.size() + 101);
 }
 
 TEST(BlockTree, ClearAllEmptiesTreeAndTable) {
