@@ -168,13 +168,6 @@ size_t lineBreaks(std::u16string_view text) {
     return n;
 }
 
-std::u16string_view trimmedView(std::u16string_view text) {
-    size_t begin = 0, end = text.size();
-    while (end > begin && isTrimChar(text[end - 1])) --end;
-    while (begin < end && isTrimChar(text[begin])) ++begin;
-    return text.substr(begin, end - begin);
-}
-
 std::optional<QualityFinding> checkLines(std::u16string_view source, std::u16string_view target) {
     // Breaks at the ends of a translation never reach the device (its text is trimmed), so only
     // the breaks inside the texts are compared.

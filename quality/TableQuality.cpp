@@ -63,11 +63,14 @@ StringQuality checkStringQuality(const StringDef& def, const StringDefTable& tab
     std::vector<QualityFinding> findings = compareWithDefault(def.defaultText, def.translation, options.checks);
     if (options.checks.has(QualityCheck::Consistency)) {
         // Runs as the translation is typed, over the whole table: views, no copies, and the
-        // default text, which nearly always differs, first.
+        // default text, which nearly always differs, first. Trimming only shortens a text, so a
+        // default text shorter than the source is turned away before its characters are read.
         const std::u16string_view source = trimmedView(def.defaultText), target = trimmedView(def.translation);
         std::vector<uint16_t> others;
         for (const auto& [id, other] : table) {
-            if (id == def.id || trimmedView(other.defaultText) != source || !isQualityChecked(other)) continue;
+            if (id == def.id || other.defaultText.size() < source.size() ||
+                trimmedView(other.defaultText) != source || !isQualityChecked(other))
+                continue;
             if (trimmedView(other.translation) != target) others.push_back(id);
         }
         if (!others.empty()) findings.push_back(consistencyFinding(std::move(others)));
