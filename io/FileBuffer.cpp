@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -13,12 +14,60 @@ namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
 // From this size on a buffer is mapped: below it, huge pages would round up too much.
 constexpr size_t kMapFrom = 2 * kHugePage;
+// The largest mapping kept for the next buffer.
+constexpr size_t kKeepAtMost = size_t{64} << 20;
+
+// The one mapping kept, shared by every thread.
+struct KeptMapping {
+    std::mutex mutex;
+    void* memory = nullptr;
+    size_t length = 0;
+};
+
+KeptMapping& kept() {
+    static KeptMapping* const mapping = new KeptMapping;  // outlives every buffer, even at exit
+    return *mapping;
+}
+
+// The kept mapping when it holds at least length bytes; nullptr otherwise. A kept mapping too
+// small is given back to the system, as the one about to be made will replace it.
+void* takeKept(size_t length, size_t& keptLength) {
+    KeptMapping& k = kept();
+    std::lock_guard lock(k.mutex);
+    if (!k.memory) return nullptr;
+    void* memory = std::exchange(k.memory, nullptr);
+    keptLength = std::exchange(k.length, 0);
+    if (keptLength >= length) return memory;
+    ::munmap(memory, keptLength);
+    return nullptr;
+}
+
+// Keeps the mapping for the next buffer, or gives it back when one is kept already or it is
+// too large to hold on to.
+void keepOrUnmap(void* memory, size_t length) {
+    if (length <= kKeepAtMost) {
+        KeptMapping& k = kept();
+        std::lock_guard lock(k.mutex);
+        if (!k.memory) {
+            k.memory = memory;
+            k.length = length;
+            return;
+        }
+    }
+    ::munmap(memory, length);
+}
 
 }  // namespace
 
 FileBuffer::FileBuffer(size_t capacity) : capacity_(capacity) {
     if (capacity >= kMapFrom) {
         const size_t length = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+        size_t keptLength = 0;
+        if (void* memory = takeKept(length, keptLength)) {
+            data_ = static_cast<uint8_t*>(memory);
+            mapped_ = keptLength;
+            return;
+        }
         void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
         ::madvise(memory, length, MADV_HUGEPAGE);  // a hint; refused where there are none
@@ -53,7 +102,7 @@ void FileBuffer::grow(size_t used) {
 }
 
 void FileBuffer::release() {
-    if (mapped_ > 0) ::munmap(data_, mapped_);
+    if (mapped_ > 0) keepOrUnmap(data_, mapped_);
     else delete[] data_;
     data_ = nullptr;
     capacity_ = mapped_ = 0;

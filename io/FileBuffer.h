@@ -3,6 +3,9 @@
 // and asks for huge pages: filling 10 MB then costs a handful of page faults instead of about
 // 2,500, which on a virtual machine is most of the time a first read takes. Smaller buffers come
 // from the heap. Where the system has no huge pages, the request is simply not granted.
+// The last mapped buffer let go of (up to 64 MB) is kept for the next one that fits in it, so that
+// reading a file again, or a second file, finds its memory ready instead of faulting it in anew.
+// Its bytes are not cleared: a buffer's contents are undefined until written.
 #include <cstddef>
 #include <cstdint>
 
