@@ -69,9 +69,8 @@ namespace {
 
 // A close upper bound of the file size, so the buffer grows once.
 size_t estimateSize(const BlockTree& tree, const StringDefTable& table) {
-    size_t bytes = 64;
-    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
-        bytes += 2 + 8 + 4 + 2 * tree.label(i).size() + 2;
+    // Per item: its code, the longest string prefix, the data and one NAV_UP, and the label.
+    size_t bytes = 64 + tree.size() * (2 + 8 + 4 + 2) + 2 * tree.labelUnits();
     for (const auto& [id, def] : table)
         bytes += 4 + 2 + 4 + 5 * 8 +
                  2 * (def.name.size() + def.defaultText.size() + def.translation.size() + def.description.size());

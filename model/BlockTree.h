@@ -24,6 +24,7 @@ public:
 
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }  // number of items
+    size_t labelUnits() const { return labels_.size() - deadLabelUnits_; }  // of all labels together
     bool isValid(Item item) const;
 
     Item firstTopLevel() const { return firstChild(NONE); }

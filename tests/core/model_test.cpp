@@ -273,10 +273,13 @@ TEST(BlockTree, LabelsSurviveRenamesRemovalsMovesAndCompaction) {
         }
     }
     auto check = [&](const char* when) {
+        size_t units = 0;
         for (const auto& [item, label] : expected) {
             ASSERT_TRUE(t.isValid(item)) << when;
             EXPECT_EQ(t.label(item), label) << when;
+            units += label.size();
         }
+        if (t.size() == expected.size()) EXPECT_EQ(t.labelUnits(), units) << when;
     };
     for (int round = 0; round < 6; ++round) {  // each round leaves ~30,000 dead code units
         for (auto& [item, label] : expected) {
@@ -307,6 +310,8 @@ TEST(BlockTree, LabelsSurviveRenamesRemovalsMovesAndCompaction) {
     EXPECT_EQ(t.label(moved), movedLabel);
     EXPECT_EQ(t.childCount(moved), 100u);
     EXPECT_EQ(t.size(), expected.size() + 101);
+    t.remove(moved);
+    check("after removing the moved block");
 }
 
 TEST(BlockTree, ClearAllEmptiesTreeAndTable) {
