@@ -52,12 +52,6 @@ void assignWide(std::u16string& text, const uint8_t* p, size_t length) {
     }
 }
 
-std::u16string wideText(const uint8_t* p, size_t length) {
-    std::u16string text;
-    assignWide(text, p, length);
-    return text;
-}
-
 }  // namespace
 
 ArchiveReader::StringBody ArchiveReader::readStringPrefix(const char* what) {
@@ -94,14 +88,9 @@ ArchiveReader::StringBody ArchiveReader::readStringPrefix(const char* what) {
 }
 
 std::u16string ArchiveReader::readString(const char* what) {
-    if (const uint8_t* p = shortWideString()) return wideText(p + 4, p[3]);
-    const StringBody body = readStringPrefix(what);
-    if (!body.wide) {
-        pos_ += body.length;
-        return fromWindows1252(std::string_view(reinterpret_cast<const char*>(body.bytes), body.length));
-    }
-    pos_ += body.length * 2;
-    return wideText(body.bytes, body.length);
+    std::u16string text;
+    readString(text, what);
+    return text;
 }
 
 void ArchiveReader::readString(std::u16string& into, const char* what) {

@@ -7,13 +7,14 @@
 #include <new>
 #include <utility>
 
+#include "io/HugePageHeap.h"
+
 namespace quorvel {
 
 namespace {
 
-constexpr size_t kHugePage = size_t{2} << 20;
 // From this size on a buffer is mapped: below it, huge pages would round up too much.
-constexpr size_t kMapFrom = 2 * kHugePage;
+constexpr size_t kMapFrom = 2 * kHugePageSize;
 // The largest mapping kept for the next buffer.
 constexpr size_t kKeepAtMost = size_t{64} << 20;
 
@@ -61,7 +62,7 @@ void keepOrUnmap(void* memory, size_t length) {
 
 FileBuffer::FileBuffer(size_t capacity) : capacity_(capacity) {
     if (capacity >= kMapFrom) {
-        const size_t length = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+        const size_t length = (capacity + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
         size_t keptLength = 0;
         if (void* memory = takeKept(length, keptLength)) {
             data_ = static_cast<uint8_t*>(memory);
@@ -70,7 +71,7 @@ FileBuffer::FileBuffer(size_t capacity) : capacity_(capacity) {
         }
         void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
-        ::madvise(memory, length, MADV_HUGEPAGE);  // a hint; refused where there are none
+        adviseHugePages(memory, length);
         data_ = static_cast<uint8_t*>(memory);
         mapped_ = length;
     } else {

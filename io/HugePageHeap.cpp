@@ -12,10 +12,16 @@ namespace quorvel {
 
 namespace {
 
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 constexpr size_t kPiece = size_t{16} << 20;
 
 }  // namespace
+
+void adviseHugePages(void* memory, size_t length) {
+    const auto start = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t from = (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
+    const uintptr_t to = (start + length) & ~(kHugePageSize - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 void useHugePagesForTheHeap(size_t bytes) {
 #if defined(__GLIBC__)
@@ -34,8 +40,7 @@ void useHugePagesForTheHeap(size_t bytes) {
     for (void* piece : pieces) std::free(piece);
     const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
     if (start == static_cast<uintptr_t>(-1) || end <= start) return;  // not grown by brk
-    const uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1), to = end & ~(kHugePage - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint
+    adviseHugePages(reinterpret_cast<void*>(start), end - start);
 #else
     (void)bytes;
 #endif

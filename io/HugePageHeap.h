@@ -9,6 +9,12 @@
 
 namespace quorvel {
 
+inline constexpr size_t kHugePageSize = size_t{2} << 20;
+
 void useHugePagesForTheHeap(size_t bytes);
+
+// Asks for huge pages in the whole huge pages that [memory, memory + length) holds; a hint the
+// system may refuse.
+void adviseHugePages(void* memory, size_t length);
 
 }  // namespace quorvel

@@ -279,7 +279,9 @@ TEST(BlockTree, LabelsSurviveRenamesRemovalsMovesAndCompaction) {
             EXPECT_EQ(t.label(item), label) << when;
             units += label.size();
         }
-        if (t.size() == expected.size()) EXPECT_EQ(t.labelUnits(), units) << when;
+        if (t.size() == expected.size()) {
+            EXPECT_EQ(t.labelUnits(), units) << when;
+        }
     };
     for (int round = 0; round < 6; ++round) {  // each round leaves ~30,000 dead code units
         for (auto& [item, label] : expected) {
