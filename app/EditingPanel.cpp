@@ -15,6 +15,7 @@
 #include "app/BlockTreeView.h"
 #include "app/CQuorvelDlg.h"
 #include "app/DialogHooks.h"
+#include "app/QtText.h"
 #include "app/TextBoxes.h"
 #include "model/Trim.h"
 
@@ -136,7 +137,7 @@ void CQuorvelDlg::OnCopySymbol() {
         m_hooks->message(this, QStringLiteral("Cannot open the Clipboard"), caption, QMessageBox::Warning);
         return;
     }
-    const QString symbol = QStringLiteral("S_") + QString::fromStdU16String(m_pCurrentDef->name);
+    const QString symbol = QStringLiteral("S_") + toQString(m_pCurrentDef->name);
     clipboard->setText(symbol);
     // The clipboard reports no failure of its own: read the text back.
     if (clipboard->text() != symbol)

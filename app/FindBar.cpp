@@ -16,7 +16,7 @@ namespace quorvel {
 
 bool definitionMatches(const StringDef& def, QStringView query) {
     if (query.isEmpty()) return false;
-    auto holds = [&](const std::u16string& text) {
+    auto holds = [&](std::u16string_view text) {
         return QStringView(text.data(), static_cast<qsizetype>(text.size())).contains(query, Qt::CaseInsensitive);
     };
     return holds(def.idText()) || holds(def.name) || holds(def.defaultText) || holds(def.translation) ||

@@ -80,7 +80,7 @@ void QualityExtras::recheck() { state_.recheck(dlg_.table()); }
 
 void QualityExtras::selectionChanged() {
     const StringDef* def = dlg_.currentDef();
-    state_.boxContext().setDefaultText(def ? def->defaultText : std::u16string());
+    state_.boxContext().setDefaultText(def ? std::u16string_view(def->defaultText) : std::u16string_view());
     highlighter_->rehighlight();
 }
 

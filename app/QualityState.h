@@ -71,7 +71,7 @@ private:
     std::map<uint16_t, StringQuality> findings_;
     // Spelling is the slow check: its findings per string, kept while its texts stay the same.
     struct SpeltText {
-        std::u16string defaultText, translation;
+        StringDef::Text defaultText, translation;
         std::vector<QualityFinding> findings;
     };
     std::map<uint16_t, SpeltText> spelt_;

@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include "app/QtText.h"
+
 namespace quorvel {
 
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -19,11 +21,11 @@ MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
     document()->setDefaultTextOption(option);
 }
 
-void MultiLineBox::setText16(const std::u16string& text) {
+void MultiLineBox::setText16(std::u16string_view text) {
     shown_ = text;
     replaced_.clear();
     replacedRaw_ = QString();
-    setPlainText(QString::fromStdU16String(text));
+    setPlainText(toQString(text));
     document()->setModified(false);
 }
 
@@ -78,9 +80,9 @@ void MultiLineBox::focusOutEvent(QFocusEvent* event) {
 
 SingleLineBox::SingleLineBox(QWidget* parent) : QLineEdit(parent) {}
 
-void SingleLineBox::setText16(const std::u16string& text) {
+void SingleLineBox::setText16(std::u16string_view text) {
     shown_ = text;
-    setText(QString::fromStdU16String(text));  // also clears isModified()
+    setText(toQString(text));  // also clears isModified()
 }
 
 std::u16string SingleLineBox::text16() const {

@@ -20,7 +20,7 @@ public:
     explicit MultiLineBox(QWidget* parent = nullptr);
 
     // Replaces the whole text; raises textChanged, as a text set by the program does.
-    void setText16(const std::u16string& text);
+    void setText16(std::u16string_view text);
     // Replaces the whole text as one edit the user can undo (Ctrl+Z brings the text before back).
     // Until the next edit the box gives back exactly `text`.
     void replaceUndoably(const std::u16string& text);
@@ -44,7 +44,7 @@ class SingleLineBox : public QLineEdit {
 public:
     explicit SingleLineBox(QWidget* parent = nullptr);
 
-    void setText16(const std::u16string& text);
+    void setText16(std::u16string_view text);
     std::u16string text16() const;
 
 signals:

@@ -22,7 +22,7 @@ QString windowTitleFor(const QString& filePath, bool modified, bool readOnly) {
 bool CQuorvelDlg::hasUnsavedChanges() const {
     if (!m_bLoaded || m_bReadOnly) return false;
     // Typing not yet committed counts: closing the window would save it.
-    if (m_pCurrentDef && (m_editTranslation->text16() != m_pCurrentDef->translation ||
+    if (m_pCurrentDef && (m_editTranslation->text16() != std::u16string_view(m_pCurrentDef->translation) ||
                           (m_checkTranslated->isChecked() ? 1 : 0) != (m_pCurrentDef->translated != 0 ? 1 : 0)))
         return true;
     if (m_bTreeChanged || m_tableDiffers) return true;

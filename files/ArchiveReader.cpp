@@ -1,6 +1,7 @@
 #include "files/ArchiveReader.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -43,11 +44,24 @@ uint64_t ArchiveReader::readItemCount(const char* what, size_t minItemBytes) {
 namespace {
 
 // UTF-16LE code units into text.
-void assignWide(std::u16string& text, const uint8_t* p, size_t length) {
-    text.resize(length);
+template <class String>
+void assignWide(String& text, const uint8_t* p, size_t length) {
     if constexpr (std::endian::native == std::endian::little) {
+        // Every field of a file takes an even number of bytes, so the code units are aligned
+        // in practice and are copied as they stand: into the room the string has, or into a new
+        // string made at its size (no zeros written first, no growth).
+        if (reinterpret_cast<uintptr_t>(p) % alignof(char16_t) == 0) {
+            const auto* units = reinterpret_cast<const char16_t*>(p);
+            if (length <= text.capacity())
+                text.assign(units, length);
+            else
+                text = String(units, length, text.get_allocator());
+            return;
+        }
+        text.resize(length);
         if (length) std::memcpy(text.data(), p, length * 2);
     } else {
+        text.resize(length);
         for (size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     }
 }
@@ -93,7 +107,12 @@ std::u16string ArchiveReader::readString(const char* what) {
     return text;
 }
 
-void ArchiveReader::readString(std::u16string& into, const char* what) {
+void ArchiveReader::readString(std::u16string& into, const char* what) { readStringInto(into, what); }
+
+void ArchiveReader::readString(TableText& into, const char* what) { readStringInto(into, what); }
+
+template <class String>
+void ArchiveReader::readStringInto(String& into, const char* what) {
     if (const uint8_t* p = shortWideString()) return assignWide(into, p + 4, p[3]);
     const StringBody body = readStringPrefix(what);
     if (!body.wide) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/TableText.h"
+
 namespace quorvel {
 
 // A read that runs past the end of the data. `offset` is where the value started, `field` names
@@ -53,6 +55,7 @@ public:
     std::u16string readString(const char* what);
     // The same, into a string kept by the caller, whose room serves the next one too.
     void readString(std::u16string& into, const char* what);
+    void readString(TableText& into, const char* what);
     // Steps over a string without making it, with the same checks as readString.
     void skipString(const char* what);
 
@@ -84,6 +87,8 @@ private:
         bool wide;
     };
     StringBody readStringPrefix(const char* what);
+    template <class String>
+    void readStringInto(String& into, const char* what);
 
     std::span<const uint8_t> data_;
     size_t pos_ = 0;

@@ -17,19 +17,19 @@
 
 namespace quorvel {
 
-StringDef readRecord(ArchiveReader& in, RecordFields fields) {
-    StringDef def;
+StringDef readRecord(ArchiveReader& in, RecordFields fields, std::pmr::memory_resource* texts) {
+    StringDef def(texts);
     const bool all = fields == RecordFields::All;
     const uint32_t flags = in.readU32("the flags of a record");
     if (flags & FIELD_ID) def.id = in.readU16("the id of a record");
     if (flags & FIELD_NAME) {
-        if (all) def.name = in.readString("the name of a record");
+        if (all) in.readString(def.name, "the name of a record");
         else in.skipString("the name of a record");
     }
-    if (flags & FIELD_DEFAULT_TEXT) def.defaultText = in.readString("the default text of a record");
-    if (flags & FIELD_TRANSLATION) def.translation = in.readString("the translation of a record");
+    if (flags & FIELD_DEFAULT_TEXT) in.readString(def.defaultText, "the default text of a record");
+    if (flags & FIELD_TRANSLATION) in.readString(def.translation, "the translation of a record");
     if (flags & FIELD_DESCRIPTION) {
-        if (all) def.description = in.readString("the description of a record");
+        if (all) in.readString(def.description, "the description of a record");
         else in.skipString("the description of a record");
     }
     if (flags & FIELD_TRANSLATED) def.translated = in.readI32("the translated flag of a record");
@@ -142,7 +142,8 @@ LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& tabl
     table.format = static_cast<uint16_t>(in.readCount("the format number"));
     // A record takes at least its four flag bytes.
     records = in.readItemCount("the record count", 4);
-    for (record = 0; record < records; ++record) table.put(readRecord(in, fields));  // a repeated id: the last one wins
+    // Each record is made in the table's own memory; a repeated id: the last one wins.
+    for (record = 0; record < records; ++record) table.put(readRecord(in, fields, table.texts()));
 
     table.ver = 0;
     table.foni = 0;

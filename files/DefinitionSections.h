@@ -33,9 +33,10 @@ enum RecordField : uint32_t {
 
 // Writes one record with the fields that `flags` selects (FIELD_ALL in every saved file).
 void Serialize(ArchiveWriter& out, const StringDef& def, uint32_t flags = FIELD_ALL);
-// Reads one record into a fresh definition: absent fields keep their defaults (id 0, empty
-// texts, translated 0). Throws ArchiveCutShort.
-StringDef readRecord(ArchiveReader& in, RecordFields fields = RecordFields::All);
+// Reads one record into a fresh definition with its texts in `texts`: absent fields keep their
+// defaults (id 0, empty texts, translated 0). Throws ArchiveCutShort.
+StringDef readRecord(ArchiveReader& in, RecordFields fields = RecordFields::All,
+                     std::pmr::memory_resource* texts = std::pmr::get_default_resource());
 
 void writeTreeSection(ArchiveWriter& out, const BlockTree& tree);
 

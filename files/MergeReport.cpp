@@ -17,18 +17,22 @@ MergeReport compareForMerge(const StringDefTable& before, const StringDefTable& 
     while (old != before.end() || now != after.end()) {
         if (now == after.end() || (old != before.end() && old->first < now->first)) {
             const StringDef& o = old->second;
-            report.entries.push_back({MergeChange::Removed, o.id, o.name, o.defaultText, {}, o.translated != 0});
+            report.entries.push_back(
+                {MergeChange::Removed, o.id, std::u16string(o.name), std::u16string(o.defaultText), {},
+                 o.translated != 0});
             ++old;
         } else if (old == before.end() || now->first < old->first) {
             const StringDef& n = now->second;
-            report.entries.push_back({MergeChange::Added, n.id, n.name, {}, n.defaultText, false});
+            report.entries.push_back(
+                {MergeChange::Added, n.id, std::u16string(n.name), {}, std::u16string(n.defaultText), false});
             ++now;
         } else {
             const StringDef& o = old->second;
             const StringDef& n = now->second;
             if (o.defaultText != n.defaultText)
                 report.entries.push_back(
-                    {MergeChange::DefaultChanged, n.id, n.name, o.defaultText, n.defaultText, o.translated != 0});
+                    {MergeChange::DefaultChanged, n.id, std::u16string(n.name), std::u16string(o.defaultText),
+                     std::u16string(n.defaultText), o.translated != 0});
             ++old;
             ++now;
         }

@@ -181,11 +181,11 @@ std::vector<PoEntry> poEntriesFor(const BlockTree& tree, const StringDefTable& t
 std::vector<std::string> poLossyTexts(const StringDefTable& table) {
     std::vector<std::string> lines;
     for (const auto& [id, def] : table) {
-        const std::pair<const char*, const std::u16string*> texts[] = {
+        const std::pair<const char*, const StringDef::Text*> texts[] = {
             {"name", &def.name}, {"default text", &def.defaultText},
             {"translation", &def.translation}, {"description", &def.description}};
         for (const auto& [what, text] : texts) {
-            if (poForm(*text) != *text)
+            if (poForm(*text) != std::u16string_view(*text))
                 lines.push_back(poContext(def) + ": the " + what +
                                 " holds a NUL character or a lone surrogate, which PO files "
                                 "cannot carry");

@@ -92,7 +92,7 @@ std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFon
     result.strings.reserve(tables.ids.size());
     size_t i = 0;
     for (auto& [id, def] : table) {
-        StringFinding finding{id, def.name, checkText(def.effectiveText(), font)};
+        StringFinding finding{id, std::u16string(def.name), checkText(def.effectiveText(), font)};
         // The pool's own record of this text decides, so the flags are the export's to the bit.
         finding.check.flags = tables.flags[i++];
         result.strings.push_back(std::move(finding));

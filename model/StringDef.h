@@ -1,18 +1,58 @@
 #pragma once
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
+
+#include "model/TableText.h"
 
 namespace quorvel {
 
 // One string of the device: its number, firmware name, texts and the translator's note.
+//
+// The texts of a definition kept in a StringDefTable live in the table's memory; any other
+// definition's on the heap. A definition copied or moved out of a table gets texts of its own
+// on the heap, so it never depends on the table's life.
 struct StringDef {
+    using Text = TableText;
+
     uint16_t id = 0;
-    std::u16string name;
-    std::u16string defaultText;
-    std::u16string translation;
+    Text name;
+    Text defaultText;
+    Text translation;
     int32_t translated = 0;  // 0: the translation is not used; any other value: it is
-    std::u16string description;
+    Text description;
+
+    StringDef() = default;
+    // Empty, with its texts to come from `texts`.
+    explicit StringDef(std::pmr::memory_resource* texts)
+        : name(texts), defaultText(texts), translation(texts), description(texts) {}
+    // Every field given, in the order of a record in a file; the texts on the heap.
+    StringDef(uint16_t id_, std::u16string_view name_, std::u16string_view defaultText_,
+              std::u16string_view translation_, int32_t translated_, std::u16string_view description_)
+        : id(id_), name(name_), defaultText(defaultText_), translation(translation_), translated(translated_),
+          description(description_) {}
+    // A copy of other with its texts in `texts`; taken over without copying when other's texts
+    // are already there.
+    StringDef(StringDef&& other, std::pmr::memory_resource* texts)
+        : id(other.id),
+          name(std::move(other.name), texts),
+          defaultText(std::move(other.defaultText), texts),
+          translation(std::move(other.translation), texts),
+          translated(other.translated),
+          description(std::move(other.description), texts) {}
+    StringDef(const StringDef& other, std::pmr::memory_resource* texts)
+        : id(other.id),
+          name(other.name, texts),
+          defaultText(other.defaultText, texts),
+          translation(other.translation, texts),
+          translated(other.translated),
+          description(other.description, texts) {}
+    StringDef(const StringDef&) = default;  // the copy's texts on the heap
+    StringDef(StringDef&& other) : StringDef(std::move(other), std::pmr::get_default_resource()) {}
+    // Assignment keeps where this definition's texts live.
+    StringDef& operator=(const StringDef&) = default;
+    StringDef& operator=(StringDef&&) = default;
 
     // The id as decimal text, "0" to "65535".
     std::u16string idText() const;

@@ -25,7 +25,7 @@ uint32_t StringDefTable::nextUsed(uint32_t index) const {
 
 StringDefTable::StringDefTable(const StringDefTable& other)
     : format(other.format), ver(other.ver), foni(other.foni) {
-    for (const auto& [id, def] : other) slotFor(id) = newEntry(id, def);
+    for (const auto& [id, def] : other) slotFor(id) = newEntry(id, def, texts());
 }
 
 StringDefTable& StringDefTable::operator=(const StringDefTable& other) {
@@ -57,6 +57,7 @@ void StringDefTable::clear() {
     blocks_.clear();
     for (std::unique_ptr<Page>& page : index_) page.reset();
     count_ = 0;
+    texts_->release();  // no text of the table is left
 }
 
 }  // namespace quorvel

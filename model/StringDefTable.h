@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "model/StringDef.h"
+#include "model/TextArena.h"
 
 namespace quorvel {
 
@@ -19,7 +21,8 @@ namespace quorvel {
 // arrives, finds a definition in two array steps. The definitions themselves stand one after
 // the other in blocks, in the order they were inserted, which for a file is ascending: walking
 // the table reads memory in order. No block is larger than about half the table so far, so a
-// table never allocates much more than the definitions it holds.
+// table never allocates much more than the definitions it holds. Their texts live in the
+// table's own TextArena.
 class StringDefTable {
 public:
     using Entry = std::pair<const uint16_t, StringDef>;
@@ -45,23 +48,27 @@ public:
     StringDef& findOrInsert(uint16_t id) {
         Entry*& slot = slotFor(id);
         if (!slot) {
-            StringDef fresh;
-            fresh.id = id;
-            slot = newEntry(id, std::move(fresh));
+            slot = newEntry(id, texts());
+            slot->second.id = id;
         }
         return slot->second;
     }
 
     // Stores def under its id, replacing the whole definition with that id if there is one.
+    // A definition made with texts() is taken over without copying its texts.
     StringDef& put(StringDef&& def) {
         const uint16_t id = def.id;
         Entry*& slot = slotFor(id);
         if (slot)
             slot->second = std::move(def);
         else
-            slot = newEntry(id, std::move(def));
+            slot = newEntry(id, std::move(def), texts());
         return slot->second;
     }
+
+    // Where the texts of this table's definitions live: a definition about to be put() into the
+    // table is best made there. Valid while the table lives, and through swaps and moves.
+    std::pmr::memory_resource* texts() { return texts_.get(); }
 
     // The definition with this id, or nullptr; never inserts.
     StringDef* find(uint16_t id) {
@@ -78,6 +85,7 @@ public:
     void swap(StringDefTable& other) noexcept {
         index_.swap(other.index_);
         blocks_.swap(other.blocks_);
+        texts_.swap(other.texts_);
         std::swap(count_, other.count_);
         std::swap(format, other.format);
         std::swap(ver, other.ver);
@@ -106,12 +114,14 @@ private:
         if (!page) page = std::make_unique<Page>();  // value-initialised: all slots empty
         return (*page)[id & kSlotMask];
     }
-    // Makes an entry in the last block, starting a new block when it is full.
-    template <class... Args>
-    Entry* newEntry(Args&&... args) {
+    // Makes an entry in the last block, starting a new block when it is full; `def` are the
+    // arguments of the definition's constructor.
+    template <class... Def>
+    Entry* newEntry(uint16_t id, Def&&... def) {
         if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) addBlock();
         Block& block = blocks_.back();
-        Entry* entry = std::construct_at(block.items + block.used, std::forward<Args>(args)...);
+        Entry* entry = std::construct_at(block.items + block.used, std::piecewise_construct, std::forward_as_tuple(id),
+                                         std::forward_as_tuple(std::forward<Def>(def)...));
         ++block.used;
         ++count_;
         return entry;
@@ -164,6 +174,8 @@ private:
     std::array<std::unique_ptr<Page>, (kEnd >> kSlotBits)> index_;
     std::vector<Block> blocks_;
     size_t count_ = 0;
+    // Behind a pointer, so that the texts' link to it survives a swap.
+    std::unique_ptr<TextArena> texts_ = std::make_unique<TextArena>();
 };
 
 // Trims every translated translation in place (StringDef::trimTranslation).

@@ -10,20 +10,9 @@ std::u16string_view trimmedView(std::u16string_view text) {
     return text.substr(begin, end - begin);
 }
 
-void trimInPlace(std::u16string& text) {
-    const std::u16string_view kept = trimmedView(text);
-    if (kept.size() == text.size()) return;
-    const size_t begin = static_cast<size_t>(kept.data() - text.data());
-    text.erase(begin + kept.size());
-    text.erase(0, begin);
-}
+std::u16string trimmed(std::u16string_view text) { return std::u16string(trimmedView(text)); }
 
-std::u16string trimmed(std::u16string text) {
-    trimInPlace(text);
-    return text;
-}
-
-bool isBlank(const std::u16string& text) {
+bool isBlank(std::u16string_view text) {
     for (char16_t c : text)
         if (!isTrimChar(c)) return false;
     return true;

@@ -40,7 +40,7 @@ std::optional<QualityFinding> spellingFinding(Speller& speller, std::u16string_v
 StringQuality sorted(const StringDef& def, std::vector<QualityFinding> findings, const QualityOptions& options) {
     std::stable_sort(findings.begin(), findings.end(),
                      [](const QualityFinding& a, const QualityFinding& b) { return a.check < b.check; });
-    StringQuality quality{def.id, def.name, {}, {}};
+    StringQuality quality{def.id, std::u16string(def.name), {}, {}};
     for (QualityFinding& f : findings) {
         if (options.accepted && options.accepted->accepts(def.id, f.check)) quality.accepted.push_back(f.check);
         else quality.findings.push_back(std::move(f));
@@ -59,7 +59,7 @@ SpellingContext spellingContextOf(const StringDefTable& table) {
 
 StringQuality checkStringQuality(const StringDef& def, const StringDefTable& table, const QualityOptions& options,
                                  SpellingContext& context) {
-    if (!isQualityChecked(def)) return StringQuality{def.id, def.name, {}, {}};
+    if (!isQualityChecked(def)) return StringQuality{def.id, std::u16string(def.name), {}, {}};
     std::vector<QualityFinding> findings = compareWithDefault(def.defaultText, def.translation, options.checks);
     if (options.checks.has(QualityCheck::Consistency)) {
         // Runs as the translation is typed, over the whole table: views, no copies, and the

@@ -108,7 +108,7 @@ bool putTranslatedString(TranslationMemory& memory, uint32_t origin, const Strin
         memory.remove(place);
         return false;
     }
-    return memory.add(place, def.defaultText, trimmed(def.translation));  // replaces the old entry
+    return memory.add(place, std::u16string(def.defaultText), trimmed(def.translation));  // replaces the old entry
 }
 
 size_t putTranslatedStrings(TranslationMemory& memory, uint32_t origin, const StringDefTable& table) {

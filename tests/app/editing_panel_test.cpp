@@ -214,7 +214,7 @@ void EditingPanelTest::insertSpecialCharacter() {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
     QCOMPARE(e.def(1)->translation, std::u16string(u"Hallo"));  // until the commit
     e.click(IDC_NEXT);
-    QCOMPARE(QString::fromStdU16String(e.def(1)->translation), expected);
+    QCOMPARE(QString::fromStdU16String(std::u16string(e.def(1)->translation)), expected);
 }
 
 void EditingPanelTest::insertIsOneUndoableEdit() {

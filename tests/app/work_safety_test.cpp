@@ -35,7 +35,7 @@ StringDefTable tableIn(const QString& file) {
 std::u16string translationIn(const QString& file, uint16_t id) {
     const StringDefTable table = tableIn(file);
     const StringDef* def = table.find(id);
-    return def ? def->translation : u"<missing>";
+    return def ? std::u16string(def->translation) : u"<missing>";
 }
 
 QString lockFileOf(const QString& file) { return QFile::decodeName(FileLock::lockFileOf(pathOf(file)).c_str()); }

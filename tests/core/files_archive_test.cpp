@@ -1,8 +1,13 @@
 // The primitive encodings of definition files: counts and strings in all their forms.
 #include <gtest/gtest.h>
 
+#include <memory_resource>
+#include <span>
+#include <string>
+
 #include "files/ArchiveReader.h"
 #include "files/ArchiveWriter.h"
+#include "model/StringDef.h"
 #include "support/Compare.h"
 #include "support/FileTestSupport.h"
 
@@ -107,6 +112,29 @@ TEST(ArchiveString, ReaderAcceptsSingleByteAndLongPrefixForms) {
         ArchiveReader r(b);
         EXPECT_EQ(r.readString("s"), c.text) << c.name;
         EXPECT_TRUE(r.atEnd()) << c.name;
+    }
+}
+
+TEST(ArchiveString, CodeUnitsAtAnyAddressIntoEitherKindOfString) {
+    // The same string at an even and at an odd address, read into a new string, into a kept one
+    // with room enough and too little, and into a text with memory of its own.
+    for (size_t skip : {size_t{0}, size_t{1}}) {
+        // Nine code units, "A" to "I": more than a string holds in itself.
+        std::string hex = std::string(skip ? "00 " : "") + "FF FE FF 09";
+        for (int unit = 1; unit <= 9; ++unit) hex += " 4" + std::to_string(unit) + " 00";
+        const Bytes b = hexBytes(hex);
+        const std::span<const uint8_t> string = std::span<const uint8_t>(b).subspan(skip);
+        std::u16string roomy(50, u'x'), cramped;
+        StringDef::Text text{std::pmr::new_delete_resource()};
+        for (auto* into : {&roomy, &cramped}) {
+            ArchiveReader r(string);
+            r.readString(*into, "s");
+            EXPECT_EQ(*into, u"ABCDEFGHI") << skip;
+        }
+        ArchiveReader r(string);
+        r.readString(text, "s");
+        EXPECT_EQ(text, u"ABCDEFGHI") << skip;
+        EXPECT_EQ(text.get_allocator().resource(), std::pmr::new_delete_resource());
     }
 }
 
