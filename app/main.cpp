@@ -6,6 +6,7 @@
 #include "QuorvelVersion.h"
 #include "app/CQuorvelApp.h"
 #include "app/GuardedApplication.h"
+#include "io/HugePageHeap.h"
 
 int main(int argc, char* argv[]) {
     // The command line is read before the window system is opened, so --help and usage errors
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // Large files load into memory that stays with the program: see the batch tool's start.
+    quorvel::useHugePagesForTheHeap(size_t{64} << 20);
     quorvel::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QString::fromLatin1(quorvel::kQuorvelVersion));
