@@ -67,14 +67,15 @@ void writeTreeSection(ArchiveWriter& out, const BlockTree& tree) {
 
 namespace {
 
-// A close upper bound of the file size, so the buffer grows once.
+// An upper bound of the file size, so the buffer grows once, known without walking the table:
+// its texts take no more bytes than they have taken from the table's arena, or else are short
+// enough to sit inside their string objects. Should it ever fall short, the buffer still grows.
 size_t estimateSize(const BlockTree& tree, const StringDefTable& table) {
     // Per item: its code, the longest string prefix, the data and one NAV_UP, and the label.
     size_t bytes = 64 + tree.size() * (2 + 8 + 4 + 2) + 2 * tree.labelUnits();
-    for (const auto& [id, def] : table)
-        bytes += 4 + 2 + 4 + 5 * 8 +
-                 2 * (def.name.size() + def.defaultText.size() + def.translation.size() + def.description.size());
-    return bytes;
+    const size_t inlineBytes = 2 * TableText().capacity();
+    // Per record: flags, id, translated, the string prefixes and the four texts.
+    return bytes + table.count() * (4 + 2 + 4 + 5 * 8 + 4 * inlineBytes) + table.textBytes();
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ public:
     // Where the texts of this table's definitions live: a definition about to be put() into the
     // table is best made there. Valid while the table lives, and through swaps and moves.
     std::pmr::memory_resource* texts() { return texts_.get(); }
+    // Bytes the texts of the definitions have taken from texts(): at least twice the length of
+    // every text too long to be kept inside its string object. Known without walking the table.
+    size_t textBytes() const { return texts_->bytesTaken(); }
 
     // The definition with this id, or nullptr; never inserts.
     StringDef* find(uint16_t id) {

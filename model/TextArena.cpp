@@ -42,6 +42,7 @@ void TextArena::release() noexcept {
     for (const Chunk& chunk : chunks_) ::operator delete(chunk.memory);
     chunks_.clear();
     chunkBytes_ = 0;
+    bytesTaken_ = 0;
     next_ = end_ = nullptr;
     std::fill(std::begin(free_), std::end(free_), nullptr);
 }
@@ -66,20 +67,24 @@ void TextArena::newChunk(size_t bytes) {
 }
 
 void* TextArena::do_allocate(size_t bytes, size_t alignment) {
-    if (bytes > kLargest || alignment > kGrain) return ::operator new(bytes, std::align_val_t(alignment));
-    const size_t sizeClass = classOf(bytes);
-    if (FreePiece* piece = free_[sizeClass]) {
-        free_[sizeClass] = piece->next;
-        return piece;
+    void* piece;
+    if (bytes > kLargest || alignment > kGrain) {
+        piece = ::operator new(bytes, std::align_val_t(alignment));
+    } else if (const size_t sizeClass = classOf(bytes); free_[sizeClass]) {
+        piece = free_[sizeClass];
+        free_[sizeClass] = free_[sizeClass]->next;
+    } else {
+        const size_t size = sizeClass * kGrain;
+        if (static_cast<size_t>(end_ - next_) < size) newChunk(size);
+        piece = next_;
+        next_ += size;
     }
-    const size_t size = sizeClass * kGrain;
-    if (static_cast<size_t>(end_ - next_) < size) newChunk(size);
-    void* piece = next_;
-    next_ += size;
+    bytesTaken_ += bytes;
     return piece;
 }
 
 void TextArena::do_deallocate(void* p, size_t bytes, size_t alignment) noexcept {
+    bytesTaken_ -= bytes;
     if (bytes > kLargest || alignment > kGrain) return ::operator delete(p, std::align_val_t(alignment));
     const size_t sizeClass = classOf(bytes);
     free_[sizeClass] = ::new (p) FreePiece{free_[sizeClass]};

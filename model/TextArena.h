@@ -27,6 +27,9 @@ public:
 
     // Bytes held in chunks, for tests.
     size_t chunkBytes() const { return chunkBytes_; }
+    // Bytes asked for by the texts alive now: at least twice the length of every text that does
+    // not fit inside its own string object.
+    size_t bytesTaken() const { return bytesTaken_; }
 
 private:
     static constexpr size_t kGrain = 16;             // every piece a multiple of this
@@ -54,6 +57,7 @@ private:
     };
     std::vector<Chunk> chunks_;
     size_t chunkBytes_ = 0;
+    size_t bytesTaken_ = 0;
     FreePiece* free_[kLargest / kGrain + 1] = {};  // given-back pieces by size class
 };
 

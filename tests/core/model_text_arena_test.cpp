@@ -103,6 +103,32 @@ TEST(TableTexts, EditingReusesTheRoomOfReplacedTexts) {
     EXPECT_EQ(table.find(99)->translation, longText(19999) + std::u16string(19999 % 300, u'x'));
 }
 
+// The writer sizes its buffer from textBytes(): it must cover every text that does not sit in
+// its string object, through edits that grow, shrink and replace texts, however long.
+TEST(TableTexts, TextBytesCoverEveryLongText) {
+    StringDefTable table;
+    const size_t inlineUnits = StringDef::Text().capacity();
+    auto check = [&] {
+        size_t outside = 0;
+        for (const auto& [id, d] : table)
+            for (const StringDef::Text* t : {&d.name, &d.defaultText, &d.translation, &d.description})
+                if (t->size() > inlineUnits) outside += 2 * t->size();
+        EXPECT_GE(table.textBytes(), outside);
+    };
+    for (size_t length : {size_t{0}, inlineUnits, inlineUnits + 1, size_t{511}, size_t{513}, size_t{5000}}) {
+        StringDef& d = table.findOrInsert(static_cast<uint16_t>(length));
+        d.name = std::u16string(length, u'n');
+        d.translation = std::u16string(length * 2, u't');
+    }
+    check();
+    table.findOrInsert(5000).translation = u"short";
+    table.findOrInsert(511).name += std::u16string(3000, u'+');
+    table.put(StringDef(1, u"one", std::u16string(700, u'd'), u"", 0, u""));
+    check();
+    table.clear();
+    EXPECT_EQ(table.textBytes(), 0u);
+}
+
 TEST(TextArena, PiecesOfAnySizeAndAlignment) {
     TextArena arena;
     std::vector<std::pair<void*, size_t>> pieces;
@@ -115,6 +141,7 @@ TEST(TextArena, PiecesOfAnySizeAndAlignment) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 64, 0u);
     arena.deallocate(aligned, 64, 64);
     for (auto [p, bytes] : pieces) arena.deallocate(p, bytes, 2);
+    EXPECT_EQ(arena.bytesTaken(), 0u);
     void* again = arena.allocate(17, 2);  // the piece of 17 bytes given back above
     EXPECT_EQ(again, pieces[3].first);
 }
