@@ -67,15 +67,18 @@ void writeTreeSection(ArchiveWriter& out, const BlockTree& tree) {
 
 namespace {
 
-// An upper bound of the file size, so the buffer grows once, known without walking the table:
-// its texts take no more bytes than they have taken from the table's arena, or else are short
-// enough to sit inside their string objects. Should it ever fall short, the buffer still grows.
+// An upper bound of the file size, so the buffer grows once, known without walking the table.
+// A text either sits inside its string object (then it has at most inlineUnits code units) or
+// has taken at least twice its length from the table's arena; only a text of 255 code units or
+// more (at least 512 bytes taken) has a string prefix longer than 4 bytes, by at most 6.
+// Should the bound ever fall short, the buffer still grows.
 size_t estimateSize(const BlockTree& tree, const StringDefTable& table) {
     // Per item: its code, the longest string prefix, the data and one NAV_UP, and the label.
-    size_t bytes = 64 + tree.size() * (2 + 8 + 4 + 2) + 2 * tree.labelUnits();
-    const size_t inlineBytes = 2 * TableText().capacity();
-    // Per record: flags, id, translated, the string prefixes and the four texts.
-    return bytes + table.count() * (4 + 2 + 4 + 5 * 8 + 4 * inlineBytes) + table.textBytes();
+    const size_t treeBytes = 64 + tree.size() * (2 + 8 + 4 + 2) + 2 * tree.labelUnits();
+    const size_t inlineUnits = TableText().capacity();
+    // Per record: flags, id, translated, and four texts with short prefixes.
+    const size_t recordBytes = 4 + 2 + 4 + 4 * (4 + 2 * inlineUnits);
+    return treeBytes + table.count() * recordBytes + table.textBytes() + table.textBytes() / 64;
 }
 
 }  // namespace
