@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -43,6 +44,20 @@ void* takeKept(size_t length, size_t& keptLength) {
     return nullptr;
 }
 
+// A mapping of length bytes (a multiple of the huge page size) that starts on a huge page
+// boundary, so that all of it can be huge pages: a larger one, trimmed, where the system does
+// not place it so itself. nullptr when the memory cannot be had.
+void* mapOnHugePageBoundary(size_t length) {
+    const size_t padded = length + kHugePageSize;
+    void* memory = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t aligned = (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
+    if (aligned > start) ::munmap(memory, aligned - start);
+    ::munmap(reinterpret_cast<void*>(aligned + length), start + padded - (aligned + length));
+    return reinterpret_cast<void*>(aligned);
+}
+
 // Keeps the mapping for the next buffer, or gives it back when one is kept already or it is
 // too large to hold on to.
 void keepOrUnmap(void* memory, size_t length) {
@@ -69,8 +84,8 @@ FileBuffer::FileBuffer(size_t capacity) : capacity_(capacity) {
             mapped_ = keptLength;
             return;
         }
-        void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) throw std::bad_alloc();
+        void* memory = mapOnHugePageBoundary(length);
+        if (!memory) throw std::bad_alloc();
         adviseHugePages(memory, length);
         data_ = static_cast<uint8_t*>(memory);
         mapped_ = length;

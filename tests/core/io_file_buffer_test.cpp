@@ -1,11 +1,13 @@
 // Buffers for whole files: large ones mapped from the system, the last one kept for the next.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "io/FileBuffer.h"
+#include "io/HugePageHeap.h"
 
 namespace quorvel {
 namespace {
@@ -36,6 +38,9 @@ TEST(FileBuffer, TheLastLargeBufferServesTheNextOneThatFitsInIt) {
     }
     FileBuffer larger(30 * kMB);  // more than the kept one holds: mapped anew, all of it there
     larger.data()[larger.capacity() - 1] = 3;
+    // Mappings start on a huge page boundary, so that none of their 2 MB pieces is left to small pages.
+    for (const uint8_t* mapped : {first, static_cast<const uint8_t*>(larger.data())})
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(mapped) % kHugePageSize, 0u);
 }
 
 TEST(FileBuffer, GrowKeepsTheBytesWritten) {
