@@ -11,6 +11,7 @@
 #include "files/TreeHeading.h"
 #include "font/GlyphSet.h"
 #include "font/RenderedFont.h"
+#include "io/SecondThread.h"
 
 namespace quorvel::cli {
 
@@ -36,6 +37,13 @@ int runExport(const ExportArgs& args) {
         return EXIT_FAIL;
     }
 
+    // The texts need no font: they are built and packed on a second core while the glyphs are
+    // collected and rendered here. The translations are trimmed first, so that from then on
+    // both only read the table.
+    trimTranslations(table);
+    PackedTexts texts;
+    SecondThread textPacker([&] { texts = packTexts(table); });
+
     const auto resolved = resolving.get();
     if (auto* error = std::get_if<FontError>(&resolved)) {
         printError("export", fontErrorMessage(*error));
@@ -54,16 +62,17 @@ int runExport(const ExportArgs& args) {
 
     ExportSummary summary;
     const ExportGlyphs glyphs{font.glyphTable, font.glyphData};
+    textPacker.join();
     if (toStandardOutput) {  // the whole file is built first, so a failure writes nothing
         std::vector<uint8_t> bytes;
-        DeviceStatus status = buildExport(table, glyphs, bytes, &summary);
+        DeviceStatus status = buildExport(table, glyphs, bytes, &summary, &texts);
         if (!status.ok()) {
             printError("export", status.message());
             return EXIT_FAIL;
         }
         return writeStandardOutputOrReport("export", bytes) ? EXIT_OK : EXIT_FAIL;
     }
-    DeviceStatus status = writeExportFile(args.output, table, glyphs, &summary);
+    DeviceStatus status = writeExportFile(args.output, table, glyphs, &summary, &texts);
     if (!status.ok()) {
         printError("export", status.message());
         return EXIT_FAIL;

@@ -33,13 +33,6 @@ namespace {
 
 constexpr char kMagic[6] = {'V', 'D', '5', 't', 'e', 'x'};
 
-// A payload packed for its chunk, with the chunk's header, or the reason it cannot be one.
-struct PackedChunk {
-    DeviceStatus status;
-    ChunkHeader header;
-    std::vector<uint8_t> packed;  // the first header.packedSize bytes are the packed payload
-};
-
 void packChunk(const char tag[2], const std::vector<uint8_t>& raw, PackedChunk& chunk) {
     const std::string name(tag, 2);
     if (raw.size() > UINT32_MAX) {
@@ -91,8 +84,25 @@ void buildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out) {
     out.insert(out.end(), glyphs.glyphData.begin(), glyphs.glyphData.end());
 }
 
+PackedTexts packTexts(StringDefTable& table) {
+    PackedTexts result;
+    try {
+        TextData text;
+        result.chunk.status = buildTextData(table, TextChoice::EffectiveText, text);
+        if (!result.chunk.status.ok()) return result;
+        packChunk("TD", text.bytes, result.chunk);
+        result.stringCount = text.stringCount;
+        result.flags = text.flags;
+        result.counts = text.counts;
+    } catch (const std::bad_alloc&) {
+        result.chunk = {};
+        result.chunk.status = {DeviceError::OutOfMemory, {}, {}};
+    }
+    return result;
+}
+
 DeviceStatus buildExport(StringDefTable& table, const ExportGlyphs& glyphs, std::vector<uint8_t>& out,
-                         ExportSummary* summary) {
+                         ExportSummary* summary, const PackedTexts* texts) {
     out.clear();
     if (table.empty()) return {DeviceError::NoDefinitions, {}, {}};
     if (glyphs.glyphTable.empty()) return {DeviceError::NoGlyphs, {}, {}};
@@ -107,34 +117,33 @@ DeviceStatus buildExport(StringDefTable& table, const ExportGlyphs& glyphs, std:
         putU16(out, EXPORT_FORMAT);
         putU16(out, table.ver);
 
-        // The font chunk packs on a second core while the text payload is built and packed
-        // here; the errors count in the order of the file, the font's first.
+        // Without texts made beforehand, the font chunk packs on a second core while the texts
+        // are built and packed here. The errors count in the order of the file, the font's first.
         std::vector<uint8_t> fontRaw;
         buildFontPayload(glyphs, fontRaw);
-        PackedChunk font, textChunk;
-        SecondThread fontPacker([&] { packChunkNoThrow("FO", fontRaw, font); });
-        TextData text;
-        DeviceStatus textStatus;
-        try {
-            textStatus = buildTextData(table, TextChoice::EffectiveText, text);
-            if (textStatus.ok()) packChunk("TD", text.bytes, textChunk);
-        } catch (const std::bad_alloc&) {
-            textStatus = {DeviceError::OutOfMemory, {}, {}};
+        PackedChunk font;
+        PackedTexts madeHere;
+        if (texts) {
+            packChunk("FO", fontRaw, font);
+        } else {
+            SecondThread fontPacker([&] { packChunkNoThrow("FO", fontRaw, font); });
+            madeHere = packTexts(table);
+            texts = &madeHere;
         }
-        fontPacker.join();
-        for (const DeviceStatus* status : {&font.status, &textStatus, &textChunk.status}) {
+        const DeviceStatus* statuses[] = {&font.status, &texts->chunk.status};
+        for (const DeviceStatus* status : statuses) {
             if (!status->ok()) {
                 out.clear();
                 return *status;
             }
         }
         result.font = font.header;
-        result.text = textChunk.header;
+        result.text = texts->chunk.header;
         appendChunk("FO", font, out);
-        appendChunk("TD", textChunk, out);
-        result.stringCount = text.stringCount;
-        result.flags = text.flags;
-        result.counts = text.counts;
+        appendChunk("TD", texts->chunk, out);
+        result.stringCount = texts->stringCount;
+        result.flags = texts->flags;
+        result.counts = texts->counts;
     } catch (const std::bad_alloc&) {
         out.clear();
         return {DeviceError::OutOfMemory, {}, {}};
@@ -145,9 +154,9 @@ DeviceStatus buildExport(StringDefTable& table, const ExportGlyphs& glyphs, std:
 }
 
 DeviceStatus writeExportFile(const std::filesystem::path& target, StringDefTable& table,
-                             const ExportGlyphs& glyphs, ExportSummary* summary) {
+                             const ExportGlyphs& glyphs, ExportSummary* summary, const PackedTexts* texts) {
     std::vector<uint8_t> bytes;
-    DeviceStatus status = buildExport(table, glyphs, bytes, summary);
+    DeviceStatus status = buildExport(table, glyphs, bytes, summary, texts);
     if (!status.ok()) return status;
 
     return fromWriteResult(writeFileDurably(target, bytes));

@@ -45,15 +45,37 @@ struct ExportSummary {
 // The raw "FO" payload: N, the N glyph table records, L, the L bytes of glyph data.
 void buildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out);
 
-// The whole export file in memory, from the table's effective texts and the glyphs.
-// Fails with NoDefinitions, NoGlyphs, OutOfMemory, ChunkNoGain or ChunkTooLarge; out is then empty.
+// A payload packed for its chunk, with the chunk's header, or the reason it cannot be one.
+struct PackedChunk {
+    DeviceStatus status;
+    ChunkHeader header;
+    std::vector<uint8_t> packed;  // the first header.packedSize bytes are the packed payload
+};
+
+// The "TD" chunk of a table's export, with what its text data tells of the texts.
+struct PackedTexts {
+    PackedChunk chunk;  // status NoDefinitions or OutOfMemory too
+    size_t stringCount = 0;
+    TextFlags flags = 0;
+    TextFlagCounts counts;
+};
+
+// Builds and packs the text chunk from the table's effective texts. It needs no font, so it may
+// be made on another thread while the font is rendered: trimTranslations(table) first, and the
+// table is then only read, here as by the glyph set and the export. Never throws.
+PackedTexts packTexts(StringDefTable& table);
+
+// The whole export file in memory, from the table's effective texts and the glyphs; `texts`,
+// when given, is packTexts(table) made beforehand. Fails with NoDefinitions, NoGlyphs,
+// OutOfMemory, ChunkNoGain or ChunkTooLarge; out is then empty.
 DeviceStatus buildExport(StringDefTable& table, const ExportGlyphs& glyphs, std::vector<uint8_t>& out,
-                         ExportSummary* summary = nullptr);
+                         ExportSummary* summary = nullptr, const PackedTexts* texts = nullptr);
 
 // Builds the export and writes it to a temporary file beside target, which replaces target only
 // when every byte was written and flushed. On any failure no partial file remains and an existing
 // target is untouched; the status names the cause.
 DeviceStatus writeExportFile(const std::filesystem::path& target, StringDefTable& table,
-                             const ExportGlyphs& glyphs, ExportSummary* summary = nullptr);
+                             const ExportGlyphs& glyphs, ExportSummary* summary = nullptr,
+                             const PackedTexts* texts = nullptr);
 
 }  // namespace quorvel

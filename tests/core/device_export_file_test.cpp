@@ -120,6 +120,26 @@ TEST(ExportFile, LayoutAndRoundTrip) {
     EXPECT_EQ(pool, std::string("OK OK OK OK\0Abbrechen\0Fehler Fehler Fehler\0", 43));
 }
 
+// The batch tool packs the texts beside the font's rendering: the same file, the same summary.
+TEST(ExportFile, TextsPackedBeforehandGiveTheSameFile) {
+    StringDefTable table = smallTable();
+    HandGlyphs hand;
+    Bytes direct, beforehand;
+    ExportSummary directSummary, beforehandSummary;
+    ASSERT_TRUE(buildExport(table, hand.glyphs(), direct, &directSummary).ok());
+    StringDefTable untrimmed = smallTable();
+    const PackedTexts texts = packTexts(untrimmed);
+    ASSERT_TRUE(texts.chunk.status.ok());
+    ASSERT_TRUE(buildExport(untrimmed, hand.glyphs(), beforehand, &beforehandSummary, &texts).ok());
+    EXPECT_EQ(beforehand, direct);
+    EXPECT_EQ(beforehandSummary.text.packedSize, directSummary.text.packedSize);
+    EXPECT_EQ(beforehandSummary.stringCount, directSummary.stringCount);
+    EXPECT_EQ(beforehandSummary.fileSize, directSummary.fileSize);
+
+    StringDefTable empty;
+    EXPECT_EQ(packTexts(empty).chunk.status.error, DeviceError::NoDefinitions);
+}
+
 TEST(ExportFile, TextChunkIsTextsBinWithoutTranslations) {
     StringDefTable table;
     for (uint16_t id : {1, 2, 5}) table.findOrInsert(id);
