@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
     }
 
     // Large files load into memory that stays with the program: see the batch tool's start.
-    quorvel::useHugePagesForTheHeap(size_t{64} << 20);
+    quorvel::useHugePagesForTheHeap(quorvel::kProgramHeapRoom);
     quorvel::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QString::fromLatin1(quorvel::kQuorvelVersion));

@@ -125,7 +125,7 @@ void report(const char* what, Timing t, double megabytes, Timing reference) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    quorvel::useHugePagesForTheHeap(size_t{64} << 20);  // as the programs do at start
+    quorvel::useHugePagesForTheHeap(quorvel::kProgramHeapRoom);  // as the programs do at start
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const fs::path dir = fs::temp_directory_path() / ("quorvel-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);

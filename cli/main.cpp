@@ -77,7 +77,7 @@ Exit status:
 }  // namespace quorvel::cli
 
 int main(int argc, char** argv) {
-    quorvel::useHugePagesForTheHeap(size_t{64} << 20);
+    quorvel::useHugePagesForTheHeap(quorvel::kProgramHeapRoom);
     try {
         return quorvel::cli::runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {

@@ -10,6 +10,9 @@
 namespace quorvel {
 
 inline constexpr size_t kHugePageSize = size_t{2} << 20;
+// The room the programs prepare at start: the editor holding a file of 65,535 strings uses
+// about 85 MB of heap. Only address space until it is used.
+inline constexpr size_t kProgramHeapRoom = size_t{128} << 20;
 
 void useHugePagesForTheHeap(size_t bytes);
 
