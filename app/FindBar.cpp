@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "app/CQuorvelDlg.h"
+#include "app/QtText.h"
 #include "app/Shortcuts.h"
 
 namespace quorvel {
@@ -17,7 +18,7 @@ namespace quorvel {
 bool definitionMatches(const StringDef& def, QStringView query) {
     if (query.isEmpty()) return false;
     auto holds = [&](std::u16string_view text) {
-        return QStringView(text.data(), static_cast<qsizetype>(text.size())).contains(query, Qt::CaseInsensitive);
+        return toQStringView(text).contains(query, Qt::CaseInsensitive);
     };
     return holds(def.idText()) || holds(def.name) || holds(def.defaultText) || holds(def.translation) ||
            holds(def.description);

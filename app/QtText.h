@@ -5,9 +5,12 @@
 
 namespace quorvel {
 
-// A text of the model as a Qt string: both are UTF-16, so this is a plain copy.
-inline QString toQString(std::u16string_view text) {
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+// A text of the model seen as a Qt string view: both are UTF-16, so nothing is copied.
+inline QStringView toQStringView(std::u16string_view text) {
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// A text of the model as a Qt string: a plain copy.
+inline QString toQString(std::u16string_view text) { return toQStringView(text).toString(); }
 
 }  // namespace quorvel
