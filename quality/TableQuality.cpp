@@ -1,7 +1,9 @@
 #include "quality/TableQuality.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <string_view>
 
 #include "model/TextCodec.h"
 #include "model/Trim.h"
@@ -82,25 +84,59 @@ StringQuality checkStringQuality(const StringDef& def, const StringDefTable& tab
     return sorted(def, std::move(findings), options);
 }
 
-std::vector<StringQuality> checkTableQuality(const StringDefTable& table, const QualityOptions& options) {
-    // Consistency in one pass: the translations of each default text.
-    std::map<std::u16string, std::vector<std::pair<uint16_t, std::u16string>>> byDefault;
-    if (options.checks.has(QualityCheck::Consistency)) {
-        for (const auto& [id, def] : table)
-            if (isQualityChecked(def)) byDefault[trimmed(def.defaultText)].emplace_back(id, trimmed(def.translation));
+namespace {
+
+// For every checked string whose trimmed default text another checked string shares with another
+// trimmed translation: those other strings, by ascending id. The whole file is checked whenever a
+// translation is left, so this groups views of the texts, sorted by a hash of the default text,
+// rather than copying every text into a map.
+std::map<uint16_t, std::vector<uint16_t>> inconsistentStrings(const StringDefTable& table) {
+    struct Entry {
+        size_t hash;
+        uint16_t id;
+        std::u16string_view source, target;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(table.count());
+    for (const auto& [id, def] : table) {
+        if (!isQualityChecked(def)) continue;
+        const std::u16string_view source = trimmedView(def.defaultText);
+        entries.push_back(Entry{std::hash<std::u16string_view>{}(source), id, source, trimmedView(def.translation)});
     }
-    SpellingContext context = spellingContextOf(table);
+    // Equal default texts end up next to each other, by ascending id.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.hash != b.hash) return a.hash < b.hash;
+        if (a.source != b.source) return a.source < b.source;  // texts that only share a hash
+        return a.id < b.id;
+    });
+    std::map<uint16_t, std::vector<uint16_t>> inconsistent;
+    for (size_t begin = 0, end = 0; begin < entries.size(); begin = end) {
+        bool differ = false;
+        for (end = begin + 1; end < entries.size() && entries[end].source == entries[begin].source; ++end)
+            differ = differ || entries[end].target != entries[begin].target;
+        if (!differ) continue;
+        for (size_t i = begin; i < end; ++i) {
+            std::vector<uint16_t>& others = inconsistent[entries[i].id];
+            for (size_t j = begin; j < end; ++j)
+                if (entries[j].target != entries[i].target) others.push_back(entries[j].id);
+        }
+    }
+    return inconsistent;
+}
+
+}  // namespace
+
+std::vector<StringQuality> checkTableQuality(const StringDefTable& table, const QualityOptions& options) {
+    const std::map<uint16_t, std::vector<uint16_t>> inconsistent =
+        options.checks.has(QualityCheck::Consistency) ? inconsistentStrings(table)
+                                                      : std::map<uint16_t, std::vector<uint16_t>>();
+    SpellingContext context = options.speller ? spellingContextOf(table) : SpellingContext();
     std::vector<StringQuality> result;
     for (const auto& [id, def] : table) {
         if (!isQualityChecked(def)) continue;
         std::vector<QualityFinding> findings = compareWithDefault(def.defaultText, def.translation, options.checks);
-        if (options.checks.has(QualityCheck::Consistency)) {
-            const std::u16string target = trimmed(def.translation);
-            std::vector<uint16_t> others;
-            for (const auto& [otherId, translation] : byDefault[trimmed(def.defaultText)])
-                if (otherId != id && translation != target) others.push_back(otherId);
-            if (!others.empty()) findings.push_back(consistencyFinding(std::move(others)));
-        }
+        if (const auto it = inconsistent.find(id); it != inconsistent.end())
+            findings.push_back(consistencyFinding(it->second));
         if (options.speller && options.checks.has(QualityCheck::Spelling)) {
             context.setDefaultText(def.defaultText);
             if (auto f = spellingFinding(*options.speller, def.translation, context)) findings.push_back(std::move(*f));

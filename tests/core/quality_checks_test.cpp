@@ -2,6 +2,8 @@
 // that must not fire, consistency across a file, acceptances and their file.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "model/TextCodec.h"
 #include "quality/AcceptedFindings.h"
 #include "quality/QualityChecks.h"
@@ -132,6 +134,35 @@ TEST(QualityChecks, ConsistencyNamesTheOtherIdsAndSkipsUntranslatedStrings) {
     edited.translation = u"Aus";
     SpellingContext context;
     EXPECT_TRUE(checkStringQuality(edited, table, {}, context).findings.empty());
+}
+
+// The whole-file check groups the strings by their default text; checking each string alone
+// against the table scans it. Both must name the same other strings, also where default texts
+// differ only in the spaces around them and groups interleave by id.
+TEST(QualityChecks, ConsistencyOfTheWholeFileAgreesWithEachStringChecked) {
+    const std::u16string sources[] = {u"Off", u" Off", u"Off\n", u"On", u"\tOn ", u"Offline"};
+    const std::u16string targets[] = {u"Aus", u"Aus ", u"Ausgeschaltet", u"An"};
+    StringDefTable table;
+    unsigned seed = 7;
+    for (uint16_t id = 1; id <= 300; ++id) {
+        seed = seed * 1103515245u + 12345u;
+        StringDef& def = table.findOrInsert(static_cast<uint16_t>(id * 97));  // ids out of order of texts
+        def.name = u"S" + fromAscii(std::to_string(id));
+        def.defaultText = sources[(seed >> 8) % std::size(sources)];
+        def.translation = targets[(seed >> 16) % std::size(targets)];
+        def.translated = (seed >> 24) % 5 != 0;
+    }
+    std::map<uint16_t, std::vector<uint16_t>> whole;
+    for (const StringQuality& s : checkTableQuality(table, {}))
+        for (const QualityFinding& f : s.findings)
+            if (f.check == QualityCheck::Consistency) whole[s.id] = f.otherIds;
+    std::map<uint16_t, std::vector<uint16_t>> each;
+    SpellingContext context;
+    for (const auto& [id, def] : table)
+        for (const QualityFinding& f : checkStringQuality(def, table, {}, context).findings)
+            if (f.check == QualityCheck::Consistency) each[id] = f.otherIds;
+    EXPECT_FALSE(whole.empty());
+    EXPECT_EQ(whole, each);
 }
 
 TEST(QualityChecks, AcceptedFindingsAreSetApartPerStringAndCheck) {
