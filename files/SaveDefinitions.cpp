@@ -96,11 +96,13 @@ SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
     if (WriteResult r = writer.open(); !r.ok()) return failed(r);
     if (WriteResult r = writer.write(bytes); !r.ok()) return failed(r);
     if (WriteResult r = writer.finish(); !r.ok()) return failed(r);
-    // The language file is replaced without backups; the working file keeps its earlier versions.
-    const bool backedUp = mode == SaveMode::Working && RotateBackups(target);
+    // The language file is replaced without backups; the working file keeps its earlier versions,
+    // beside the file that is replaced (where a link leads, not beside the link).
+    const std::filesystem::path& file = writer.replacedFile();
+    const bool backedUp = mode == SaveMode::Working && RotateBackups(file);
     if (WriteResult r = writer.commit(); !r.ok()) {
         // Never leave the working file missing: where backup 1 was made by renaming it, put it back.
-        if (backedUp && ::access(target.c_str(), F_OK) != 0) ::rename(backupName(target, 1).c_str(), target.c_str());
+        if (backedUp && ::access(file.c_str(), F_OK) != 0) ::rename(backupName(file, 1).c_str(), file.c_str());
         return failed(r);
     }
     return {SAVE_WRITTEN, target, {}};

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <fstream>
 
 #include "io/SystemError.h"
@@ -89,9 +92,77 @@ void removeLeftovers(const std::filesystem::path& target) {
     }
 }
 
+// The temporary files open at this moment, for a signal handler to remove: fixed slots, so that
+// nothing is allocated or locked on either side. A path is listed once it is complete and taken
+// off only after the file is gone or renamed.
+struct LiveTemporary {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> listed{false};
+    char path[PATH_MAX] = {};
+};
+LiveTemporary g_live[16];
+
+int listTemporary(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < static_cast<int>(std::size(g_live)); ++i) {
+        if (g_live[i].taken.exchange(true)) continue;
+        std::memcpy(g_live[i].path, path.c_str(), path.size() + 1);
+        g_live[i].listed.store(true);
+        return i;
+    }
+    return -1;  // more writers at once than slots: that file is only left as after a kill
+}
+
+void unlistTemporary(int& slot) {
+    if (slot < 0) return;
+    g_live[slot].listed.store(false);
+    g_live[slot].taken.store(false);
+    slot = -1;
+}
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+    const int saved = errno;
+    for (LiveTemporary& live : g_live)
+        if (live.listed.load()) ::unlink(live.path);
+    errno = saved;
+    ::raise(signal);  // the handler was reset: ends the process once this returns
+}
+
 }  // namespace
 
+void removeTemporaryFilesOnTermination() {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction old {};
+        // A signal the caller's parent set to be ignored (nohup, a shell's background job) stays so.
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
 bool isTemporaryFileName(const std::string& name) { return name.rfind(kTempPrefix, 0) == 0; }
+
+std::filesystem::path followLinks(const std::filesystem::path& path, int& error) {
+    error = 0;
+    std::filesystem::path at = path;
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), link, sizeof link);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof link) {
+            error = n < 0 ? errno : ENAMETOOLONG;
+            return path;
+        }
+        const std::filesystem::path next(std::string(link, static_cast<size_t>(n)));
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    error = ELOOP;
+    return path;
+}
 
 void syncFolderOf(const std::filesystem::path& file) {
     const int fd = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -126,29 +197,35 @@ WriteResult DurableWriter::fail(WriteFailure failure, int error) {
 
 WriteResult DurableWriter::open() {
     if (!failed_.ok()) return failed_;
+    // Through a link, the file it leads to is replaced: renaming over the link itself would cut
+    // the user's file off from its other name, which stays as it was.
+    int linkError = 0;
+    file_ = followLinks(target_, linkError);
+    if (linkError != 0) return fail(WriteFailure::Create, linkError);
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0) {
+    if (::stat(file_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return fail(WriteFailure::IsDirectory, EISDIR);
         if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
-            fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+            fd_ = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
             if (fd_ < 0) return fail(WriteFailure::Create, errno);
             direct_ = true;
             return {WriteFailure::None, 0, target_};
         }
         // A file the user has made read-only is not replaced behind their back (root included,
         // whom the system would let write it).
-        if ((st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) return fail(WriteFailure::ReadOnly, EACCES);
+        if ((st.st_mode & 0222) == 0 || ::access(file_.c_str(), W_OK) != 0) return fail(WriteFailure::ReadOnly, EACCES);
         mode_ = st.st_mode & 07777;
         group_ = static_cast<long>(st.st_gid);
     } else {
         mode_ = 0666 & ~currentUmask();
     }
 
-    removeLeftovers(target_);
-    std::string pattern = (folderOf(target_) / (prefixFor(target_) + std::to_string(::getpid()) + "-XXXXXX")).string();
+    removeLeftovers(file_);
+    std::string pattern = (folderOf(file_) / (prefixFor(file_) + std::to_string(::getpid()) + "-XXXXXX")).string();
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) return fail(WriteFailure::Create, errno);
     temp_ = pattern;
+    live_ = listTemporary(pattern);
     return {WriteFailure::None, 0, target_};
 }
 
@@ -198,9 +275,10 @@ WriteResult DurableWriter::finish() {
 WriteResult DurableWriter::commit() {
     if (WriteResult r = finish(); !r.ok()) return r;
     if (direct_) return failed_;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(WriteFailure::Replace, errno);
+    if (::rename(temp_.c_str(), file_.c_str()) != 0) return fail(WriteFailure::Replace, errno);
+    unlistTemporary(live_);
     temp_.clear();
-    syncFolderOf(target_);
+    syncFolderOf(file_);
     return failed_;
 }
 
@@ -210,6 +288,7 @@ void DurableWriter::discard() {
     stream_ = nullptr;
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
+    unlistTemporary(live_);
     temp_.clear();
 }
 

@@ -12,7 +12,8 @@
 // the user's target, never the temporary file. A temporary file left by a killed writer is
 // recognisable by its name, and removed by the next writer of the same target once its process
 // is gone. A target that is a character device or a FIFO (/dev/null, a pipe) is written straight
-// into, since such a target cannot be replaced.
+// into, since such a target cannot be replaced. A target that is a symbolic link is written
+// through it: the file it leads to is replaced, and the link stays a link.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -72,6 +73,8 @@ public:
     void discard();
 
     const std::filesystem::path& target() const { return target_; }
+    // The file that is replaced: the target, or where the target's symbolic links lead.
+    const std::filesystem::path& replacedFile() const { return file_; }
     // The temporary file while there is one (empty before open() and after commit/discard).
     const std::filesystem::path& temporaryFile() const { return temp_; }
 
@@ -79,9 +82,11 @@ private:
     WriteResult fail(WriteFailure failure, int error);
 
     std::filesystem::path target_;
+    std::filesystem::path file_;  // the target with its links followed (set by open)
     std::filesystem::path temp_;
     int fd_ = -1;
     std::FILE* stream_ = nullptr;
+    int live_ = -1;          // where the temporary file is listed for removal on termination
     bool direct_ = false;    // writing straight into a device or FIFO
     bool finished_ = false;
     WriteResult failed_;     // the first failure; later steps report it again
@@ -92,6 +97,16 @@ private:
 // The whole content at once: open, write, commit.
 WriteResult writeFileDurably(const std::filesystem::path& target, std::span<const uint8_t> bytes);
 WriteResult writeFileDurably(const std::filesystem::path& target, const std::string& text);
+
+// Where a path leads when its last part is a symbolic link, through every link in turn (a relative
+// link read from the folder that holds it); the path itself when it is no link. Fails with ELOOP
+// for a loop or too long a chain, with the system's error where a link cannot be read.
+std::filesystem::path followLinks(const std::filesystem::path& path, int& error);
+
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary files of the writers open at that
+// moment before the process ends as the signal would have ended it. For programs that have no
+// handling of these signals of their own (the batch tool, stopped by make or a CI timeout).
+void removeTemporaryFilesOnTermination();
 
 // Whether a file name is one of our temporary files (for tests and for cleaning up).
 bool isTemporaryFileName(const std::string& name);

@@ -100,6 +100,25 @@ TEST(Save, TenChangedSavesKeepNineBackupsNewestFirst) {
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
 }
 
+// A working file opened through a link (from a checkout, a shared folder) is saved where the link
+// leads, and its backups are made there; the link stays.
+TEST(Save, WorkingFileBehindALinkIsSavedWithItsBackupsWhereTheLinkLeads) {
+    ScratchDir dir;
+    fs::create_directory(dir / "checkout");
+    const fs::path real = dir / "checkout" / "de.strdef", link = dir / "de.strdef";
+    Defs first("v0");
+    ASSERT_EQ(SaveDefinitions(first.tree, first.table, real).status, SAVE_WRITTEN);
+    fs::create_symlink("checkout/de.strdef", link);
+
+    Defs second("v1");
+    ASSERT_EQ(SaveDefinitions(second.tree, second.table, link).status, SAVE_WRITTEN);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(textIn(real), "v1");
+    EXPECT_EQ(textIn(backupName(real, 1)), "v0");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(backupName(link, 1))));
+    EXPECT_EQ(SaveDefinitions(second.tree, second.table, link).status, SAVE_UNCHANGED);
+}
+
 TEST(Save, DeletedWorkingFileShiftsBackupsWithoutANewOne) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";

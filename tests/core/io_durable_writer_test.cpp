@@ -1,5 +1,6 @@
 // The durable writer: modes kept, read-only targets refused, long names, devices, errors that
 // name the user's file, and writers in one folder that never publish each other's bytes.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,63 @@ TEST(DurableWriter, LongestLegalNameAndDevicesAreWritten) {
     EXPECT_EQ(testing::readText(longName), "long");
     EXPECT_TRUE(writeFileDurably("/dev/null", std::string("gone")).ok());
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+}
+
+// A link is written through: the file it leads to gets the bytes and the link stays a link,
+// whether relative, absolute, a chain, or leading to a file not there yet. A loop is refused.
+TEST(DurableWriter, LinksAreWrittenThroughAndStayLinks) {
+    ScratchDir dir;
+    fs::create_directory(dir / "shared");
+    testing::writeBytes(dir / "shared" / "de.strdef", {'o'});
+    fs::create_symlink("shared/de.strdef", dir / "relative");
+    fs::create_symlink(dir / "relative", dir / "chain");
+    fs::create_symlink("shared/new.strdef", dir / "dangling");
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+
+    EXPECT_TRUE(writeFileDurably(dir / "relative", std::string("r")).ok());
+    EXPECT_EQ(testing::readText(dir / "shared" / "de.strdef"), "r");
+    EXPECT_TRUE(writeFileDurably(dir / "chain", std::string("c")).ok());
+    EXPECT_EQ(testing::readText(dir / "shared" / "de.strdef"), "c");
+    EXPECT_TRUE(writeFileDurably(dir / "dangling", std::string("d")).ok());
+    EXPECT_EQ(testing::readText(dir / "shared" / "new.strdef"), "d");
+    for (const char* link : {"relative", "chain", "dangling"}) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+
+    const WriteResult loop = writeFileDurably(dir / "loop1", std::string("x"));
+    EXPECT_EQ(loop.failure, WriteFailure::Create);
+    EXPECT_EQ(loop.target, dir / "loop1");  // messages name the user's file
+    EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+    EXPECT_TRUE(testing::temporaryFilesIn(dir / "shared").empty());
+}
+
+// Stopped midway (make's interrupt, a CI timeout), a program leaves neither its temporary files
+// nor a changed target, and still ends by the signal that stopped it.
+TEST(DurableWriter, TerminationSignalRemovesTheTemporaryFilesOfOpenWriters) {
+    ScratchDir dir;
+    testing::writeBytes(dir / "a.po", {'o'});
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            removeTemporaryFilesOnTermination();
+            DurableWriter first(dir / "a.po"), second(dir / "b.po");
+            if (!first.open().ok() || !second.open().ok() || !first.write("new", 3).ok()) ::_exit(3);
+            {
+                DurableWriter done(dir / "c.po");  // its slot is free again for the next writer
+                if (!done.open().ok() || !done.commit().ok()) ::_exit(4);
+            }
+            ::kill(::getpid(), signal);
+            ::_exit(5);  // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << signal << " exit " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty()) << signal;
+        EXPECT_EQ(testing::readText(dir / "a.po"), "o");
+        EXPECT_FALSE(fs::exists(dir / "b.po"));
+    }
 }
 
 TEST(DurableWriter, WriterDestroyedBeforeCommitLeavesTheTargetAlone) {
