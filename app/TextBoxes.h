@@ -11,9 +11,6 @@
 
 namespace quorvel {
 
-// `text` with every line break (CR LF, CR, LF, U+2028, U+2029) written as CR LF.
-std::u16string withCrLfBreaks(std::u16string_view text);
-
 class MultiLineBox : public QPlainTextEdit {
     Q_OBJECT
 public:
