@@ -39,7 +39,7 @@ int runPoImport(const PoImportArgs& args) {
         return EXIT_FAIL;
     }
 
-    PoReadResult po = readPoFile(inputPath(args.po));
+    PoReadResult po = readPoFile(inputPath(args.po), inputName(args.po));
     for (const std::string& line : po.warnings) printWarning(me, line);
     if (!po.ok()) {
         for (const std::string& line : po.errors) printError(me, line);
@@ -50,8 +50,8 @@ int runPoImport(const PoImportArgs& args) {
     // An empty file, one of line ends only, or one with nothing but a header is no
     // translation: importing it would report success for nothing.
     if (po.entries.empty()) {
-        printError(me, args.po + ": holds no entries; not imported; " + args.output +
-                           " was not written");
+        printError(me, inputName(args.po) + ": holds no entries; not imported; " +
+                           outputName(args.output) + " was not written");
         return EXIT_FAIL;
     }
 
@@ -107,10 +107,11 @@ by its msgid when that is the default text of exactly one string (reported). The
     default text is taken but not marked, and reported;
   - entries with unknown ids, or without an id, are reported and ignored.
 Nothing else of the file changes. Obsolete (#~) entries are ignored; plural forms,
-malformed files and files without entries are refused. Any charset the header declares
-is read. OUTPUT is saved as the editor saves its working file: when it exists and the
-result differs, it is kept as OUTPUT.bck1 (older backups move up to .bck9); an unchanged
-OUTPUT is not touched.
+malformed files (also a leading byte order mark, and escapes for the NUL character such
+as \000, which would cut a text short) and files without entries are refused. Any
+charset the header declares is read. OUTPUT is saved as the editor saves its working
+file: when it exists and the result differs, it is kept as OUTPUT.bck1 (older backups
+move up to .bck9); an unchanged OUTPUT is not touched.
 
 Examples:
   quorvel-cli po-import strings.strdef de.po -o strings.strdef

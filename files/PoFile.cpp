@@ -17,11 +17,12 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string_view>
 
+#include "files/PoByteChecks.h"
+#include "files/PoSource.h"
 #include "io/DurableWriter.h"
 
 namespace quorvel {
@@ -44,10 +45,20 @@ std::string place(const char* filename, size_t lineno) {
     return where;
 }
 
+// The library's text on one line: some of its messages have two sentences on two lines.
+std::string oneLine(std::string_view text) {
+    while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') line += c;
+        else line += !line.empty() && line.back() == '.' ? " " : "; ";
+    }
+    return line;
+}
+
 void record(int severity, const char* filename, size_t lineno, const char* text) {
     if (g_diagnostics == nullptr) return;
-    std::string message = text != nullptr ? text : "";
-    while (!message.empty() && message.back() == '\n') message.pop_back();
+    std::string message = oneLine(text != nullptr ? text : "");
     std::string where = place(filename, lineno);
     std::string line = where.empty() ? message : where + ": " + message;
     auto& list = severity == PO_SEVERITY_WARNING ? g_diagnostics->warnings : g_diagnostics->errors;
@@ -182,8 +193,32 @@ std::string entryName(po_message_t message) {
     return "msgid " + quoted(po_message_msgid(message));
 }
 
+// Where each message of the library's listing begins in the file, when that is known.
+class MessagePlaces {
+public:
+    MessagePlaces(po_file_t file, std::vector<size_t> lines, const std::string& fileName)
+        : lines_(std::move(lines)), fileName_(fileName) {
+        size_t count = 0;
+        for (const char* const* domain = po_file_domains(file); *domain != nullptr; ++domain) {
+            po_message_iterator_t iterator = po_message_iterator(file, *domain);
+            while (po_message_t message = po_next_message(iterator)) count += !po_message_is_obsolete(message);
+            po_message_iterator_free(iterator);
+        }
+        if (count != lines_.size()) lines_.clear();  // read differently from the library: no lines
+    }
+    // "FILE:LINE" of the index-th message that is not obsolete, or "FILE".
+    std::string operator()(size_t index) const {
+        return index < lines_.size() ? fileName_ + ":" + std::to_string(lines_[index]) : fileName_;
+    }
+
+private:
+    std::vector<size_t> lines_;
+    const std::string& fileName_;
+};
+
 // Reads the messages of every domain into result, converting them to UTF-8.
-void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& result) {
+void collectEntries(po_file_t file, const std::string& fileName, const MessagePlaces& placeOf,
+                    PoReadResult& result) {
     MallocString header(const_cast<char*>(po_file_domain_header(file, nullptr)));
     ToUtf8 convert(headerCharset(header.text));
     if (!convert.usable()) {
@@ -194,14 +229,16 @@ void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& r
     }
     if (header.text != nullptr) result.header = convert(header.text).value_or("");
 
+    size_t index = 0;
     for (const char* const* domain = po_file_domains(file); *domain != nullptr; ++domain) {
         po_message_iterator_t iterator = po_message_iterator(file, *domain);
         while (po_message_t message = po_next_message(iterator)) {
             if (po_message_is_obsolete(message)) continue;
+            const std::string where = placeOf(index++);
             const char* context = po_message_msgctxt(message);
             if (context == nullptr && *po_message_msgid(message) == '\0') continue;  // the header
             if (po_message_msgid_plural(message) != nullptr) {
-                result.errors.push_back(fileName + ": " + entryName(message) +
+                result.errors.push_back(where + ": " + entryName(message) +
                                         " has plural forms (msgid_plural), which string "
                                         "definitions cannot hold");
                 result.failure = PoFailure::Refused;
@@ -214,7 +251,7 @@ void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& r
             auto str = convert(po_message_msgstr(message));
             auto comment = convert(po_message_extracted_comments(message));
             if (!ctx || !id || !str || !comment) {
-                result.errors.push_back(fileName + ": " + entryName(message) +
+                result.errors.push_back(where + ": " + entryName(message) +
                                         " holds bytes that are not valid " +
                                         (convert.charset().empty() ? std::string("UTF-8")
                                                                    : convert.charset()));
@@ -246,44 +283,35 @@ void collectEntries(po_file_t file, const std::string& fileName, PoReadResult& r
     }
 }
 
-// Only a regular file is handed to the library: it would take "-" for standard input, and
-// reading a directory is one of its fatal errors.
-PoFailure checkReadable(const std::filesystem::path& path, std::string& problem) {
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec) {
-        problem = path.string() + ": " + ec.message();
-        return PoFailure::Unreadable;
+// What the library would read wrongly, or report unclearly, refused from the bytes themselves.
+bool checkBytes(std::string_view bytes, const std::string& fileName, PoReadResult& result) {
+    if (poStartsWithByteOrderMark(bytes)) {
+        result.failure = PoFailure::Malformed;
+        result.errors.push_back(fileName + ":1: the file starts with a byte order mark (U+FEFF), which "
+                                "gettext's tools do not accept; save it as UTF-8 without a BOM");
+    } else if (auto line = poLineOfEscapedNul(bytes)) {
+        result.failure = PoFailure::NulByte;
+        result.errors.push_back(fileName + ":" + std::to_string(*line) +
+                                ": a string holds an escape for the NUL character (\\000, \\x00...), "
+                                "which would cut the text short there");
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        problem = path.string() + ": not a regular file";
-        return PoFailure::Unreadable;
-    }
-    // The PO library reads strings as C strings: a NUL byte would cut a text short unseen.
-    std::ifstream in(path, std::ios::binary);
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        if (std::memchr(buffer, 0, static_cast<size_t>(in.gcount())) != nullptr) {
-            problem = path.string() + ": the file holds a NUL byte, which no PO text may contain";
-            return PoFailure::NulByte;
-        }
-    }
-    return PoFailure::None;
+    return result.ok();
 }
 
 }  // namespace
 
-PoReadResult readPoFile(const std::filesystem::path& path) {
+PoReadResult readPoFile(const std::filesystem::path& path, const std::string& displayName) {
     PoReadResult result;
-    std::string problem;
-    result.failure = checkReadable(path, problem);
+    const std::string fileName = displayName.empty() ? path.string() : displayName;
+    const PoSource source(path, fileName);
+    result.failure = source.failure();
     if (!result.ok()) {
-        result.errors.push_back(problem);
+        result.errors.push_back(source.error());
         return result;
     }
-    std::filesystem::path libraryPath = path;
-    if (path.is_relative()) libraryPath = std::filesystem::path(".") / path;
-    const std::string fileName = path.string();
+    if (!checkBytes(source.bytes(), fileName, result)) return result;
+    std::vector<size_t> messageLines = poMessageLines(source.bytes());
+    const std::string libraryPath = source.libraryPath();
 
     std::lock_guard lock(g_libraryMutex);
     Diagnostics diagnostics;
@@ -304,15 +332,16 @@ PoReadResult readPoFile(const std::filesystem::path& path) {
     result.warnings = std::move(diagnostics.warnings);
     result.errors = std::move(diagnostics.errors);
     // The library names the file as it was given to it: show the caller's name instead.
-    const std::string libraryName = libraryPath.string();
     for (auto* list : {&result.errors, &result.warnings})
         for (std::string& line : *list)
-            if (line.compare(0, libraryName.size(), libraryName) == 0)
-                line.replace(0, libraryName.size(), fileName);
+            if (line.compare(0, libraryPath.size(), libraryPath) == 0 &&
+                (line.size() == libraryPath.size() || line[libraryPath.size()] == ':'))
+                line.replace(0, libraryPath.size(), fileName);
 
     if (!result.errors.empty()) result.failure = opened ? PoFailure::Malformed : PoFailure::Unreadable;
     if (file != nullptr) {
-        if (result.errors.empty()) collectEntries(file, fileName, result);
+        if (result.errors.empty())
+            collectEntries(file, fileName, MessagePlaces(file, std::move(messageLines), fileName), result);
         po_file_free(file);
     }
     if (!result.ok()) {

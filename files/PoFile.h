@@ -28,9 +28,11 @@ struct PoEntry {
 // name the file and, for the library's findings, the line.
 enum class PoFailure {
     None,
-    Unreadable,   // missing, not a regular file, or the system refused to read it
-    NulByte,      // the file holds a NUL byte, which the library would take as a text's end
-    Malformed,    // the library found the syntax wrong (errors carry the lines)
+    Unreadable,   // missing, a directory, or the system refused to read it
+    NulByte,      // the file holds a NUL byte, or an escape that stands for one, which the
+                  // library would take as a text's end
+    Malformed,    // the library found the syntax wrong, or the file starts with a byte order
+                  // mark (errors carry the lines)
     Refused,      // well-formed, but holds what definitions cannot: plural forms, an unknown
                   // charset, bytes invalid in the declared charset
     CannotMake,   // the library could not make the PO text in full
@@ -51,7 +53,9 @@ struct PoReadResult {
 // Reads a PO file and converts its texts from the charset its header declares to UTF-8.
 // Refuses a malformed file (errors carry the line numbers), a file with plural forms, and texts
 // that are not valid in the declared charset. Obsolete ("#~") entries are left out.
-PoReadResult readPoFile(const std::filesystem::path& path);
+// The file is read once, to its end, so it may be standard input or a pipe as well as a regular
+// file. Messages name it as `displayName` ("standard input"), or by its path when that is empty.
+PoReadResult readPoFile(const std::filesystem::path& path, const std::string& displayName = {});
 
 struct PoWriteResult {
     PoFailure failure = PoFailure::None;

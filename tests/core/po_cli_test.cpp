@@ -217,6 +217,25 @@ TEST(PoCli, FailuresExitOneAndWriteNothing) {
     }
 }
 
+// Every input may be "-": the PO file then comes through a pipe, and messages name it so.
+TEST(PoCli, ImportsAPoFromStandardInput) {
+    ScratchDir dir;
+    writeSample(dir / "strings.strdef");
+    std::ofstream(dir / "de.po") << "msgctxt \"300 UNIT_MM\"\nmsgid \"mm\"\nmsgstr \"Millimeter\"\n";
+    std::ofstream(dir / "bad.po") << "msgctxt \"300 UNIT_MM\"\nmsgid \"mm\"\nmsgstr \"Milli\n";
+    const std::string cli = "'" + testing::cliPath().string() + "'";
+    RunResult piped = shell(dir, "cat de.po | " + cli + " po-import strings.strdef - -o out.strdef");
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(load(dir / "out.strdef").find(300)->translation, u"Millimeter");
+
+    RunResult bad = shell(dir, "cat bad.po | " + cli + " po-import strings.strdef - -o bad.strdef");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("po-import: standard input:4: end-of-line within string"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.find("/dev/"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.find("/proc/"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(dir / "bad.strdef"));
+}
+
 TEST(PoCli, ImportOverTheFileKeepsABackup) {
     ScratchDir dir;
     writeSample(dir / "strings.strdef");

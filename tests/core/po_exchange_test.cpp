@@ -2,7 +2,10 @@
 // PO files written by hand, and malformed or unsupported PO files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <thread>
 
 #include "files/DefinitionFile.h"
 #include "files/PoExchange.h"
@@ -501,7 +504,24 @@ TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
          "plural forms", PoFailure::Refused},
         // the library would end the text at the NUL byte and lose the rest unseen
         {"NUL byte in a text", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"Zur" + std::string(1, '\0') + "ck\"\n",
-         "NUL byte", PoFailure::NulByte},
+         "bad.po:6: the file holds a NUL byte", PoFailure::NulByte},
+        // so would an escape that stands for NUL: gettext keeps the low 8 bits of an escape
+        {"\\000 in a msgstr", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"abc\\000def\"\n", "bad.po:6: a string holds an escape for the NUL",
+         PoFailure::NulByte},
+        {"\\0 in a continued msgid", header + "msgctxt \"1 A\"\nmsgid \"\"\n\"a\\0\"\nmsgstr \"x\"\n", "bad.po:6: a string holds an escape for the NUL",
+         PoFailure::NulByte},
+        {"\\x00 in a msgctxt", header + "msgctxt \"1 \\x00 A\"\nmsgid \"a\"\nmsgstr \"x\"\n", "bad.po:4: a string holds an escape for the NUL",
+         PoFailure::NulByte},
+        {"\\400", header + "msgid \"a\"\nmsgstr \"x\\400\"\n", "bad.po:5: a string holds an escape for the NUL", PoFailure::NulByte},
+        {"\\x100", header + "msgid \"a\"\nmsgstr \"x\\x100\"\n", "bad.po:5: a string holds an escape for the NUL", PoFailure::NulByte},
+        {"byte order mark", "\xEF\xBB\xBF" + header + "msgid \"a\"\nmsgstr \"x\"\n",
+         "bad.po:1: the file starts with a byte order mark"},
+        {"invalid UTF-8 made by escapes", header + "msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"\\xC3\\x80\\x80\"\n\n"
+         "msgid \"b\"\nmsgstr \"\\xFF\"\n",
+         "bad.po:5: msgctxt \"1 A\" holds bytes that are not valid UTF-8", PoFailure::Refused},
+        {"plural forms after an obsolete entry", header + "#~ msgid \"old\"\n#~ msgstr \"alt\"\n\n"
+         "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"Datei\"\nmsgstr[1] \"Dateien\"\n",
+         "bad.po:7: msgid \"file\" has plural forms", PoFailure::Refused},
     };
     ScratchDir dir;
     for (const BadPo& c : cases) {
@@ -518,6 +538,53 @@ TEST(PoRead, MalformedFilesAreRefusedWithTheLine) {
     }
 }
 
+// Escapes that only look like NUL, and NUL escapes where no text is read, are no reason to refuse.
+TEST(PoRead, EscapesThatAreNotNul) {
+    ScratchDir dir;
+    writeText(dir / "ok.po", "# a comment with \\000\n"
+                             "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                             "msgid \"a\"\nmsgstr \"\\x41\\101\\\\000\\x0041\\1\\\"\"\n\n"
+                             "#~ msgid \"old\"\n#~ msgstr \"a\\000b\"\n");
+    PoReadResult po = readPoFile(dir / "ok.po");
+    ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
+    ASSERT_EQ(po.entries.size(), 1u);
+    EXPECT_EQ(po.entries[0].msgstr, "AA\\000A\x01\"");
+}
+
+// Standard input, a pipe or a process substitution: read once, and named as the caller says.
+TEST(PoRead, FromAPipe) {
+    ScratchDir dir;
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto readThroughPipe = [&](const std::string& text) {
+        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+        PoReadResult po = readPoFile(fifo, "standard input");
+        writer.join();
+        return po;
+    };
+    PoReadResult po = readThroughPipe("msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"x\"\n");
+    ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
+    ASSERT_EQ(po.entries.size(), 1u);
+    EXPECT_EQ(po.entries[0].msgstr, "x");
+
+    po = readThroughPipe("msgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"x\n");
+    ASSERT_EQ(po.failure, PoFailure::Malformed);
+    EXPECT_EQ(po.errors[0].rfind("standard input:4: ", 0), 0u) << po.errors[0];
+}
+
+// Some of the library's messages have two lines: they are shown as one.
+TEST(PoRead, LibraryMessagesAreOneLine) {
+    ScratchDir dir;
+    writeText(dir / "cs.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=KOI9-XX\\n\"\n\n"
+                             "msgid \"a\"\nmsgstr \"x\"\n");
+    PoReadResult po = readPoFile(dir / "cs.po");
+    EXPECT_EQ(po.failure, PoFailure::Refused);
+    ASSERT_FALSE(po.warnings.empty());
+    for (const std::string& line : po.warnings) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_NE(po.warnings[0].find("not a portable encoding name. Message conversion"), std::string::npos)
+        << po.warnings[0];
+}
+
 TEST(PoRead, MissingFileAndDirectoryAreNamed) {
     ScratchDir dir;
     PoReadResult missing = readPoFile(dir / "none.po");
@@ -525,7 +592,7 @@ TEST(PoRead, MissingFileAndDirectoryAreNamed) {
     EXPECT_NE(missing.errors[0].find("none.po"), std::string::npos);
     PoReadResult directory = readPoFile(dir.path());
     ASSERT_EQ(directory.failure, PoFailure::Unreadable);
-    EXPECT_NE(directory.errors[0].find("not a regular file"), std::string::npos);
+    EXPECT_NE(directory.errors[0].find("is a directory"), std::string::npos);
 }
 
 TEST(PoRead, EmptyFileHasNoEntries) {
