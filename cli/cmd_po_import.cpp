@@ -101,11 +101,13 @@ by its msgid when that is the default text of exactly one string (reported). The
   - an entry whose msgid is no longer the default text is not marked, and is reported;
     when it is fuzzy, or msgmerge --previous shows that its msgstr came from another
     entry, its msgstr is a guess made for another text and is not taken (reported);
-  - a msgstr that is a PO header (msgmerge's guess for an empty default text) is never
-    taken (reported);
+  - a msgstr that is a PO header (msgmerge's guess for an empty default text), or
+    msgcat's list of the differing translations of its input files ("#-#-#-#-#" lines),
+    is never taken (reported);
   - a translation whose control characters (␈ ␇, or \b \a) differ from those of the
     default text is taken but not marked, and reported;
   - entries with unknown ids, or without an id, are reported and ignored.
+Line breaks typed in a PO editor (LF or CR alone) become CR LF, as the device has them.
 Nothing else of the file changes. Obsolete (#~) entries are ignored; plural forms,
 malformed files (also a leading byte order mark, and escapes for the NUL character such
 as \000, which would cut a text short) and files without entries are refused. Any

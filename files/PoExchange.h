@@ -82,6 +82,8 @@ enum class PoIssueKind {
                          // ignored
     ControlsDiffer,      // the msgstr's control characters differ from the default text's:
                          // taken but not marked translated
+    MsgcatConflict,      // the msgstr is msgcat's list of the different translations its input
+                         // files had ("#-#-#-#-#  FILE  #-#-#-#-#" lines), not one; ignored
 };
 
 struct PoIssue {
@@ -89,6 +91,10 @@ struct PoIssue {
     uint16_t id = 0;
     std::string entry;  // how the entry is named: msgctxt "..." or msgid "..."
 };
+
+// Whether a msgstr is what msgcat makes of an entry its input files translate differently: each
+// file's translation after a line "#-#-#-#-#  FILE (PROJECT)  #-#-#-#-#".
+bool poIsMsgcatConflict(std::string_view msgstr);
 
 // One line for a person: what happened to the entry and why.
 std::string poIssueText(const PoIssue& issue);
@@ -105,13 +111,14 @@ struct PoImportSummary {
 // at the start of its context, else by its "id:" reference (XLIFF and CSV conversions drop the
 // context), else, when it has no context, by its msgid when that is the default text of
 // exactly one definition (reported). Then:
-// - a msgstr that is a PO header is never taken;
+// - a msgstr that is a PO header, or msgcat's list of differing translations, is never taken;
 // - a fuzzy entry whose msgid is not the current default text, or whose previous context
 //   ("#|", msgmerge --previous) names another entry, is a guess and is not taken;
 // - a fuzzy entry with an empty msgstr clears the translation (how translators clear one);
 //   any other entry with an empty msgstr changes nothing;
-// - otherwise the translation becomes the msgstr (unless the msgstr is exactly what the export
-//   writes for the current translation, which then stays as stored, byte for byte);
+// - otherwise the translation becomes the msgstr with its line breaks made CR LF, as the device
+//   has them (unless the msgstr is exactly what the export writes for the current translation,
+//   which then stays as stored, byte for byte);
 // - a non-fuzzy entry whose msgid is the current default text and whose control characters
 //   are those of the default text marks the definition translated (an existing non-zero flag
 //   is kept, else it becomes 15); any other entry clears the flag. An entry found without its

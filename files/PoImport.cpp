@@ -4,6 +4,7 @@
 #include <set>
 
 #include "files/PoExchange.h"
+#include "model/LineBreaks.h"
 #include "model/TextCodec.h"
 
 namespace quorvel {
@@ -79,6 +80,15 @@ bool filledFromAnotherEntry(const PoEntry& entry, uint16_t id) {
 
 }  // namespace
 
+bool poIsMsgcatConflict(std::string_view msgstr) {
+    constexpr std::string_view kMarker = "#-#-#-#-#  ";
+    constexpr std::string_view kMarkerEnd = "  #-#-#-#-#";
+    if (msgstr.substr(0, kMarker.size()) != kMarker) return false;
+    const std::string_view firstLine = msgstr.substr(0, msgstr.find('\n'));
+    return firstLine.size() >= kMarker.size() + kMarkerEnd.size() &&
+           firstLine.substr(firstLine.size() - kMarkerEnd.size()) == kMarkerEnd;
+}
+
 std::string poIssueText(const PoIssue& issue) {
     const std::string id = std::to_string(issue.id);
     switch (issue.kind) {
@@ -105,6 +115,10 @@ std::string poIssueText(const PoIssue& issue) {
             return issue.entry +
                    ": the control characters of the msgstr differ from those of the default text "
                    "(\u2408 \u2407); not marked translated";
+        case PoIssueKind::MsgcatConflict:
+            return issue.entry +
+                   ": the msgstr is msgcat's list of the different translations of its input files "
+                   "(\"#-#-#-#-#\" lines), not one translation; ignored";
     }
     return {};
 }
@@ -139,6 +153,10 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
             report(PoIssueKind::HeaderAsTranslation);
             continue;
         }
+        if (poIsMsgcatConflict(entry.msgstr)) {
+            report(PoIssueKind::MsgcatConflict);
+            continue;
+        }
         if (entry.fuzzy && (!sameDefault || filledFromAnotherEntry(entry, id))) {
             report(PoIssueKind::FuzzyGuess);
             continue;
@@ -159,7 +177,8 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
         const bool asExported = entry.msgstr == toUtf8(poMsgstr(*def));
         bool controlsAgree = true;
         if (!asExported) {
-            def->translation = poDeviceText(entry.msgstr);
+            // A PO editor breaks lines with LF alone; the device knows CR LF only.
+            def->translation = withCrLfBreaks(poDeviceText(entry.msgstr));
             controlsAgree = poControlCharacters(def->translation) ==
                             poControlCharacters(poForm(def->defaultText));
             if (!controlsAgree) report(PoIssueKind::ControlsDiffer);

@@ -8,6 +8,7 @@
 #include "files/PoExchange.h"
 #include "files/PoFile.h"
 #include "files/PoTextForm.h"
+#include "model/LineBreaks.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
 
@@ -42,10 +43,10 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
     }
     result.origin = memory.addOrigin(path.string());
     for (const PoEntry& entry : po.entries) {
-        if (entry.fuzzy || entry.msgstr.empty()) continue;
+        if (entry.fuzzy || entry.msgstr.empty() || poIsMsgcatConflict(entry.msgstr)) continue;
         // Ids repeat across PO files made by hand; the place only names where the entry came from.
         MemoryPlace place{result.origin, std::nullopt};
-        std::u16string translation = poDeviceText(entry.msgstr);
+        std::u16string translation = withCrLfBreaks(poDeviceText(entry.msgstr));
         trimInPlace(translation);
         if (memory.add(place, poDeviceText(entry.msgid), std::move(translation))) ++result.added;
     }

@@ -236,6 +236,27 @@ TEST(PoCli, ImportsAPoFromStandardInput) {
     EXPECT_FALSE(fs::exists(dir / "bad.strdef"));
 }
 
+// msgcat puts the differing translations of its input files into one msgstr, each after a
+// "#-#-#-#-#  FILE  #-#-#-#-#" line: that is no translation, and the stored one stays.
+TEST(PoCli, MsgcatConflictsAreReportedNotTaken) {
+    ScratchDir dir;
+    writeSample(dir / "strings.strdef");
+    ASSERT_EQ(cli(dir, "po-export strings.strdef -o de.po").exitCode, 0);
+    RunResult tools = shell(dir, "sed 's/Einstellungen/Optionen/' de.po > de2.po && msgcat de.po de2.po -o cat.po");
+    ASSERT_EQ(tools.exitCode, 0) << tools.err;
+    ASSERT_NE(readText(dir / "cat.po").find("#-#-#-#-#  de2.po"), std::string::npos);
+
+    RunResult strict = cli(dir, "po-import strings.strdef cat.po -o out.strdef --strict");
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_FALSE(fs::exists(dir / "out.strdef"));
+    RunResult lenient = cli(dir, "po-import strings.strdef cat.po -o out.strdef");
+    ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
+    EXPECT_NE(lenient.err.find("cat.po: msgctxt \"101 MENU_SETTINGS\": the msgstr is msgcat's list"),
+              std::string::npos) << lenient.err;
+    EXPECT_EQ(load(dir / "out.strdef").find(101)->translation, u"Einstellungen");
+    EXPECT_EQ(load(dir / "out.strdef").find(101)->translated, 15);
+}
+
 TEST(PoCli, ImportOverTheFileKeepsABackup) {
     ScratchDir dir;
     writeSample(dir / "strings.strdef");

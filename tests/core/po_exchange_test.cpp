@@ -240,6 +240,19 @@ TEST(PoImport, RulesForOneEntry) {
          PoIssueKind::NoId},
         {"context without id", u"x", 15, entry("Hello\r\n", "Hallo", false, "NAME 10"), u"x", 15, PoIssueKind::NoId},
         {"digits glued to the name", u"x", 15, entry("Hello\r\n", "Hallo", false, "10NAME"), u"x", 15, PoIssueKind::NoId},
+        // A PO editor breaks lines with LF; the device knows CR LF only.
+        {"typed line breaks become CR LF", u"", 0, entry("Hello\r\n", "Hal\nlo\rda\r\n", false),
+         u"Hal\r\nlo\r\nda\r\n", 15, {}},
+        {"a stored lone LF offered back unchanged stays", u"Hal\nlo", 15, entry("Hello\r\n", "Hal\nlo\r\n", false),
+         u"Hal\nlo", 15, {}},
+        {"msgcat's differing translations are no translation", u"Hallo", 15,
+         entry("Hello\r\n", "#-#-#-#-#  de.po (x 1.0)  #-#-#-#-#\nHallo\n#-#-#-#-#  de2.po (x 1.0)  #-#-#-#-#\nServus", true),
+         u"Hallo", 15, PoIssueKind::MsgcatConflict},
+        {"...also when nobody left it fuzzy", u"", 0,
+         entry("Hello\r\n", "#-#-#-#-#  de.po  #-#-#-#-#\nHallo\n#-#-#-#-#  de2.po  #-#-#-#-#\nServus", false),
+         u"", 0, PoIssueKind::MsgcatConflict},
+        {"a translation that merely starts with the marker is taken", u"", 0,
+         entry("Hello\r\n", "#-#-#-#-#  Hallo", false), u"#-#-#-#-#  Hallo", 15, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

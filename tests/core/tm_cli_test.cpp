@@ -63,6 +63,22 @@ TEST_F(PretranslateCli, FillsFromTheFileAndReferencesWithoutMarking) {
     EXPECT_TRUE(std::filesystem::exists(dir / "release.strdef.bck1"));
 }
 
+// A PO reference that arrives through a pipe is read like a file; its line breaks become the
+// device's CR LF, and msgcat's list of differing translations is no translation.
+TEST_F(PretranslateCli, ReadsAPoReferenceFromAPipe) {
+    std::ofstream(dir / "src.po") << "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
+                                     "msgid \"Brand new text\"\nmsgstr \"Ganz\\nneu\"\n\n"
+                                     "msgid \"Water tank empty\"\nmsgstr \"#-#-#-#-#  a.po  #-#-#-#-#\\nA\\n"
+                                     "#-#-#-#-#  b.po  #-#-#-#-#\\nB\"\n";
+    testing::RunResult r = testing::runProgram(
+        "/bin/sh", {"-c", "mkfifo ref.po && { cat src.po > ref.po & } && \"$CLI\" pretranslate release.strdef --tm ref.po -o out.strdef"},
+        {.workingDir = dir.path(), .env = {{"CLI", testing::cliPath().string()}}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const StringDefTable out = load(dir / "out.strdef");
+    EXPECT_EQ(out.find(5)->translation, u"Ganz\r\nneu");
+    EXPECT_EQ(out.find(3)->translation, u"");
+}
+
 TEST_F(PretranslateCli, RefusesBadReferencesAndCommandLines) {
     std::ofstream(dir / "bad.strdef") << "garbage";
     std::ofstream(dir / "fr.po") << "msgid \"\"\nmsgstr \"Language: fr\\n\"\n\nmsgid \"Back\"\nmsgstr \"Retour\"\n";
