@@ -101,5 +101,5 @@ endif()
 add_test(NAME install_deb
          COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-deb.sh ${CMAKE_BINARY_DIR} ${QUORVEL_DEB_EDITOR})
 set_tests_properties(install_deb PROPERTIES LABELS "install;no-sanitize" TIMEOUT 300)
-add_test(NAME install_completion COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-completion.sh)
+add_test(NAME install_completion COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-completion.sh $<TARGET_FILE:quorvel-cli>)
 set_tests_properties(install_completion PROPERTIES LABELS "install;no-sanitize")

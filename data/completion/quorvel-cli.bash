@@ -41,7 +41,7 @@ _quorvel_cli()
             _filedir '@(strdef|po)'
             return
             ;;
-        --id | --size | --scale | --language | --min-score | --lang)
+        --id | --size | --scale | --language | --min-score | --lang | --checks | --skip | --spell)
             return
             ;;
         -o | --output)
@@ -56,13 +56,13 @@ _quorvel_cli()
 
     local options="--help"
     case $command in
-        check) options+=" --font --json" ;;
+        check) options+=" --font --json --checks --skip --spell --strict" ;;
         merge) options+=" -o --output" ;;
         export) options+=" --font" ;;
         lang) options+=" -o --output" ;;
         preview) options+=" --id --font -o --output --size --scale" ;;
         generate) options+=" -C --directory --no-build" ;;
-        po-export) options+=" -o --output --language" ;;
+        po-export) options+=" -o --output --language --template" ;;
         po-import) options+=" -o --output --strict" ;;
         pretranslate) options+=" --tm --min-score --lang -o --output" ;;
         help)
@@ -79,7 +79,8 @@ _quorvel_cli()
     local argument=0
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
-            --font | -C | --directory | --id | --size | --scale | --language | -o | --output | --tm | --min-score | --lang) ((i++)) ;;
+            --font | -C | --directory | --id | --size | --scale | --language | -o | --output | --tm | --min-score | --lang | \
+                --checks | --skip | --spell) ((i++)) ;;
             -*) ;;
             *) ((argument++)) ;;
         esac
