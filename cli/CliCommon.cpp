@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "cli/Commands.h"
 #include "files/DefinitionFile.h"
 #include "files/Messages.h"
 #include "font/StringChecks.h"
+#include "io/SystemError.h"
 
 namespace quorvel::cli {
 
@@ -76,7 +76,7 @@ std::string displayText(std::string_view text) {
 }
 
 void printError(std::string_view command, std::string_view message) {
-    std::cerr << "quorvel-cli " << command << ": " << displayText(message) << '\n';
+    std::cerr << "quorvel-cli" << (command.empty() ? "" : " ") << command << ": " << displayText(message) << '\n';
 }
 
 int usageError(std::string_view command, std::string_view what) {
@@ -140,8 +140,17 @@ bool binaryOutputAllowedOrReport(std::string_view command) {
 bool writeStandardOutputOrReport(std::string_view command, std::span<const uint8_t> bytes) {
     std::cout.flush();
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return true;
-    printError(command, std::string("cannot write to standard output: ") + std::strerror(errno));
+    printStandardOutputError(command, errno);
     return false;
+}
+
+bool writeStandardOutputOrReport(std::string_view command, std::string_view text) {
+    return writeStandardOutputOrReport(command,
+                                       std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void printStandardOutputError(std::string_view command, int error) {
+    printError(command, "standard output: " + (error != 0 ? systemErrorText(error) : std::string("cannot be written")));
 }
 
 }  // namespace quorvel::cli

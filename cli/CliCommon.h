@@ -33,7 +33,7 @@ std::string outputName(const std::string& argument);
 std::string displayText(std::string_view text);
 
 // Prints "quorvel-cli <command>: <message>" and a line break to stderr, the message through
-// displayText.
+// displayText; without a command, "quorvel-cli: <message>".
 void printError(std::string_view command, std::string_view message);
 // A wrong command line, as gettext's tools report it, on two lines of standard error: what is
 // wrong, and "Try 'quorvel-cli [<command>] --help' for more information.". Returns EXIT_USAGE.
@@ -65,5 +65,9 @@ bool binaryOutputAllowedOrReport(std::string_view command);
 // Writes all bytes to standard output and flushes them. On failure prints the cause and
 // returns false.
 bool writeStandardOutputOrReport(std::string_view command, std::span<const uint8_t> bytes);
+bool writeStandardOutputOrReport(std::string_view command, std::string_view text);
+// Prints "quorvel-cli <command>: standard output: <the system's text for error>", the one
+// way every command reports output it could not write.
+void printStandardOutputError(std::string_view command, int error);
 
 }  // namespace quorvel::cli

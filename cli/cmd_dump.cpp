@@ -6,7 +6,6 @@
 // surrogate) come out unchanged, and trees of any depth are written without recursion.
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,12 +106,7 @@ int runDump(const std::string& file) {
     out += ",\n  \"strings\": ";
     appendStrings(out, table);
     out += "\n}\n";
-    std::cout << out << std::flush;
-    if (!std::cout) {
-        printError("dump", "cannot write the output");
-        return EXIT_FAIL;
-    }
-    return EXIT_OK;
+    return writeStandardOutputOrReport("dump", out) ? EXIT_OK : EXIT_FAIL;
 }
 
 }  // namespace

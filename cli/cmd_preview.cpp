@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -102,7 +102,7 @@ bool writePngToStandardOutput(const Image& image) {
         rows[y] = const_cast<png_bytep>(image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
     std::cout.flush();
     if (writePng(stdout, image, rows.data()) && std::fflush(stdout) == 0) return true;
-    printError("preview", std::string("cannot write to standard output: ") + std::strerror(errno));
+    printStandardOutputError("preview", errno);
     return false;
 }
 

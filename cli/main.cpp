@@ -11,6 +11,7 @@
 #include "QuorvelVersion.h"
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/StandardOutput.h"
 #include "io/HugePageHeap.h"
 
 namespace quorvel::cli {
@@ -31,7 +32,9 @@ bool isCommand(const std::vector<Command>& commands, std::string_view name) {
     return false;
 }
 
-int runCommandLine(std::vector<std::string> args) {
+// Runs the command line; `command` becomes the name of the command it is about (empty for
+// quorvel-cli itself), for the messages that follow.
+int runCommandLine(std::vector<std::string> args, std::string& command) {
     CLI::App app{"quorvel-cli: batch jobs on Vard-5 string definition files"};
     app.name("quorvel-cli");
     app.require_subcommand(1);
@@ -63,14 +66,26 @@ Exit status:
         std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
-        std::string command;
         for (const CLI::App* sub : app.get_subcommands()) command = sub->get_name();
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
         return usageError(command, e.what());
     }
-    for (const Command& command : commands)
-        if (command.app->parsed()) return command.run();
+    for (const Command& each : commands) {
+        if (!each.app->parsed()) continue;
+        command = each.app->get_name();
+        return each.run();
+    }
     return usageError({}, "no command given");
+}
+
+// What a command printed must have reached standard output for the job to count as done. The
+// last of it is still buffered: flushed here, a failure (a full disk, a pipe nobody reads) can
+// be told with its cause, while at exit it would go unseen. A command that failed has said why.
+int finishStandardOutput(const std::string& command, int status) {
+    const int error = standardOutputError();
+    if (error == 0 || status != EXIT_OK) return status;
+    printStandardOutputError(command, error);
+    return EXIT_FAIL;
 }
 
 }  // namespace
@@ -78,12 +93,16 @@ Exit status:
 
 int main(int argc, char** argv) {
     quorvel::useHugePagesForTheHeap(quorvel::kProgramHeapRoom);
+    quorvel::cli::watchStandardOutput();
+    std::string command;
+    int status;
     try {
-        return quorvel::cli::runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        status = quorvel::cli::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), command);
     } catch (const std::bad_alloc&) {
         // Every output is written all or nothing, so a command that runs out of memory has
         // written nothing.
         std::cerr << "quorvel-cli: out of memory\n";
-        return quorvel::cli::EXIT_FAIL;
+        status = quorvel::cli::EXIT_FAIL;
     }
+    return quorvel::cli::finishStandardOutput(command, status);
 }

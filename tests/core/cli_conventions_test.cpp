@@ -1,7 +1,9 @@
 // quorvel-cli keeps the conventions of Unix tools: --version, short answers to a wrong command
-// line, "-" for standard input and output, any file name the system allows, and one JSON
-// document from check --json whatever happens.
+// line, "-" for standard input and output, output that cannot be written is a failure, any file
+// name the system allows, and one JSON document from check --json whatever happens.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +43,14 @@ protected:
     // words, FONT for the test font, "< name" for a file on standard input. The PO header's dates
     // are fixed so that outputs compare.
     RunResult run(const std::string& line) {
-        testing::RunOptions options{.workingDir = dir.path(), .env = {{"SOURCE_DATE_EPOCH", "1700000000"}}};
+        testing::RunOptions options = optionsFor();
+        return testing::runCli(argsOf(line, options), options);
+    }
+    testing::RunOptions optionsFor() {
+        return {.workingDir = dir.path(), .env = {{"SOURCE_DATE_EPOCH", "1700000000"}}};
+    }
+    // The arguments of a command line as run() reads it; "< name" sets the input of options.
+    std::vector<std::string> argsOf(const std::string& line, testing::RunOptions& options) {
         std::vector<std::string> args;
         const std::vector<std::string> words = testing::words(line);
         for (size_t i = 0; i < words.size(); ++i) {
@@ -53,7 +62,7 @@ protected:
                 args.push_back(words[i]);
             }
         }
-        return testing::runCli(args, options);
+        return args;
     }
     std::string bytesOf(const std::string& name) {
         const testing::Bytes bytes = readBytes(dir / name);
@@ -197,6 +206,47 @@ TEST_F(CliConventions, EveryOutputFileCanBeStandardOutput) {
         testing::runProgram("script", {"-qec", cli + " lang in.strdef -o -", "/dev/null"}, {.workingDir = dir.path()});
     EXPECT_EQ(terminal.exitCode, 1) << terminal.out;
     EXPECT_NE(terminal.out.find("binary output is not written to a terminal"), std::string::npos) << terminal.out;
+}
+
+// What a command prints must reach standard output, or the job failed: the message names
+// standard output and the cause, whether the disk is full or nobody reads the pipe any more (with
+// SIGPIPE ignored, as some services run their jobs). A command that failed already keeps its
+// own message.
+TEST_F(CliConventions, OutputThatCannotBeWrittenFailsTheJob) {
+    const struct {
+        std::string args;
+        std::string error;  // standard error, the cause left out where it ends in a blank
+    } cases[] = {
+        {"info in.strdef", "quorvel-cli info: standard output: "},
+        {"check in.strdef", "quorvel-cli check: standard output: "},
+        {"check in.strdef --json", "quorvel-cli check: standard output: "},
+        {"verify in.v5tx", "quorvel-cli verify: standard output: "},
+        {"dump in.strdef", "quorvel-cli dump: standard output: "},
+        {"export in.strdef - FONT", "quorvel-cli export: standard output: "},
+        {"lang in.strdef -o -", "quorvel-cli lang: standard output: "},
+        {"--version", "quorvel-cli: standard output: "},
+        {"--help", "quorvel-cli: standard output: "},
+        {"help merge", "quorvel-cli merge: standard output: "},
+        {"info missing.strdef", "quorvel-cli info: missing.strdef: cannot open: No such file or directory\n"},
+    };
+    const struct {
+        std::string shell;  // runs "$0" "$@", the tool and its arguments, and prints its exit status
+        std::string cause;
+    } sinks[] = {
+        {R"("$0" "$@" > /dev/full; echo "exit $?" >&2)", "No space left on device"},
+        {R"(trap '' PIPE; { sleep 0.2; "$0" "$@"; echo "exit $?" >&2; } | true)", "Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& sink : sinks) {
+            SCOPED_TRACE(c.args + " | " + sink.shell);
+            testing::RunOptions options = optionsFor();
+            std::vector<std::string> args{"-c", sink.shell, testing::cliPath().string()};
+            std::ranges::copy(argsOf(c.args, options), std::back_inserter(args));
+            const RunResult r = testing::runProgram("sh", args, options);
+            const std::string error = c.error.ends_with(' ') ? c.error + sink.cause + "\n" : c.error;
+            EXPECT_EQ(r.err, error + "exit 1\n");
+        }
+    }
 }
 
 // A name that is no UTF-8 works like any other and is shown readably.
