@@ -1,5 +1,7 @@
 #include "cli/CliCommon.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,10 +44,58 @@ size_t utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+// Standard input, read once: the file in memory that holds its bytes, or why it could not be read.
+struct StandardInputCopy {
+    std::filesystem::path path;
+    std::string error;
+};
+
+// Reopening /dev/stdin fails for a pipe another user owns and for a socket, and a pipe cannot
+// be read twice; file descriptor 0 itself can always be read, once. A terminal or another
+// device is refused as the readers refuse it: reading it would wait or never end.
+StandardInputCopy copyStandardInput() {
+    const auto failed = [](const std::string& what, int error) {
+        return StandardInputCopy{{}, "standard input: " + what + ": " + systemErrorText(error)};
+    };
+    struct stat st {};
+    if (::fstat(STDIN_FILENO, &st) != 0) return failed("cannot open", errno);
+    if (S_ISDIR(st.st_mode)) return failed("cannot open", EISDIR);
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return {{}, "standard input: cannot open: not a file but a device"};
+
+    const int copy = ::memfd_create("standard input", MFD_CLOEXEC);
+    if (copy < 0) return failed("cannot hold it in memory", errno);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(copy);
+            return failed("cannot read", error);
+        }
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(copy, buffer + written, static_cast<size_t>(n - written));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                const int error = w < 0 ? errno : ENOSPC;
+                ::close(copy);
+                return failed("cannot hold it in memory", error);
+            }
+            written += w;
+        }
+    }
+    // Kept open to the end: the path names this descriptor. Each open of it starts at byte 0.
+    return {"/proc/self/fd/" + std::to_string(copy), {}};
+}
+
 }  // namespace
 
 std::filesystem::path inputPath(const std::string& argument) {
-    return isStdStream(argument) ? std::filesystem::path("/dev/stdin") : std::filesystem::path(argument);
+    if (!isStdStream(argument)) return argument;
+    static const StandardInputCopy standardInput = copyStandardInput();
+    if (!standardInput.error.empty()) throw StandardInputError(standardInput.error);
+    return standardInput.path;
 }
 
 std::string inputName(const std::string& argument) {
@@ -106,7 +156,13 @@ std::string codeUnitList(const std::vector<uint16_t>& units, size_t shown) {
 }
 
 std::string loadDefinitions(const std::string& file, BlockTree& tree, StringDefTable& table) {
-    const LoadResult result = ReadDefinitions(inputPath(file), tree, table);
+    std::filesystem::path path;
+    try {
+        path = inputPath(file);
+    } catch (const StandardInputError& e) {
+        return e.what();
+    }
+    const LoadResult result = ReadDefinitions(path, tree, table);
     if (result.ok()) return {};
     return describeLoadFailure(result, inputName(file));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,18 @@ namespace quorvel::cli {
 // The file argument that stands for standard input or standard output.
 inline bool isStdStream(std::string_view argument) { return argument == "-"; }
 
-// What to open for an input file argument: "-" reads standard input.
+// What to open for an input file argument. For "-", standard input is read to its end on the
+// first call into an anonymous file in memory, and every call gives that file: a regular file
+// any reader can open and read again, whoever owns the pipe or socket the bytes came through.
+// Throws StandardInputError when standard input cannot be read; main reports it.
 std::filesystem::path inputPath(const std::string& argument);
+
+// Why standard input could not be read, as a message naming it ("standard input: cause").
+class StandardInputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // How messages name a file argument: "-" as "standard input" / "standard output", any other
 // name through displayText.
 std::string inputName(const std::string& argument);

@@ -73,7 +73,12 @@ Exit status:
     for (const Command& each : commands) {
         if (!each.app->parsed()) continue;
         command = each.app->get_name();
-        return each.run();
+        try {
+            return each.run();
+        } catch (const StandardInputError& e) {
+            printError(command, e.what());
+            return EXIT_FAIL;
+        }
     }
     return usageError({}, "no command given");
 }

@@ -40,14 +40,16 @@ protected:
     }
 
     // Runs quorvel-cli in the scratch directory on a command line as the tables write it: its
-    // words, FONT for the test font, "< name" for a file on standard input. The PO header's dates
-    // are fixed so that outputs compare.
-    RunResult run(const std::string& line) {
-        testing::RunOptions options = optionsFor();
+    // words, FONT for the test font, "< name" for a file on standard input (given through a
+    // socket with inputThroughSocket). The PO header's dates are fixed so that outputs compare.
+    RunResult run(const std::string& line, bool inputThroughSocket = false) {
+        testing::RunOptions options = optionsFor(inputThroughSocket);
         return testing::runCli(argsOf(line, options), options);
     }
-    testing::RunOptions optionsFor() {
-        return {.workingDir = dir.path(), .env = {{"SOURCE_DATE_EPOCH", "1700000000"}}};
+    testing::RunOptions optionsFor(bool inputThroughSocket = false) {
+        return {.workingDir = dir.path(),
+                .inputThroughSocket = inputThroughSocket,
+                .env = {{"SOURCE_DATE_EPOCH", "1700000000"}}};
     }
     // The arguments of a command line as run() reads it; "< name" sets the input of options.
     std::vector<std::string> argsOf(const std::string& line, testing::RunOptions& options) {
@@ -146,28 +148,31 @@ TEST_F(CliConventions, EveryInputFileCanBeStandardInput) {
         if (const size_t at = text.find("OUT"); at != std::string::npos) text.replace(at, 3, out);
         return text;
     };
+    // Standard input is a file, or a socket, which cannot be opened again by name.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.piped);
-        for (const char* out : {"named.out", "piped.out"}) {
-            fs::remove_all(dir / out);
-            if (c.named.starts_with("generate")) fs::create_directory(dir / out);
-        }
-        const RunResult named = run(with(c.named, "named.out"));
-        const RunResult piped = run(with(c.piped, "piped.out") + " < " + c.stdinFile);
-        EXPECT_EQ(named.exitCode, 0) << named.err;
-        EXPECT_EQ(piped.exitCode, 0) << piped.err;
-        if (c.output.empty()) {
-            std::string expected = named.out;  // only the file's name differs
-            for (size_t at; (at = expected.find(c.stdinFile)) != std::string::npos;)
-                expected.replace(at, c.stdinFile.size(), "standard input");
-            EXPECT_EQ(piped.out, expected);
-        } else if (c.output.starts_with("entries of ")) {
-            const std::string namedPo = bytesOf("named.out"), pipedPo = bytesOf("piped.out");
-            const std::string firstEntry = "\n\n";  // the end of the header entry
-            ASSERT_NE(namedPo.find(firstEntry), std::string::npos) << namedPo;
-            EXPECT_EQ(pipedPo.substr(pipedPo.find(firstEntry)), namedPo.substr(namedPo.find(firstEntry)));
-        } else {
-            EXPECT_TRUE(bytesOf(with(c.output, "piped.out")) == bytesOf(with(c.output, "named.out")));
+        for (const bool socket : {false, true}) {
+            SCOPED_TRACE(c.piped + (socket ? " through a socket" : ""));
+            for (const char* out : {"named.out", "piped.out"}) {
+                fs::remove_all(dir / out);
+                if (c.named.starts_with("generate")) fs::create_directory(dir / out);
+            }
+            const RunResult named = run(with(c.named, "named.out"));
+            const RunResult piped = run(with(c.piped, "piped.out") + " < " + c.stdinFile, socket);
+            EXPECT_EQ(named.exitCode, 0) << named.err;
+            EXPECT_EQ(piped.exitCode, 0) << piped.err;
+            if (c.output.empty()) {
+                std::string expected = named.out;  // only the file's name differs
+                for (size_t at; (at = expected.find(c.stdinFile)) != std::string::npos;)
+                    expected.replace(at, c.stdinFile.size(), "standard input");
+                EXPECT_EQ(piped.out, expected);
+            } else if (c.output.starts_with("entries of ")) {
+                const std::string namedPo = bytesOf("named.out"), pipedPo = bytesOf("piped.out");
+                const std::string firstEntry = "\n\n";  // the end of the header entry
+                ASSERT_NE(namedPo.find(firstEntry), std::string::npos) << namedPo;
+                EXPECT_EQ(pipedPo.substr(pipedPo.find(firstEntry)), namedPo.substr(namedPo.find(firstEntry)));
+            } else {
+                EXPECT_TRUE(bytesOf(with(c.output, "piped.out")) == bytesOf(with(c.output, "named.out")));
+            }
         }
     }
 }

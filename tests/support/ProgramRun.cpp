@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +46,12 @@ RunResult runProgram(const std::filesystem::path& program, const std::vector<std
     ScratchDir files;
     const std::string outFile = (files / "out").string();
     const std::string errFile = (files / "err").string();
-    const std::string inFile = options.input ? (files / "in").string() : std::string("/dev/null");
-    if (options.input) writeBytes(inFile, Bytes(options.input->begin(), options.input->end()));
+    const bool socketInput = options.input && options.inputThroughSocket;
+    const std::string inFile = options.input && !socketInput ? (files / "in").string() : std::string("/dev/null");
+    if (options.input && !socketInput) writeBytes(inFile, Bytes(options.input->begin(), options.input->end()));
+    int sockets[2] = {-1, -1};  // the test's end, the child's standard input
+    if (socketInput && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        throw std::runtime_error("socketpair failed");
     writeBytes(outFile, {});  // there even when the child fails before it opens them
     writeBytes(errFile, {});
 
@@ -62,7 +67,7 @@ RunResult runProgram(const std::filesystem::path& program, const std::vector<std
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        const int in = ::open(inFile.c_str(), O_RDONLY | O_CLOEXEC);
+        const int in = socketInput ? sockets[1] : ::open(inFile.c_str(), O_RDONLY | O_CLOEXEC);
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
@@ -70,6 +75,18 @@ RunResult runProgram(const std::filesystem::path& program, const std::vector<std
         if (options.addressSpaceLimit && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
         ::execvpe(argv[0], argv.data(), envp.data());  // a bare name is looked up in PATH
         ::_exit(127);
+    }
+    if (socketInput) {
+        // The child writes into files, so it reads all of its input or ends: neither side waits
+        // for the other. A child that ends early leaves the rest unsent.
+        ::close(sockets[1]);
+        for (size_t sent = 0; sent < options.input->size();) {
+            const ssize_t n = ::send(sockets[0], options.input->data() + sent, options.input->size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        ::close(sockets[0]);
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)

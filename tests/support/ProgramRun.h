@@ -13,6 +13,7 @@ namespace quorvel::testing {
 struct RunOptions {
     std::filesystem::path workingDir{};                      // empty: the test's own
     std::optional<std::string> input{};                      // standard input; none: /dev/null
+    bool inputThroughSocket = false;                         // input comes through a socket, not a file
     std::vector<std::pair<std::string, std::string>> env{};  // set in the child, over the test's
     unsigned long addressSpaceLimit = 0;                     // bytes of virtual memory; 0: none
 };
