@@ -1,5 +1,6 @@
 // quorvel-cli pretranslate: fills the untranslated strings of a definition file from a
 // translation memory made of the file itself and reference files, for the translator to review.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -27,27 +28,48 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return std::filesystem::equivalent(a, b, ec);
 }
 
+// A reference file; "-" is a definition file on standard input, there being no name that tells
+// a PO file.
+ReferenceResult addReference(TranslationMemory& memory, const std::string& reference, const std::string& language) {
+    if (!isStdStream(reference)) return addReferenceFile(memory, reference, language);
+    BlockTree tree;
+    StringDefTable table;
+    ReferenceResult result;
+    result.message = loadDefinitions(reference, tree, table);
+    if (!result.message.empty()) {
+        result.status = ReferenceStatus::Failed;
+        return result;
+    }
+    result.origin = memory.addOrigin(inputName(reference));
+    result.added = putTranslatedStrings(memory, result.origin, table);
+    return result;
+}
+
 int runPretranslate(const PretranslateArgs& args) {
     const char* me = "pretranslate";
     BlockTree tree;
     StringDefTable table;
+    const bool readsStandardInputTwice =
+        isStdStream(args.input) && std::ranges::any_of(args.references, [](const std::string& r) { return isStdStream(r); });
+    if (readsStandardInputTwice)
+        return usageError(me, "standard input can be read only once: give FILE or the --tm file as a file");
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
-    if (table.foni != 0 && !isStdStream(args.output) && sameFile(args.input, args.output)) {
-        printError(me, args.input + ": You won't be able to save the changes on this file (foni " +
+    if (table.foni != 0 && !isStdStream(args.input) && !isStdStream(args.output) && sameFile(args.input, args.output)) {
+        printError(me, inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
                            std::to_string(table.foni) + "); nothing written");
         return EXIT_FAIL;
     }
 
     // The file's own translated strings come first, so that a file stays consistent with itself.
     TranslationMemory memory;
-    putTranslatedStrings(memory, memory.addOrigin(args.input), table);
+    putTranslatedStrings(memory, memory.addOrigin(inputName(args.input)), table);
     for (const std::string& reference : args.references) {
-        const ReferenceResult added = addReferenceFile(memory, reference, args.language);
+        const ReferenceResult added = addReference(memory, reference, args.language);
         if (added.status == ReferenceStatus::Failed) {
             printError(me, added.message);
-            printError(me, args.output + " was not written");
+            printError(me, outputName(args.output) + " was not written");
             return EXIT_FAIL;
         }
         if (added.status == ReferenceStatus::Ignored) printWarning(me, added.message + "; ignored");
@@ -64,7 +86,7 @@ int runPretranslate(const PretranslateArgs& args) {
         std::cout << ":";
         for (uint32_t origin = 0; origin < memory.originCount(); ++origin)
             if (summary.filledFrom[origin] > 0)
-                std::cout << "\n  " << summary.filledFrom[origin] << " from " << memory.originName(origin);
+                std::cout << "\n  " << summary.filledFrom[origin] << " from " << displayText(memory.originName(origin));
     }
     std::cout << "\n" << summary.withoutMatch << " without a match of at least " << args.minScore << "%, "
               << summary.keptUnmarked << " kept (they hold a translation that is not marked)\n";
@@ -77,9 +99,10 @@ Command addPretranslateCommand(CLI::App& app) {
     auto args = std::make_shared<PretranslateArgs>();
     CLI::App* cmd = app.add_subcommand(
         "pretranslate", "Fill untranslated strings from earlier translations, for review");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef)")->required();
+    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
     cmd->add_option("--tm", args->references,
-                    "A reference file: a definition file (*.strdef) or a PO file (*.po); repeatable")
+                    "A reference file: a definition file (*.strdef) or a PO file (*.po); repeatable; "
+                    "- for a definition file on standard input")
         ->required()
         ->expected(1, -1);
     cmd->add_option("--min-score", args->minScore,

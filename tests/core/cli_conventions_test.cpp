@@ -108,6 +108,8 @@ TEST_F(CliConventions, VersionHelpAndWrongCommandLines) {
          "quorvel-cli merge --help"},
         {"po-import - - -o out.strdef < in.strdef", "quorvel-cli po-import: standard input can be read only once",
          "quorvel-cli po-import --help"},
+        {"pretranslate - --tm - -o out.strdef < in.strdef",
+         "quorvel-cli pretranslate: standard input can be read only once", "quorvel-cli pretranslate --help"},
     };
     for (const auto& c : wrong) {
         SCOPED_TRACE(c.args);
@@ -143,6 +145,8 @@ TEST_F(CliConventions, EveryInputFileCanBeStandardInput) {
         {"po-import in.strdef de.po -o OUT", "po-import in.strdef - -o OUT", "de.po", "OUT"},
         // The header names the input file, so only the entries compare.
         {"po-export in.strdef -o OUT", "po-export - -o OUT", "in.strdef", "entries of OUT"},
+        {"pretranslate in.strdef --tm new.strdef -o OUT", "pretranslate - --tm new.strdef -o OUT", "in.strdef", "OUT"},
+        {"pretranslate in.strdef --tm new.strdef -o OUT", "pretranslate in.strdef --tm - -o OUT", "new.strdef", "OUT"},
     };
     auto with = [](std::string text, const std::string& out) {
         if (const size_t at = text.find("OUT"); at != std::string::npos) text.replace(at, 3, out);
@@ -229,6 +233,7 @@ TEST_F(CliConventions, OutputThatCannotBeWrittenFailsTheJob) {
         {"dump in.strdef", "quorvel-cli dump: standard output: "},
         {"export in.strdef - FONT", "quorvel-cli export: standard output: "},
         {"lang in.strdef -o -", "quorvel-cli lang: standard output: "},
+        {"pretranslate in.strdef --tm new.strdef -o -", "quorvel-cli pretranslate: standard output: "},
         {"--version", "quorvel-cli: standard output: "},
         {"--help", "quorvel-cli: standard output: "},
         {"help merge", "quorvel-cli merge: standard output: "},

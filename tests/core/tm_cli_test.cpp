@@ -56,6 +56,14 @@ TEST_F(PretranslateCli, FillsFromTheFileAndReferencesWithoutMarking) {
     for (uint16_t id : {2, 3, 4, 5}) EXPECT_EQ(out.find(id)->translated, 0) << id;
     EXPECT_EQ(out.find(1)->translated, 15);
 
+    // A reference definition file may come on standard input.
+    const testing::Bytes old = testing::readBytes(dir / "old.strdef");
+    r = runCli(testing::words("pretranslate release.strdef --tm - de.po -o piped.strdef"),
+               {.workingDir = dir.path(), .input = std::string(old.begin(), old.end())});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\n  1 from standard input\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(testing::readBytes(dir / "piped.strdef") == testing::readBytes(dir / "out.strdef"));
+
     // A lower score also takes the similar text; writing over the input keeps a backup.
     r = run("release.strdef --tm old.strdef --min-score 80 -o release.strdef");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -88,6 +96,7 @@ TEST_F(PretranslateCli, RefusesBadReferencesAndCommandLines) {
         std::string errPart;
     } cases[] = {
         {"release.strdef --tm bad.strdef -o out.strdef", 1, "bad.strdef: can't load file"},
+        {"release.strdef --tm bad.strdef -o -", 1, "quorvel-cli pretranslate: standard output was not written"},
         {"release.strdef --tm missing.po -o out.strdef", 1, "missing.po"},
         {"missing.strdef --tm old.strdef -o out.strdef", 1, "missing.strdef"},
         {"release.strdef -o out.strdef", 2, "--tm is required"},
