@@ -51,9 +51,10 @@ Exit status:
     std::vector<Command> commands;
     for (AddCommand add : kCommands) commands.push_back(add(app));
 
-    // "help" and "help COMMAND" read as "--help" and "COMMAND --help".
+    // "help" and "help COMMAND" read as "--help" and "COMMAND --help"; "help help" as "help".
     if (!args.empty() && args.front() == "help") {
         args.erase(args.begin());
+        if (!args.empty() && args.front() == "help") args.erase(args.begin());
         args.insert(args.begin() + (args.empty() ? 0 : 1), "--help");
     }
     if (args.empty()) return usageError({}, "no command given");

@@ -84,6 +84,9 @@ TEST_F(CliConventions, VersionHelpAndWrongCommandLines) {
         EXPECT_EQ(r.exitCode, 0) << help;
         EXPECT_NE(r.out.find("Subcommands:"), std::string::npos) << help;
     }
+    const RunResult helpHelp = run("help help");  // as completion offers it
+    EXPECT_EQ(helpHelp.exitCode, 0) << helpHelp.err;
+    EXPECT_EQ(helpHelp.out, run("--help").out);
     const RunResult commandHelp = run("help merge");
     EXPECT_EQ(commandHelp.exitCode, 0);
     EXPECT_NE(commandHelp.out.find("quorvel-cli merge de.strdef"), std::string::npos) << commandHelp.out;
