@@ -32,6 +32,22 @@ bool isCommand(const std::vector<Command>& commands, std::string_view name) {
     return false;
 }
 
+// Where a command takes file names: its arguments (FILE, OLD, NEW, OUT, PO) and these options.
+bool takesFileNames(const CLI::Option& option) {
+    return !option.nonpositional() || option.check_lname("output") || option.check_lname("directory") ||
+           option.check_lname("tm");
+}
+
+// The file option given an empty name, which names no file (an unset shell variable, say):
+// a wrong command line like a missing name, not a file that cannot be opened.
+const CLI::Option* emptyFileName(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options())
+        if (takesFileNames(*option))
+            for (const std::string& name : option->results())
+                if (name.empty()) return option;
+    return nullptr;
+}
+
 // Runs the command line; `command` becomes the name of the command it is about (empty for
 // quorvel-cli itself), for the messages that follow.
 int runCommandLine(std::vector<std::string> args, std::string& command) {
@@ -74,6 +90,8 @@ Exit status:
     for (const Command& each : commands) {
         if (!each.app->parsed()) continue;
         command = each.app->get_name();
+        if (const CLI::Option* empty = emptyFileName(*each.app))
+            return usageError(command, empty->get_name() + ": the file name is empty");
         try {
             return each.run();
         } catch (const StandardInputError& e) {

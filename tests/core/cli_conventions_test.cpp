@@ -124,6 +124,26 @@ TEST_F(CliConventions, VersionHelpAndWrongCommandLines) {
         EXPECT_NE(r.err.find("Try '" + c.hint + "' for more information.\n"), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "out.strdef"));
+
+    // An empty file name (an unset variable in a script) names no file: the command line is wrong.
+    const struct {
+        std::vector<std::string> args;
+        std::string what;
+    } empty[] = {
+        {{"info", ""}, "quorvel-cli info: FILE: the file name is empty"},
+        {{"po-export", "in.strdef", "-o", ""}, "quorvel-cli po-export: --output: the file name is empty"},
+        {{"merge", "in.strdef", "", "-o", "out.strdef"}, "quorvel-cli merge: NEW: the file name is empty"},
+        {{"generate", "in.strdef", "--no-build", "-C", ""}, "quorvel-cli generate: --directory: the file name is empty"},
+        {{"pretranslate", "in.strdef", "--tm", "new.strdef", "", "-o", "out.strdef"},
+         "quorvel-cli pretranslate: --tm: the file name is empty"},
+    };
+    for (const auto& c : empty) {
+        SCOPED_TRACE(testing::commandLine(c.args));
+        const RunResult r = testing::runCli(c.args, {.workingDir = dir.path()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind(c.what + "\n", 0), 0u) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.strdef"));
 }
 
 // Each command reads "-" as standard input and gives what it gives for the file itself.
