@@ -12,6 +12,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "cli/StandardOutput.h"
+#include "io/DurableWriter.h"
 #include "io/HugePageHeap.h"
 
 namespace quorvel::cli {
@@ -117,6 +118,8 @@ int finishStandardOutput(const std::string& command, int status) {
 
 int main(int argc, char** argv) {
     quorvel::useHugePagesForTheHeap(quorvel::kProgramHeapRoom);
+    // Stopped by make, a CI timeout or a closed pipe, no half-written temporary file stays behind.
+    quorvel::removeTemporaryFilesOnTermination();
     quorvel::cli::watchStandardOutput();
     std::string command;
     int status;
