@@ -1,12 +1,14 @@
 // The editor with 65,535 strings, on the offscreen platform with the real dialog: opening the
-// file until the tree is painted, changing the selection, and "Next to be translated" across
-// the whole tree. Each is printed with its ratio to a reference measured in the same run: the
-// plain read of the file, and the same walk over tree and table without the dialog.
-// Goals: open and show under 1 s, a selection change well under one frame (16 ms), the search
-// under 50 ms. Times are wall clock, best of several runs.
+// file until the tree is painted, changing the selection, typing a translation and leaving it,
+// and "Next to be translated" across the whole tree. Open and search are printed with their
+// ratio to a reference measured in the same run: the plain read of the file, and the same walk
+// over tree and table without the dialog. Goals: open and show under 1 s, a selection change
+// well under one frame (16 ms), a translation left under 100 ms, the search under 50 ms. Times are wall clock, best of several runs.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 #include "app/BlockTreeModel.h"
 #include "app/CQuorvelDlg.h"
+#include "app/ControlIds.h"
 #include "app/DialogHooks.h"
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
@@ -126,6 +129,21 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
         }
     }, 3) / picks;
     std::printf("  selection change          %8.3f ms   goal < 16 ms\n", select * 1e3);
+
+    // A translation typed and left: the text is kept, its checks run as it is typed, and leaving
+    // the box checks the whole file again.
+    auto* box = dlg.findChild<QPlainTextEdit*>(QString::number(ids::IDC_TRANSLATION));
+    const double leave = seconds([&] {
+        for (int i = 0; i < picks / 10; ++i) {
+            k = (k + 7919 * 13) % (strings.size() - 1);  // the last one stays untranslated
+            dlg.selectItem(strings[k]);
+            box->setPlainText(QStringLiteral("Einstellung %1 ge\u00e4ndert").arg(i));
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(box, &out);
+            paint(dlg);
+        }
+    }, 3) / (picks / 10);
+    std::printf("  translate and leave       %8.3f ms   goal < 100 ms\n", leave * 1e3);
 
     // From the first string the only untranslated one is the last: a whole circle.
     const double walk = seconds([&] {
