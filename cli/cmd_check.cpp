@@ -79,7 +79,9 @@ QualityReport checkQuality(const CheckArgs& args, const StringDefTable& table, Q
         if (speller) report.spelling = speller->language();
         else printError("check", note);
     }
-    const AcceptedFindingsFile accepted = readAcceptedFindings(acceptedFindingsPath(args.file));
+    // Standard input has no folder, so no accepted findings beside it.
+    const AcceptedFindingsFile accepted =
+        isStdStream(args.file) ? AcceptedFindingsFile{} : readAcceptedFindings(acceptedFindingsPath(args.file));
     if (!accepted.error.empty()) printError("check", accepted.error + "; no finding counts as accepted");
     for (const std::string& line : accepted.unreadable)
         printError("check", acceptedFindingsPath(args.file).string() + ": " + line + " (not \"id check\", ignored)");

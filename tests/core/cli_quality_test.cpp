@@ -112,6 +112,13 @@ TEST_F(CliQuality, AcceptancesBesideTheFileAndAMissingDictionary) {
     EXPECT_NE(run.err.find("menu_de.strdef.accepted: line 4: nonsense (not \"id check\", ignored)"), std::string::npos)
         << run.err;
 
+    // A file on standard input has no acceptances, not even those of a file named "-" here.
+    std::ofstream(dir_ / "-.accepted") << "1 placeholders\n";
+    run = testing::runCli({"check", "-"}, {.workingDir = dir_.path(),
+                                           .input = testing::readText(file_),
+                                           .env = {{"XDG_CONFIG_HOME", (config_ / "config").string()}}});
+    EXPECT_NE(run.out.find("warning  id 1 FILES: placeholders"), std::string::npos) << run.out << run.err;
+
     run = check({"--spell", "xx_YY"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("quorvel-cli check: no dictionary for \"xx_YY\": spelling is off\n"), std::string::npos)
