@@ -1,17 +1,18 @@
 #include "cli/CliCommon.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "cli/Commands.h"
 #include "files/DefinitionFile.h"
 #include "files/Messages.h"
 #include "font/StringChecks.h"
+#include "io/MemoryFile.h"
 #include "io/SystemError.h"
 
 namespace quorvel::cli {
@@ -46,7 +47,7 @@ size_t utf8SequenceLength(std::string_view text) {
 
 // Standard input, read once: the file in memory that holds its bytes, or why it could not be read.
 struct StandardInputCopy {
-    std::filesystem::path path;
+    MemoryFile file;
     std::string error;
 };
 
@@ -61,41 +62,19 @@ StandardInputCopy copyStandardInput() {
     if (::fstat(STDIN_FILENO, &st) != 0) return failed("cannot open", errno);
     if (S_ISDIR(st.st_mode)) return failed("cannot open", EISDIR);
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return {{}, "standard input: cannot open: not a file but a device"};
-
-    const int copy = ::memfd_create("standard input", MFD_CLOEXEC);
-    if (copy < 0) return failed("cannot hold it in memory", errno);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(copy);
-            return failed("cannot read", error);
-        }
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w = ::write(copy, buffer + written, static_cast<size_t>(n - written));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                const int error = w < 0 ? errno : ENOSPC;
-                ::close(copy);
-                return failed("cannot hold it in memory", error);
-            }
-            written += w;
-        }
-    }
-    // Kept open to the end: the path names this descriptor. Each open of it starts at byte 0.
-    return {"/proc/self/fd/" + std::to_string(copy), {}};
+    MemoryFile copy = MemoryFile::copyOf(STDIN_FILENO);
+    if (!copy.ok()) return failed(copy.readFailed() ? "cannot read" : "cannot hold it in memory", copy.error());
+    return {std::move(copy), {}};
 }
 
 }  // namespace
 
 std::filesystem::path inputPath(const std::string& argument) {
     if (!isStdStream(argument)) return argument;
+    // Kept to the end of the process: the path names its descriptor.
     static const StandardInputCopy standardInput = copyStandardInput();
     if (!standardInput.error.empty()) throw StandardInputError(standardInput.error);
-    return standardInput.path;
+    return standardInput.file.path();
 }
 
 std::string inputName(const std::string& argument) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/PoFile.h"
+#include "io/MemoryFile.h"
 
 namespace quorvel {
 
@@ -23,18 +24,17 @@ public:
     const std::string& error() const { return error_; }
 
     // All bytes of the file; empty unless read.
-    std::string_view bytes() const { return {static_cast<const char*>(mapped_), size_}; }
+    std::string_view bytes() const { return {static_cast<const char*>(mapped_), mapped_ ? copy_.size() : 0}; }
     // A path by which the library reads the copy.
-    std::string libraryPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    std::string libraryPath() const { return copy_.path(); }
 
 private:
-    bool copyFrom(int in, const std::string& fileName);
+    void copyFrom(int in, const std::string& fileName);
 
     PoFailure failure_ = PoFailure::None;
     std::string error_;
-    int fd_ = -1;
+    MemoryFile copy_;
     void* mapped_ = nullptr;
-    size_t size_ = 0;
 };
 
 }  // namespace quorvel
