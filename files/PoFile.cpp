@@ -9,7 +9,6 @@
 #include <gettext-po.h>
 #include <fcntl.h>
 #include <iconv.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "files/PoByteChecks.h"
 #include "files/PoSource.h"
 #include "io/DurableWriter.h"
+#include "io/MemoryFile.h"
 
 namespace quorvel {
 
@@ -427,12 +427,13 @@ long countMessages(const char* path, std::string& lastMsgid) {
 // by the durable writer, which checks every step.
 bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid, std::string& bytes,
                   std::string& error) {
-    const int fd = ::memfd_create("po", MFD_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    const MemoryFile memory = MemoryFile::create();
+    if (memory.fd() < 0) {
+        error = std::strerror(memory.error());
         return false;
     }
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int fd = memory.fd();
+    const std::string path = memory.path();
     bool ok = libraryWrite(file, path.c_str(), error);
     std::string readBack;
     if (ok && (countMessages(path.c_str(), readBack) != static_cast<long>(messages) || readBack != lastMsgid)) {
@@ -461,7 +462,6 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
         }
         done += n > 0 ? static_cast<size_t>(n) : 0;
     }
-    ::close(fd);
     return ok;
 }
 

@@ -8,13 +8,16 @@
 
 namespace quorvel {
 
-MemoryFile MemoryFile::copyOf(int in, const std::function<bool(std::string_view)>& piece) {
+MemoryFile MemoryFile::create() {
     MemoryFile file;
-    file.fd_ = ::memfd_create("copy", MFD_CLOEXEC);
-    if (file.fd_ < 0) {
-        file.error_ = errno;
-        return file;
-    }
+    file.fd_ = ::memfd_create("quorvel", MFD_CLOEXEC);
+    if (file.fd_ < 0) file.error_ = errno;
+    return file;
+}
+
+MemoryFile MemoryFile::copyOf(int in, const std::function<bool(std::string_view)>& piece) {
+    MemoryFile file = create();
+    if (file.fd_ < 0) return file;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);

@@ -11,6 +11,8 @@ namespace quorvel {
 
 class MemoryFile {
 public:
+    // An empty one, to be written by path (error() tells when none could be made).
+    static MemoryFile create();
     // Copies `in` to its end. `piece` sees every piece read before it is kept; when it returns
     // false, the copy stops there (the pieces before it are kept, stopped() tells).
     static MemoryFile copyOf(int in, const std::function<bool(std::string_view)>& piece = {});
