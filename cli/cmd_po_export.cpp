@@ -32,6 +32,14 @@ std::string languageFromFileName(const std::filesystem::path& output) {
     return std::regex_match(stem, code) ? stem : std::string{};
 }
 
+// The language becomes a header field of its own line: a locale name (de, pt_BR, sr_RS@latin),
+// never a blank or a line break that would add fields. Empty when it is one, else why not.
+std::string languageCodeError(const std::string& language) {
+    static const std::regex locale("[A-Za-z]{2,8}([_-][A-Za-z0-9]{1,8})*(\\.[A-Za-z0-9-]{1,16})?(@[A-Za-z0-9]{1,16})?");
+    if (language.empty() || std::regex_match(language, locale)) return {};  // empty: the default
+    return "not a language code like de, pt_BR or sr_RS@latin: \"" + displayText(language) + "\"";
+}
+
 // Now, or SOURCE_DATE_EPOCH for reproducible builds, as PO headers write dates.
 std::string poDate() {
     std::time_t when = std::time(nullptr);
@@ -98,7 +106,8 @@ Command addPoExportCommand(CLI::App& app) {
         ->required();
     cmd->add_option("--language", args->language,
                     "The Language header field, e.g. de (default: the output name when it is "
-                    "a language code, like de.po or pt_BR.po)");
+                    "a language code, like de.po or pt_BR.po)")
+        ->check(CLI::Validator(languageCodeError, "LANGUAGE"));
     cmd->add_flag("--template", args->isTemplate,
                   "Write a template (POT): every msgstr empty, the header with the fields "
                   "msginit fills in (also done for any output ending in .pot)");

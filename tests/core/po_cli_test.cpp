@@ -115,6 +115,24 @@ TEST(PoCli, TemplateByNameOrFlag) {
     }
 }
 
+// The language is one header field: a locale name, nothing that could add a line of its own.
+TEST(PoCli, LanguageIsALocaleName) {
+    ScratchDir dir;
+    writeSample(dir / "strings.strdef");
+    for (const char* bad : {"de\nPlural-Forms: nplurals=9;", "de DE", "../de"}) {
+        SCOPED_TRACE(bad);
+        RunResult r = testing::runCli({"po-export", "strings.strdef", "-o", "out.po", "--language", bad},
+                                      {.workingDir = dir.path()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("--language"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "out.po"));
+    }
+    RunResult ok = testing::runCli({"po-export", "strings.strdef", "-o", "-", "--language", "sr_RS@latin"},
+                                   {.workingDir = dir.path()});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_NE(ok.out.find("\"Language: sr_RS@latin\\n\""), std::string::npos) << ok.out;
+}
+
 TEST(PoCli, ExportThenImportLeavesTheFileAsItWas) {
     ScratchDir dir;
     writeSample(dir / "strings.strdef");
