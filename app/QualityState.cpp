@@ -72,6 +72,7 @@ std::map<uint16_t, std::vector<std::string>> markedLines(const std::map<uint16_t
 
 void QualityState::recheck(const StringDefTable& table) {
     const auto before = markedLines(findings_);
+    defaultTexts_ = DefaultTextIndex(table);
     QualityOptions options;
     options.checks = QualityCheckSet::all().remove(QualityCheck::Spelling);
     findings_.clear();
@@ -111,6 +112,7 @@ StringQuality QualityState::checkEdited(const StringDef& def, const StringDefTab
     QualityOptions options;
     options.speller = speller_.get();
     options.accepted = &accepted_;
+    options.defaultTexts = &defaultTexts_;
     return checkStringQuality(def, table, options, tableContext_);
 }
 

@@ -23,7 +23,8 @@ public:
     // After a file was opened: its acceptances, its spelling language (the one chosen for it
     // before, else the one its name suggests) and the findings of all its strings.
     void load(const QString& file, const StringDefTable& table);
-    // The findings of every string again, after the table changed.
+    // The findings of every string again, after the table changed (a default text included:
+    // the check of a string as typed finds the others with its default text as they were here).
     void recheck(const StringDefTable& table);
 
     // The findings of a string not accepted; nullptr when there are none.
@@ -69,6 +70,7 @@ private:
     SpellingContext tableContext_;
     SpellingContext boxContext_;
     std::map<uint16_t, StringQuality> findings_;
+    DefaultTextIndex defaultTexts_;  // of the table at the last recheck: for strings as typed
     // Spelling is the slow check: its findings per string, kept while its texts stay the same.
     struct SpeltText {
         StringDef::Text defaultText, translation;

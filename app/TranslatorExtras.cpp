@@ -80,6 +80,11 @@ TranslatorExtras::TranslatorExtras(CQuorvelDlg& dlg)
         refreshCurrentMark();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
+    // A default text changed changes which strings share it.
+    connect(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_DEFAULT_TEXT)), &MultiLineBox::killFocus, this, [this] {
+        quality_->recheck();
+        refresh();
+    });
     connect(translated_, &QCheckBox::clicked, this, [this] {
         quality_->recheck();
         refresh();

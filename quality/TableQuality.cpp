@@ -52,6 +52,21 @@ StringQuality sorted(const StringDef& def, std::vector<QualityFinding> findings,
 
 }  // namespace
 
+DefaultTextIndex::DefaultTextIndex(const StringDefTable& table) {
+    entries_.reserve(table.count());
+    for (const auto& [id, def] : table)
+        entries_.emplace_back(std::hash<std::u16string_view>{}(trimmedView(def.defaultText)), id);
+    std::sort(entries_.begin(), entries_.end());
+}
+
+std::vector<uint16_t> DefaultTextIndex::candidates(std::u16string_view trimmedDefaultText) const {
+    const size_t hash = std::hash<std::u16string_view>{}(trimmedDefaultText);
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair<size_t, uint16_t>(hash, 0));
+    std::vector<uint16_t> ids;
+    for (; it != entries_.end() && it->first == hash; ++it) ids.push_back(it->second);
+    return ids;
+}
+
 SpellingContext spellingContextOf(const StringDefTable& table) {
     SpellingContext context;
     for (const auto& [id, def] : table)
@@ -69,11 +84,17 @@ StringQuality checkStringQuality(const StringDef& def, const StringDefTable& tab
         // default text shorter than the source is turned away before its characters are read.
         const std::u16string_view source = trimmedView(def.defaultText), target = trimmedView(def.translation);
         std::vector<uint16_t> others;
-        for (const auto& [id, other] : table) {
+        const auto compare = [&](uint16_t id, const StringDef& other) {
             if (id == def.id || other.defaultText.size() < source.size() ||
                 trimmedView(other.defaultText) != source || !isQualityChecked(other))
-                continue;
+                return;
             if (trimmedView(other.translation) != target) others.push_back(id);
+        };
+        if (options.defaultTexts) {
+            for (uint16_t id : options.defaultTexts->candidates(source))
+                if (const StringDef* other = table.find(id)) compare(id, *other);
+        } else {
+            for (const auto& [id, other] : table) compare(id, other);
         }
         if (!others.empty()) findings.push_back(consistencyFinding(std::move(others)));
     }

@@ -4,6 +4,8 @@
 // accepted set apart.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/StringDefTable.h"
@@ -13,10 +15,29 @@
 
 namespace quorvel {
 
+// Where each default text of a table is, found by a hash of the text trimmed: checking one
+// string's consistency then looks at the strings that may share its default text instead of
+// reading every string of the table. Made from the table as it is; a string whose default text
+// changed afterwards is found only under its old text until the index is made again.
+class DefaultTextIndex {
+public:
+    DefaultTextIndex() = default;
+    explicit DefaultTextIndex(const StringDefTable& table);
+    // The ids whose default text, trimmed, had the hash of this one (more ids than share it, in
+    // ascending order; compare the texts).
+    std::vector<uint16_t> candidates(std::u16string_view trimmedDefaultText) const;
+
+private:
+    std::vector<std::pair<size_t, uint16_t>> entries_;  // (hash, id), sorted
+};
+
 struct QualityOptions {
     QualityCheckSet checks = QualityCheckSet::all();
     Speller* speller = nullptr;                  // spelling is checked only with one
     const AcceptedFindings* accepted = nullptr;  // findings accepted for a string are set apart
+    // For the check of one string: where to look for the others with its default text. None:
+    // every string of the table is looked at.
+    const DefaultTextIndex* defaultTexts = nullptr;
 };
 
 struct StringQuality {

@@ -100,6 +100,7 @@ class QualityEditorTest : public QObject {
 private slots:
     void initTestCase();
     void marksStatusLineAndIgnoring();
+    void defaultTextChangedByTheDeveloper();
     void findBarFilter();
     void spellingInTheTranslationBox();
     void languageIsRememberedAndAMissingDictionaryNoted();
@@ -152,6 +153,20 @@ void QualityEditorTest::marksStatusLineAndIgnoring() {
     // Opened again, the acceptance holds.
     e.dlg->openFile(file);
     QCOMPARE(markedIds(e), (QList<uint16_t>{3}));
+}
+
+// The developer gives a string another string's default text: once the box is left, both are
+// marked, and the other string shows the finding as soon as it is selected.
+void QualityEditorTest::defaultTextChangedByTheDeveloper() {
+    QTemporaryDir dir;
+    Editor e(true);
+    e.dlg->openFile(writeMenu(dir, QStringLiteral("menu.strdef")));
+    e.clickItem(itemOf(e, 5));
+    e.box(IDC_DEFAULT_TEXT)->selectAll();
+    e.type(IDC_DEFAULT_TEXT, QStringLiteral("Connect Quorbox"));
+    e.clickItem(itemOf(e, 4));
+    QCOMPARE(markedIds(e), (QList<uint16_t>{1, 4, 5}));
+    QVERIFY(status(e)->checksText().contains(QStringLiteral("translated differently in id 5")));
 }
 
 void QualityEditorTest::findBarFilter() {

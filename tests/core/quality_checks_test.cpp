@@ -2,9 +2,11 @@
 // that must not fire, consistency across a file, acceptances and their file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "model/TextCodec.h"
+#include "model/Trim.h"
 #include "quality/AcceptedFindings.h"
 #include "quality/QualityChecks.h"
 #include "quality/TableQuality.h"
@@ -156,13 +158,40 @@ TEST(QualityChecks, ConsistencyOfTheWholeFileAgreesWithEachStringChecked) {
     for (const StringQuality& s : checkTableQuality(table, {}))
         for (const QualityFinding& f : s.findings)
             if (f.check == QualityCheck::Consistency) whole[s.id] = f.otherIds;
-    std::map<uint16_t, std::vector<uint16_t>> each;
+    // Each string alone, reading the whole table or looking where the index says.
+    const DefaultTextIndex index(table);
+    for (const DefaultTextIndex* defaultTexts : {static_cast<const DefaultTextIndex*>(nullptr), &index}) {
+        QualityOptions options;
+        options.defaultTexts = defaultTexts;
+        std::map<uint16_t, std::vector<uint16_t>> each;
+        SpellingContext context;
+        for (const auto& [id, def] : table)
+            for (const QualityFinding& f : checkStringQuality(def, table, options, context).findings)
+                if (f.check == QualityCheck::Consistency) each[id] = f.otherIds;
+        EXPECT_FALSE(whole.empty());
+        EXPECT_EQ(whole, each) << (defaultTexts ? "index" : "whole table");
+    }
+
+    // A string given another default text since the index was made is not named.
+    StringDefTable changed = table;
+    std::vector<uint16_t> sameAsFirst;
+    const StringDef& first = *changed.find(97);
+    for (const auto& [id, def] : changed)
+        if (id != 97 && isQualityChecked(def) && trimmed(def.defaultText) == trimmed(first.defaultText))
+            sameAsFirst.push_back(id);
+    ASSERT_GE(sameAsFirst.size(), 2u);
+    changed.find(sameAsFirst[0])->defaultText = u"Something else";
+    StringDef edited = *changed.find(97);
+    edited.translation = u"Neu";
+    edited.translated = 1;
+    QualityOptions options;
+    options.defaultTexts = &index;
     SpellingContext context;
-    for (const auto& [id, def] : table)
-        for (const QualityFinding& f : checkStringQuality(def, table, {}, context).findings)
-            if (f.check == QualityCheck::Consistency) each[id] = f.otherIds;
-    EXPECT_FALSE(whole.empty());
-    EXPECT_EQ(whole, each);
+    std::vector<uint16_t> named;
+    for (const QualityFinding& f : checkStringQuality(edited, changed, options, context).findings)
+        if (f.check == QualityCheck::Consistency) named = f.otherIds;
+    EXPECT_EQ(std::count(named.begin(), named.end(), sameAsFirst[0]), 0);
+    EXPECT_EQ(std::count(named.begin(), named.end(), sameAsFirst[1]), 1);
 }
 
 TEST(QualityChecks, AcceptedFindingsAreSetApartPerStringAndCheck) {
