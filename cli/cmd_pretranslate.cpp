@@ -31,18 +31,13 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 // A reference file; "-" is a definition file on standard input, there being no name that tells
 // a PO file.
 ReferenceResult addReference(TranslationMemory& memory, const std::string& reference, const std::string& language) {
-    if (!isStdStream(reference)) return addReferenceFile(memory, reference, language);
-    BlockTree tree;
-    StringDefTable table;
-    ReferenceResult result;
-    result.message = loadDefinitions(reference, tree, table);
-    if (!result.message.empty()) {
-        result.status = ReferenceStatus::Failed;
-        return result;
+    std::filesystem::path path;
+    try {
+        path = inputPath(reference);
+    } catch (const StandardInputError& e) {
+        return ReferenceResult{ReferenceStatus::Failed, 0, 0, e.what()};
     }
-    result.origin = memory.addOrigin(inputName(reference));
-    result.added = putTranslatedStrings(memory, result.origin, table);
-    return result;
+    return addReferenceFile(memory, path, language, isStdStream(reference) ? inputName(reference) : std::string());
 }
 
 int runPretranslate(const PretranslateArgs& args) {

@@ -27,21 +27,21 @@ std::string_view primaryPart(std::string_view tag) {
 }
 
 ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path& path,
-                          std::string_view language) {
+                          std::string_view language, const std::string& name) {
     ReferenceResult result;
-    PoReadResult po = readPoFile(path);
+    PoReadResult po = readPoFile(path, name);
     if (!po.ok()) {
         result.status = ReferenceStatus::Failed;
-        result.message = po.errors.empty() ? path.string() + ": cannot be read" : po.errors.front();
+        result.message = po.errors.empty() ? name + ": cannot be read" : po.errors.front();
         return result;
     }
     const std::string declared = poHeaderLanguage(po.header);
     if (!sameLanguage(declared, language)) {
         result.status = ReferenceStatus::Ignored;
-        result.message = path.string() + ": its language is " + declared + ", not " + std::string(language);
+        result.message = name + ": its language is " + declared + ", not " + std::string(language);
         return result;
     }
-    result.origin = memory.addOrigin(path.string());
+    result.origin = memory.addOrigin(name);
     for (const PoEntry& entry : po.entries) {
         if (entry.fuzzy || entry.msgstr.empty() || poIsMsgcatConflict(entry.msgstr)) continue;
         // Ids repeat across PO files made by hand; the place only names where the entry came from.
@@ -53,17 +53,18 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
     return result;
 }
 
-ReferenceResult addDefinitionFile(TranslationMemory& memory, const std::filesystem::path& path) {
+ReferenceResult addDefinitionFile(TranslationMemory& memory, const std::filesystem::path& path,
+                                  const std::string& name) {
     ReferenceResult result;
     BlockTree tree;
     StringDefTable table;
     const LoadResult load = ReadDefinitions(path, tree, table);
     if (!load.ok()) {
         result.status = ReferenceStatus::Failed;
-        result.message = describeLoadFailure(load, path);
+        result.message = describeLoadFailure(load, name);
         return result;
     }
-    result.origin = memory.addOrigin(path.string());
+    result.origin = memory.addOrigin(name);
     result.added = putTranslatedStrings(memory, result.origin, table);
     return result;
 }
@@ -99,8 +100,9 @@ bool sameLanguage(std::string_view a, std::string_view b) {
 }
 
 ReferenceResult addReferenceFile(TranslationMemory& memory, const std::filesystem::path& path,
-                                 std::string_view language) {
-    return isPoFileName(path) ? addPoFile(memory, path, language) : addDefinitionFile(memory, path);
+                                 std::string_view language, const std::string& name) {
+    const std::string shown = name.empty() ? path.string() : name;
+    return isPoFileName(path) ? addPoFile(memory, path, language, shown) : addDefinitionFile(memory, path, shown);
 }
 
 bool putTranslatedString(TranslationMemory& memory, uint32_t origin, const StringDef& def) {

@@ -33,7 +33,8 @@ std::string poHeaderLanguage(std::string_view header);
 // "de-AT") agree, ignoring case. An empty tag agrees with every language.
 bool sameLanguage(std::string_view a, std::string_view b);
 
-// Adds the entries of a reference file under a new origin named by the path as given.
+// Adds the entries of a reference file under a new origin named by `name` (empty: the path as
+// given), which messages use too.
 // A definition file gives its strings that are marked translated and have a translation that
 // is not blank (source: the default text; translation: trimmed, as the device uses it; id: the
 // string's id). A PO file gives its entries that are not fuzzy and have a msgstr (id: the
@@ -41,7 +42,7 @@ bool sameLanguage(std::string_view a, std::string_view b);
 // memory's language: a PO file that declares another one is ignored. Definition files carry no
 // language; the user's choice of reference files for a language stands for it.
 ReferenceResult addReferenceFile(TranslationMemory& memory, const std::filesystem::path& path,
-                                 std::string_view language = {});
+                                 std::string_view language = {}, const std::string& name = {});
 
 // Adds (or replaces) the entries of the strings of `table` that are marked translated, under
 // `origin`, each at its id; a string that is not is removed from the memory. Returns how many
