@@ -17,22 +17,62 @@
 
 namespace quorvel {
 
+namespace {
+
+// The fields of a record after its flags and id, into def; a field the record lacks (or that
+// `fields` leaves out) ends up empty, as in a new definition.
+void readRecordFields(ArchiveReader& in, uint32_t flags, RecordFields fields, StringDef& def) {
+    const bool all = fields == RecordFields::All;
+    auto text = [&](uint32_t field, bool kept, TableText& into, const char* what) {
+        if (!(flags & field)) {
+            into.clear();
+        } else if (kept) {
+            in.readString(into, what);
+        } else {
+            in.skipString(what);
+            into.clear();
+        }
+    };
+    text(FIELD_NAME, all, def.name, "the name of a record");
+    text(FIELD_DEFAULT_TEXT, true, def.defaultText, "the default text of a record");
+    text(FIELD_TRANSLATION, true, def.translation, "the translation of a record");
+    text(FIELD_DESCRIPTION, all, def.description, "the description of a record");
+    def.translated = (flags & FIELD_TRANSLATED) ? in.readI32("the translated flag of a record") : 0;
+}
+
+uint16_t readRecordId(ArchiveReader& in, uint32_t flags) {
+    return (flags & FIELD_ID) ? in.readU16("the id of a record") : 0;
+}
+
+// Reads a record into the table. A new id's record is read straight into the entry the table
+// makes for it, and taken back if the record is cut short, so that the table keeps only whole
+// records; a repeated id's record is read aside first, so that the earlier one stays whole.
+void readRecordInto(ArchiveReader& in, RecordFields fields, StringDefTable& table) {
+    const uint32_t flags = in.readU32("the flags of a record");
+    const uint16_t id = readRecordId(in, flags);
+    if (table.find(id)) {
+        StringDef def(table.texts());
+        def.id = id;
+        readRecordFields(in, flags, fields, def);
+        table.put(std::move(def));
+        return;
+    }
+    StringDef& def = table.findOrInsert(id);
+    try {
+        readRecordFields(in, flags, fields, def);
+    } catch (...) {
+        table.removeNewest(id);
+        throw;
+    }
+}
+
+}  // namespace
+
 StringDef readRecord(ArchiveReader& in, RecordFields fields, std::pmr::memory_resource* texts) {
     StringDef def(texts);
-    const bool all = fields == RecordFields::All;
     const uint32_t flags = in.readU32("the flags of a record");
-    if (flags & FIELD_ID) def.id = in.readU16("the id of a record");
-    if (flags & FIELD_NAME) {
-        if (all) in.readString(def.name, "the name of a record");
-        else in.skipString("the name of a record");
-    }
-    if (flags & FIELD_DEFAULT_TEXT) in.readString(def.defaultText, "the default text of a record");
-    if (flags & FIELD_TRANSLATION) in.readString(def.translation, "the translation of a record");
-    if (flags & FIELD_DESCRIPTION) {
-        if (all) in.readString(def.description, "the description of a record");
-        else in.skipString("the description of a record");
-    }
-    if (flags & FIELD_TRANSLATED) def.translated = in.readI32("the translated flag of a record");
+    def.id = readRecordId(in, flags);
+    readRecordFields(in, flags, fields, def);
     return def;
 }
 
@@ -143,7 +183,7 @@ LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& tabl
     // A record takes at least its four flag bytes.
     records = in.readItemCount("the record count", 4);
     // Each record is made in the table's own memory; a repeated id: the last one wins.
-    for (record = 0; record < records; ++record) table.put(readRecord(in, fields, table.texts()));
+    for (record = 0; record < records; ++record) readRecordInto(in, fields, table);
 
     table.ver = 0;
     table.foni = 0;

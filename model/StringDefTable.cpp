@@ -1,6 +1,7 @@
 #include "model/StringDefTable.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace quorvel {
 
@@ -10,6 +11,16 @@ void StringDefTable::addBlock() {
     const uint32_t capacity = static_cast<uint32_t>(std::clamp<size_t>(count_ / 2, 4, 256));
     blocks_.reserve(blocks_.size() + 1);  // so that the push below cannot fail after the allocation
     blocks_.push_back({std::allocator<Entry>().allocate(capacity), 0, capacity});
+}
+
+void StringDefTable::removeNewest(uint16_t id) {
+    Entry*& slot = slotFor(id);
+    Block& block = blocks_.back();
+    assert(slot == block.items + block.used - 1);
+    std::destroy_at(slot);
+    --block.used;
+    --count_;
+    slot = nullptr;
 }
 
 uint32_t StringDefTable::nextUsed(uint32_t index) const {

@@ -56,6 +56,10 @@ public:
 
     // Stores def under its id, replacing the whole definition with that id if there is one.
     // A definition made with texts() is taken over without copying its texts.
+    // Takes back the definition that findOrInsert(id) has just made, for a reader that failed
+    // half-way through filling it. Only right after that call: no other entry made since.
+    void removeNewest(uint16_t id);
+
     StringDef& put(StringDef&& def) {
         const uint16_t id = def.id;
         Entry*& slot = slotFor(id);

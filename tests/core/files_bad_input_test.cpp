@@ -2,6 +2,7 @@
 // magic, header and navigation codes. None of them may allocate more than the file's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -103,6 +104,40 @@ TEST(BadInput, RefusalKeepsWhatWasReadSoFar) {
     EXPECT_EQ(readDefinitionsFromBytes(part, tree, table).status, LOAD_READ_ERROR);
     EXPECT_EQ(testing::treeText(tree), testing::treeText(whole));
     EXPECT_EQ(table.count(), 2u);
+}
+
+TEST(BadInput, RecordCutShortLeavesAnEarlierRecordOfItsIdWhole) {
+    // The third record (id 300) given id 1: read whole, it replaces the first; cut short
+    // anywhere, the first stays as it was and nothing of the third is kept.
+    Bytes file = smallFile();
+    const Bytes id300 = hexBytes("3F 00 00 00 2C 01");
+    auto at = std::search(file.begin(), file.end(), id300.begin(), id300.end());
+    ASSERT_NE(at, file.end());
+    at[4] = 0x01;
+    at[5] = 0x00;
+    const size_t recordStart = static_cast<size_t>(at - file.begin());
+    const Bytes ver = hexBytes("FF FE FF 03 76 00 65 00 72 00");  // the trailer's first key
+    const size_t recordEnd = static_cast<size_t>(std::search(at, file.end(), ver.begin(), ver.end()) - file.begin());
+    ASSERT_LT(recordEnd, file.size());
+    {
+        BlockTree tree;
+        StringDefTable table;
+        ASSERT_TRUE(readDefinitionsFromBytes(file, tree, table).ok());
+        EXPECT_EQ(table.count(), 2u);
+        EXPECT_EQ(table.find(1)->name, u"N300");
+    }
+    for (size_t cut = recordStart; cut < recordEnd; ++cut) {
+        Bytes part(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+        BlockTree tree;
+        StringDefTable table;
+        ASSERT_EQ(readDefinitionsFromBytes(part, tree, table).status, LOAD_READ_ERROR) << "cut at " << cut;
+        ASSERT_EQ(table.count(), 2u) << "cut at " << cut;
+        const StringDef* first = table.find(1);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->name, u"N1") << "cut at " << cut;
+        EXPECT_EQ(first->description, u"desc") << "cut at " << cut;
+        EXPECT_EQ(first->translated, 15) << "cut at " << cut;
+    }
 }
 
 const std::string kHeader = "FF FE FF 09 56 00 44 00 35 00 73 00 74 00 72 00 64 00 65 00 66 00  00 00 00 00";

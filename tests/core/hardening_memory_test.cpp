@@ -80,7 +80,9 @@ TEST(ReadingMemory, HugeClaimsCostNextToNothing) {
     for (const auto& c : cases) {
         const Bytes bytes = hexBytes(c.bytes);
         writeBytes(dir / "hostile.strdef", bytes);
-        EXPECT_LE(peakOfReading(dir / "hostile.strdef", LOAD_READ_ERROR), 1024 + 32 * bytes.size()) << c.name;
+        // A few KB at most: the table's first index page and block of entries, made for a
+        // record before its fields are read, besides the file's bytes.
+        EXPECT_LE(peakOfReading(dir / "hostile.strdef", LOAD_READ_ERROR), 4096 + 32 * bytes.size()) << c.name;
     }
 }
 
