@@ -10,6 +10,8 @@
 #include <ctime>
 #include <utility>
 
+#include "io/DurableWriter.h"
+
 namespace quorvel {
 
 namespace {
@@ -122,7 +124,11 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 FileLock::~FileLock() { release(); }
 
 std::filesystem::path FileLock::lockFileOf(const std::filesystem::path& file) {
-    return file.parent_path() / (".~" + file.filename().native() + "#");
+    // Beside the file a link leads to: an editor that opened the link and one that opened the
+    // file itself must meet at the same lock. A link that cannot be followed: beside the name.
+    int error = 0;
+    const std::filesystem::path real = followLinks(file, error);
+    return real.parent_path() / (".~" + real.filename().native() + "#");
 }
 
 FileLock::Result FileLock::take(const std::filesystem::path& file, LockHolder& holder) {

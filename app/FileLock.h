@@ -30,6 +30,7 @@ public:
     FileLock& operator=(FileLock&& other) noexcept;
     ~FileLock();  // releases
 
+    // ".~NAME#" beside the file, or beside the file it leads to when it is a symbolic link.
     static std::filesystem::path lockFileOf(const std::filesystem::path& file);
 
     // Takes the lock of `file`, first releasing any lock this object holds.

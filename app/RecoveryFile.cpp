@@ -51,7 +51,11 @@ std::filesystem::path folder() {
 }
 
 std::filesystem::path fileFor(const std::filesystem::path& workingFile) {
-    const QByteArray key = QByteArray::fromStdString(workingFile.lexically_normal().native());
+    // One file whichever name it was opened by: links and ".." resolved where they exist.
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::weakly_canonical(workingFile, error);
+    if (error) real = workingFile.lexically_normal();
+    const QByteArray key = QByteArray::fromStdString(real.native());
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
     return folder() / (hash.toStdString() + ".strdef");
 }

@@ -17,7 +17,8 @@ namespace recovery {
 
 // The folder of all recovery files.
 std::filesystem::path folder();
-// The recovery file of `workingFile` (an absolute path).
+// The recovery file of `workingFile` (an absolute path), the same for every path that leads to
+// the same file through symbolic links.
 std::filesystem::path fileFor(const std::filesystem::path& workingFile);
 
 // Writes tree and table as the recovery file of `workingFile`; the error text, empty on success.

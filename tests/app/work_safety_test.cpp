@@ -121,6 +121,7 @@ private slots:
     void changeOnDiskAsks();
     void changeOnDiskWithoutEditsOrWithSameBytesAsksNothing();
     void recoveryFileFollowsCommitsAndSaves();
+    void linkedFileIsLockedAndRecoveredAsTheFileItLeadsTo();
     void recoveryIsOffered_data();
     void recoveryIsOffered();
     void terminationSignalSaves_data();
@@ -327,6 +328,30 @@ void WorkSafetyTest::recoveryFileFollowsCommitsAndSaves() {
     QVERIFY(e.dlg->close());
     QCOMPARE(translationIn(file, 2), std::u16string(u"typed more"));
     QVERIFY(!QFileInfo::exists(recovered));
+}
+
+void WorkSafetyTest::linkedFileIsLockedAndRecoveredAsTheFileItLeadsTo() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    const QString link = dir.filePath(QStringLiteral("link.strdef"));
+    writeFile(file, sampleBytes());
+    QVERIFY(QFile::link(QStringLiteral("a.strdef"), link));  // relative, as links in a checkout are
+    {  // an editor that opened the link and never got to save; a second one opens the file
+        Editor crashed;
+        editBye(crashed, link, QStringLiteral("recovered"));
+        Editor second;
+        second.hooks.choiceAnswers = {2};  // cancel
+        second.dlg->openFile(file);
+        QCOMPARE(second.hooks.choiceQuestions.size(), 1);
+        QVERIFY(!second.dlg->isLoaded());
+    }
+    Editor e;
+    e.dlg->openFile(file);
+    QCOMPARE(e.hooks.choiceQuestions.size(), 1);  // the recovery, restored by default
+    QCOMPARE(e.def(2)->translation, std::u16string(u"recovered"));
+    QVERIFY(e.dlg->close());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(translationIn(link, 2), std::u16string(u"recovered"));
 }
 
 void WorkSafetyTest::recoveryIsOffered_data() {
