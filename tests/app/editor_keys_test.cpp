@@ -86,7 +86,6 @@ void EditorKeysTest::nextUntranslatedLeavesTheFocusWhenNothingIsLeft() {
     });
     e.clickItem(e.find({u"Menu"}));
     QVERIFY(!e.dlg->currentDef());
-    QWidget* box = e.box(IDC_TRANSLATION);
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
         e.hooks.messages.clear();
         e.dlg->treeView()->setFocus(Qt::MouseFocusReason);

@@ -414,8 +414,15 @@ TEST(PoExport, TemplateHasNoTranslationsAndTheHeaderMsginitFillsIn) {
 TEST(PoImport, SecondEntryForAnIdIsIgnoredAndReported) {
     StringDefTable table;
     define(table, 10, "NAME", u"Hello");
-    PoEntry first{true, "10 NAME", "Hello", "Hallo", false, {}, {}};
-    PoEntry second{true, "10 OTHER", "Hello", "Servus", false, {}, {}};
+    auto entry = [](const char* context, const char* msgstr) {
+        PoEntry e;
+        e.hasContext = true;
+        e.context = context;
+        e.msgid = "Hello";
+        e.msgstr = msgstr;
+        return e;
+    };
+    const PoEntry first = entry("10 NAME", "Hallo"), second = entry("10 OTHER", "Servus");
     PoImportSummary summary = importPoEntries({first, second}, table);
     EXPECT_EQ(table.find(10)->translation, u"Hallo");
     ASSERT_EQ(summary.issues.size(), 1u);
