@@ -39,14 +39,17 @@ bool takesFileNames(const CLI::Option& option) {
            option.check_lname("tm");
 }
 
-// The file option given an empty name, which names no file (an unset shell variable, say):
-// a wrong command line like a missing name, not a file that cannot be opened.
-const CLI::Option* emptyFileName(const CLI::App& command) {
-    for (const CLI::Option* option : command.get_options())
-        if (takesFileNames(*option))
-            for (const std::string& name : option->results())
-                if (name.empty()) return option;
-    return nullptr;
+// An option or argument given an empty value where it names a file or a font (an unset shell
+// variable, say): a wrong command line like a missing name, not a name that leads nowhere; for
+// a font, not a run that silently checks or draws without one. The message, or empty.
+std::string emptyName(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options()) {
+        const bool font = option->check_lname("font");
+        if (!font && !takesFileNames(*option)) continue;
+        for (const std::string& name : option->results())
+            if (name.empty()) return option->get_name() + (font ? ": the font name is empty" : ": the file name is empty");
+    }
+    return {};
 }
 
 // Runs the command line; `command` becomes the name of the command it is about (empty for
@@ -91,8 +94,7 @@ Exit status:
     for (const Command& each : commands) {
         if (!each.app->parsed()) continue;
         command = each.app->get_name();
-        if (const CLI::Option* empty = emptyFileName(*each.app))
-            return usageError(command, empty->get_name() + ": the file name is empty");
+        if (const std::string empty = emptyName(*each.app); !empty.empty()) return usageError(command, empty);
         try {
             return each.run();
         } catch (const StandardInputError& e) {

@@ -125,7 +125,8 @@ TEST_F(CliConventions, VersionHelpAndWrongCommandLines) {
     }
     EXPECT_FALSE(fs::exists(dir / "out.strdef"));
 
-    // An empty file name (an unset variable in a script) names no file: the command line is wrong.
+    // An empty file or font name (an unset variable in a script) names nothing: the command line
+    // is wrong.
     const struct {
         std::vector<std::string> args;
         std::string what;
@@ -136,6 +137,8 @@ TEST_F(CliConventions, VersionHelpAndWrongCommandLines) {
         {{"generate", "in.strdef", "--no-build", "-C", ""}, "quorvel-cli generate: --directory: the file name is empty"},
         {{"pretranslate", "in.strdef", "--tm", "new.strdef", "", "-o", "out.strdef"},
          "quorvel-cli pretranslate: --tm: the file name is empty"},
+        {{"check", "in.strdef", "--font", ""}, "quorvel-cli check: --font: the font name is empty"},
+        {{"export", "in.strdef", "out.v5tx", "--font", ""}, "quorvel-cli export: --font: the font name is empty"},
     };
     for (const auto& c : empty) {
         SCOPED_TRACE(testing::commandLine(c.args));
