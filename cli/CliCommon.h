@@ -21,6 +21,13 @@ namespace quorvel::cli {
 // The file argument that stands for standard input or standard output.
 inline bool isStdStream(std::string_view argument) { return argument == "-"; }
 
+// Whether the two names lead to one existing file, however they are written ("./a", an absolute
+// path, a symbolic link).
+inline bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
 // What to open for an input file argument. For "-", standard input is read to its end on the
 // first call into an anonymous file in memory, and every call gives that file: a regular file
 // any reader can open and read again, whoever owns the pipe or socket the bytes came through.

@@ -40,7 +40,7 @@ int runMerge(const MergeArgs& args) {
 
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (foni != 0) {
-        if (!isStdStream(args.output) && std::filesystem::path(args.output) == std::filesystem::path(args.oldFile)) {
+        if (!isStdStream(args.output) && !isStdStream(args.oldFile) && sameFile(args.oldFile, args.output)) {
             printError("merge", inputName(args.oldFile) + ": You won't be able to save the changes on this file (foni " +
                                     std::to_string(foni) + "); nothing written");
             return EXIT_FAIL;
@@ -48,10 +48,11 @@ int runMerge(const MergeArgs& args) {
         printWarning("merge", inputName(args.oldFile) + " has foni " + std::to_string(foni) +
                      ": the editor would not save it; writing " + outputName(args.output) + " all the same");
     }
-    if (saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working) == Saved::Failed) return EXIT_FAIL;
+    const Saved saved = saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working);
+    if (saved == Saved::Failed) return EXIT_FAIL;
     if (isStdStream(args.output)) return EXIT_OK;
-    std::cout << "Merged " << inputName(args.newFile) << " into " << inputName(args.oldFile) << ": wrote "
-              << outputName(args.output) << " ("
+    std::cout << "Merged " << inputName(args.newFile) << " into " << inputName(args.oldFile) << ": "
+              << (saved == Saved::Unchanged ? "unchanged " : "wrote ") << outputName(args.output) << " ("
               << table.count() << " definitions, version " << versionText(table.ver) << ")\n";
     return EXIT_OK;
 }

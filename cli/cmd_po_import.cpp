@@ -19,11 +19,6 @@ struct PoImportArgs {
     bool strict = false;
 };
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
-}
-
 int runPoImport(const PoImportArgs& args) {
     const char* me = "po-import";
     BlockTree tree;

@@ -23,11 +23,6 @@ struct PretranslateArgs {
     std::string output;
 };
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
-}
-
 // A reference file; "-" is a definition file on standard input, there being no name that tells
 // a PO file.
 ReferenceResult addReference(TranslationMemory& memory, const std::string& reference, const std::string& language) {

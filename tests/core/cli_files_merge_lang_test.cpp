@@ -90,8 +90,10 @@ TEST_F(CliMerge, InPlaceKeepsTheOldFileAsBackupOne) {
     // An output that already holds the result is not touched: no backup.
     r = runCli({"merge", "old.strdef.bck1", "new.strdef", "-o", "copy.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(": wrote copy.strdef ("), std::string::npos) << r.out;
     r = runCli({"merge", "old.strdef.bck1", "new.strdef", "-o", "copy.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(": unchanged copy.strdef ("), std::string::npos) << r.out;
     EXPECT_EQ(testing::readBytes(dir / "copy.strdef"), testing::readBytes(dir / "old.strdef"));
     EXPECT_FALSE(fs::exists(dir / "copy.strdef.bck1"));
 }
@@ -119,11 +121,20 @@ TEST_F(CliMerge, Refusals) {
 
 TEST_F(CliMerge, OldFileMarkedNotToBeSavedOver) {
     writeFile(dir / "locked.strdef", 0x0101, {{1, u"Start", u"Starten", 15}}, 1);
-    auto inPlace = runCli({"merge", "locked.strdef", "new.strdef", "-o", "locked.strdef"}, {.workingDir = dir.path()});
-    EXPECT_EQ(inPlace.exitCode, 1);
-    EXPECT_NE(inPlace.err.find("You won't be able to save the changes on this file"), std::string::npos)
-        << inPlace.err;
-    EXPECT_FALSE(fs::exists(dir / "locked.strdef.bck1"));
+    fs::create_symlink("locked.strdef", dir / "link.strdef");
+    const Bytes locked = testing::readBytes(dir / "locked.strdef");
+    // However the output names the file: as given, with "./", absolute, through a link.
+    for (const std::string& output :
+         {std::string("locked.strdef"), std::string("./locked.strdef"), (dir / "locked.strdef").string(),
+          std::string("link.strdef")}) {
+        SCOPED_TRACE(output);
+        auto inPlace = runCli({"merge", "locked.strdef", "new.strdef", "-o", output}, {.workingDir = dir.path()});
+        EXPECT_EQ(inPlace.exitCode, 1);
+        EXPECT_NE(inPlace.err.find("You won't be able to save the changes on this file"), std::string::npos)
+            << inPlace.err;
+        EXPECT_EQ(testing::readBytes(dir / "locked.strdef"), locked);
+        EXPECT_FALSE(fs::exists(dir / "locked.strdef.bck1"));
+    }
     auto elsewhere = runCli({"merge", "locked.strdef", "new.strdef", "-o", "out.strdef"}, {.workingDir = dir.path()});
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
     EXPECT_NE(elsewhere.err.find("warning"), std::string::npos);
