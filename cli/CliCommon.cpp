@@ -166,6 +166,13 @@ Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, S
     return result.status == SAVE_UNCHANGED ? Saved::Unchanged : Saved::Written;
 }
 
+bool outputIsNotInputOrReport(std::string_view command, const std::string& input, const std::string& output) {
+    if (isStdStream(input) || isStdStream(output) || !sameFile(input, output)) return true;
+    printError(command, outputName(output) + " is the definition file " + inputName(input) +
+                            " itself: writing it would replace the definitions; nothing written");
+    return false;
+}
+
 bool binaryOutputAllowedOrReport(std::string_view command) {
     if (!isatty(STDOUT_FILENO)) return true;
     printError(command, "binary output is not written to a terminal: redirect standard output or name a file");

@@ -30,6 +30,7 @@ int runExport(const ExportArgs& args) {
     StringDefTable table;
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
+    if (!outputIsNotInputOrReport("export", args.input, args.output)) return EXIT_FAIL;
     // The export needs the texts of the table only: the tree section, names and descriptions are
     // checked as always but not kept.
     if (const LoadResult loaded = readDefinitionTable(inputPath(args.input), table, RecordFields::Texts); !loaded.ok()) {

@@ -58,6 +58,7 @@ std::string poDate() {
 int runPoExport(const PoExportArgs& args) {
     BlockTree tree;
     StringDefTable table;
+    if (!outputIsNotInputOrReport("po-export", args.input, args.output)) return EXIT_FAIL;
     if (!loadDefinitionsOrReport("po-export", args.input, tree, table)) return EXIT_FAIL;
 
     PoExportOptions options;

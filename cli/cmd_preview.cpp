@@ -126,6 +126,7 @@ int runPreview(const PreviewArgs& args) {
 
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("preview")) return EXIT_FAIL;
+    if (!outputIsNotInputOrReport("preview", args.input, args.output)) return EXIT_FAIL;
     BlockTree tree;
     StringDefTable table;
     if (!loadDefinitionsOrReport("preview", args.input, tree, table)) return EXIT_FAIL;

@@ -243,6 +243,26 @@ TEST_F(CliConventions, EveryOutputFileCanBeStandardOutput) {
     EXPECT_NE(terminal.out.find("binary output is not written to a terminal"), std::string::npos) << terminal.out;
 }
 
+// A command that writes another kind of file never writes it over its input definition file,
+// however the output names it.
+TEST_F(CliConventions, OutputThatIsTheInputIsRefused) {
+    fs::create_symlink("in.strdef", dir / "link.strdef");
+    const testing::Bytes before = testing::readBytes(dir / "in.strdef");
+    for (const std::string out : {"in.strdef", "./in.strdef", "link.strdef"}) {
+        for (const std::string command : {"export in.strdef OUT FONT", "preview in.strdef --id 1 -o OUT FONT",
+                                          "po-export in.strdef -o OUT"}) {
+            std::string args = command;
+            args.replace(args.find("OUT"), 3, out);
+            SCOPED_TRACE(args);
+            const RunResult r = run(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_NE(r.err.find(" is the definition file in.strdef itself"), std::string::npos) << r.err;
+            EXPECT_EQ(testing::readBytes(dir / "in.strdef"), before);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "in.strdef.bck1"));
+}
+
 // What a command prints must reach standard output, or the job failed: the message names
 // standard output and the cause, whether the disk is full or nobody reads the pipe any more (with
 // SIGPIPE ignored, as some services run their jobs). A command that failed already keeps its
