@@ -164,6 +164,21 @@ std::filesystem::path followLinks(const std::filesystem::path& path, int& error)
     return path;
 }
 
+int descriptorNamedBy(const std::filesystem::path& target) {
+    const std::string name = target.lexically_normal().string();
+    if (name == "/dev/stdin") return STDIN_FILENO;
+    if (name == "/dev/stdout") return STDOUT_FILENO;
+    if (name == "/dev/stderr") return STDERR_FILENO;
+    const std::string ownFolder = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"), ownFolder}) {
+        if (!name.starts_with(folder)) continue;
+        const std::string number = name.substr(folder.size());
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+        return std::stoi(number);
+    }
+    return -1;
+}
+
 void syncFolderOf(const std::filesystem::path& file) {
     const int fd = ::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -197,6 +212,16 @@ WriteResult DurableWriter::fail(WriteFailure failure, int error) {
 
 WriteResult DurableWriter::open() {
     if (!failed_.ok()) return failed_;
+    if (const int named = descriptorNamedBy(target_); named >= 0) {
+        // What the shell made of it decides (a pipe, a terminal, a log file opened to append):
+        // written straight into through the same open file. Following the name instead would
+        // reach a pipe's "pipe:[N]", which is no path, or replace the file and lose what it held.
+        fd_ = ::fcntl(named, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) return fail(WriteFailure::Create, errno);
+        file_ = target_;
+        direct_ = true;
+        return {WriteFailure::None, 0, target_};
+    }
     // Through a link, the file it leads to is replaced: renaming over the link itself would cut
     // the user's file off from its other name, which stays as it was.
     int linkError = 0;

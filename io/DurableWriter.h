@@ -12,8 +12,10 @@
 // the user's target, never the temporary file. A temporary file left by a killed writer is
 // recognisable by its name, and removed by the next writer of the same target once its process
 // is gone. A target that is a character device or a FIFO (/dev/null, a pipe) is written straight
-// into, since such a target cannot be replaced. A target that is a symbolic link is written
-// through it: the file it leads to is replaced, and the link stays a link.
+// into, since such a target cannot be replaced; so is a name of one of this process's open
+// descriptors (/dev/stdout, /dev/fd/3, a shell's ">(...)"), through that very descriptor. A
+// target that is a symbolic link is written through it: the file it leads to is replaced, and
+// the link stays a link.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -102,6 +104,10 @@ WriteResult writeFileDurably(const std::filesystem::path& target, const std::str
 // link read from the folder that holds it); the path itself when it is no link. Fails with ELOOP
 // for a loop or too long a chain, with the system's error where a link cannot be read.
 std::filesystem::path followLinks(const std::filesystem::path& path, int& error);
+
+// The descriptor of this process that a name stands for: 1 for /dev/stdout, 3 for /dev/fd/3 or
+// /proc/self/fd/3; -1 for any other name.
+int descriptorNamedBy(const std::filesystem::path& target);
 
 // Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary files of the writers open at that
 // moment before the process ends as the signal would have ended it. For programs that have no

@@ -1,5 +1,6 @@
 // The durable writer: modes kept, read-only targets refused, long names, devices, errors that
 // name the user's file, and writers in one folder that never publish each other's bytes.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,6 +89,36 @@ TEST(DurableWriter, LongestLegalNameAndDevicesAreWritten) {
     EXPECT_EQ(testing::readText(longName), "long");
     EXPECT_TRUE(writeFileDurably("/dev/null", std::string("gone")).ok());
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+}
+
+// A name of an open descriptor is written through that descriptor: a pipe gets the bytes (its
+// "pipe:[N]" is no path), and a file opened to append keeps what it held, as a shell's
+// "> /dev/stdout" and ">> log" promise.
+TEST(DurableWriter, NamesOfOpenDescriptorsAreWrittenThroughThem) {
+    ScratchDir dir;
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::string viaFd = "/dev/fd/" + std::to_string(pipeEnds[1]);
+    EXPECT_TRUE(writeFileDurably(viaFd, std::string("piped")).ok());
+    ::close(pipeEnds[1]);
+    char got[16] = {};
+    EXPECT_EQ(::read(pipeEnds[0], got, sizeof got), 5);
+    EXPECT_EQ(std::string(got), "piped");
+    ::close(pipeEnds[0]);
+
+    const fs::path log = dir / "log.txt";
+    testing::writeText(log, "earlier\n");
+    const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appending, 0);
+    const std::string viaProc = "/proc/self/fd/" + std::to_string(appending);
+    EXPECT_TRUE(writeFileDurably(viaProc, std::string("added\n")).ok());
+    ::close(appending);
+    EXPECT_EQ(testing::readText(log), "earlier\nadded\n");
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+
+    EXPECT_EQ(descriptorNamedBy("/dev/stdout"), 1);
+    EXPECT_EQ(descriptorNamedBy("/dev/fd/x"), -1);
+    EXPECT_EQ(descriptorNamedBy("dev/fd/3"), -1);
 }
 
 // A link is written through: the file it leads to gets the bytes and the link stays a link,
