@@ -61,14 +61,19 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
     const size_t added = report.count(MergeChange::Added);
     const size_t removed = report.count(MergeChange::Removed);
     const size_t changed = report.count(MergeChange::DefaultChanged);
+    const size_t dropped = report.count(MergeChange::DraftDropped);
     QString text = QStringLiteral("Merged version %1 into %2: ").arg(versionLabel(mergedVer), versionLabel(previousVer));
     if (report.empty()) {
         text += QStringLiteral("no string is new or removed, and no default text changed.");
     } else {
-        text += QStringLiteral("%1, %2, %3 with a changed default text (now untranslated). "
-                               "Choose an entry to select its string.")
+        text += QStringLiteral("%1, %2, %3 with a changed default text (now untranslated)")
                     .arg(count(added, "new string", "new strings"), count(removed, "removed", "removed"),
                          QString::number(changed));
+        if (dropped > 0)
+            text += QStringLiteral(", %1 not marked translated and not carried over (the file before the merge "
+                                   "still holds them)")
+                        .arg(count(dropped, "translation", "translations"));
+        text += QStringLiteral(". Choose an entry to select its string.");
     }
     summary_->setText(text);
 
@@ -81,6 +86,8 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
         {MergeChange::DefaultChanged, QStringLiteral("Default text changed, now untranslated (%1)").arg(changed)},
         {MergeChange::Added, QStringLiteral("New (%1)").arg(added)},
         {MergeChange::Removed, QStringLiteral("Removed (%1)").arg(removed)},
+        {MergeChange::DraftDropped,
+         QStringLiteral("Translation not marked translated, not carried over (%1)").arg(dropped)},
     };
     for (Group& g : groups) {
         if (report.count(g.change) == 0) continue;
@@ -106,6 +113,12 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
         item->setToolTip(ColumnNew, QString::fromStdU16String(e.newDefault));
         if (e.change == MergeChange::DefaultChanged && e.wasTranslated)
             item->setToolTip(ColumnName, QStringLiteral("Was translated before the merge"));
+        if (e.change == MergeChange::DraftDropped) {
+            // The default text is the same before and after: the column shows the lost translation.
+            item->setText(ColumnNew, oneLine(e.oldTranslation));
+            item->setToolTip(ColumnNew, QStringLiteral("Translation not carried over:\n") +
+                                            QString::fromStdU16String(e.oldTranslation));
+        }
         if (e.change == MergeChange::Removed) {
             // No longer in the tree: nothing to select.
             for (int c = 0; c < ColumnCount; ++c) item->setForeground(c, dimmed);

@@ -5,6 +5,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "files/Merge.h"
+#include "files/MergeReport.h"
 #include "files/Messages.h"
 #include "files/TreeHeading.h"
 
@@ -18,6 +19,29 @@ struct MergeArgs {
     std::string output;
 };
 
+// The merge carries over only translations marked translated; one that was not (a draft, a
+// suggestion taken in, a string left for review after an earlier merge) is named, with where it
+// is still to be found.
+void warnOfDroppedDrafts(const MergeReport& report, const MergeArgs& args, Saved saved) {
+    const size_t dropped = report.count(MergeChange::DraftDropped);
+    if (dropped == 0) return;
+    std::string ids;
+    size_t listed = 0;
+    for (const MergeReportEntry& e : report.entries) {
+        if (e.change != MergeChange::DraftDropped) continue;
+        if (++listed > 10) {
+            ids += ", ...";
+            break;
+        }
+        ids += (ids.empty() ? "" : ", ") + std::to_string(e.id);
+    }
+    const bool replacedOld = saved == Saved::Written && !isStdStream(args.oldFile) && !isStdStream(args.output) &&
+                             sameFile(args.oldFile, args.output);
+    printWarning("merge", std::to_string(dropped) + " translation(s) not marked translated were not carried over (id " +
+                              ids + "); " + (replacedOld ? outputName(args.output) + ".bck1" : inputName(args.oldFile)) +
+                              " still holds them");
+}
+
 int runMerge(const MergeArgs& args) {
     BlockTree tree;
     StringDefTable table;
@@ -28,6 +52,7 @@ int runMerge(const MergeArgs& args) {
     const int32_t foni = table.foni;
     table.foni = 0;  // as the editor does after loading
 
+    const StringDefTable before = table;  // for the translations the merge does not carry over
     const MergeResult result = mergeFile(inputPath(args.newFile), inputPath(args.oldFile), tree, table);
     if (result.status == MERGE_LOAD_FAILED) {
         printError("merge", describeLoadFailure(result.load, inputName(args.newFile)));
@@ -50,6 +75,7 @@ int runMerge(const MergeArgs& args) {
     }
     const Saved saved = saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working);
     if (saved == Saved::Failed) return EXIT_FAIL;
+    warnOfDroppedDrafts(compareForMerge(before, table), args, saved);
     if (isStdStream(args.output)) return EXIT_OK;
     std::cout << "Merged " << inputName(args.newFile) << " into " << inputName(args.oldFile) << ": "
               << (saved == Saved::Unchanged ? "unchanged " : "wrote ") << outputName(args.output) << " ("

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/Trim.h"
+
 namespace quorvel {
 
 size_t MergeReport::count(MergeChange change) const {
@@ -19,12 +21,12 @@ MergeReport compareForMerge(const StringDefTable& before, const StringDefTable& 
             const StringDef& o = old->second;
             report.entries.push_back(
                 {MergeChange::Removed, o.id, std::u16string(o.name), std::u16string(o.defaultText), {},
-                 o.translated != 0});
+                 o.translated != 0, {}});
             ++old;
         } else if (old == before.end() || now->first < old->first) {
             const StringDef& n = now->second;
             report.entries.push_back(
-                {MergeChange::Added, n.id, std::u16string(n.name), {}, std::u16string(n.defaultText), false});
+                {MergeChange::Added, n.id, std::u16string(n.name), {}, std::u16string(n.defaultText), false, {}});
             ++now;
         } else {
             const StringDef& o = old->second;
@@ -32,7 +34,11 @@ MergeReport compareForMerge(const StringDefTable& before, const StringDefTable& 
             if (o.defaultText != n.defaultText)
                 report.entries.push_back(
                     {MergeChange::DefaultChanged, n.id, std::u16string(n.name), std::u16string(o.defaultText),
-                     std::u16string(n.defaultText), o.translated != 0});
+                     std::u16string(n.defaultText), o.translated != 0, {}});
+            else if (o.translated == 0 && !isBlank(o.translation) && n.translation != o.translation)
+                report.entries.push_back({MergeChange::DraftDropped, n.id, std::u16string(n.name),
+                                          std::u16string(o.defaultText), std::u16string(n.defaultText), false,
+                                          std::u16string(o.translation)});
             ++old;
             ++now;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // What a merge changed, worked out from the definitions before and after it: the strings that
-// are new, the ones that are gone, and the ones whose default text changed (which the merge rules
-// set to untranslated). The merge itself knows nothing of this report.
+// are new, the ones that are gone, the ones whose default text changed (which the merge rules
+// set to untranslated), and translations the merge did not carry over because they were not
+// marked translated. The merge itself knows nothing of this report.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ enum class MergeChange {
     Added,           // only the merged file has the id
     Removed,         // only the definitions before the merge had it; dropped by the merge
     DefaultChanged,  // both have it, with different default texts: now untranslated
+    DraftDropped,    // same default text; the translation before, not marked translated, is gone
 };
 
 struct MergeReportEntry {
@@ -23,6 +25,7 @@ struct MergeReportEntry {
     std::u16string oldDefault;    // empty for Added
     std::u16string newDefault;    // empty for Removed
     bool wasTranslated = false;   // the previous definition was marked translated
+    std::u16string oldTranslation;  // DraftDropped: the translation not carried over
 };
 
 struct MergeReport {

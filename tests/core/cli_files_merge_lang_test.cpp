@@ -82,6 +82,19 @@ TEST_F(CliMerge, WritesWhatTheEditorWouldSave) {
     EXPECT_EQ(testing::treeText(tree), "Block 2:0{S1:1 S2:2 S4:4}");
 }
 
+TEST_F(CliMerge, NamesTranslationsNotCarriedOverForNotBeingMarked) {
+    writeFile(dir / "draft.strdef", 0x0101, {{1, u"Start", u"Starten?", 0}, {2, u"Stop", u"Halt", 15}});
+    auto r = runCli({"merge", "draft.strdef", "new.strdef", "-o", "draft.strdef"}, {.workingDir = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("1 translation(s) not marked translated were not carried over (id 1); "
+                         "draft.strdef.bck1 still holds them"),
+              std::string::npos)
+        << r.err;
+    r = runCli({"merge", "old.strdef", "new.strdef", "-o", "out.strdef"}, {.workingDir = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("not carried over"), std::string::npos) << r.err;
+}
+
 TEST_F(CliMerge, InPlaceKeepsTheOldFileAsBackupOne) {
     const Bytes old = testing::readBytes(dir / "old.strdef");
     auto r = runCli({"merge", "old.strdef", "new.strdef", "-o", "old.strdef"}, {.workingDir = dir.path()});

@@ -74,12 +74,16 @@ TEST(MergeReport, AgreesWithTheMerge) {
     put(table, 1, u"A", u"One", u"Eins", 15);
     put(table, 2, u"B", u"Two", u"Zwei", 15);
     put(table, 3, u"C", u"Three", u"Drei", 15);
+    put(table, 5, u"E", u"Five", u"F\u00FCnf?", 0);  // a draft: only marked translations go over
+    put(table, 6, u"F", u"Six", u"Sechs?", 0);        // the same draft in the merged file: kept
     BlockTree incomingTree;
     const BlockTree::Item block = incomingTree.insertLast(BlockTree::NONE, u"Strings", 0);
     StringDefTable incoming;
     put(incoming, 1, u"A", u"One");
     put(incoming, 2, u"B", u"Two!");
     put(incoming, 4, u"D", u"Four", u"Vier", 15);
+    put(incoming, 5, u"E", u"Five");
+    put(incoming, 6, u"F", u"Six", u"Sechs?", 0);
     for (auto& [id, d] : incoming) incomingTree.insertLast(block, d.name, id);
     incoming.ver = table.ver;
 
@@ -97,11 +101,15 @@ TEST(MergeReport, AgreesWithTheMerge) {
             EXPECT_EQ(d.translated, 0) << id;
         }
     }
-    ASSERT_EQ(report.entries.size(), 3u);
+    ASSERT_EQ(report.entries.size(), 4u);
     EXPECT_EQ(report.entries[0].change, MergeChange::DefaultChanged);
     EXPECT_EQ(report.entries[1].change, MergeChange::Removed);
     EXPECT_EQ(report.entries[1].oldDefault, u"Three");
     EXPECT_EQ(report.entries[2].change, MergeChange::Added);
+    EXPECT_EQ(report.entries[3].change, MergeChange::DraftDropped);
+    EXPECT_EQ(report.entries[3].id, 5);
+    EXPECT_EQ(report.entries[3].oldTranslation, u"F\u00FCnf?");
+    EXPECT_EQ(table.find(5)->translation, u"");
 }
 
 }  // namespace
