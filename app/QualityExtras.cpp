@@ -78,6 +78,11 @@ void QualityExtras::fileLoaded() {
 
 void QualityExtras::recheck() { state_.recheck(dlg_.table()); }
 
+void QualityExtras::revokeAcceptances(const std::vector<uint16_t>& ids) {
+    const QString error = state_.revokeStrings(ids);
+    if (!error.isEmpty()) state_.showError(QStringLiteral("acceptances of merged strings not revoked: ") + error);
+}
+
 void QualityExtras::selectionChanged() {
     const StringDef* def = dlg_.currentDef();
     state_.boxContext().setDefaultText(def ? std::u16string_view(def->defaultText) : std::u16string_view());

@@ -42,6 +42,8 @@ public:
 public slots:
     void fileLoaded();
     void recheck();
+    // After a merge: the acceptances of strings that are other strings now no longer hold.
+    void revokeAcceptances(const std::vector<uint16_t>& ids);
     void selectionChanged();
 
 signals:

@@ -129,6 +129,18 @@ QString QualityState::accept(uint16_t id, QualityCheck check, const StringDefTab
     return {};
 }
 
+QString QualityState::revokeStrings(const std::vector<uint16_t>& ids) {
+    if (file_.isEmpty() || !acceptedError_.isEmpty()) return acceptedError_;
+    const AcceptedFindings before = accepted_;
+    if (!accepted_.revokeStrings(ids)) return {};
+    const std::string error = writeAcceptedFindings(acceptedFindingsPath(toPath(file_)), accepted_);
+    if (!error.empty()) {
+        accepted_ = before;
+        return QString::fromStdString(error);
+    }
+    return {};
+}
+
 void QualityState::setLanguage(const QString& language, const StringDefTable& table) {
     if (!file_.isEmpty() && settings_) settings_->setSpellingLanguage(file_, language);
     openSpeller(language);

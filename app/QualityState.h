@@ -35,6 +35,9 @@ public:
     // Accepts what a check finds in a string, keeps it in the file beside the working file and
     // checks again. Empty when done, else the error.
     QString accept(uint16_t id, QualityCheck check, const StringDefTable& table);
+    // Revokes the acceptances of these strings (another string now, after a merge) and keeps
+    // that in the file. Empty when done or nothing changed, else the error.
+    QString revokeStrings(const std::vector<uint16_t>& ids);
 
     Speller* speller() const { return speller_.get(); }
     QString language() const { return language_; }

@@ -183,9 +183,11 @@ void TranslatorExtras::showMergeReport() {
 }
 
 void TranslatorExtras::onMerged(const StringDefTable& before) {
-    quality_->recheck();
     const StringDefTable& after = dlg_.table();
-    mergeReport_->setReport(compareForMerge(before, after), before.ver, after.ver);
+    const MergeReport report = compareForMerge(before, after);
+    quality_->revokeAcceptances(report.otherStrings());
+    quality_->recheck();
+    mergeReport_->setReport(report, before.ver, after.ver);
     mergeReportAction_->setEnabled(true);
     showMergeReport();
     refresh();

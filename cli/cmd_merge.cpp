@@ -8,6 +8,7 @@
 #include "files/MergeReport.h"
 #include "files/Messages.h"
 #include "files/TreeHeading.h"
+#include "quality/AcceptedFindings.h"
 
 namespace quorvel::cli {
 
@@ -40,6 +41,24 @@ void warnOfDroppedDrafts(const MergeReport& report, const MergeArgs& args, Saved
     printWarning("merge", std::to_string(dropped) + " translation(s) not marked translated were not carried over (id " +
                               ids + "); " + (replacedOld ? outputName(args.output) + ".bck1" : inputName(args.oldFile)) +
                               " still holds them");
+}
+
+// Merged in place, the acceptances kept beside OLD of strings that are other strings now (new,
+// removed, default text changed) no longer hold: they are revoked, as the editor does.
+bool revokeAcceptancesOrReport(const MergeReport& report, const MergeArgs& args) {
+    if (isStdStream(args.oldFile) || isStdStream(args.output) || !sameFile(args.oldFile, args.output)) return true;
+    const std::filesystem::path file = acceptedFindingsPath(args.output);
+    AcceptedFindingsFile accepted = readAcceptedFindings(file);
+    if (!accepted.error.empty()) {
+        printWarning("merge", accepted.error + "; its acceptances of changed strings still apply");
+        return true;
+    }
+    if (!accepted.accepted.revokeStrings(report.otherStrings())) return true;
+    if (const std::string error = writeAcceptedFindings(file, accepted.accepted); !error.empty()) {
+        printError("merge", error);
+        return false;
+    }
+    return true;
 }
 
 int runMerge(const MergeArgs& args) {
@@ -75,7 +94,9 @@ int runMerge(const MergeArgs& args) {
     }
     const Saved saved = saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working);
     if (saved == Saved::Failed) return EXIT_FAIL;
-    warnOfDroppedDrafts(compareForMerge(before, table), args, saved);
+    const MergeReport report = compareForMerge(before, table);
+    warnOfDroppedDrafts(report, args, saved);
+    if (!revokeAcceptancesOrReport(report, args)) return EXIT_FAIL;
     if (isStdStream(args.output)) return EXIT_OK;
     std::cout << "Merged " << inputName(args.newFile) << " into " << inputName(args.oldFile) << ": "
               << (saved == Saved::Unchanged ? "unchanged " : "wrote ") << outputName(args.output) << " ("

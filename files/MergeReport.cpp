@@ -11,6 +11,13 @@ size_t MergeReport::count(MergeChange change) const {
         std::count_if(entries.begin(), entries.end(), [change](const MergeReportEntry& e) { return e.change == change; }));
 }
 
+std::vector<uint16_t> MergeReport::otherStrings() const {
+    std::vector<uint16_t> ids;
+    for (const MergeReportEntry& e : entries)
+        if (e.change != MergeChange::DraftDropped) ids.push_back(e.id);
+    return ids;
+}
+
 MergeReport compareForMerge(const StringDefTable& before, const StringDefTable& after) {
     MergeReport report;
     // Both tables iterate in ascending id: one walk over the two, like merging sorted lists.

@@ -32,6 +32,9 @@ struct MergeReport {
     std::vector<MergeReportEntry> entries;  // ascending id; an id appears at most once
 
     size_t count(MergeChange change) const;
+    // The ids whose string is another one now (new, removed, default text changed): what was
+    // accepted of the string before does not hold for it.
+    std::vector<uint16_t> otherStrings() const;
     bool empty() const { return entries.empty(); }
 };
 

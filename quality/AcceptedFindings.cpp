@@ -54,6 +54,14 @@ bool AcceptedFindings::revoke(uint16_t id, QualityCheck check) {
     return entries_.erase({id, std::string(qualityCheckId(check))}) != 0;
 }
 
+bool AcceptedFindings::revokeStrings(const std::vector<uint16_t>& ids) {
+    const size_t before = entries_.size();
+    for (const uint16_t id : ids)
+        for (auto it = entries_.lower_bound({id, std::string()}); it != entries_.end() && it->first == id;)
+            it = entries_.erase(it);
+    return entries_.size() != before;
+}
+
 AcceptedFindings AcceptedFindings::parse(std::string_view text, std::vector<std::string>* unreadable) {
     AcceptedFindings result;
     size_t lineNumber = 0;

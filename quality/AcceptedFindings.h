@@ -21,6 +21,9 @@ public:
     // True when this changed the set.
     bool accept(uint16_t id, QualityCheck check);
     bool revoke(uint16_t id, QualityCheck check);
+    // Revokes every acceptance of these strings, checks this version does not know included;
+    // true when this changed the set.
+    bool revokeStrings(const std::vector<uint16_t>& ids);
     // Entries, checks this version does not know included.
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty() && keptLines_.empty(); }

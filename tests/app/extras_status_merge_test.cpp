@@ -225,6 +225,10 @@ void ExtrasStatusMergeTest::treeMarksAgreeWithTheBatchCheck() {
 void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     QTemporaryDir dir;
     Editor e;
+    // ERR (4) gets another default text and BYE (2) is removed: their acceptances go; HELLO's stays.
+    const QString accepted = dir.filePath(QStringLiteral("sample.strdef.accepted"));
+    const std::string acceptances = "1 placeholders\n2 length\n4 placeholders\n";
+    writeFile(accepted, std::vector<uint8_t>(acceptances.begin(), acceptances.end()));
     openSample(e, dir);
     MergeReportWindow* report = e.dlg->extras()->mergeReport();
     QVERIFY(!report->isVisible());
@@ -254,6 +258,7 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     QCOMPARE(entryOf(list, 2)->parent()->text(0), QStringLiteral("Removed (1)"));
     QCOMPARE(entryOf(list, 2)->text(MergeReportWindow::ColumnOld), QStringLiteral("Bye"));
     QVERIFY(!entryOf(list, 1));  // same default text: not listed
+    QCOMPARE(readFile(accepted), QByteArray("1 placeholders\n"));
     // DEEP lost its blank flag when shown, HELLO kept its earlier translation, ERR is untranslated.
     QCOMPARE(progress(e), QStringLiteral("1 of 4 translated (25%)"));
 

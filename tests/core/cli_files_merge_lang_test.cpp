@@ -95,6 +95,17 @@ TEST_F(CliMerge, NamesTranslationsNotCarriedOverForNotBeingMarked) {
     EXPECT_EQ(r.err.find("not carried over"), std::string::npos) << r.err;
 }
 
+TEST_F(CliMerge, InPlaceRevokesTheAcceptancesOfStringsThatChanged) {
+    // 1 keeps its default text, 2's changed, 3 is gone: only 1's acceptance still holds.
+    testing::writeText(dir / "old.strdef.accepted", "# reviewed\n1 placeholders\n2 placeholders\n3 length\n");
+    auto r = runCli({"merge", "old.strdef", "new.strdef", "-o", "out.strdef"}, {.workingDir = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "out.strdef.accepted"));
+    r = runCli({"merge", "old.strdef", "new.strdef", "-o", "old.strdef"}, {.workingDir = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(testing::readText(dir / "old.strdef.accepted"), "# reviewed\n1 placeholders\n");
+}
+
 TEST_F(CliMerge, InPlaceKeepsTheOldFileAsBackupOne) {
     const Bytes old = testing::readBytes(dir / "old.strdef");
     auto r = runCli({"merge", "old.strdef", "new.strdef", "-o", "old.strdef"}, {.workingDir = dir.path()});
