@@ -116,8 +116,11 @@ Command addMergeCommand(CLI::App& app) {
 as the editor saves its working file: the tree, the definitions, format and version
 become NEW's; a definition keeps the translation OLD had for it when its default text
 is unchanged (a changed default text leaves it not translated); definitions only OLD
-had are dropped. When OUTPUT exists and the result differs, OUTPUT is kept as
-OUTPUT.bck1 (older backups move up to .bck9); an unchanged OUTPUT is not touched.
+had are dropped. A translation OLD holds but has not marked translated is not carried
+over: a warning names those strings. When OUTPUT exists and the result differs, OUTPUT is
+kept as OUTPUT.bck1 (older backups move up to .bck9); an unchanged OUTPUT is not touched.
+Merged in place, the findings accepted in OLD.accepted for strings that are new, removed
+or have another default text now are revoked.
 
 Refused, as in the editor: NEW given as the very path of OLD ("It's no use merging with
 the same file that is already loaded"), and NEW with a lower version than OLD ("The file
