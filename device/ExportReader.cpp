@@ -190,9 +190,9 @@ ExportCheck checkText(const std::vector<uint8_t>& raw, ExportContents& out) {
     out.stringCount = table.leaves.size();
     for (const SearchLeaf& leaf : table.leaves) {
         // A text that starts where a full pool ends is what the writer records for texts after
-        // an overflow.
-        const bool afterFullPool = leaf.value == out.poolSize && out.poolSize == TextPool::kCapacity &&
-                                   (out.flags & TEXTFLAG_POOL_FULL);
+        // an overflow. The pool may end a byte or two short of its capacity there: a character
+        // of two or three bytes that did not fit was left out whole.
+        const bool afterFullPool = leaf.value == out.poolSize && (out.flags & TEXTFLAG_POOL_FULL);
         if (leaf.value >= out.poolSize && !afterFullPool) {
             return problemAt(ExportProblem::BadTextOffset, region, recordOffset(8, leaf.record) + 4 * static_cast<size_t>(leaf.entry),
                              "string " + std::to_string(leaf.key) + " at " + std::to_string(leaf.value) + " of " +

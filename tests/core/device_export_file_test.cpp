@@ -237,6 +237,39 @@ TEST(ExportReader, AcceptsRealisticAndSingleKeyExports) {
     EXPECT_EQ(contents.glyphCount, 1u);
 }
 
+// Texts after an overflow start where the full pool ends, which is short of its capacity when
+// the pool filled at a character of two or three bytes: such an export is read back whole.
+TEST(ExportReader, AcceptsTextsAfterAPoolThatFilledAtAWideCharacter) {
+    const struct {
+        char16_t unit;
+        const char16_t* lead;  // a first text that shifts the rest (its bytes and zero)
+        size_t poolSize;
+    } cases[] = {
+        {u'\u4E00', nullptr, 65535},
+        {u'\u4E00', u"A", 65534},
+        {u'\u00E9', u"", 65535},
+        {u'\u00E9', nullptr, 65536},
+        {u'x', nullptr, 65536},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.unit));
+        StringDefTable table;
+        uint16_t id = 1;
+        if (c.lead) table.findOrInsert(id++).defaultText = c.lead;
+        for (int i = 0; i < 70; ++i) table.findOrInsert(id++).defaultText = std::u16string(1000, c.unit);
+        HandGlyphs hand;
+        hand.table = {SearchNode{{SEARCH_LEAF_BIT, SEARCH_LEAF_BIT}, {'A', 'A'}}};
+        Bytes file;
+        ASSERT_TRUE(buildExport(table, hand.glyphs(), file).ok());
+        ExportContents contents;
+        const ExportCheck result = readExport(file, contents);
+        ASSERT_TRUE(result.ok()) << result.message();
+        EXPECT_EQ(contents.poolSize, c.poolSize);
+        EXPECT_TRUE(contents.flags & TEXTFLAG_POOL_FULL);
+        EXPECT_EQ(contents.stringCount, table.count());
+    }
+}
+
 TEST(ExportReader, FileLevelDamage) {
     Realistic r;
     const Bytes good = assemble(r.font, r.text);
