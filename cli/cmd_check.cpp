@@ -206,9 +206,13 @@ void printText(const CheckArgs& args, const TableFindings& result, const Rendere
     if (result.flags & TEXTFLAG_POOL_FULL) std::cout << ", full: texts were cut off";
     std::cout << '\n' << "TextFlags: " << flagText(result.flags) << '\n';
     if (font && !result.fontMissing.empty()) {
-        const std::vector<char16_t> missing(result.fontMissing.begin(), result.fontMissing.end());
-        std::cout << "the font lacks " << result.fontMissing.size() << " of its " << font->codes.size()
-                  << " glyphs: " << describeCodeUnits(missing, 12) << '\n';
+        const std::vector<char16_t> units(result.fontMissing.begin(), result.fontMissing.end());
+        const std::vector<char16_t> lacking = withoutSurrogates(units);
+        if (!lacking.empty()) {
+            std::cout << "the font lacks " << lacking.size() << " of its " << font->codes.size()
+                      << " glyphs: " << describeCodeUnits(lacking, 12) << '\n';
+        }
+        if (lacking.size() < units.size()) std::cout << "the texts hold " << beyondBmpText(result.beyondBmp, 12) << '\n';
     }
     std::cout << result.problemCount() << " string(s) with problems, " << result.exportedFontCount()
               << " string(s) beyond the built-in set\n";

@@ -1,6 +1,8 @@
 // quorvel-cli export: texts and font in one export file (*.v5tx), as "Export with font" writes it.
+#include <algorithm>
 #include <future>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 #include "cli/CliCommon.h"
@@ -11,6 +13,7 @@
 #include "files/TreeHeading.h"
 #include "font/GlyphSet.h"
 #include "font/RenderedFont.h"
+#include "font/StringChecks.h"
 #include "io/SecondThread.h"
 
 namespace quorvel::cli {
@@ -56,9 +59,16 @@ int runExport(const ExportArgs& args) {
         return EXIT_FAIL;
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
-    if (!font.missing.empty()) {
-        printWarning("export", "the font has no glyph for " + std::to_string(font.missing.size()) +
-                                   " code unit(s), drawn as its missing-glyph box: " + codeUnitList(font.missing, 12));
+    std::vector<uint16_t> lacking;  // the halves of pairs are named by the character they make
+    std::copy_if(font.missing.begin(), font.missing.end(), std::back_inserter(lacking),
+                 [](uint16_t unit) { return !isSurrogate(static_cast<char16_t>(unit)); });
+    if (!lacking.empty()) {
+        printWarning("export", "the font has no glyph for " + std::to_string(lacking.size()) +
+                                   " code unit(s), drawn as its missing-glyph box: " + codeUnitList(lacking, 12));
+    }
+    if (lacking.size() < font.missing.size()) {
+        printWarning("export", "the texts hold " + beyondBmpText(tableCharactersBeyondBmp(table), 12) +
+                                   "; each half of a pair is drawn as the font's missing-glyph box");
     }
 
     ExportSummary summary;
@@ -109,7 +119,7 @@ Command addExportCommand(CLI::App& app) {
 is marked translated and not blank, else the default text), printable ASCII and 16 device
 characters, exactly as the editor's "Export with font" does; the file is written to a
 temporary file beside OUT and renamed only when complete. Characters the font lacks are
-listed as a warning. Characters outside the device set and an overflowing text pool are
+listed as a warning, and so are characters beyond U+FFFF, which the device cannot show. Characters outside the device set and an overflowing text pool are
 recorded in the TextFlags and reported, but do not stop the export.
 
 Examples:

@@ -149,10 +149,13 @@ int runPreview(const PreviewArgs& args) {
 
     size_t textWidth = 0;
     for (char16_t code : view) textWidth += font.glyph(code).advance;
+    bool halves = false;  // named by the character they make
     for (uint16_t code : font.missing) {
-        if (view.find(static_cast<char16_t>(code)) != std::u16string_view::npos)
-            printWarning("preview", "the font has no glyph for " + codeUnitNumber(static_cast<char16_t>(code)));
+        if (view.find(static_cast<char16_t>(code)) == std::u16string_view::npos) continue;
+        if (isSurrogate(static_cast<char16_t>(code))) halves = true;
+        else printWarning("preview", "the font has no glyph for " + codeUnitNumber(static_cast<char16_t>(code)));
     }
+    if (halves) printWarning("preview", "the text holds " + beyondBmpText(charactersBeyondBmp(view)));
     if (textWidth > static_cast<size_t>(width))
         printWarning("preview", "the text is " + std::to_string(textWidth) + " pixels wide, wider than the " +
                                     std::to_string(width) + "-pixel picture: it is cut off at both sides");

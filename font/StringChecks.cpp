@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "font/GlyphSet.h"
 #include "model/TextCodec.h"
@@ -21,14 +22,19 @@ bool contains(const std::vector<uint16_t>& ascending, char16_t unit) {
 
 // 1500 -> "1,500"
 std::string grouped(size_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return digits;
+    // Built front to back: inserting into the digits trips a false -Wrestrict of GCC 12.
+    const std::string digits = std::to_string(n);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 bool isShowable(char16_t unit) {
     if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) return false;  // control codes
-    if (unit >= 0xD800 && unit <= 0xDFFF) return false;              // a half of a pair
+    if (isSurrogate(unit)) return false;                              // a half of a pair
     if (unit >= 0xE000 && unit <= 0xF8FF) return false;              // private use: no common glyph
     return unit != 0xFEFF && unit != 0xFFFE && unit != 0xFFFF;
 }
@@ -52,6 +58,7 @@ TextCheck checkText(std::u16string_view effectiveText, const RenderedFont* font)
     }
     sortDistinct(check.outsideCharset);
     if (!check.outsideCharset.empty()) check.flags |= TEXTFLAG_OUTSIDE_CHARSET;
+    check.beyondBmp = charactersBeyondBmp(kept);
 
     if (font) {
         check.fontChecked = true;
@@ -88,6 +95,7 @@ std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFon
     result.poolBytes = pool.size();
     result.fontChecked = font != nullptr;
     if (font) result.fontMissing = font->missing;
+    result.beyondBmp = tableCharactersBeyondBmp(table);
 
     result.strings.reserve(tables.ids.size());
     size_t i = 0;
@@ -106,6 +114,59 @@ std::string codeUnitNumber(char16_t unit) {
     return text;
 }
 
+std::vector<char32_t> charactersBeyondBmp(std::u16string_view text) {
+    std::vector<char32_t> characters;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (!isSurrogate(unit)) continue;
+        if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            characters.push_back(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+            ++i;
+        } else {
+            characters.push_back(unit);
+        }
+    }
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+    return characters;
+}
+
+std::vector<char32_t> tableCharactersBeyondBmp(const StringDefTable& table) {
+    std::vector<char32_t> characters;
+    for (const auto& [id, def] : table) {
+        const std::vector<char32_t> own = charactersBeyondBmp(def.effectiveText());
+        characters.insert(characters.end(), own.begin(), own.end());
+    }
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+    return characters;
+}
+
+std::string beyondBmpText(std::span<const char32_t> characters, size_t shown) {
+    std::string text = "characters beyond U+FFFF, which the device cannot show as it works in 16-bit code units";
+    for (size_t i = 0; i < characters.size() && i < shown; ++i) {
+        const char32_t c = characters[i];
+        char number[16];
+        std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c));
+        text += i ? ", " : ": ";
+        if (c > 0xFFFF) {
+            const char16_t pair[2] = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                                      static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+            text += toUtf8(std::u16string_view(pair, 2)) + " (" + number + ")";
+        } else {
+            text += std::string(number) + " (half of a pair)";
+        }
+    }
+    if (characters.size() > shown) text += " and " + std::to_string(characters.size() - shown) + " more";
+    return text;
+}
+
+std::vector<char16_t> withoutSurrogates(std::span<const char16_t> units) {
+    std::vector<char16_t> kept;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(kept), [](char16_t u) { return !isSurrogate(u); });
+    return kept;
+}
+
 std::string describeCodeUnits(std::span<const char16_t> units, size_t shown) {
     std::string text;
     for (size_t i = 0; i < units.size() && i < shown; ++i) {
@@ -120,8 +181,9 @@ std::string describeCodeUnits(std::span<const char16_t> units, size_t shown) {
 
 std::vector<std::string> problemTexts(const TextCheck& check) {
     std::vector<std::string> texts;
-    if (!check.missingGlyphs.empty())
-        texts.push_back("the font lacks " + describeCodeUnits(check.missingGlyphs));
+    const std::vector<char16_t> lacking = withoutSurrogates(check.missingGlyphs);
+    if (!lacking.empty()) texts.push_back("the font lacks " + describeCodeUnits(lacking));
+    if (lacking.size() < check.missingGlyphs.size()) texts.push_back(beyondBmpText(check.beyondBmp));
     if (check.cut)
         texts.push_back(grouped(check.units) + " units, the device keeps only the first " +
                         grouped(DEVICE_TEXT_MAX_UNITS));

@@ -31,10 +31,12 @@ struct TextCheck {
     // table check also TEXTFLAG_POOL_FULL when the text did not fit the pool completely.
     TextFlags flags = 0;
     std::vector<char16_t> outsideCharset;  // distinct, ascending: beyond the built-in set
+    std::vector<char32_t> beyondBmp;       // charactersBeyondBmp of the device text
 
     bool fontChecked = false;              // a rendered font was given; the rest needs one
     int64_t width = 0;                     // textWidth of the whole effective text
-    std::vector<char16_t> missingGlyphs;   // distinct, ascending: the font lacks them (.notdef box)
+    std::vector<char16_t> missingGlyphs;   // distinct, ascending: the font lacks them (.notdef box);
+                                           // surrogate halves among them stand for beyondBmp
     std::vector<char16_t> notRendered;     // distinct, ascending: not in the font's glyph set
                                            // (typed since the last render); the export renders them
 
@@ -66,6 +68,7 @@ struct TableFindings {
     size_t poolBytes = 0;                // bytes the device texts take, at most TextPool::kCapacity
     bool fontChecked = false;
     std::vector<uint16_t> fontMissing;   // every code unit the font lacks (RenderedFont::missing)
+    std::vector<char32_t> beyondBmp;     // tableCharactersBeyondBmp: what the halves among them are
 
     size_t problemCount() const;         // definitions with a problem
     size_t exportedFontCount() const;    // definitions with characters beyond the built-in set
@@ -81,6 +84,21 @@ std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFon
 std::vector<std::string> problemTexts(const TextCheck& check);
 // e.g. "beyond the built-in set: ä (U+00E4)", "not rendered yet: Ж (U+0416)".
 std::vector<std::string> informationTexts(const TextCheck& check);
+
+// The device works in 16-bit code units: a character beyond U+FFFF is two of them, the halves of
+// a surrogate pair, which no font has glyphs for. Named as the one character they make, they
+// tell a translator what to change.
+constexpr bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+// The characters beyond U+FFFF in a text, each pair joined; a lone half counts by its own value.
+// Distinct, ascending.
+std::vector<char32_t> charactersBeyondBmp(std::u16string_view text);
+// The same for the effective texts of a table, as the glyph set takes them (the caller trims).
+std::vector<char32_t> tableCharactersBeyondBmp(const StringDefTable& table);
+// "characters beyond U+FFFF, which the device cannot show as it works in 16-bit code units:
+// 😀 (U+1F600)"
+std::string beyondBmpText(std::span<const char32_t> characters, size_t shown = 8);
+// The code units without the surrogate halves, which beyondBmpText names instead.
+std::vector<char16_t> withoutSurrogates(std::span<const char16_t> units);
 
 // Code units for people: "ä (U+00E4), ö (U+00F6)"; control codes, surrogates and other
 // invisible units by their number alone. More than `shown`: "... and 3 more".

@@ -83,6 +83,27 @@ TEST(CliExport, WritesTheFileOfExportWithFont) {
     EXPECT_EQ(raw, payload);
 }
 
+TEST(CliExport, CharactersBeyondU16AreNamedAsTheDeviceSeesThem) {
+    testing::ScratchDir dir;
+    StringDefTable source;
+    StringDef& smile = source.findOrInsert(1);
+    smile.name = u"SMILE";
+    smile.defaultText = u"Smile \U0001F600";
+    testing::writeDefinitionFile(dir / "in.strdef", source);
+    const testing::RunResult run = runCli({"export", (dir / "in.strdef").string(), (dir / "out.v5tx").string(), "--font", "DejaVu Sans"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("characters beyond U+FFFF, which the device cannot show as it works in 16-bit code units: "
+                           "\U0001F600 (U+1F600)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("U+D83D"), std::string::npos) << run.err;
+
+    const testing::RunResult check = runCli({"check", (dir / "in.strdef").string(), "--font", "DejaVu Sans"});
+    EXPECT_NE(check.out.find("problem  id 1 SMILE: characters beyond U+FFFF"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("the texts hold characters beyond U+FFFF"), std::string::npos) << check.out;
+    EXPECT_EQ(check.out.find("the font lacks"), std::string::npos) << check.out;
+}
+
 TEST(CliExport, ExportsOfTheDemoPassVerify) {
     testing::ScratchDir dir;
     const std::string demo = std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef";

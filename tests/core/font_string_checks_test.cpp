@@ -125,6 +125,30 @@ TEST(TextCheck, FindingsInWords) {
     EXPECT_EQ(describeCodeUnits(many, 2), "a (U+0061), b (U+0062) and 2 more");
 }
 
+// The device shows a character beyond U+FFFF as two code units no font has: it is named as the
+// character it is, not as two glyphs the font lacks.
+TEST(TextCheck, CharactersBeyondU16AreNamedAsTheyAre) {
+    EXPECT_EQ(charactersBeyondBmp(u"a\U0001F600b\U0001F600\U00010348"), (std::vector<char32_t>{0x10348, 0x1F600}));
+    EXPECT_EQ(charactersBeyondBmp(u"x\xDE00 \xD83D"), (std::vector<char32_t>{0xD83D, 0xDE00}));  // lone halves
+    EXPECT_TRUE(charactersBeyondBmp(u"\uFFFF\u00E4").empty());
+
+    TextCheck check = checkText(u"L\u00E4cheln \U0001F600", nullptr);
+    check.fontChecked = true;
+    check.missingGlyphs = {0x0416, 0xD83D, 0xDE00};
+    EXPECT_EQ(problemTexts(check), (std::vector<std::string>{
+                                       "the font lacks \u0416 (U+0416)",
+                                       "characters beyond U+FFFF, which the device cannot show as it works in "
+                                       "16-bit code units: \U0001F600 (U+1F600)",
+                                   }));
+    check.missingGlyphs = {0xD83D, 0xDE00};
+    EXPECT_EQ(problemTexts(check).size(), 1u);
+    EXPECT_TRUE(check.hasProblem());
+    const std::vector<char32_t> lone = {0xD83D};
+    EXPECT_EQ(beyondBmpText(lone),
+              "characters beyond U+FFFF, which the device cannot show as it works in 16-bit code units: U+D83D "
+              "(half of a pair)");
+}
+
 // Builds the export of the table and reads back the TextFlags it records.
 TextFlags exportedFlags(StringDefTable& table, const RenderedFont& font) {
     std::vector<uint8_t> file;
