@@ -88,6 +88,7 @@ std::optional<FontError> CQuorvelDlg::renderChosenFont() {
     QFont translationFont(text(family));
     translationFont.setWeight(static_cast<QFont::Weight>(m_chosenFont.weight));
     translationFont.setItalic(m_chosenFont.italic);
+    if (!m_glyphs->face.style.empty()) translationFont.setStyleName(text(m_glyphs->face.style));
     translationFont.setPixelSize(m_chosenFont.height);
     m_editTranslation->setFont(translationFont);
     return std::nullopt;

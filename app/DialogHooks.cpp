@@ -57,6 +57,8 @@ FontChoice DesktopDialogHooks::chooseFontFrom(QWidget* owner, const FontChoice& 
     choice.faceName = font.family().toStdString();
     choice.weight = font.weight();
     choice.italic = font.italic();
+    // The face itself: weight and slant alone cannot tell "Condensed Bold" from "Bold".
+    choice.style = font.styleName().toStdString();
     return choice;
 }
 

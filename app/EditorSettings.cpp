@@ -64,6 +64,7 @@ FontChoice EditorSettings::font() const {
     const int weight = settings_.value(QStringLiteral("font/weight"), 400).toInt();
     font.weight = weight >= 100 && weight <= 900 ? weight : 400;
     font.italic = settings_.value(QStringLiteral("font/italic"), false).toBool();
+    font.style = settings_.value(QStringLiteral("font/style")).toString().toStdString();  // absent before styles
     return font;
 }
 
@@ -71,6 +72,7 @@ void EditorSettings::setFont(const FontChoice& font) {
     settings_.setValue(QStringLiteral("font/family"), QString::fromStdString(font.faceName));
     settings_.setValue(QStringLiteral("font/weight"), font.weight);
     settings_.setValue(QStringLiteral("font/italic"), font.italic);
+    settings_.setValue(QStringLiteral("font/style"), QString::fromStdString(font.style));
 }
 
 QString EditorSettings::folder(FileDialogKind kind) const {

@@ -53,6 +53,7 @@ QFont startFont(const FontChoice& current, const QString& defaultFamily) {
     QFont font(QString::fromStdString(current.faceName), size);
     font.setWeight(static_cast<QFont::Weight>(current.weight));
     font.setItalic(current.italic);
+    if (!current.style.empty()) font.setStyleName(QString::fromStdString(current.style));
     return font;
 }
 

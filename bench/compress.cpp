@@ -120,7 +120,7 @@ std::vector<uint16_t> coveredCodes(const FontFace& face, size_t count) {
 // made-up glyph records when the font is not installed.
 Bytes fontPayload(std::string& what) {
     Bytes payload;
-    auto face = resolveFont(parseFontChoice("DejaVu Sans"));
+    auto face = resolveFont(std::get<FontChoice>(parseFontChoice("DejaVu Sans")));
     if (const FontFace* found = std::get_if<FontFace>(&face)) {
         auto rendered = renderGlyphs(*found, coveredCodes(*found, 4000));
         if (const RenderedFont* font = std::get_if<RenderedFont>(&rendered)) {

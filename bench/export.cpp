@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
 
     // The two payloads exactly as the export builds them.
-    auto rendered = renderFontForTable(parseFontChoice("DejaVu Sans"), table);
+    auto rendered = renderFontForTable(std::get<FontChoice>(parseFontChoice("DejaVu Sans")), table);
     const RenderedFont* font = std::get_if<RenderedFont>(&rendered);
     TextData text;
     if (!font || !buildTextData(table, TextChoice::EffectiveText, text).ok()) {

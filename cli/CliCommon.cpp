@@ -108,6 +108,15 @@ void printError(std::string_view command, std::string_view message) {
     std::cerr << "quorvel-cli" << (command.empty() ? "" : " ") << command << ": " << displayText(message) << '\n';
 }
 
+std::optional<FontChoice> fontChoiceOrUsage(std::string_view command, const std::string& text) {
+    auto choice = parseFontChoice(text);
+    if (auto* wrong = std::get_if<std::string>(&choice)) {
+        usageError(command, "--font: " + *wrong);
+        return std::nullopt;
+    }
+    return std::get<FontChoice>(std::move(choice));
+}
+
 int usageError(std::string_view command, std::string_view what) {
     const std::string prefix = command.empty() ? std::string("quorvel-cli") : "quorvel-cli " + std::string(command);
     std::cerr << prefix << ": " << displayText(what) << '\n'

@@ -5,6 +5,7 @@
 // words for flags and code units.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "device/TextPool.h"
+#include "font/FontChoice.h"
 #include "files/SaveDefinitions.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
@@ -56,6 +58,9 @@ void printError(std::string_view command, std::string_view message);
 // A wrong command line, as gettext's tools report it, on two lines of standard error: what is
 // wrong, and "Try 'quorvel-cli [<command>] --help' for more information.". Returns EXIT_USAGE.
 int usageError(std::string_view command, std::string_view what);
+// The --font text as a font choice; a text that is none is a wrong command line, reported here
+// as usageError does (the answer is then empty).
+std::optional<FontChoice> fontChoiceOrUsage(std::string_view command, const std::string& text);
 // Prints "quorvel-cli <command>: warning: <message>" and a line break to stderr.
 void printWarning(std::string_view command, std::string_view message);
 

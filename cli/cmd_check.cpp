@@ -236,13 +236,15 @@ int checkFailed(const CheckArgs& args, const std::string& message) {
 int runCheck(const CheckArgs& args) {
     const std::optional<QualityCheckSet> checks = chosenChecks(args);
     if (!checks) return EXIT_USAGE;
+    std::optional<FontChoice> choice;
+    if (!args.font.empty() && !(choice = fontChoiceOrUsage("check", args.font))) return EXIT_USAGE;
     BlockTree tree;
     StringDefTable table;
     if (std::string error = loadDefinitions(args.file, tree, table); !error.empty()) return checkFailed(args, error);
 
     std::optional<RenderedFont> font;
-    if (!args.font.empty()) {
-        auto rendered = renderFontForTable(parseFontChoice(args.font), table);
+    if (choice) {
+        auto rendered = renderFontForTable(*choice, table);
         if (auto* error = std::get_if<FontError>(&rendered)) return checkFailed(args, fontErrorMessage(*error));
         font = std::move(std::get<RenderedFont>(rendered));
     }

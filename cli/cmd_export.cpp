@@ -27,9 +27,10 @@ struct ExportArgs {
 };
 
 int runExport(const ExportArgs& args) {
+    const std::optional<FontChoice> choice = fontChoiceOrUsage("export", args.font);
+    if (!choice) return EXIT_USAGE;
     // Finding the font (fontconfig reads its whole configuration) runs beside the loading.
-    auto resolving = std::async(std::launch::async | std::launch::deferred,
-                                [choice = parseFontChoice(args.font)] { return resolveFont(choice); });
+    auto resolving = std::async(std::launch::async | std::launch::deferred, [&choice] { return resolveFont(*choice); });
     StringDefTable table;
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
@@ -122,14 +123,22 @@ temporary file beside OUT and renamed only when complete. Characters the font la
 listed as a warning, and so are characters beyond U+FFFF, which the device cannot show. Characters outside the device set and an overflowing text pool are
 recorded in the TextFlags and reported, but do not stop the export.
 
+The font is an installed family with fontconfig's properties after colons, read as fc-match
+reads them (:bold, :italic, :light, :condensed, :style=Condensed Bold, :weight=200 on
+fontconfig's scale: 80 regular, 200 bold, 210 black), or a font file. Of the family, the face
+fc-match ranks first is taken; a style, italic, weight or width the family has no face for is
+an error that names its styles, and anything that does not choose a face (a size, a list of
+families) is a wrong command line.
+
 Examples:
   quorvel-cli export strings.strdef strings.v5tx --font "DejaVu Sans"
+  quorvel-cli export strings.strdef strings.v5tx --font "DejaVu Sans:style=Condensed Bold"
   quorvel-cli export strings.strdef strings.v5tx --font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 Exit status:
   0  the export file was written
-  1  the definition file could not be read, the font was not found or is no TrueType/OpenType
-     font, there are too many characters (max. 4096 glyph table records), or the export file
+  1  the definition file could not be read, the font was not found, has no face as asked or is
+     no TrueType/OpenType font, there are too many characters (max. 4096 glyph table records), or the export file
      could not be written (an existing file is then untouched)
   2  wrong command line)");
     return {cmd, [args] { return runExport(*args); }};

@@ -124,6 +124,9 @@ int runPreview(const PreviewArgs& args) {
         return usageError("preview", "the image would be larger than " + std::to_string(kMaxSide) + " pixels on a side");
     }
 
+    const std::optional<FontChoice> choice = fontChoiceOrUsage("preview", args.font);
+    if (!choice) return EXIT_USAGE;
+
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("preview")) return EXIT_FAIL;
     if (!outputIsNotInputOrReport("preview", args.input, args.output)) return EXIT_FAIL;
@@ -137,7 +140,7 @@ int runPreview(const PreviewArgs& args) {
     }
 
     // The glyphs of all texts, as "Choose Font" renders them.
-    auto rendered = renderFontForTable(parseFontChoice(args.font), table);
+    auto rendered = renderFontForTable(*choice, table);
     if (auto* error = std::get_if<FontError>(&rendered)) {
         printError("preview", fontErrorMessage(*error));
         return EXIT_FAIL;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "font/FontFile.h"
 
@@ -79,6 +82,60 @@ std::variant<FontFace, FontError> fileFace(const std::string& path) {
     return FontFace{path, 0, {}, {}};
 }
 
+// How a font choice is written, for the errors about one.
+constexpr const char* kChoiceForms =
+    "a family with :bold, :italic, :condensed, :style=NAME, :weight=N, :slant=N or :width=N";
+
+// The parts of a fontconfig name between its colons; "\\:" is a colon within a part.
+std::vector<std::string> nameParts(const std::string& name) {
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 1 < name.size()) parts.back() += name.substr(i++, 2);
+        else if (name[i] == ':') parts.emplace_back();
+        else parts.back() += name[i];
+    }
+    return parts;
+}
+
+bool hasValue(FcPattern* p, const char* object) {
+    FcValue value;
+    return FcPatternGet(p, object, 0, &value) == FcResultMatch;
+}
+
+// The value of a numeric property, which fontconfig keeps as an integer or a double.
+std::optional<double> numberOf(FcPattern* p, const char* object) {
+    FcValue value;
+    if (FcPatternGet(p, object, 0, &value) != FcResultMatch) return std::nullopt;
+    if (value.type == FcTypeInteger) return value.u.i;
+    if (value.type == FcTypeDouble) return value.u.d;
+    return std::nullopt;
+}
+
+bool isVariable(FcPattern* p) {
+    FcBool variable = FcFalse;
+    return FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable;
+}
+
+// The weight of a choice in fontconfig's scale. Whole numbers come back exactly as the batch
+// tool read them, which the conversion to OpenType's scale and back could move by a fraction.
+double requestedWeight(const FontChoice& choice) {
+    return std::round(FcWeightFromOpenTypeDouble(std::clamp(choice.weight, 1, 1000)));
+}
+
+// What the face fontconfig ranked first cannot give of the choice, or empty. Being nearest is
+// enough as fontconfig has it, as long as the face is on the asked side of regular.
+std::string whatFaceLacks(FcPattern* face, const FontChoice& choice, double weight) {
+    const double faceWeight = numberOf(face, FC_WEIGHT).value_or(FC_WEIGHT_REGULAR);
+    if (weight > FC_WEIGHT_MEDIUM && faceWeight <= FC_WEIGHT_MEDIUM) return "no face bolder than regular";
+    if (weight < FC_WEIGHT_BOOK && faceWeight >= FC_WEIGHT_BOOK) return "no face lighter than regular";
+    if (choice.italic && numberOf(face, FC_SLANT).value_or(FC_SLANT_ROMAN) == FC_SLANT_ROMAN)
+        return "no italic or oblique face";
+    const double faceWidth = numberOf(face, FC_WIDTH).value_or(FC_WIDTH_NORMAL);
+    if (choice.width < FC_WIDTH_NORMAL && faceWidth >= FC_WIDTH_NORMAL) return "no face narrower than normal";
+    if (choice.width > FC_WIDTH_NORMAL && faceWidth <= FC_WIDTH_NORMAL) return "no face wider than normal";
+    return {};
+}
+
 }  // namespace
 
 bool FontChoice::namesFile() const {
@@ -86,21 +143,49 @@ bool FontChoice::namesFile() const {
            endsWithIgnoringCase(faceName, ".otf") || endsWithIgnoringCase(faceName, ".ttc");
 }
 
-FontChoice parseFontChoice(std::string_view text) {
+std::variant<FontChoice, std::string> parseFontChoice(std::string_view text) {
     FontChoice choice;
     choice.faceName = std::string(text);
     if (choice.namesFile()) return choice;
-    PatternPtr pattern(FcNameParse(fc(choice.faceName)));
-    if (!pattern) return choice;
-    choice.faceName = getString(pattern.get(), FC_FAMILY);
-    FcValue weight;
-    if (FcPatternGet(pattern.get(), FC_WEIGHT, 0, &weight) == FcResultMatch) {
-        if (weight.type == FcTypeInteger) choice.weight = FcWeightToOpenType(weight.u.i);
-        if (weight.type == FcTypeDouble) choice.weight = static_cast<int>(FcWeightToOpenTypeDouble(weight.u.d));
+    const std::string quoted = "\"" + choice.faceName + "\"";
+    // fontconfig drops a word it does not know (":boldd") without a word: look at each first.
+    const std::vector<std::string> parts = nameParts(choice.faceName);
+    for (size_t i = 1; i < parts.size(); ++i) {
+        int value = 0;
+        if (!parts[i].empty() && parts[i].find('=') == std::string::npos &&
+            !FcNameConstant(fc(parts[i]), &value))
+            return "\"" + parts[i] + "\" in " + quoted + " is no style fontconfig knows (" + kChoiceForms + ")";
     }
-    int slant = FC_SLANT_ROMAN;
-    if (FcPatternGetInteger(pattern.get(), FC_SLANT, 0, &slant) == FcResultMatch)
-        choice.italic = slant != FC_SLANT_ROMAN;
+    PatternPtr pattern(FcNameParse(fc(choice.faceName)));
+    if (!pattern) return quoted + " is not a font name fontconfig can read (" + kChoiceForms + ")";
+
+    FcPatternIter iter;
+    FcPatternIterStart(pattern.get(), &iter);
+    for (bool more = FcPatternIterIsValid(pattern.get(), &iter); more; more = FcPatternIterNext(pattern.get(), &iter)) {
+        const std::string object = FcPatternIterGetObject(pattern.get(), &iter);
+        if (object == FC_SIZE || object == FC_PIXEL_SIZE)
+            return quoted + " gives a size, but the font is always drawn at the device's size (a \"-\" in a family "
+                            "name is written \"\\-\")";
+        if (object != FC_FAMILY && object != FC_STYLE && object != FC_WEIGHT && object != FC_SLANT && object != FC_WIDTH)
+            return "\"" + object + "\" in " + quoted + " does not choose a face (" + kChoiceForms + ")";
+        if (FcPatternIterValueCount(pattern.get(), &iter) != 1)
+            return quoted + " gives more than one " + object + "; name one";
+    }
+
+    choice.faceName = getString(pattern.get(), FC_FAMILY);
+    if (choice.faceName.empty()) return quoted + " names no family";
+    choice.style = getString(pattern.get(), FC_STYLE);
+    if (auto weight = numberOf(pattern.get(), FC_WEIGHT)) {
+        // Every face's weight lies between thin (0) and extra black (215), so a heavier or
+        // lighter request is matched as these are.
+        choice.weight = static_cast<int>(std::lround(FcWeightToOpenTypeDouble(std::clamp(*weight, 0.0, 215.0))));
+    } else if (hasValue(pattern.get(), FC_WEIGHT)) {
+        return quoted + " gives a weight that is not one number or name";
+    }
+    if (auto slant = numberOf(pattern.get(), FC_SLANT)) choice.italic = *slant != FC_SLANT_ROMAN;
+    else if (hasValue(pattern.get(), FC_SLANT)) return quoted + " gives a slant that is not one number or name";
+    if (auto width = numberOf(pattern.get(), FC_WIDTH)) choice.width = static_cast<int>(std::lround(std::clamp(*width, 50.0, 200.0)));
+    else if (hasValue(pattern.get(), FC_WIDTH)) return quoted + " gives a width that is not one number or name";
     return choice;
 }
 
@@ -110,9 +195,12 @@ std::variant<FontFace, FontError> resolveFont(const FontChoice& choice) {
 
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return FontError{FontStatus::OutOfMemory, {}, {}};
+    const double weight = requestedWeight(choice);
     FcPatternAddString(pattern.get(), FC_FAMILY, fc(choice.faceName));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(std::clamp(choice.weight, 1, 1000)));
+    if (!choice.style.empty()) FcPatternAddString(pattern.get(), FC_STYLE, fc(choice.style));
+    FcPatternAddDouble(pattern.get(), FC_WEIGHT, weight);
     FcPatternAddInteger(pattern.get(), FC_SLANT, choice.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern.get(), FC_WIDTH, choice.width);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
 
@@ -124,17 +212,32 @@ std::variant<FontFace, FontError> resolveFont(const FontChoice& choice) {
     FcPattern* familyMatch = nullptr;
     FcPattern* fullNameMatch = nullptr;
     bool nameExists = false;
-    for (int i = 0; i < sorted->nfont && !familyMatch; ++i) {
+    std::vector<std::string> styles;  // of the outline faces with the name, best first
+    for (int i = 0; i < sorted->nfont; ++i) {
         FcPattern* font = sorted->fonts[i];
         bool family = anyValueEquals(font, FC_FAMILY, choice.faceName);
         bool fullName = anyValueEquals(font, FC_FULLNAME, choice.faceName);
         if (!family && !fullName) continue;
         nameExists = true;
-        if (!isTrueTypeOrOpenType(font) || getString(font, FC_FILE).empty()) continue;
-        if (family) familyMatch = font;
-        else if (!fullNameMatch) fullNameMatch = font;
+        // A variable font's own face is drawn at its default instance only: its named
+        // instances, listed beside it, are the faces it offers.
+        if (!isTrueTypeOrOpenType(font) || getString(font, FC_FILE).empty() || isVariable(font)) continue;
+        if (std::string style = getString(font, FC_STYLE); std::find(styles.begin(), styles.end(), style) == styles.end())
+            styles.push_back(style);
+        if (!choice.style.empty() && !anyValueEquals(font, FC_STYLE, choice.style)) continue;
+        if (family && !familyMatch) familyMatch = font;
+        else if (fullName && !fullNameMatch) fullNameMatch = font;
     }
-    if (FcPattern* font = familyMatch ? familyMatch : fullNameMatch) return faceOf(font);
+    FcPattern* font = familyMatch ? familyMatch : fullNameMatch;
+    std::string lacking;
+    if (!font && !styles.empty()) lacking = "no face with the style \"" + choice.style + "\"";
+    if (font) lacking = whatFaceLacks(font, choice, weight);
+    if (!lacking.empty()) {
+        std::string list;
+        for (const std::string& style : styles) list += (list.empty() ? "" : ", ") + style;
+        return FontError{FontStatus::FaceNotFound, choice.faceName, lacking + "; its styles are " + list};
+    }
+    if (font) return faceOf(font);
     if (nameExists) return FontError{FontStatus::NotOutlineFont, choice.faceName, {}};
     // No installed font has the name, but something in the current folder has ("fonts", "pipe"):
     // say what that is rather than only that no font has the name.

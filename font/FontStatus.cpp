@@ -8,6 +8,7 @@ std::string fontErrorMessage(const FontError& error) {
     case FontStatus::Ok: return {};
     case FontStatus::NoFontChosen: return "Choose a font first for rendering!";
     case FontStatus::FontNotFound: text = "No font found named \"" + error.subject + "\""; break;
+    case FontStatus::FaceNotFound: text = "The font \"" + error.subject + "\" has no such face"; break;
     case FontStatus::NotOutlineFont:
         text = "\"" + error.subject + "\" is not a TrueType or OpenType font";
         break;

@@ -8,6 +8,7 @@ enum class FontStatus {
     Ok,
     NoFontChosen,       // the choice has an empty face name
     FontNotFound,       // no installed font has this name, or the named file does not exist
+    FaceNotFound,       // the family exists but has no face as asked (detail says what and its styles)
     NotOutlineFont,     // the font exists but is not a TrueType/OpenType outline font
     NotAFontFile,       // the named file is a folder, device, FIFO or socket (detail says which)
     CannotOpen,         // the font file could not be opened or read

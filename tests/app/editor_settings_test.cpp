@@ -3,6 +3,7 @@
 // longer installed; the export's suggestion and report; where the font dialog starts.
 #include <QFileInfo>
 #include <QLabel>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "DeviceTestSupport.h"
@@ -25,6 +26,7 @@ private slots:
     void aFontNoLongerInstalledIsReportedInTheStatusLine();
     void exportSuggestsTheWorkingFileAndSaysWhatItWrote();
     void fontDialogStartsFromTheCurrentFont();
+    void theStyleOfTheChosenFaceIsRenderedAndRemembered();
     void regularStyleOfAFamily_data();
     void regularStyleOfAFamily();
     void noSettingsOnTheCommandLine();
@@ -147,6 +149,39 @@ void EditorSettingsTest::fontDialogStartsFromTheCurrentFont() {
     QVERIFY(start.pointSize() >= 15 && start.pointSize() <= 17);
     const QFont current = startFont(bold, QStringLiteral("DejaVu Sans"));
     QCOMPARE(current.weight(), QFont::Bold);
+}
+
+// Weight and slant alone cannot tell "Condensed Bold" from "Bold": the dialog's style is kept,
+// rendered, remembered, and where a font chosen before styles were kept has none, it still reads.
+void EditorSettingsTest::theStyleOfTheChosenFaceIsRenderedAndRemembered() {
+    QTemporaryDir dir;
+    const QString settingsFile = dir.filePath(QStringLiteral("quorvel.conf"));
+    FontChoice condensedBold = dejaVuSans();
+    condensedBold.weight = 700;
+    condensedBold.style = "Condensed Bold";
+    {
+        EditorSettings settings(settingsFile);
+        Editor e(Editor::withSettings(settings));
+        openSample(e, dir);
+        chooseFont(e, condensedBold);
+        QVERIFY(e.dlg->renderedFont());
+        QCOMPARE(e.dlg->renderedFont()->face.file, std::string("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"));
+        QCOMPARE(startFont(e.dlg->chosenFont(), QString()).styleName(), QStringLiteral("Condensed Bold"));
+        e.dlg->close();
+    }
+    {
+        EditorSettings settings(settingsFile);
+        QCOMPARE(settings.font().style, std::string("Condensed Bold"));
+        QCOMPARE(settings.font().weight, 700);
+    }
+    {
+        QSettings older(settingsFile, QSettings::IniFormat);
+        older.remove(QStringLiteral("font/style"));
+    }
+    EditorSettings settings(settingsFile);
+    QCOMPARE(settings.font().faceName, std::string("DejaVu Sans"));
+    QCOMPARE(settings.font().weight, 700);
+    QVERIFY(settings.font().style.empty());
 }
 
 void EditorSettingsTest::regularStyleOfAFamily_data() {

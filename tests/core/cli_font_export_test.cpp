@@ -42,7 +42,7 @@ StringDefTable readBack(const std::filesystem::path& file) {
 }
 
 RenderedFont renderDejaVu(StringDefTable& table) {
-    auto rendered = renderFontForTable(parseFontChoice("DejaVu Sans"), table);
+    auto rendered = renderFontForTable(std::get<FontChoice>(parseFontChoice("DejaVu Sans")), table);
     EXPECT_TRUE(std::holds_alternative<RenderedFont>(rendered));
     return std::holds_alternative<RenderedFont>(rendered) ? std::get<RenderedFont>(std::move(rendered)) : RenderedFont{};
 }
@@ -135,6 +135,10 @@ TEST(CliExport, FailuresAreReportedAndWriteNothing) {
         {{"export", in, (dir / "missing" / "out.v5tx").string(), "--font", "DejaVu Sans"}, 1, ""},
         {{"export", (dir / "nothing.strdef").string(), out, "--font", "DejaVu Sans"}, 1, ""},
         {{"export", in, out}, 2, "--font"},  // it is required
+        // a font text that chooses no face is a wrong command line; a face the family lacks is not found
+        {{"export", in, out, "--font", "DejaVu Sans:boldd"}, 2, "export: --font: \"boldd\" in \"DejaVu Sans:boldd\""},
+        {{"export", in, out, "--font", "DejaVu Sans-12"}, 2, "gives a size"},
+        {{"export", in, out, "--font", "DejaVu Sans Mono:condensed"}, 1, "no face narrower than normal; its styles are "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::commandLine(c.args));

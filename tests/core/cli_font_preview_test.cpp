@@ -34,7 +34,7 @@ struct Fixture {
         BlockTree tree;
         StringDefTable table;
         EXPECT_TRUE(ReadDefinitions(strdef, tree, table).ok());
-        auto rendered = renderFontForTable(parseFontChoice("DejaVu Sans"), table);
+        auto rendered = renderFontForTable(std::get<FontChoice>(parseFontChoice("DejaVu Sans")), table);
         EXPECT_TRUE(std::holds_alternative<RenderedFont>(rendered));
         const std::u16string_view view = table.find(id)->effectiveText();
         std::vector<uint32_t> bottomUp(static_cast<size_t>(width) * height);

@@ -17,22 +17,110 @@ std::string resolvedFile(const FontChoice& choice) {
     return std::get<FontFace>(result).file;
 }
 
+FontChoice parsed(std::string_view text) {
+    auto choice = parseFontChoice(text);
+    if (auto* wrong = std::get_if<std::string>(&choice)) ADD_FAILURE() << text << ": " << *wrong;
+    return std::holds_alternative<FontChoice>(choice) ? std::get<FontChoice>(choice) : FontChoice{};
+}
+
 TEST(FontChoice, ParsesNamesWithStylesAndFiles) {
-    FontChoice plain = parseFontChoice("DejaVu Sans");
+    FontChoice plain = parsed("DejaVu Sans");
     EXPECT_EQ(plain.faceName, "DejaVu Sans");
     EXPECT_EQ(plain.weight, 400);
     EXPECT_FALSE(plain.italic);
 
-    FontChoice bold = parseFontChoice("DejaVu Serif:bold:italic");
+    FontChoice bold = parsed("DejaVu Serif:bold:italic");
     EXPECT_EQ(bold.faceName, "DejaVu Serif");
     EXPECT_EQ(bold.weight, 700);
     EXPECT_TRUE(bold.italic);
 
-    FontChoice file = parseFontChoice("fonts/My Font.TTF");
+    FontChoice condensed = parsed("DejaVu Sans:style=Condensed Bold:condensed");
+    EXPECT_EQ(condensed.style, "Condensed Bold");
+    EXPECT_EQ(condensed.width, 75);
+
+    FontChoice file = parsed("fonts/My Font.TTF");
     EXPECT_TRUE(file.namesFile());
     EXPECT_EQ(file.faceName, "fonts/My Font.TTF");
-    EXPECT_TRUE(parseFontChoice("Thing.otf").namesFile());
+    EXPECT_TRUE(parsed("Thing.otf").namesFile());
     EXPECT_FALSE(plain.namesFile());
+}
+
+// What cannot choose a face is refused with the reason, never dropped.
+TEST(FontChoice, TextsThatChooseNoFaceAreRefusedSayingWhy) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"DejaVu Sans:boldd", "\"boldd\" in \"DejaVu Sans:boldd\" is no style fontconfig knows"},
+        {"DejaVu Sans:weight=heavyish", "is not a font name fontconfig can read"},
+        {"DejaVu Sans:size=12", "gives a size"},
+        {"DejaVu Sans-12", "gives a size"},
+        {"DejaVu Sans:mono", "\"spacing\" in \"DejaVu Sans:mono\" does not choose a face"},
+        {"DejaVu Sans:foo=bar", "\"foo\" in"},
+        {"DejaVu Sans,Inter", "gives more than one family"},
+        {"DejaVu Sans:bold:light", "gives more than one weight"},
+        {"DejaVu Sans:weight=[80 200]", "gives a weight that is not one number or name"},
+        {":bold", "names no family"},
+    };
+    for (const auto& [text, words] : cases) {
+        auto choice = parseFontChoice(text);
+        ASSERT_TRUE(std::holds_alternative<std::string>(choice)) << text;
+        EXPECT_NE(std::get<std::string>(choice).find(words), std::string::npos) << std::get<std::string>(choice);
+    }
+}
+
+// The face is the one fc-match picks for the same text: weights in fontconfig's scale (any
+// number, the nearest face), style names, widths, and variable fonts' named instances.
+TEST(FontChoice, PicksTheFaceFontconfigMatchesForTheText) {
+    const std::string dir = testing::kDejaVuDir;
+    const std::pair<std::string, std::string> cases[] = {
+        {"DejaVu Sans:weight=200", dir + "DejaVuSans-Bold.ttf"},
+        {"DejaVu Sans:weight=700", dir + "DejaVuSans-Bold.ttf"},  // beyond the scale: the heaviest
+        {"DejaVu Sans:weight=250", dir + "DejaVuSans-Bold.ttf"},
+        {"DejaVu Sans:weight=40", dir + "DejaVuSans-ExtraLight.ttf"},
+        {"DejaVu Sans:weight=85", dir + "DejaVuSans.ttf"},
+        {"DejaVu Sans:light", dir + "DejaVuSans-ExtraLight.ttf"},
+        {"DejaVu Sans:semibold", dir + "DejaVuSans-Bold.ttf"},
+        {"DejaVu Sans:style=Bold", dir + "DejaVuSans-Bold.ttf"},
+        {"DejaVu Sans:style=condensed bold", dir + "DejaVuSansCondensed-Bold.ttf"},
+        {"DejaVu Sans:style=Bold Oblique", dir + "DejaVuSans-BoldOblique.ttf"},
+        {"DejaVu Sans:condensed", dir + "DejaVuSansCondensed.ttf"},
+        {"DejaVu Sans:semicondensed:bold:oblique", dir + "DejaVuSansCondensed-BoldOblique.ttf"},
+        {"DejaVu Sans:width=87:weight=200", dir + "DejaVuSansCondensed-Bold.ttf"},
+        {"DejaVu Sans:slant=110", dir + "DejaVuSans-Oblique.ttf"},
+    };
+    for (const auto& [text, file] : cases) EXPECT_EQ(resolvedFile(parsed(text)), file) << text;
+
+    // A variable font: its named instances, as fc-match names them.
+    const std::pair<std::string, std::string> instances[] = {
+        {"Inter:weight=900", "Black"}, {"Inter:weight=210", "Black"}, {"Inter:black", "Black"},
+        {"Inter:weight=0", "Thin"},    {"Inter:bold", "Bold"},        {"Inter:style=Medium", "Medium"},
+        {"Inter:weight=150", "Semi Bold"},
+    };
+    for (const auto& [text, style] : instances) {
+        auto face = resolveFont(parsed(text));
+        if (auto* error = std::get_if<FontError>(&face)) {
+            if (error->status == FontStatus::FontNotFound) GTEST_SKIP() << "Inter is not installed";
+            ADD_FAILURE() << text << ": " << fontErrorMessage(*error);
+            continue;
+        }
+        EXPECT_EQ(std::get<FontFace>(face).style, style) << text;
+        EXPECT_NE(std::get<FontFace>(face).faceIndex, 0) << text;  // a named instance, not the default
+    }
+}
+
+// A part of the choice the family has no face for is an error naming the family's styles.
+TEST(FontChoice, WhatTheFamilyCannotGiveIsRefusedNamingItsStyles) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"DejaVu Sans:style=Heavy", "The font \"DejaVu Sans\" has no such face: no face with the style \"Heavy\"; its styles are "},
+        {"DejaVu Sans Mono:light", "no face lighter than regular"},
+        {"DejaVu Sans Mono:condensed", "no face narrower than normal"},
+        {"DejaVu Sans:expanded", "no face wider than normal"},
+        {"DejaVu Sans:style=ExtraLight:bold", "no face bolder than regular"},
+        {"DejaVu Sans:style=Book:italic", "no italic or oblique face"},
+    };
+    for (const auto& [text, words] : cases) {
+        const std::string message = resolvedFile(parsed(text));
+        EXPECT_NE(message.find(words), std::string::npos) << text << ": " << message;
+        EXPECT_NE(message.find("Book"), std::string::npos) << message;
+    }
 }
 
 TEST(FontChoice, ResolvesFamilyWeightSlantAndFullName) {
@@ -87,7 +175,7 @@ TEST(FontChoice, PathsThatAreNoFontFilesAreReportedAsWhatTheyAre) {
         {missing, "No font found named \"" + missing + "\": no such file"},
     };
     for (const auto& [path, message] : cases) {
-        EXPECT_EQ(resolvedFile(parseFontChoice(path)), "error: " + message);
+        EXPECT_EQ(resolvedFile(parsed(path)), "error: " + message);
         auto opened = GlyphRasterizer::open(FontFace{path, 0, {}, {}});
         ASSERT_TRUE(std::holds_alternative<FontError>(opened)) << path;
         EXPECT_EQ(fontErrorMessage(std::get<FontError>(opened)), message);
@@ -101,9 +189,9 @@ TEST(FontChoice, UnknownNameOfSomethingInTheCurrentFolderIsTakenAsThatPath) {
     std::filesystem::create_directory(dir / "Quorvel Fonts");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir / "");
-    const std::string result = resolvedFile(parseFontChoice("Quorvel Fonts"));
+    const std::string result = resolvedFile(parsed("Quorvel Fonts"));
     std::filesystem::copy_file(testing::kDejaVuSans, "Quorvel Face");
-    const std::string file = resolvedFile(parseFontChoice("Quorvel Face"));
+    const std::string file = resolvedFile(parsed("Quorvel Face"));
     std::filesystem::current_path(previous);
     EXPECT_EQ(result, "error: \"Quorvel Fonts\" is not a font file: it is a folder");
     EXPECT_EQ(file, "Quorvel Face");

@@ -78,7 +78,7 @@ TEST(TextCheck, WidthIsTheSumOfAdvancesAsThePreviewCentresIt) {
 TEST(TextCheck, MissingAndNotRenderedGlyphsWithDejaVu) {
     StringDefTable table;
     table.findOrInsert(1).defaultText = u"\u00E4\uE000\u0007\r\n";  // DejaVu Sans has no U+E000
-    auto rendered = renderFontForTable(parseFontChoice(testing::kDejaVuSans), table);
+    auto rendered = renderFontForTable(std::get<FontChoice>(parseFontChoice(testing::kDejaVuSans)), table);
     ASSERT_TRUE(std::holds_alternative<RenderedFont>(rendered));
     const RenderedFont& font = std::get<RenderedFont>(rendered);
     ASSERT_EQ(font.missing, std::vector<uint16_t>{0xE000});
@@ -159,7 +159,7 @@ TextFlags exportedFlags(StringDefTable& table, const RenderedFont& font) {
 }
 
 RenderedFont renderDejaVu(StringDefTable& table) {
-    auto rendered = renderFontForTable(parseFontChoice(testing::kDejaVuSans), table);
+    auto rendered = renderFontForTable(std::get<FontChoice>(parseFontChoice(testing::kDejaVuSans)), table);
     EXPECT_TRUE(std::holds_alternative<RenderedFont>(rendered));
     return std::holds_alternative<RenderedFont>(rendered) ? std::get<RenderedFont>(std::move(rendered)) : RenderedFont{};
 }
