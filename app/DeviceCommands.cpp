@@ -20,6 +20,7 @@
 #include "device/FirmwareSources.h"
 #include "device/GlyphRecord.h"
 #include "font/Preview.h"
+#include "font/StringChecks.h"
 
 namespace quorvel {
 
@@ -123,6 +124,15 @@ void CQuorvelDlg::ExportWithFont() {
     m_renderRequested = true;
     ChooseFontAndRender();
     if (m_renderRequested) return;
+    if (!m_glyphs->damaged.empty()) {  // the device would show boxes where the texts have characters
+        const std::vector<char16_t> damaged(m_glyphs->damaged.begin(), m_glyphs->damaged.end());
+        m_hooks->message(this,
+                         QStringLiteral("The font's glyphs for %1 character(s) are damaged and cannot be drawn: %2")
+                             .arg(damaged.size())
+                             .arg(text(describeCodeUnits(damaged, 12))),
+                         caption, QMessageBox::Critical);
+        return;
+    }
 
     const QString chosen = m_hooks->getSaveFileNameFor(this, QString::fromLatin1(kExportFilter),
                                                        QString::fromLatin1(kExportSuffix), suggestedExportPath());

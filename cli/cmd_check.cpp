@@ -121,7 +121,8 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
                        {"family", font->face.family},
                        {"style", font->face.style},
                        {"glyphs", font->codes.size()},
-                       {"missing", unitList(result.fontMissing)}};
+                       {"missing", unitList(result.fontMissing)},
+                       {"damaged", unitList(result.fontDamaged)}};
     } else {
         doc["font"] = nullptr;
     }
@@ -146,6 +147,7 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
         if (c.fontChecked) {
             entry["width"] = c.width;
             entry["missingGlyphs"] = unitList(c.missingGlyphs);
+            entry["damagedGlyphs"] = unitList(c.damagedGlyphs);
         }
         entry["problem"] = c.hasProblem();
         strings.push_back(std::move(entry));
@@ -213,6 +215,11 @@ void printText(const CheckArgs& args, const TableFindings& result, const Rendere
                       << " glyphs: " << describeCodeUnits(lacking, 12) << '\n';
         }
         if (lacking.size() < units.size()) std::cout << "the texts hold " << beyondBmpText(result.beyondBmp, 12) << '\n';
+    }
+    if (font && !result.fontDamaged.empty()) {
+        const std::vector<char16_t> damaged(result.fontDamaged.begin(), result.fontDamaged.end());
+        std::cout << "the font's glyphs are damaged (they cannot be loaded) for " << result.fontDamaged.size()
+                  << " of its " << font->codes.size() << " glyphs: " << describeCodeUnits(damaged, 12) << '\n';
     }
     std::cout << result.problemCount() << " string(s) with problems, " << result.exportedFontCount()
               << " string(s) beyond the built-in set\n";

@@ -60,6 +60,11 @@ int runExport(const ExportArgs& args) {
         return EXIT_FAIL;
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
+    if (!font.damaged.empty()) {  // the device would show boxes or nothing where the texts have characters
+        printError("export", font.face.file + ": the font's glyphs for " + std::to_string(font.damaged.size()) +
+                                 " code unit(s) are damaged and cannot be drawn: " + codeUnitList(font.damaged, 12));
+        return EXIT_FAIL;
+    }
     std::vector<uint16_t> lacking;  // the halves of pairs are named by the character they make
     std::copy_if(font.missing.begin(), font.missing.end(), std::back_inserter(lacking),
                  [](uint16_t unit) { return !isSurrogate(static_cast<char16_t>(unit)); });

@@ -152,6 +152,11 @@ int runPreview(const PreviewArgs& args) {
 
     size_t textWidth = 0;
     for (char16_t code : view) textWidth += font.glyph(code).advance;
+    for (uint16_t code : font.damaged) {
+        if (view.find(static_cast<char16_t>(code)) != std::u16string_view::npos)
+            printWarning("preview", "the font's glyph for " + codeUnitNumber(static_cast<char16_t>(code)) +
+                                        " is damaged and cannot be drawn");
+    }
     bool halves = false;  // named by the character they make
     for (uint16_t code : font.missing) {
         if (view.find(static_cast<char16_t>(code)) == std::u16string_view::npos) continue;

@@ -242,9 +242,12 @@ GlyphMetrics GlyphRasterizer::render(char16_t code, SampleGrid& grid) {
     GlyphMetrics metrics;
     const FT_UInt index = d.glyphIndex(code);
     metrics.covered = index != 0;
-    if (FT_Load_Glyph(d.face, index, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_AUTOHINT | FT_LOAD_NO_BITMAP) != 0) {
-        metrics.covered = false;
-        return metrics;
+    constexpr FT_Int32 flags = FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_AUTOHINT | FT_LOAD_NO_BITMAP;
+    if (FT_Load_Glyph(d.face, index, flags) != 0) {
+        // A glyph the font maps but cannot load is damaged, not missing: it is drawn as the
+        // missing-glyph box, so that it is seen, when that box itself can be loaded.
+        metrics.damaged = index != 0;
+        if (index == 0 || FT_Load_Glyph(d.face, 0, flags) != 0) return metrics;
     }
     FT_GlyphSlot slot = d.face->glyph;
     const FT_Glyph_Metrics& m = slot->metrics;

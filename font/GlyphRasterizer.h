@@ -19,6 +19,7 @@ struct GlyphMetrics {
     int abcB = 0;        // inked width
     int abcC = 0;        // right bearing
     bool covered = true; // false: the font has no glyph for the code unit (drawn as .notdef)
+    bool damaged = false; // the font maps the code unit, but its glyph cannot be loaded (drawn as .notdef)
 };
 
 class GlyphRasterizer {

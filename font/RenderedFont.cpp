@@ -22,6 +22,7 @@ struct RenderedRun {
     std::vector<uint8_t> data;
     std::vector<int32_t> offsets;
     std::vector<uint16_t> missing;
+    std::vector<uint16_t> damaged;
     bool outOfMemory = false;
 };
 
@@ -31,7 +32,8 @@ void renderRun(GlyphRasterizer& rasterizer, std::span<const uint16_t> codes, Ren
     for (const uint16_t code : codes) {
         run.offsets.push_back(static_cast<int32_t>(run.data.size()));
         const GlyphMetrics metrics = rasterizer.render(code, grid);
-        if (!metrics.covered) run.missing.push_back(code);
+        if (metrics.damaged) run.damaged.push_back(code);
+        else if (!metrics.covered) run.missing.push_back(code);
         appendGlyphRecord(run.data, grid, metrics.abcA + metrics.abcB + metrics.abcC, columnShift(metrics.abcA));
     }
 }
@@ -70,6 +72,8 @@ std::optional<FontError> renderAll(const FontFace& face, GlyphRasterizer& raster
     font.glyphData.insert(font.glyphData.end(), upper.data.begin(), upper.data.end());
     for (const int32_t offset : upper.offsets) font.glyphOffsets.push_back(offset + shift);
     font.missing.insert(font.missing.end(), upper.missing.begin(), upper.missing.end());
+    font.damaged = std::move(lower.damaged);
+    font.damaged.insert(font.damaged.end(), upper.damaged.begin(), upper.damaged.end());
     return std::nullopt;
 }
 

@@ -25,6 +25,7 @@ struct RenderedFont {
     std::vector<uint8_t> glyphData;     // the GlyphRecords of codes, in order, back to back
     std::vector<SearchNode> glyphTable; // code unit -> record offset; glyphTableCount() records
     std::vector<uint16_t> missing;      // code units the font has no glyph for (.notdef drawn)
+    std::vector<uint16_t> damaged;      // code units the font maps to a glyph it cannot load (.notdef drawn)
 
     int glyphTableCount() const { return static_cast<int>(glyphTable.size()); }
     size_t glyphDataLength() const { return glyphData.size(); }

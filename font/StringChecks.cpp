@@ -67,9 +67,11 @@ TextCheck checkText(std::u16string_view effectiveText, const RenderedFont* font)
             if (isNeverRendered(c)) continue;  // never a glyph, in any font
             if (!contains(font->codes, c)) check.notRendered.push_back(c);
             else if (contains(font->missing, c)) check.missingGlyphs.push_back(c);
+            else if (contains(font->damaged, c)) check.damagedGlyphs.push_back(c);
         }
         sortDistinct(check.notRendered);
         sortDistinct(check.missingGlyphs);
+        sortDistinct(check.damagedGlyphs);
     }
     return check;
 }
@@ -94,7 +96,10 @@ std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFon
     FillTextPool(table, TextChoice::EffectiveText, pool, tables, result.flags);
     result.poolBytes = pool.size();
     result.fontChecked = font != nullptr;
-    if (font) result.fontMissing = font->missing;
+    if (font) {
+        result.fontMissing = font->missing;
+        result.fontDamaged = font->damaged;
+    }
     result.beyondBmp = tableCharactersBeyondBmp(table);
 
     result.strings.reserve(tables.ids.size());
@@ -184,6 +189,8 @@ std::vector<std::string> problemTexts(const TextCheck& check) {
     const std::vector<char16_t> lacking = withoutSurrogates(check.missingGlyphs);
     if (!lacking.empty()) texts.push_back("the font lacks " + describeCodeUnits(lacking));
     if (lacking.size() < check.missingGlyphs.size()) texts.push_back(beyondBmpText(check.beyondBmp));
+    if (!check.damagedGlyphs.empty())
+        texts.push_back("the font's glyphs are damaged for " + describeCodeUnits(check.damagedGlyphs));
     if (check.cut)
         texts.push_back(grouped(check.units) + " units, the device keeps only the first " +
                         grouped(DEVICE_TEXT_MAX_UNITS));

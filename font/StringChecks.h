@@ -37,12 +37,16 @@ struct TextCheck {
     int64_t width = 0;                     // textWidth of the whole effective text
     std::vector<char16_t> missingGlyphs;   // distinct, ascending: the font lacks them (.notdef box);
                                            // surrogate halves among them stand for beyondBmp
+    std::vector<char16_t> damagedGlyphs;   // distinct, ascending: the font's glyphs for them are damaged
     std::vector<char16_t> notRendered;     // distinct, ascending: not in the font's glyph set
                                            // (typed since the last render); the export renders them
 
-    // Problems: the font lacks characters, the text is cut, or it did not fit the pool. Characters
-    // beyond the built-in set are information: the exported font shows them.
-    bool hasProblem() const { return cut || !missingGlyphs.empty() || (flags & TEXTFLAG_POOL_FULL); }
+    // Problems: the font lacks characters or has damaged glyphs for them, the text is cut, or it
+    // did not fit the pool. Characters beyond the built-in set are information: the exported
+    // font shows them.
+    bool hasProblem() const {
+        return cut || !missingGlyphs.empty() || !damagedGlyphs.empty() || (flags & TEXTFLAG_POOL_FULL);
+    }
     bool usesExportedFont() const { return (flags & TEXTFLAG_OUTSIDE_CHARSET) != 0; }
 };
 
@@ -69,6 +73,7 @@ struct TableFindings {
     bool fontChecked = false;
     std::vector<uint16_t> fontMissing;   // every code unit the font lacks (RenderedFont::missing)
     std::vector<char32_t> beyondBmp;     // tableCharactersBeyondBmp: what the halves among them are
+    std::vector<uint16_t> fontDamaged;   // every code unit whose glyph is damaged (RenderedFont::damaged)
 
     size_t problemCount() const;         // definitions with a problem
     size_t exportedFontCount() const;    // definitions with characters beyond the built-in set

@@ -152,6 +152,28 @@ TEST(CliExport, FailuresAreReportedAndWriteNothing) {
     EXPECT_EQ(std::string(earlier.begin(), earlier.end()), "earlier export");
 }
 
+// Glyphs the font maps but cannot load are named as damaged: the export writes nothing rather
+// than texts the device would draw with boxes, and the check fails saying so, not "lacks".
+TEST(CliExport, DamagedGlyphsFailTheExportAndTheCheck) {
+    testing::ScratchDir dir;
+    const std::string font = (dir / "damaged-glyphs.ttf").string();
+    testing::writeFontWithDamagedGlyphs(font);
+    const std::string demo = std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef";
+    const std::string out = (dir / "out.v5tx").string();
+
+    const testing::RunResult exported = runCli({"export", demo, out, "--font", font});
+    EXPECT_EQ(exported.exitCode, 1);
+    EXPECT_NE(exported.err.find(font + ": the font's glyphs for "), std::string::npos) << exported.err;
+    EXPECT_NE(exported.err.find("are damaged and cannot be drawn: U+"), std::string::npos) << exported.err;
+    EXPECT_EQ(exported.err.find("no glyph"), std::string::npos) << exported.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    const testing::RunResult checked = runCli({"check", demo, "--font", font});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_NE(checked.out.find("the font's glyphs are damaged for "), std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find("the font lacks"), std::string::npos) << checked.out;
+}
+
 // A FIFO or a device given as the font is never read (it would block or never end).
 TEST(CliExport, FontPathsThatAreNoFilesAreNamedForWhatTheyAre) {
     testing::ScratchDir dir;

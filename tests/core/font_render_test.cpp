@@ -157,6 +157,19 @@ TEST(FontRender, CodeUnitsTheFontLacksAreReportedAndDrawnAsNotdef) {
     EXPECT_GT(font.glyph(0xE000).advance, 0);
 }
 
+// A glyph the font maps but FreeType cannot load is damaged, not missing.
+TEST(FontRender, GlyphsTheFontMapsButCannotLoadAreReportedAsDamaged) {
+    testing::ScratchDir dir;
+    const std::string file = (dir / "damaged-glyphs.ttf").string();
+    testing::writeFontWithDamagedGlyphs(file);
+    const uint16_t codes[] = {'A', 'l', 0xE000};
+    auto result = renderGlyphs(FontFace{file, 0, {}, {}}, codes);
+    ASSERT_TRUE(std::holds_alternative<RenderedFont>(result));
+    const RenderedFont& font = std::get<RenderedFont>(result);
+    EXPECT_EQ(font.missing, std::vector<uint16_t>{0xE000});
+    EXPECT_EQ(font.damaged, (std::vector<uint16_t>{'A', 'l'}));
+}
+
 TEST(FontRender, TableHolds4097CodeUnitsButNot4098) {
     std::vector<uint16_t> codes(4097);
     std::iota(codes.begin(), codes.end(), uint16_t{0x20});

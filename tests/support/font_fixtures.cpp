@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "files/DefinitionFile.h"
 
 namespace quorvel::testing {
+
+void writeFontWithDamagedGlyphs(const std::filesystem::path& file) {
+    Bytes font = readBytes(kDejaVuSans);
+    // The table directory: 12 bytes of header, then 16 bytes per table (tag, sum, offset, length).
+    const size_t tables = static_cast<size_t>(font[4]) << 8 | font[5];
+    for (size_t i = 0; i < tables; ++i) {
+        const uint8_t* entry = font.data() + 12 + 16 * i;
+        if (std::string_view(reinterpret_cast<const char*>(entry), 4) != "glyf") continue;
+        const size_t offset = static_cast<size_t>(entry[8]) << 24 | entry[9] << 16 | entry[10] << 8 | entry[11];
+        std::fill_n(font.begin() + static_cast<std::ptrdiff_t>(offset), 60000, uint8_t{0xFF});
+    }
+    writeBytes(file, font);
+}
 
 FontFace dejaVuSans() { return FontFace{kDejaVuSans, 0, "DejaVu Sans", "Book"}; }
 

@@ -17,6 +17,10 @@ inline constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 
 FontFace dejaVuSans();
 
+// Writes DejaVu Sans with the first 60 kB of its glyph outlines (the glyf table) overwritten
+// with 0xFF: the font still maps every character, but FreeType cannot load those glyphs.
+void writeFontWithDamagedGlyphs(const std::filesystem::path& file);
+
 // Bytes as lowercase hex digits without blanks: "0d00ff".
 std::string toHex(const uint8_t* bytes, size_t size);
 
