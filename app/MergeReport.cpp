@@ -115,7 +115,7 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
             item->setToolTip(ColumnName, QStringLiteral("Was translated before the merge"));
         if (e.change == MergeChange::DraftDropped) {
             // The default text is the same before and after: the column shows the lost translation.
-            item->setText(ColumnNew, oneLine(e.oldTranslation));
+            item->setText(ColumnNew, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
             item->setToolTip(ColumnNew, QStringLiteral("Translation not carried over:\n") +
                                             QString::fromStdU16String(e.oldTranslation));
         }
