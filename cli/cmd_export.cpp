@@ -44,17 +44,18 @@ int runExport(const ExportArgs& args) {
 
     // The texts need no font: they are built and packed on a second core while the glyphs are
     // collected and rendered here. The translations are trimmed first, so that from then on
-    // both only read the table.
+    // both only read the table. The characters are collected before the font is waited for.
     trimTranslations(table);
     PackedTexts texts;
     SecondThread textPacker([&] { texts = packTexts(table); });
+    const std::vector<uint16_t> glyphSet = glyphSetOf(table);
 
     const auto resolved = resolving.get();
     if (auto* error = std::get_if<FontError>(&resolved)) {
         printError("export", fontErrorMessage(*error));
         return EXIT_FAIL;
     }
-    auto rendered = renderGlyphs(std::get<FontFace>(resolved), collectGlyphSet(table));
+    auto rendered = renderGlyphs(std::get<FontFace>(resolved), glyphSet);
     if (auto* error = std::get_if<FontError>(&rendered)) {
         printError("export", fontErrorMessage(*error));
         return EXIT_FAIL;

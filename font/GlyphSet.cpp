@@ -3,26 +3,30 @@
 namespace quorvel {
 
 void GlyphSetBuilder::addText(std::u16string_view text) {
-    for (char16_t code : text) codes_.set(code);
+    uint8_t* seen = seen_.data();
+    for (char16_t code : text) seen[code] = 1;
 }
 
 std::vector<uint16_t> GlyphSetBuilder::finish() const {
-    std::bitset<65536> all = codes_;
-    for (char16_t code = 0x20; code <= 0x7E; ++code) all.set(code);
-    for (char16_t code : FIXED_GLYPHS) all.set(code);
+    std::vector<uint8_t> all = seen_;
+    for (char16_t code = 0x20; code <= 0x7E; ++code) all[code] = 1;
+    for (char16_t code : FIXED_GLYPHS) all[code] = 1;
     std::vector<uint16_t> result;
-    result.reserve(all.count());
     for (uint32_t code = 0; code < all.size(); ++code) {
-        if (all.test(code) && !isNeverRendered(static_cast<char16_t>(code))) result.push_back(static_cast<uint16_t>(code));
+        if (all[code] && !isNeverRendered(static_cast<char16_t>(code))) result.push_back(static_cast<uint16_t>(code));
     }
     return result;
 }
 
-std::vector<uint16_t> collectGlyphSet(StringDefTable& table) {
+std::vector<uint16_t> glyphSetOf(const StringDefTable& table) {
     GlyphSetBuilder builder;
-    trimTranslations(table);
     for (const auto& [id, def] : table) builder.addText(def.effectiveText());
     return builder.finish();
+}
+
+std::vector<uint16_t> collectGlyphSet(StringDefTable& table) {
+    trimTranslations(table);
+    return glyphSetOf(table);
 }
 
 std::vector<uint16_t> collectGlyphSet(std::span<const std::u16string> texts) {

@@ -2,7 +2,6 @@
 // Which UTF-16 code units the device font holds: every code unit of the effective texts, the
 // printable ASCII range and 16 fixed device characters, less those never drawn as glyphs.
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,12 +30,17 @@ public:
     std::vector<uint16_t> finish() const;
 
 private:
-    std::bitset<65536> codes_;
+    // One byte a code unit rather than one bit: setting a byte is a plain store, where setting a
+    // bit reads its word first, and the text's characters, mostly in the same few words, would
+    // wait on each other.
+    std::vector<uint8_t> seen_ = std::vector<uint8_t>(65536);
 };
 
 // The glyph set of a table: the effective text of every definition. Trims the translations in
 // place first (trimTranslations), as the renderer always has.
 std::vector<uint16_t> collectGlyphSet(StringDefTable& table);
+// The same set, the table left as it is (effective texts are trimmed views in any case).
+std::vector<uint16_t> glyphSetOf(const StringDefTable& table);
 std::vector<uint16_t> collectGlyphSet(std::span<const std::u16string> texts);
 
 }  // namespace quorvel
