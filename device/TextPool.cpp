@@ -73,8 +73,10 @@ size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, Te
     tables.ids.reserve(table.count());
     tables.offsets.reserve(table.count());
     tables.flags.reserve(table.count());
-    if (choice == TextChoice::EffectiveText) trimTranslations(table);
-    for (const auto& [id, def] : table) {
+    // The translations are trimmed in place in the same walk (one pass over a large table's
+    // memory instead of two).
+    for (auto& [id, def] : table) {
+        if (choice == TextChoice::EffectiveText) def.trimTranslation();
         const std::u16string_view text = choice == TextChoice::DefaultText ? std::u16string_view(def.defaultText) : def.effectiveText();
         TextFlags own = 0;
         tables.ids.push_back(id);

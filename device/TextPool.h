@@ -74,7 +74,7 @@ struct TextFlagCounts {
 
 // Appends the device text of every definition, in ascending id order, and fills the tables.
 // The caller has reset the pool and zeroed the flags. Returns the number of definitions.
-// Not const: for the effective texts it trims the translations in place first (trimTranslations).
+// Not const: for the effective texts it trims each translation in place (as trimTranslations).
 size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, TextTables& tables,
                     TextFlags& flags, TextFlagCounts* counts = nullptr);
 

@@ -25,8 +25,12 @@ std::vector<uint16_t> glyphSetOf(const StringDefTable& table) {
 }
 
 std::vector<uint16_t> collectGlyphSet(StringDefTable& table) {
-    trimTranslations(table);
-    return glyphSetOf(table);
+    GlyphSetBuilder builder;
+    for (auto& [id, def] : table) {  // trimmed in the same walk
+        def.trimTranslation();
+        builder.addText(def.effectiveText());
+    }
+    return builder.finish();
 }
 
 std::vector<uint16_t> collectGlyphSet(std::span<const std::u16string> texts) {
