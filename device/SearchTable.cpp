@@ -147,12 +147,16 @@ int32_t SearchTable::Find(std::span<const SearchNode> table, uint16_t key) {
 }
 
 void encodeSearchNodes(std::span<const SearchNode> nodes, std::vector<uint8_t>& out) {
-    out.reserve(out.size() + SEARCH_NODE_SIZE * nodes.size());
+    // The room made at once and filled in place: a table of 65,535 strings has 786 KB of records.
+    const size_t start = out.size();
+    out.resize(start + SEARCH_NODE_SIZE * nodes.size());
+    uint8_t* at = out.data() + start;
     for (const SearchNode& node : nodes) {
-        putU32(out, node.entry[0]);
-        putU32(out, node.entry[1]);
-        putU16(out, node.key[0]);
-        putU16(out, node.key[1]);
+        storeU32(at, node.entry[0]);
+        storeU32(at + 4, node.entry[1]);
+        storeU16(at + 8, node.key[0]);
+        storeU16(at + 10, node.key[1]);
+        at += SEARCH_NODE_SIZE;
     }
 }
 
