@@ -12,6 +12,7 @@
 #include "files/DefinitionFile.h"
 #include "files/Messages.h"
 #include "font/StringChecks.h"
+#include "io/DurableWriter.h"
 #include "io/MemoryFile.h"
 #include "io/SystemError.h"
 
@@ -180,6 +181,16 @@ bool outputIsNotInputOrReport(std::string_view command, const std::string& input
     printError(command, outputName(output) + " is the definition file " + inputName(input) +
                             " itself: writing it would replace the definitions; nothing written");
     return false;
+}
+
+bool outputIsStandardOutput(const std::string& output) {
+    if (isStdStream(output)) return true;
+    const int named = descriptorNamedBy(output);
+    if (named < 0) return false;
+    if (named == STDOUT_FILENO) return true;
+    struct stat own {}, standard {};
+    return ::fstat(named, &own) == 0 && ::fstat(STDOUT_FILENO, &standard) == 0 && own.st_dev == standard.st_dev &&
+           own.st_ino == standard.st_ino;
 }
 
 bool binaryOutputAllowedOrReport(std::string_view command) {

@@ -23,6 +23,11 @@ namespace quorvel::cli {
 // The file argument that stands for standard input or standard output.
 inline bool isStdStream(std::string_view argument) { return argument == "-"; }
 
+// Whether an output's bytes go where the summary lines go: "-", or a name of standard output
+// itself (/dev/stdout, /dev/fd/1, or another descriptor open on the same file or pipe). A
+// summary printed after such an output would end up inside it.
+bool outputIsStandardOutput(const std::string& output);
+
 // Whether the two names lead to one existing file, however they are written ("./a", an absolute
 // path, a symbolic link).
 inline bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -95,6 +95,7 @@ int runExport(const ExportArgs& args) {
         printError("export", status.message());
         return EXIT_FAIL;
     }
+    if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the export file
     std::cout << "Wrote " << outputName(args.output) << " (" << summary.fileSize << " bytes, ver " << versionText(summary.ver) << ")\n"
               << "Font:      " << font.face.file;
     if (!font.face.family.empty()) std::cout << " (" << font.face.family << " " << font.face.style << ")";

@@ -26,7 +26,7 @@ int runLang(const LangArgs& args) {
     }
     if (saveDefinitionsOrReport("lang", tree, table, args.output, SaveMode::External) == Saved::Failed)
         return EXIT_FAIL;
-    if (isStdStream(args.output)) return EXIT_OK;
+    if (outputIsStandardOutput(args.output)) return EXIT_OK;
     std::cout << "Wrote " << outputName(args.output) << " (" << table.count() << " definitions)\n";
     return EXIT_OK;
 }

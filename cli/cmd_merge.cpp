@@ -97,7 +97,7 @@ int runMerge(const MergeArgs& args) {
     const MergeReport report = compareForMerge(before, table);
     warnOfDroppedDrafts(report, args, saved);
     if (!revokeAcceptancesOrReport(report, args)) return EXIT_FAIL;
-    if (isStdStream(args.output)) return EXIT_OK;
+    if (outputIsStandardOutput(args.output)) return EXIT_OK;
     std::cout << "Merged " << inputName(args.newFile) << " into " << inputName(args.oldFile) << ": "
               << (saved == Saved::Unchanged ? "unchanged " : "wrote ") << outputName(args.output) << " ("
               << table.count() << " definitions, version " << versionText(table.ver) << ")\n";

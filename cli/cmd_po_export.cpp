@@ -81,9 +81,10 @@ int runPoExport(const PoExportArgs& args) {
         printError("po-export", written.error);
         return EXIT_FAIL;
     }
-    if (args.output != "-" && options.isTemplate) {
-        std::cout << "Wrote " << args.output << ": " << entries.size() << " entries (template)\n";
-    } else if (args.output != "-") {
+    if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the PO file
+    if (options.isTemplate) {
+        std::cout << "Wrote " << outputName(args.output) << ": " << entries.size() << " entries (template)\n";
+    } else {
         size_t translated = 0, fuzzy = 0;
         for (const PoEntry& entry : entries) {
             if (entry.fuzzy) ++fuzzy;

@@ -61,7 +61,7 @@ int runPoImport(const PoImportArgs& args) {
     // Saved as the editor saves: an existing output that changes is kept as a backup.
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
     if (saved == Saved::Failed) return EXIT_FAIL;
-    if (isStdStream(args.output)) return EXIT_OK;
+    if (outputIsStandardOutput(args.output)) return EXIT_OK;
     std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": "
               << summary.marked << " translations marked translated, " << summary.unmarked
               << " taken unmarked, ";

@@ -68,7 +68,7 @@ int runPretranslate(const PretranslateArgs& args) {
     const PretranslateSummary summary = pretranslate(table, memory, args.minScore);
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
     if (saved == Saved::Failed) return EXIT_FAIL;
-    if (isStdStream(args.output)) return EXIT_OK;
+    if (outputIsStandardOutput(args.output)) return EXIT_OK;
 
     std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": filled "
               << summary.filled << " untranslated strings (not marked translated)";

@@ -175,6 +175,7 @@ int runPreview(const PreviewArgs& args) {
         printError("preview", error);
         return EXIT_FAIL;
     }
+    if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the picture
     std::cout << "Wrote " << outputName(args.output) << ": string " << args.id << ", " << width << " x " << height << " pixels";
     if (args.scale > 1) std::cout << " shown " << args.scale << " times as large";
     std::cout << ", text " << textWidth << " pixels wide\n";

@@ -208,7 +208,8 @@ TEST_F(CliConventions, EveryInputFileCanBeStandardInput) {
 }
 
 // A command whose output is one file writes it to standard output for "-", byte for byte what
-// it writes into a file, and nothing else there.
+// it writes into a file, and nothing else there; so it does for a name of standard output,
+// where its summary line would otherwise end up inside the file.
 TEST_F(CliConventions, EveryOutputFileCanBeStandardOutput) {
     const struct {
         std::string args;  // OUT stands for the output
@@ -229,9 +230,11 @@ TEST_F(CliConventions, EveryOutputFileCanBeStandardOutput) {
         };
         fs::remove(dir / "output.file");
         ASSERT_EQ(run(with("output.file")).exitCode, 0);
-        const RunResult piped = run(with("-"));
-        EXPECT_EQ(piped.exitCode, 0) << piped.err;
-        EXPECT_TRUE(piped.out == bytesOf("output.file")) << "standard output differs from the file";
+        for (const std::string name : {"-", "/dev/stdout"}) {
+            const RunResult piped = run(with(name));
+            EXPECT_EQ(piped.exitCode, 0) << name << ": " << piped.err;
+            EXPECT_TRUE(piped.out == bytesOf("output.file")) << name << ": standard output differs from the file";
+        }
         EXPECT_FALSE(fs::exists(dir / "-"));
     }
 
