@@ -165,6 +165,11 @@ FontError initLibrary(FT_Library& library) {
 }
 
 FontError faceError(FT_Error error, const std::string& subject) {
+    // A file that ends before the tables a font must have (empty, a few bytes, a download cut
+    // off) makes FreeType read past its end.
+    if (error == FT_Err_Invalid_Stream_Operation || error == FT_Err_Invalid_Stream_Read ||
+        error == FT_Err_Invalid_Stream_Seek)
+        return FontError{FontStatus::NotOutlineFont, subject, "the file is cut short"};
     FontStatus status = error == FT_Err_Unknown_File_Format ? FontStatus::NotOutlineFont : FontStatus::CannotOpen;
     return FontError{status, subject, freetypeErrorText(error)};
 }

@@ -231,6 +231,18 @@ TEST(FontRender, FilesThatAreNoOutlineFontsAreRefused) {
     auto result = renderGlyphs(FontFace{notAFont, 0, {}, {}}, std::vector<uint16_t>{'A'});
     ASSERT_TRUE(std::holds_alternative<FontError>(result));
     EXPECT_EQ(std::get<FontError>(result).status, FontStatus::NotOutlineFont);
+
+    // Files that end before a font's tables: said so, not in FreeType's words for a stream.
+    testing::ScratchDir dir;
+    const std::vector<uint8_t> font = testing::readBytes(testing::kDejaVuSans);
+    for (const size_t kept : {size_t{0}, size_t{12}}) {
+        const std::string cut = (dir / ("cut" + std::to_string(kept) + ".ttf")).string();
+        testing::writeBytes(cut, std::vector<uint8_t>(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(kept)));
+        auto refused = renderGlyphs(FontFace{cut, 0, {}, {}}, std::vector<uint16_t>{'A'});
+        ASSERT_TRUE(std::holds_alternative<FontError>(refused)) << kept;
+        EXPECT_EQ(fontErrorMessage(std::get<FontError>(refused)),
+                  "\"" + cut + "\" is not a TrueType or OpenType font: the file is cut short");
+    }
 }
 
 TEST(FontRender, FreeTypeErrorsAreShownInWords) {
