@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
+#include FT_FONT_FORMATS_H
 #include FT_MODULE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -213,7 +214,13 @@ std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::openB
 std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::finishOpen(std::unique_ptr<Impl> impl,
                                                                                        const std::string& subject) {
     FT_Face face = impl->face;
-    if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) return FontError{FontStatus::NotOutlineFont, subject, {}};
+    if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) {
+        // Said what it is instead: a font of bitmaps (colour emoji, X11 fonts) or another kind.
+        const char* format = FT_Get_Font_Format(face);
+        std::string detail = FT_IS_SFNT(face) || !format ? "it" : "it is a " + std::string(format) + " font that";
+        detail += FT_IS_SCALABLE(face) ? " has no TrueType or OpenType outlines" : " holds bitmaps only, no outlines to scale";
+        return FontError{FontStatus::NotOutlineFont, subject, detail};
+    }
     if (!face->charmap && FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) impl->symbolFont = true;
 
     // The cell: OS/2 win metrics, or hhea when their sum is 0.

@@ -232,6 +232,18 @@ TEST(FontRender, FilesThatAreNoOutlineFontsAreRefused) {
     ASSERT_TRUE(std::holds_alternative<FontError>(result));
     EXPECT_EQ(std::get<FontError>(result).status, FontStatus::NotOutlineFont);
 
+    // A font of bitmaps (here the smallest BDF font) is named for what it is.
+    testing::ScratchDir bitmaps;
+    const std::string bdf = (bitmaps / "tiny.bdf").string();
+    const std::string bdfText =
+        "STARTFONT 2.1\nFONT tiny\nSIZE 8 75 75\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 1\nSTARTCHAR A\nENCODING 65\n"
+        "SWIDTH 500 0\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+    testing::writeBytes(bdf, std::vector<uint8_t>(bdfText.begin(), bdfText.end()));
+    auto bitmapFont = renderGlyphs(FontFace{bdf, 0, {}, {}}, std::vector<uint16_t>{'A'});
+    ASSERT_TRUE(std::holds_alternative<FontError>(bitmapFont));
+    EXPECT_EQ(fontErrorMessage(std::get<FontError>(bitmapFont)),
+              "\"" + bdf + "\" is not a TrueType or OpenType font: it is a BDF font that holds bitmaps only, no outlines to scale");
+
     // Files that end before a font's tables: said so, not in FreeType's words for a stream.
     testing::ScratchDir dir;
     const std::vector<uint8_t> font = testing::readBytes(testing::kDejaVuSans);
