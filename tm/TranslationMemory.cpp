@@ -88,34 +88,38 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             if (usable(index)) candidates.push_back(index);
 
     // Count the trigrams each entry shares with the text. Only entries sharing enough of them to
-    // reach a Dice coefficient of kMinDice are kept, best first.
-    const std::vector<uint64_t> trigrams = trigramsOf(folded);
-    std::vector<uint16_t> shared(slots_.size(), 0);
-    std::vector<uint32_t> touched;
-    for (uint64_t key : trigrams) {
-        auto it = postings_.find(key);
-        if (it == postings_.end()) continue;
-        for (uint32_t index : it->second) {
-            if (shared[index]++ == 0) touched.push_back(index);
+    // reach a Dice coefficient of kMinDice are kept, best first. Any entry that is not
+    // fold-identical scores 98 at most (foldedSimilarityScore): for a higher minimum, as
+    // pre-translation asks by default, the fold-identical entries are all there can be.
+    if (options.minScore <= 98) {
+        const std::vector<uint64_t> trigrams = trigramsOf(folded);
+        std::vector<uint16_t> shared(slots_.size(), 0);
+        std::vector<uint32_t> touched;
+        for (uint64_t key : trigrams) {
+            auto it = postings_.find(key);
+            if (it == postings_.end()) continue;
+            for (uint32_t index : it->second) {
+                if (shared[index]++ == 0) touched.push_back(index);
+            }
         }
+        struct Ranked {
+            uint32_t dice;  // the Dice coefficient in 1/65536
+            uint32_t index;
+        };
+        std::vector<Ranked> ranked;
+        const uint32_t queryCount = static_cast<uint32_t>(trigrams.size());
+        for (uint32_t index : touched) {
+            const uint32_t count = trigramCounts_[index];
+            if (count == 0) continue;  // removed
+            const uint32_t dice = (uint32_t{shared[index]} << 17) / (queryCount + count);
+            if (dice >= kMinDice) ranked.push_back({dice, index});
+        }
+        auto better = [](const Ranked& a, const Ranked& b) { return a.dice != b.dice ? a.dice > b.dice : a.index < b.index; };
+        const size_t keep = std::min(ranked.size(), kCandidates);
+        std::nth_element(ranked.begin(), ranked.begin() + keep, ranked.end(), better);
+        for (size_t k = 0; k < keep; ++k)
+            if (usable(ranked[k].index)) candidates.push_back(ranked[k].index);
     }
-    struct Ranked {
-        uint32_t dice;  // the Dice coefficient in 1/65536
-        uint32_t index;
-    };
-    std::vector<Ranked> ranked;
-    const uint32_t queryCount = static_cast<uint32_t>(trigrams.size());
-    for (uint32_t index : touched) {
-        const uint32_t count = trigramCounts_[index];
-        if (count == 0) continue;  // removed
-        const uint32_t dice = (uint32_t{shared[index]} << 17) / (queryCount + count);
-        if (dice >= kMinDice) ranked.push_back({dice, index});
-    }
-    auto better = [](const Ranked& a, const Ranked& b) { return a.dice != b.dice ? a.dice > b.dice : a.index < b.index; };
-    const size_t keep = std::min(ranked.size(), kCandidates);
-    std::nth_element(ranked.begin(), ranked.begin() + keep, ranked.end(), better);
-    for (size_t k = 0; k < keep; ++k)
-        if (usable(ranked[k].index)) candidates.push_back(ranked[k].index);
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 

@@ -155,12 +155,33 @@ TEST(TmSuggest, IdenticalMatchesAreAlwaysFoundInALargeMemory) {
         sources.push_back(randomText(rng) + u" " + fromAscii(std::to_string(i % 997)));
         memory.add({origin, std::nullopt}, sources.back(), u"T" + fromAscii(std::to_string(i)));
     }
+    for (int i = 0; i < 20000; i += 7) {  // the same texts in capitals: fold-identical, 99
+        std::u16string upper = sources[static_cast<size_t>(i)];
+        for (char16_t& c : upper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+        memory.add({origin, std::nullopt}, upper, u"U" + fromAscii(std::to_string(i)));
+    }
+    // Suggestions from a high minimum are those of any lower one that reach it, in the same order.
+    auto reaching = [](std::vector<Suggestion> all, int minScore) {
+        std::erase_if(all, [&](const Suggestion& s) { return s.score < minScore; });
+        return all;
+    };
     for (int probe = 0; probe < 200; ++probe) {
         const std::u16string& source = sources[rng() % sources.size()];
         const std::vector<Suggestion> s = memory.suggest(source);
         ASSERT_FALSE(s.empty()) << utf8(source);
         EXPECT_EQ(s[0].score, 100) << utf8(source);
         EXPECT_EQ(s[0].entry->source, source);
+
+        const std::vector<Suggestion> any = memory.suggest(source, {.maxCount = 1000, .minScore = 1, .exclude = {}});
+        for (const int minScore : {99, 100}) {
+            const std::vector<Suggestion> high = memory.suggest(source, {.maxCount = 1000, .minScore = minScore, .exclude = {}});
+            const std::vector<Suggestion> expected = reaching(any, minScore);
+            ASSERT_EQ(high.size(), expected.size()) << utf8(source) << " " << minScore;
+            for (size_t k = 0; k < high.size(); ++k) {
+                EXPECT_EQ(high[k].entry, expected[k].entry);
+                EXPECT_EQ(high[k].score, expected[k].score);
+            }
+        }
     }
 }
 
