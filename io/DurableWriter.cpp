@@ -192,6 +192,10 @@ std::string WriteResult::reason() const {
         for (const auto& entry : kWriteFailureTexts)
             if (entry.failure == failure) return entry.text;
     }
+    // The new content goes into a new file beside the target first: a target that exists and
+    // may be written can still fail here, because of its folder, which is then named as the cause.
+    if (failure == WriteFailure::Create && error != ENOENT && error != ENOTDIR)
+        return "no file can be created in its folder: " + systemErrorText(error);
     return systemErrorText(error);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -79,6 +81,11 @@ TEST(DurableWriter, RefusesWhatItMustNotReplaceAndNamesTheUsersFile) {
     EXPECT_EQ(missing.failure, WriteFailure::Create);
     EXPECT_EQ(missing.message(), "Cannot write \"" + (dir / "no" / "f.txt").string() + "\": No such file or directory");
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+
+    // A folder that takes no new file fails the write even of a target that may be written: the
+    // folder is named as the cause (tests run as root, whom permissions do not stop).
+    const WriteResult folderLocked{WriteFailure::Create, EACCES, dir / "writable.txt"};
+    EXPECT_EQ(folderLocked.reason(), "no file can be created in its folder: Permission denied");
 }
 
 TEST(DurableWriter, LongestLegalNameAndDevicesAreWritten) {
