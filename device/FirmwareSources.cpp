@@ -107,13 +107,16 @@ BatchRun runMakeTexts(const std::filesystem::path& dir) {
         return run;
     }
     run.started = true;
+    passTerminationTo(pid);  // a stopped job stops its build step too
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
+            passTerminationTo(0);
             run.error = std::strerror(errno);
             return run;
         }
     }
+    passTerminationTo(0);
     if (WIFEXITED(status)) {
         run.exitStatus = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

@@ -120,8 +120,12 @@ void unlistTemporary(int& slot) {
     slot = -1;
 }
 
+std::atomic<pid_t> g_waitedChild{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);  // read in the signal handler
+
 extern "C" void removeTemporariesAndEnd(int signal) {
     const int saved = errno;
+    if (const pid_t child = g_waitedChild.load(); child > 0) ::kill(child, signal == SIGPIPE ? SIGTERM : signal);
     for (LiveTemporary& live : g_live)
         if (live.listed.load()) ::unlink(live.path);
     errno = saved;
@@ -142,6 +146,8 @@ void removeTemporaryFilesOnTermination() {
         ::sigaction(signal, &action, nullptr);
     }
 }
+
+void passTerminationTo(pid_t child) { g_waitedChild.store(child); }
 
 bool isTemporaryFileName(const std::string& name) { return name.rfind(kTempPrefix, 0) == 0; }
 

@@ -16,6 +16,8 @@
 // descriptors (/dev/stdout, /dev/fd/3, a shell's ">(...)"), through that very descriptor. A
 // target that is a symbolic link is written through it: the file it leads to is replaced, and
 // the link stays a link.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -113,6 +115,11 @@ int descriptorNamedBy(const std::filesystem::path& target);
 // moment before the process ends as the signal would have ended it. For programs that have no
 // handling of these signals of their own (the batch tool, stopped by make or a CI timeout).
 void removeTemporaryFilesOnTermination();
+
+// The child process the program waits for at this moment (a build step it runs), or 0 for none.
+// A signal that ends the program through the handler above is passed on to it first (SIGTERM for
+// SIGPIPE), so that it does not go on alone after the job was stopped.
+void passTerminationTo(pid_t child);
 
 // Whether a file name is one of our temporary files (for tests and for cleaning up).
 bool isTemporaryFileName(const std::string& name);

@@ -89,6 +89,23 @@ TEST(CliGenerate, DirectoryBatchAndFlags) {
     EXPECT_NE(r.err.find("make_texts.bat failed with exit status 4"), std::string::npos) << r.err;
 }
 
+// A job stopped while it waits for its build step stops the build step too (as make does), so
+// that a cancelled build leaves nothing running on in the firmware tree.
+TEST(CliGenerate, StoppedJobStopsItsBuildStep) {
+    testing::ScratchDir dir;
+    std::filesystem::create_directory(dir / "fw");
+    std::filesystem::copy_file(std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef", dir / "in.strdef");
+    const std::string step = "echo > started\nsleep 1\necho > finished\n";
+    testing::writeBytes(dir / "fw" / "make_texts.bat", testing::Bytes(step.begin(), step.end()));
+    const std::string script = "'" + testing::cliPath().string() +
+                               "' generate in.strdef -C fw >/dev/null & job=$!\n"
+                               "while [ ! -e fw/started ]; do sleep 0.02; done\n"
+                               "kill -TERM $job; wait $job; echo \"job $?\"; sleep 1.5\n";
+    const auto r = testing::runProgram("/bin/sh", {"-c", script}, {.workingDir = dir.path()});
+    EXPECT_EQ(r.out, "job 143\n") << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "fw" / "finished"));
+}
+
 // Each refusal: its exit status, what the message names, and the files it must not write.
 struct Refusal {
     std::vector<std::string> args;
