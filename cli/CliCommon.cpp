@@ -136,6 +136,12 @@ std::string flagWords(TextFlags flags) {
     return text;
 }
 
+void warnOfFullTextPool(std::string_view command, const TextFlagCounts& counts) {
+    if (counts.poolFull == 0) return;
+    printWarning(command, "the text pool is full: " + std::to_string(counts.poolFull) +
+                              " string(s) are cut or left out on the device (\"quorvel-cli check\" names them)");
+}
+
 std::string codeUnitList(const std::vector<uint16_t>& units, size_t shown) {
     std::string text;
     for (size_t i = 0; i < units.size() && i < shown; ++i)

@@ -71,6 +71,9 @@ void printWarning(std::string_view command, std::string_view message);
 
 // "none", or each set flag in words, joined by ", ".
 std::string flagWords(TextFlags flags);
+// Warns on stderr of strings the text pool had no room for, which the device shows cut or not
+// at all: a build that keeps only standard error, or writes to standard output, still hears of it.
+void warnOfFullTextPool(std::string_view command, const TextFlagCounts& counts);
 // "U+0041 U+00E4", and "and N more" after the first `shown`.
 std::string codeUnitList(const std::vector<uint16_t>& units, size_t shown);
 

@@ -88,6 +88,7 @@ int runExport(const ExportArgs& args) {
             printError("export", status.message());
             return EXIT_FAIL;
         }
+        warnOfFullTextPool("export", summary.counts);
         return writeStandardOutputOrReport("export", bytes) ? EXIT_OK : EXIT_FAIL;
     }
     DeviceStatus status = writeExportFile(args.output, table, glyphs, &summary, &texts);
@@ -95,6 +96,7 @@ int runExport(const ExportArgs& args) {
         printError("export", status.message());
         return EXIT_FAIL;
     }
+    warnOfFullTextPool("export", summary.counts);
     if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the export file
     std::cout << "Wrote " << outputName(args.output) << " (" << summary.fileSize << " bytes, ver " << versionText(summary.ver) << ")\n"
               << "Font:      " << font.face.file;

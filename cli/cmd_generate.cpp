@@ -52,6 +52,7 @@ int runGenerate(const GenerateArgs& args) {
               << displayText((dir / TEXTS_FILE).string()) << " ("
               << result.stringCount << " strings)\n"
               << "TextFlags: " << flagReport(result.flags, result.counts) << '\n';
+    warnOfFullTextPool("generate", result.counts);
     if (args.noBuild) {
         std::cout << MAKE_TEXTS_FILE << ": not run (--no-build)\n";
         return EXIT_OK;

@@ -104,6 +104,32 @@ TEST(CliExport, CharactersBeyondU16AreNamedAsTheDeviceSeesThem) {
     EXPECT_EQ(check.out.find("the font lacks"), std::string::npos) << check.out;
 }
 
+// Strings the text pool has no room for are missing on the device: said on standard error
+// whatever the output, as standard output may be the export file itself or thrown away.
+TEST(CliExport, AFullTextPoolIsAWarning) {
+    testing::ScratchDir dir;
+    StringDefTable source;
+    for (uint16_t id = 1; id <= 70; ++id) {  // 65 texts of 1,000 bytes and their zeros fit in the pool
+        StringDef& def = source.findOrInsert(id);
+        def.name = u"LONG_" + def.idText();
+        def.defaultText = std::u16string(1000, u'x');
+    }
+    testing::writeDefinitionFile(dir / "in.strdef", source);
+    std::filesystem::create_directory(dir / "fw");
+    const std::vector<std::vector<std::string>> jobs = {
+        {"export", "in.strdef", "out.v5tx", "--font", "DejaVu Sans"},
+        {"export", "in.strdef", "-", "--font", "DejaVu Sans"},
+        {"generate", "in.strdef", "-C", "fw", "--no-build"},
+    };
+    for (const auto& job : jobs) {
+        const testing::RunResult run = runCli(job, {.workingDir = dir.path()});
+        ASSERT_EQ(run.exitCode, 0) << job[0] << ": " << run.err;
+        EXPECT_NE(run.err.find(": warning: the text pool is full: 5 string(s) are cut or left out on the device"),
+                  std::string::npos)
+            << job[0] << ": " << run.err;
+    }
+}
+
 TEST(CliExport, ExportsOfTheDemoPassVerify) {
     testing::ScratchDir dir;
     const std::string demo = std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef";
