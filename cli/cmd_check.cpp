@@ -169,7 +169,10 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
         for (const QualityFinding& f : s.findings) {
             nlohmann::ordered_json entry = {{"id", s.id}, {"name", toUtf8(s.name)}, {"check", qualityCheckId(f.check)},
                                             {"message", f.message}};
-            if (!f.otherIds.empty()) entry["otherIds"] = f.otherIds;
+            if (!f.otherIds.empty()) {
+                entry["otherIds"] = f.otherIds;  // the first ones
+                entry["otherCount"] = f.otherCount;
+            }
             if (!f.words.empty()) {
                 entry["words"] = nlohmann::ordered_json::array();
                 for (const std::u16string& w : f.words) entry["words"].push_back(toUtf8(w));

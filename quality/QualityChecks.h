@@ -55,9 +55,15 @@ std::optional<QualityCheckSet> parseQualityCheckList(std::string_view list, std:
 struct QualityFinding {
     QualityCheck check;
     std::string message;                 // one line, e.g. "lacks %d" or "ends with \"?\", not \":\""
-    std::vector<uint16_t> otherIds;      // consistency: the strings translated differently
+    std::vector<uint16_t> otherIds;      // consistency: the strings translated differently, the
+                                         // first kShownOtherIds of them by ascending id
     std::vector<std::u16string> words;   // spelling: the unknown words, in text order, distinct
+    size_t otherCount = 0;               // consistency: how many strings differ in all
 };
+
+// How many other strings a consistency finding names: a default text that thousands of strings
+// share ("Reserved") would otherwise make findings that grow with the square of their number.
+inline constexpr size_t kShownOtherIds = 10;
 
 // Whether the quality checks look at this definition at all: marked translated, not blank.
 bool isQualityChecked(const StringDef& def);

@@ -18,11 +18,29 @@ std::string idList(const std::vector<uint16_t>& ids) {
     return list;
 }
 
-QualityFinding consistencyFinding(std::vector<uint16_t> others) {
-    std::sort(others.begin(), others.end());
-    const std::string message = "the same default text is translated differently in " +
-                                std::string(others.size() == 1 ? "id " : "ids ") + idList(others);
-    return QualityFinding{QualityCheck::Consistency, message, std::move(others), {}};
+// The strings a consistency finding names: the first few by ascending id, and how many in all.
+struct OtherStrings {
+    std::vector<uint16_t> first;
+    size_t count = 0;
+};
+
+QualityFinding consistencyFinding(OtherStrings others) {
+    std::string message = "the same default text is translated differently in " +
+                          std::string(others.count == 1 ? "id " : "ids ") + idList(others.first);
+    if (others.count > others.first.size()) message += " and " + std::to_string(others.count - others.first.size()) + " more";
+    QualityFinding finding{QualityCheck::Consistency, std::move(message), std::move(others.first), {}};
+    finding.otherCount = others.count;
+    return finding;
+}
+
+// All of `ids` into the form above.
+OtherStrings otherStringsOf(std::vector<uint16_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    OtherStrings others;
+    others.count = ids.size();
+    ids.resize(std::min(ids.size(), kShownOtherIds));
+    others.first = std::move(ids);
+    return others;
 }
 
 std::optional<QualityFinding> spellingFinding(Speller& speller, std::u16string_view translation,
@@ -96,7 +114,7 @@ StringQuality checkStringQuality(const StringDef& def, const StringDefTable& tab
         } else {
             for (const auto& [id, other] : table) compare(id, other);
         }
-        if (!others.empty()) findings.push_back(consistencyFinding(std::move(others)));
+        if (!others.empty()) findings.push_back(consistencyFinding(otherStringsOf(std::move(others))));
     }
     if (options.speller && options.checks.has(QualityCheck::Spelling)) {
         context.setDefaultText(def.defaultText);
@@ -111,7 +129,7 @@ namespace {
 // trimmed translation: those other strings, by ascending id. The whole file is checked whenever a
 // translation is left, so this groups views of the texts, sorted by a hash of the default text,
 // rather than copying every text into a map.
-std::map<uint16_t, std::vector<uint16_t>> inconsistentStrings(const StringDefTable& table) {
+std::map<uint16_t, OtherStrings> inconsistentStrings(const StringDefTable& table) {
     struct Entry {
         size_t hash;
         uint16_t id;
@@ -130,16 +148,28 @@ std::map<uint16_t, std::vector<uint16_t>> inconsistentStrings(const StringDefTab
         if (a.source != b.source) return a.source < b.source;  // texts that only share a hash
         return a.id < b.id;
     });
-    std::map<uint16_t, std::vector<uint16_t>> inconsistent;
+    std::map<uint16_t, OtherStrings> inconsistent;
+    std::vector<size_t> byTarget;
     for (size_t begin = 0, end = 0; begin < entries.size(); begin = end) {
         bool differ = false;
         for (end = begin + 1; end < entries.size() && entries[end].source == entries[begin].source; ++end)
             differ = differ || entries[end].target != entries[begin].target;
         if (!differ) continue;
-        for (size_t i = begin; i < end; ++i) {
-            std::vector<uint16_t>& others = inconsistent[entries[i].id];
-            for (size_t j = begin; j < end; ++j)
-                if (entries[j].target != entries[i].target) others.push_back(entries[j].id);
+        // The strings of one translation share their others: the rest of the group. The first of
+        // those are found once a translation, skipping at most the translation's own strings.
+        byTarget.clear();
+        for (size_t i = begin; i < end; ++i) byTarget.push_back(i);
+        std::stable_sort(byTarget.begin(), byTarget.end(),
+                         [&](size_t a, size_t b) { return entries[a].target < entries[b].target; });
+        for (size_t first = 0, last = 0; first < byTarget.size(); first = last) {
+            const std::u16string_view target = entries[byTarget[first]].target;
+            for (last = first + 1; last < byTarget.size() && entries[byTarget[last]].target == target; ++last) {
+            }
+            OtherStrings others;
+            others.count = (end - begin) - (last - first);
+            for (size_t j = begin; j < end && others.first.size() < kShownOtherIds; ++j)
+                if (entries[j].target != target) others.first.push_back(entries[j].id);
+            for (size_t k = first; k < last; ++k) inconsistent[entries[byTarget[k]].id] = others;
         }
     }
     return inconsistent;
@@ -148,9 +178,8 @@ std::map<uint16_t, std::vector<uint16_t>> inconsistentStrings(const StringDefTab
 }  // namespace
 
 std::vector<StringQuality> checkTableQuality(const StringDefTable& table, const QualityOptions& options) {
-    const std::map<uint16_t, std::vector<uint16_t>> inconsistent =
-        options.checks.has(QualityCheck::Consistency) ? inconsistentStrings(table)
-                                                      : std::map<uint16_t, std::vector<uint16_t>>();
+    const std::map<uint16_t, OtherStrings> inconsistent =
+        options.checks.has(QualityCheck::Consistency) ? inconsistentStrings(table) : std::map<uint16_t, OtherStrings>();
     SpellingContext context = options.speller ? spellingContextOf(table) : SpellingContext();
     std::vector<StringQuality> result;
     for (const auto& [id, def] : table) {

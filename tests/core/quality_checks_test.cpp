@@ -136,6 +136,24 @@ TEST(QualityChecks, ConsistencyNamesTheOtherIdsAndSkipsUntranslatedStrings) {
     edited.translation = u"Aus";
     SpellingContext context;
     EXPECT_TRUE(checkStringQuality(edited, table, {}, context).findings.empty());
+
+    // Thousands of strings may share a default text ("Reserved"): a finding names the first ten
+    // others and counts the rest, so that findings do not grow with the square of their number.
+    StringDefTable reserved;
+    for (uint16_t id = 1; id <= 25; ++id) {
+        StringDef& def = reserved.findOrInsert(id);
+        def.defaultText = u"Reserved";
+        def.translation = id % 2 ? u"Reserviert" : u"Frei";
+        def.translated = 1;
+    }
+    const auto many = checkTableQuality(reserved, {});
+    ASSERT_EQ(many.size(), 25u);
+    EXPECT_EQ(linesOf(many[0].findings), std::vector<std::string>{"consistency: the same default text is translated "
+                                                                  "differently in ids 2, 4, 6, 8, 10, 12, 14, 16, 18, "
+                                                                  "20 and 2 more"});
+    EXPECT_EQ(many[0].findings[0].otherIds.size(), kShownOtherIds);
+    EXPECT_EQ(many[0].findings[0].otherCount, 12u);
+    EXPECT_EQ(many[1].findings[0].otherCount, 13u);
 }
 
 // The whole-file check groups the strings by their default text; checking each string alone
@@ -154,20 +172,21 @@ TEST(QualityChecks, ConsistencyOfTheWholeFileAgreesWithEachStringChecked) {
         def.translation = targets[(seed >> 16) % std::size(targets)];
         def.translated = (seed >> 24) % 5 != 0;
     }
-    std::map<uint16_t, std::vector<uint16_t>> whole;
+    using Others = std::pair<std::vector<uint16_t>, size_t>;  // the first ones named, how many in all
+    std::map<uint16_t, Others> whole;
     for (const StringQuality& s : checkTableQuality(table, {}))
         for (const QualityFinding& f : s.findings)
-            if (f.check == QualityCheck::Consistency) whole[s.id] = f.otherIds;
+            if (f.check == QualityCheck::Consistency) whole[s.id] = {f.otherIds, f.otherCount};
     // Each string alone, reading the whole table or looking where the index says.
     const DefaultTextIndex index(table);
     for (const DefaultTextIndex* defaultTexts : {static_cast<const DefaultTextIndex*>(nullptr), &index}) {
         QualityOptions options;
         options.defaultTexts = defaultTexts;
-        std::map<uint16_t, std::vector<uint16_t>> each;
+        std::map<uint16_t, Others> each;
         SpellingContext context;
         for (const auto& [id, def] : table)
             for (const QualityFinding& f : checkStringQuality(def, table, options, context).findings)
-                if (f.check == QualityCheck::Consistency) each[id] = f.otherIds;
+                if (f.check == QualityCheck::Consistency) each[id] = {f.otherIds, f.otherCount};
         EXPECT_FALSE(whole.empty());
         EXPECT_EQ(whole, each) << (defaultTexts ? "index" : "whole table");
     }
