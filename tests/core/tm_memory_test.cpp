@@ -261,26 +261,30 @@ TEST(TmPretranslate, FillsUntranslatedWithoutMarkingThem) {
     put(5, u"Cancel", u"Abbrechen?", 0);             // holds an unmarked translation: kept
     put(6, u"Nothing like it", u"", 0);
     put(7, u"", u"", 0);
+    put(8, u"Nothing like it", u"", 0);              // default texts met again: the same answers
+    put(9, u"Water tank empty", u"", 0);
     putTranslatedStrings(memory, own, table);
     memory.add({ref, std::nullopt}, u"Water tank empty", u"Wassertank leer");
     memory.add({ref, std::nullopt}, u"Cancel", u"Abbrechen");
 
     StringDefTable exact = table;
     PretranslateSummary s = pretranslate(exact, memory);
-    EXPECT_EQ(s.filled, 2u);
+    EXPECT_EQ(s.filled, 3u);
     EXPECT_EQ(s.keptUnmarked, 1u);
-    EXPECT_EQ(s.withoutMatch, 2u);
-    EXPECT_EQ(s.filledFrom, (std::vector<size_t>{1, 1}));
-    EXPECT_EQ(s.filledIds, (std::vector<uint16_t>{2, 3}));
+    EXPECT_EQ(s.withoutMatch, 3u);
+    EXPECT_EQ(s.filledFrom, (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(s.filledIds, (std::vector<uint16_t>{2, 3, 9}));
     EXPECT_EQ(exact.find(2)->translation, u"Zurück");
     EXPECT_EQ(exact.find(3)->translation, u"Wassertank leer");
+    EXPECT_EQ(exact.find(9)->translation, u"Wassertank leer");
+    EXPECT_EQ(exact.find(8)->translation, u"");
     EXPECT_EQ(exact.find(4)->translation, u"");
     EXPECT_EQ(exact.find(5)->translation, u"Abbrechen?");
     for (const auto& [id, def] : exact) EXPECT_EQ(def.translated, table.find(id)->translated) << id;
 
     StringDefTable fuzzy = table;
     s = pretranslate(fuzzy, memory, 70);
-    EXPECT_EQ(s.filled, 3u);
+    EXPECT_EQ(s.filled, 4u);
     EXPECT_EQ(fuzzy.find(4)->translation, u"Wassertank leer");
     EXPECT_EQ(fuzzy.find(4)->translated, 0);
 }
