@@ -23,7 +23,21 @@ constexpr std::array<QualityCheckInfo, kQualityCheckCount> kChecks{{
     {QualityCheck::Spelling, "spelling", "every word is known to the dictionary of the translation's language"},
 }};
 
-std::string quoted(std::u16string_view text) { return "\"" + toUtf8(text) + "\""; }
+// In quotes, with control characters written as escapes: a finding stays on one line.
+std::string quoted(std::u16string_view text) {
+    std::string out = "\"";
+    size_t plain = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] >= 0x20) continue;
+        out += toUtf8(text.substr(plain, i - plain));
+        plain = i + 1;
+        if (i == text.size()) break;
+        const char16_t c = text[i];
+        static const char kHex[] = "0123456789ABCDEF";
+        out += c == u'\r' ? "\\r" : c == u'\n' ? "\\n" : c == u'\t' ? "\\t" : std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    }
+    return out + "\"";
+}
 
 bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isIdentifierStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }

@@ -79,6 +79,7 @@ TEST(QualityChecks, PairsOfDefaultTextAndTranslation) {
         {u"Open file", u"Datei  \u00F6ffnen", {"spaces: doubled space after \"Datei\""}},
         {u"A  B", u"X  Y", {}},
         {u"Open file", u"Datei \u00F6ffnen  ", {}},
+        {u"Wait\r\n3 s", u"Warte\r\n3  s", {"spaces: doubled space after \"Warte\\r\\n3\""}},  // one line
         // same
         {u"Save file", u"Save file", {"same: the same as the default text: not translated?"}},
         {u"OK", u"OK", {}},
