@@ -13,7 +13,7 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<QualityCheckInfo, kQualityCheckCount> kChecks{{
-    {QualityCheck::Placeholders, "placeholders", "the translation keeps the default text's placeholders (%d, %s, {0})"},
+    {QualityCheck::Placeholders, "placeholders", "the translation keeps the default text's placeholders (%d, %s, %1, {0})"},
     {QualityCheck::Symbols, "symbols", "the device symbols and control characters appear as often as in the default text"},
     {QualityCheck::Lines, "lines", "the translation has as many line breaks as the default text"},
     {QualityCheck::Punctuation, "punctuation", "the same ending (: ... ? ! .) and the default text's leading and trailing spaces"},
@@ -79,6 +79,17 @@ size_t printfLength(std::u16string_view text, bool& positional) {
     }
     if (i < text.size() && std::u16string_view(u"diouxXeEfFgGaAcCsSpn").find(text[i]) != std::u16string_view::npos)
         return i + 1;
+    // "%1" to "%99" without a conversion: numbered placeholders, as other toolkits' catalogues
+    // write them, which may move within the text.
+    i = 1;
+    if (i < text.size() && text[i] >= u'1' && text[i] <= u'9') {
+        ++i;
+        if (i < text.size() && isAsciiDigit(text[i])) ++i;
+        if (i == text.size() || !isAsciiDigit(text[i])) {
+            positional = true;
+            return i;
+        }
+    }
     return 0;
 }
 
@@ -278,8 +289,11 @@ std::optional<QualityFinding> checkSpaces(std::u16string_view source, std::u16st
     return QualityFinding{QualityCheck::Spaces, "doubled space after " + quoted(inner.substr(from, at - from)), {}, {}};
 }
 
-// Words with a letter in them: "Service \u25BA" is one word, an arrow beside it.
-size_t wordCount(std::u16string_view text) {
+// Words with a letter in them: "Service \u25BA" is one word, an arrow beside it; placeholders
+// are no words ("%d mV" is one word).
+size_t wordCount(std::u16string_view original) {
+    std::u16string text(original);
+    for (const Placeholder& p : findPlaceholders(original)) std::fill_n(text.begin() + p.offset, p.text.size(), u' ');
     size_t words = 0;
     bool counted = false;  // the current word has been counted
     for (char16_t c : text) {

@@ -37,6 +37,10 @@ TEST(QualityChecks, PairsOfDefaultTextAndTranslation) {
         {u"%s of %d", u"%d von %s", {"placeholders: %d, %s in another order than %s, %d (use %1$s to reorder)"}},
         {u"%1$s of %2$d", u"%2$d von %1$s", {}},
         {u"{0} of {1}", u"{1} von {0}", {}},
+        {u"Copy %1 to %2", u"%2 aus %1 kopieren", {}},
+        {u"Copy %1 to %2", u"Kopieren", {"placeholders: lacks %1, %2"}},
+        {u"Program %1 of %2", u"Programm %1 von %1", {"placeholders: lacks %2; has %1 the default text does not"}},
+        {u"Level 100%10", u"Stufe 100%10", {}},
         {u"{name} saved", u"{Name} gespeichert",
          {"placeholders: lacks {name}; has {Name} the default text does not"}},
         {u"Level 100%", u"Stufe 100 %", {}},
@@ -82,6 +86,8 @@ TEST(QualityChecks, PairsOfDefaultTextAndTranslation) {
         {u"Wait\r\n3 s", u"Warte\r\n3  s", {"spaces: doubled space after \"Warte\\r\\n3\""}},  // one line
         // same
         {u"Save file", u"Save file", {"same: the same as the default text: not translated?"}},
+        {u"%d mV", u"%d mV", {}},
+        {u"%s: %s", u"%s: %s", {}},
         {u"OK", u"OK", {}},
         {u"Bluetooth", u"Bluetooth", {}},
         {u"Service \u25BA", u"Service \u25BA", {}},
