@@ -207,14 +207,17 @@ enum class Ending { None, Colon, Ellipsis, Question, Exclamation, Period, Abbrev
 bool isWordLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x2000); }
 
 // A period that closes an abbreviation ("Std.", "max.", "r.F.") ends no sentence: the last word
-// before it has at most four letters, or holds a period of its own.
+// before it has at most three letters, not all capitals ("OK.", "USB." end sentences), or holds
+// a period of its own. Longer words ("wait.", "Done.") end sentences far more often in device texts.
 bool endsWithAbbreviation(std::u16string_view text) {
     size_t start = text.size() - 1;  // the final period
     while (start > 0 && isWordLetter(text[start - 1])) --start;
     const size_t letters = text.size() - 1 - start;
     if (letters == 0) return false;
-    if (letters <= 4) return true;
-    return start > 0 && text[start - 1] == u'.';
+    if (start > 0 && text[start - 1] == u'.') return true;
+    const std::u16string_view word = text.substr(start, letters);
+    const bool capitals = letters > 1 && std::all_of(word.begin(), word.end(), [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+    return letters <= 3 && !capitals;
 }
 
 Ending endingOf(std::u16string_view text) {
