@@ -91,6 +91,7 @@ void MemoryAssistant::rebuild() {
     for (const QString& file : referenceFiles_) {
         const ReferenceResult r = addReferenceFile(memory_, file.toStdString(), language_.toStdString());
         if (r.status != ReferenceStatus::Added) problems_.append(QString::fromStdString(r.message));
+        for (const std::string& warning : r.warnings) problems_.append(QString::fromStdString(warning));
     }
     shownId_.reset();
     refreshSuggestions();

@@ -30,7 +30,10 @@ ReferenceResult addReference(TranslationMemory& memory, const std::string& refer
     try {
         path = inputPath(reference);
     } catch (const StandardInputError& e) {
-        return ReferenceResult{ReferenceStatus::Failed, 0, 0, e.what()};
+        ReferenceResult failed;
+        failed.status = ReferenceStatus::Failed;
+        failed.message = e.what();
+        return failed;
     }
     return addReferenceFile(memory, path, language, isStdStream(reference) ? inputName(reference) : std::string());
 }
@@ -63,6 +66,7 @@ int runPretranslate(const PretranslateArgs& args) {
             return EXIT_FAIL;
         }
         if (added.status == ReferenceStatus::Ignored) printWarning(me, added.message + "; ignored");
+        for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
 
     const PretranslateSummary summary = pretranslate(table, memory, args.minScore);

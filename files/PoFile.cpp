@@ -218,7 +218,7 @@ private:
 
 // Reads the messages of every domain into result, converting them to UTF-8.
 void collectEntries(po_file_t file, const std::string& fileName, const MessagePlaces& placeOf,
-                    PoReadResult& result) {
+                    PluralEntries plurals, PoReadResult& result) {
     MallocString header(const_cast<char*>(po_file_domain_header(file, nullptr)));
     ToUtf8 convert(headerCharset(header.text));
     if (!convert.usable()) {
@@ -238,9 +238,13 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
             const char* context = po_message_msgctxt(message);
             if (context == nullptr && *po_message_msgid(message) == '\0') continue;  // the header
             if (po_message_msgid_plural(message) != nullptr) {
-                result.errors.push_back(where + ": " + entryName(message) +
-                                        " has plural forms (msgid_plural), which string "
-                                        "definitions cannot hold");
+                const std::string text = where + ": " + entryName(message) +
+                                         " has plural forms (msgid_plural), which string definitions cannot hold";
+                if (plurals == PluralEntries::LeftOut) {
+                    result.warnings.push_back(text + "; left out");
+                    continue;
+                }
+                result.errors.push_back(text);
                 result.failure = PoFailure::Refused;
                 continue;
             }
@@ -300,7 +304,7 @@ bool checkBytes(std::string_view bytes, const std::string& fileName, PoReadResul
 
 }  // namespace
 
-PoReadResult readPoFile(const std::filesystem::path& path, const std::string& displayName) {
+PoReadResult readPoFile(const std::filesystem::path& path, const std::string& displayName, PluralEntries plurals) {
     PoReadResult result;
     const std::string fileName = displayName.empty() ? path.string() : displayName;
     const PoSource source(path, fileName);
@@ -341,7 +345,7 @@ PoReadResult readPoFile(const std::filesystem::path& path, const std::string& di
     if (!result.errors.empty()) result.failure = opened ? PoFailure::Malformed : PoFailure::Unreadable;
     if (file != nullptr) {
         if (result.errors.empty())
-            collectEntries(file, fileName, MessagePlaces(file, std::move(messageLines), fileName), result);
+            collectEntries(file, fileName, MessagePlaces(file, std::move(messageLines), fileName), plurals, result);
         po_file_free(file);
     }
     if (!result.ok()) {

@@ -50,12 +50,20 @@ struct PoReadResult {
     bool ok() const { return failure == PoFailure::None; }
 };
 
+// What a reader does with entries that have plural forms, which definitions cannot hold.
+enum class PluralEntries {
+    Refused,  // the file is refused (a file to take translations into definitions from)
+    LeftOut,  // the entries are left out, each with a warning (a file only looked up in)
+};
+
 // Reads a PO file and converts its texts from the charset its header declares to UTF-8.
-// Refuses a malformed file (errors carry the line numbers), a file with plural forms, and texts
-// that are not valid in the declared charset. Obsolete ("#~") entries are left out.
+// Refuses a malformed file (errors carry the line numbers), a file with plural forms (unless
+// `plurals` leaves them out), and texts that are not valid in the declared charset. Obsolete
+// ("#~") entries are left out.
 // The file is read once, to its end, so it may be standard input or a pipe as well as a regular
 // file. Messages name it as `displayName` ("standard input"), or by its path when that is empty.
-PoReadResult readPoFile(const std::filesystem::path& path, const std::string& displayName = {});
+PoReadResult readPoFile(const std::filesystem::path& path, const std::string& displayName = {},
+                        PluralEntries plurals = PluralEntries::Refused);
 
 struct PoWriteResult {
     PoFailure failure = PoFailure::None;

@@ -29,7 +29,8 @@ std::string_view primaryPart(std::string_view tag) {
 ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path& path,
                           std::string_view language, const std::string& name) {
     ReferenceResult result;
-    PoReadResult po = readPoFile(path, name);
+    // Entries with plural forms are only left out: the file is not taken into definitions.
+    PoReadResult po = readPoFile(path, name, PluralEntries::LeftOut);
     if (!po.ok()) {
         result.status = ReferenceStatus::Failed;
         result.message = po.errors.empty() ? name + ": cannot be read" : po.errors.front();
@@ -42,6 +43,7 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
         return result;
     }
     result.origin = memory.addOrigin(name);
+    result.warnings = std::move(po.warnings);
     for (const PoEntry& entry : po.entries) {
         if (entry.fuzzy || entry.msgstr.empty() || poIsMsgcatConflict(entry.msgstr)) continue;
         // Ids repeat across PO files made by hand; the place only names where the entry came from.

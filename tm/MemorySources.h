@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/StringDefTable.h"
 #include "tm/TranslationMemory.h"
@@ -21,6 +22,7 @@ struct ReferenceResult {
     uint32_t origin = 0;  // the origin the entries were added under (Added only)
     size_t added = 0;
     std::string message;  // why it was ignored or failed, naming the file (UTF-8)
+    std::vector<std::string> warnings;  // what was left out of a file that was added
 };
 
 // A path the memory reads as a PO file: one ending in ".po" or ".pot", in any case.

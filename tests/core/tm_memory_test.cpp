@@ -202,7 +202,10 @@ TEST(TmSources, DefinitionAndPoFilesGiveTheirTranslatedStrings) {
     writeText(dir / "de.po", poFile("de_DE", "msgctxt \"5 OK\"\nmsgid \"OK\"\nmsgstr \"OK\"\n\n"
                                              "#, fuzzy\nmsgid \"Door open\"\nmsgstr \"Tür auf\"\n\n"
                                              "msgid \"Door closed\"\nmsgstr \"\"\n\n"
-                                             "msgid \"Water\"\nmsgstr \"Wasser\"\n"));
+                                             "msgid \"Water\"\nmsgstr \"Wasser\"\n\n"
+                                             // looked up only: an entry with plural forms is left out
+                                             "msgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+                                             "msgstr[0] \"%d Datei\"\nmsgstr[1] \"%d Dateien\"\n"));
     writeText(dir / "fr.po", poFile("fr", "msgid \"Water\"\nmsgstr \"Eau\"\n"));
     writeText(dir / "broken.strdef", "not a definition file");
     writeText(dir / "broken.po", "msgid \"unterminated\n");
@@ -219,6 +222,11 @@ TEST(TmSources, DefinitionAndPoFilesGiveTheirTranslatedStrings) {
     EXPECT_EQ(r.status, ReferenceStatus::Added);
     EXPECT_EQ(r.added, 2u);  // fuzzy and empty entries are left out
     EXPECT_TRUE(memory.suggest(u"Door open").empty());
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("msgid \"%d file\" has plural forms (msgid_plural), which string definitions "
+                                 "cannot hold; left out"),
+              std::string::npos)
+        << r.warnings[0];
 
     r = addReferenceFile(memory, dir / "fr.po", "de");
     EXPECT_EQ(r.status, ReferenceStatus::Ignored);
