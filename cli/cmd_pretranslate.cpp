@@ -103,7 +103,7 @@ Command addPretranslateCommand(CLI::App& app) {
                     "The least score in percent a match needs (default 100: identical texts only)")
         ->check(CLI::Range(1, 100));
     cmd->add_option("--lang", args->language,
-                    "The language of the translations; PO files that declare another one are ignored");
+                    "The language of the translations; PO files that declare another one (another region passes, another script does not: zh_CN for zh_TW, sr@latin for sr) are ignored");
     cmd->add_option("-o,--output", args->output, "The definition file to write; may be FILE itself; - for standard output")
         ->required();
     cmd->footer(R"(The memory holds the strings of FILE that are marked translated, the marked strings of

@@ -96,9 +96,49 @@ std::string poHeaderLanguage(std::string_view header) {
     return {};
 }
 
+namespace {
+
+// The part after "@" ("latin" of "sr@latin"), which names another script of the language.
+std::string modifierOf(std::string_view tag) {
+    const size_t at = tag.find('@');
+    return at == std::string_view::npos ? std::string() : lower(tag.substr(at + 1));
+}
+
+// Chinese in traditional ('t') or simplified ('s') characters, by its script or else its region;
+// 0 when the tag says neither.
+char chineseScriptOf(std::string_view tag) {
+    const std::string t = lower(tag.substr(0, std::min(tag.find_first_of(".@"), tag.size())));
+    std::vector<std::string> parts;
+    for (size_t from = 0; from <= t.size();) {
+        const size_t end = std::min(t.find_first_of("_-", from), t.size());
+        parts.push_back(t.substr(from, end - from));
+        from = end + 1;
+    }
+    auto has = [&](std::initializer_list<const char*> names) {
+        return std::any_of(parts.begin() + 1, parts.end(), [&](const std::string& part) {
+            return std::find(names.begin(), names.end(), part) != names.end();
+        });
+    };
+    if (has({"hant"})) return 't';
+    if (has({"hans"})) return 's';
+    if (has({"tw", "hk", "mo"})) return 't';
+    if (has({"cn", "sg", "my"})) return 's';
+    return 0;
+}
+
+}  // namespace
+
 bool sameLanguage(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return true;
-    return lower(primaryPart(a)) == lower(primaryPart(b));
+    const std::string primary = lower(primaryPart(a));
+    if (primary != lower(primaryPart(b))) return false;
+    // Regions of one language pass ("de_AT" for "de_CH"); another script does not.
+    if (modifierOf(a) != modifierOf(b)) return false;
+    if (primary == "zh") {
+        const char scriptA = chineseScriptOf(a), scriptB = chineseScriptOf(b);
+        if (scriptA && scriptB && scriptA != scriptB) return false;
+    }
+    return true;
 }
 
 ReferenceResult addReferenceFile(TranslationMemory& memory, const std::filesystem::path& path,

@@ -32,7 +32,10 @@ bool isPoFileName(const std::filesystem::path& path);
 std::string poHeaderLanguage(std::string_view header);
 
 // Whether two language tags name the same language: their primary parts ("de" of "de_AT" or
-// "de-AT") agree, ignoring case. An empty tag agrees with every language.
+// "de-AT") agree, ignoring case, whatever the regions, but not for another script: another
+// modifier ("sr" and "sr@latin"), or Chinese in traditional and in simplified characters
+// ("zh_TW", "zh_HK" or "zh-Hant" against "zh_CN", "zh_SG" or "zh-Hans"). An empty tag agrees
+// with every language.
 bool sameLanguage(std::string_view a, std::string_view b);
 
 // Adds the entries of a reference file under a new origin named by `name` (empty: the path as

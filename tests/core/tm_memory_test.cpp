@@ -249,6 +249,13 @@ TEST(TmSources, LanguageTags) {
     EXPECT_TRUE(sameLanguage("de_AT", "DE-ch"));
     EXPECT_TRUE(sameLanguage("", "fr"));
     EXPECT_FALSE(sameLanguage("de", "fr"));
+    // Another script is another language for a translator.
+    EXPECT_FALSE(sameLanguage("sr", "sr@latin"));
+    EXPECT_TRUE(sameLanguage("sr_RS@Latin", "sr@latin"));
+    EXPECT_FALSE(sameLanguage("zh_CN", "zh_TW"));
+    EXPECT_FALSE(sameLanguage("zh-Hans-HK", "zh_TW"));
+    EXPECT_TRUE(sameLanguage("zh-Hant-HK", "zh_TW.UTF-8"));
+    EXPECT_TRUE(sameLanguage("zh", "zh_TW"));
 }
 
 TEST(TmPretranslate, FillsUntranslatedWithoutMarkingThem) {
