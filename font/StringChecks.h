@@ -47,7 +47,8 @@ struct TextCheck {
     bool hasProblem() const {
         return cut || !missingGlyphs.empty() || !damagedGlyphs.empty() || (flags & TEXTFLAG_POOL_FULL);
     }
-    bool usesExportedFont() const { return (flags & TEXTFLAG_OUTSIDE_CHARSET) != 0; }
+    // Also for a text the pool had no room for, whose flags the pool did not record.
+    bool usesExportedFont() const { return !outsideCharset.empty(); }
 };
 
 // Checks an effective text. The character checks look at the device text (the first 1,023

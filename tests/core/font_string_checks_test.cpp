@@ -223,6 +223,12 @@ TEST(TableCheck, RecordsWhatTheExportRecords) {
     EXPECT_FALSE(overflowCheck->strings[64].check.hasProblem());
     EXPECT_TRUE(overflowCheck->strings[65].check.hasProblem());
     EXPECT_EQ(overflowCheck->problemCount(), 5u);
+
+    // Strings beyond the built-in set are counted whether or not the pool had room for them.
+    overflow.findOrInsert(70).defaultText = u"Stra\u00DFe";
+    const std::optional<TableFindings> beyond = checkTable(overflow, nullptr);
+    EXPECT_EQ(beyond->strings[69].check.outsideCharset, std::vector<char16_t>{0xDF});
+    EXPECT_EQ(beyond->exportedFontCount(), 1u);
 }
 
 TEST(TranslationProgress, CountsAndPercentRoundedDown) {
