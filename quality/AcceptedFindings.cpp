@@ -64,6 +64,7 @@ bool AcceptedFindings::revokeStrings(const std::vector<uint16_t>& ids) {
 
 AcceptedFindings AcceptedFindings::parse(std::string_view text, std::vector<std::string>* unreadable) {
     AcceptedFindings result;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the byte order mark some editors write
     size_t lineNumber = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');

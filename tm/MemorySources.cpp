@@ -50,7 +50,8 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
         MemoryPlace place{result.origin, std::nullopt};
         std::u16string translation = withCrLfBreaks(poDeviceText(entry.msgstr));
         trimInPlace(translation);
-        if (memory.add(place, poDeviceText(entry.msgid), std::move(translation))) ++result.added;
+        // Both sides with the device's line breaks: other tools write a line break as "\n" alone.
+        if (memory.add(place, withCrLfBreaks(poDeviceText(entry.msgid)), std::move(translation))) ++result.added;
     }
     return result;
 }

@@ -246,6 +246,8 @@ TEST(AcceptedFindingsFile, ReadsKeepsWhatItCannotReadAndWritesBack) {
     EXPECT_EQ(unreadable, (std::vector<std::string>{"line 5: future-check 1", "line 6: 70000 same"}));
     // A check this version does not know is kept as an entry.
     EXPECT_EQ(a.text(), "# reviewed\nfuture-check 1\n70000 same\n3 newcheck\n3 placeholders\n12 lines\n");
+    // A byte order mark before the first line, as some editors write one, is no part of it.
+    EXPECT_TRUE(AcceptedFindings::parse("\xEF\xBB\xBF" "7 same\n", &unreadable).accepts(7, QualityCheck::Same));
 
     testing::ScratchDir dir;
     const auto file = acceptedFindingsPath(dir / "x.strdef");

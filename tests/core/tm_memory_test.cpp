@@ -203,6 +203,7 @@ TEST(TmSources, DefinitionAndPoFilesGiveTheirTranslatedStrings) {
                                              "#, fuzzy\nmsgid \"Door open\"\nmsgstr \"Tür auf\"\n\n"
                                              "msgid \"Door closed\"\nmsgstr \"\"\n\n"
                                              "msgid \"Water\"\nmsgstr \"Wasser\"\n\n"
+                                             "msgid \"Tank\\nempty\"\nmsgstr \"Tank\\nleer\"\n\n"  // "\n" as other tools write it
                                              // looked up only: an entry with plural forms is left out
                                              "msgid \"%d file\"\nmsgid_plural \"%d files\"\n"
                                              "msgstr[0] \"%d Datei\"\nmsgstr[1] \"%d Dateien\"\n"));
@@ -220,8 +221,9 @@ TEST(TmSources, DefinitionAndPoFilesGiveTheirTranslatedStrings) {
 
     r = addReferenceFile(memory, dir / "de.po", "de");
     EXPECT_EQ(r.status, ReferenceStatus::Added);
-    EXPECT_EQ(r.added, 2u);  // fuzzy and empty entries are left out
+    EXPECT_EQ(r.added, 3u);  // fuzzy and empty entries are left out
     EXPECT_TRUE(memory.suggest(u"Door open").empty());
+    ASSERT_EQ(memory.suggest(u"Tank\r\nempty", {.maxCount = 1, .minScore = 100, .exclude = {}}).size(), 1u);
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_NE(r.warnings[0].find("msgid \"%d file\" has plural forms (msgid_plural), which string definitions "
                                  "cannot hold; left out"),
