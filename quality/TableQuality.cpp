@@ -126,7 +126,8 @@ StringQuality checkStringQuality(const StringDef& def, const StringDefTable& tab
 namespace {
 
 // For every checked string whose trimmed default text another checked string shares with another
-// trimmed translation: those other strings, by ascending id. The whole file is checked whenever a
+// trimmed translation: those other strings (the first by ascending id, and their number). The
+// time and memory grow with the strings, not with their pairs. The whole file is checked whenever a
 // translation is left, so this groups views of the texts, sorted by a hash of the default text,
 // rather than copying every text into a map.
 std::map<uint16_t, OtherStrings> inconsistentStrings(const StringDefTable& table) {
