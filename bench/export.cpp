@@ -47,7 +47,7 @@ double bestSeconds(int runs, const std::function<bool()>& job) {
     return best;
 }
 
-// Runs the program with its arguments, output thrown away; whether it exited with 0.
+// Runs the program with its arguments, output and warnings thrown away; whether it exited with 0.
 bool run(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -55,6 +55,7 @@ bool run(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // the file's pool is full
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
