@@ -1,5 +1,9 @@
 #include "files/PoByteChecks.h"
 
+#include <array>
+#include <cctype>
+#include <string>
+
 namespace quorvel {
 
 namespace {
@@ -42,9 +46,64 @@ int hexValue(char c) {
     return -1;
 }
 
+// The charsets whose characters of two bytes may end with the byte of a backslash (0x5C):
+// gettext's lexer reads such a character whole, so its last byte starts no escape.
+enum class TrailCharset { None, ShiftJis, Big5, Gbk, Gb18030, Johab };
+
+// The charset named by the first "charset=" of the file: the header's Content-Type, which comes
+// before every other message.
+TrailCharset trailCharsetOf(std::string_view bytes) {
+    const size_t at = bytes.find("charset=");
+    if (at == std::string_view::npos) return TrailCharset::None;
+    std::string name;
+    for (size_t i = at + 8; i < bytes.size() && name.size() < 32; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!std::isalnum(c) && c != '-' && c != '_') break;
+        name += static_cast<char>(std::toupper(c));
+    }
+    struct Name {
+        const char* name;
+        TrailCharset charset;
+    };
+    static constexpr std::array<Name, 12> kNames{{{"SHIFT_JIS", TrailCharset::ShiftJis},
+                                                  {"SHIFT-JIS", TrailCharset::ShiftJis},
+                                                  {"SJIS", TrailCharset::ShiftJis},
+                                                  {"CP932", TrailCharset::ShiftJis},
+                                                  {"BIG5", TrailCharset::Big5},
+                                                  {"BIG5-HKSCS", TrailCharset::Big5},
+                                                  {"BIG5HKSCS", TrailCharset::Big5},
+                                                  {"CP950", TrailCharset::Big5},
+                                                  {"GBK", TrailCharset::Gbk},
+                                                  {"CP936", TrailCharset::Gbk},
+                                                  {"GB18030", TrailCharset::Gb18030},
+                                                  {"JOHAB", TrailCharset::Johab}}};
+    for (const Name& known : kNames)
+        if (name == known.name) return known.charset;
+    return TrailCharset::None;
+}
+
+// The bytes of the character that starts at line[i] in such a charset: 1 for a byte that leads
+// no character of several bytes.
+size_t characterLength(std::string_view line, size_t i, TrailCharset charset) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    bool lead = false;
+    switch (charset) {
+    case TrailCharset::None: return 1;
+    case TrailCharset::ShiftJis: lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); break;
+    case TrailCharset::Big5:
+    case TrailCharset::Gbk: lead = b >= 0x81 && b <= 0xFE; break;
+    case TrailCharset::Gb18030:
+        if (b >= 0x81 && b <= 0xFE && i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9') return 4;
+        lead = b >= 0x81 && b <= 0xFE;
+        break;
+    case TrailCharset::Johab: lead = (b >= 0x84 && b <= 0xD3) || (b >= 0xD8 && b <= 0xDE) || (b >= 0xE0 && b <= 0xF9); break;
+    }
+    return lead ? 2 : 1;
+}
+
 // Whether a line's strings hold an escape whose value is NUL. An octal escape has at most three
 // digits; a hexadecimal one takes every hex digit that follows.
-bool holdsEscapedNul(std::string_view line) {
+bool holdsEscapedNul(std::string_view line, TrailCharset charset) {
     bool inString = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -54,6 +113,10 @@ bool holdsEscapedNul(std::string_view line) {
         }
         if (c == '"') {
             inString = false;
+            continue;
+        }
+        if (const size_t length = characterLength(line, i, charset); length > 1) {
+            i += length - 1;
             continue;
         }
         if (c != '\\' || i + 1 == line.size()) continue;
@@ -82,9 +145,10 @@ bool poStartsWithByteOrderMark(std::string_view bytes) { return bytes.substr(0, 
 
 std::optional<size_t> poLineOfEscapedNul(std::string_view bytes) {
     std::optional<size_t> found;
+    const TrailCharset charset = trailCharsetOf(bytes);
     forEachLine(bytes, [&](std::string_view line, size_t number) {
         line = withoutLeadingBlanks(line);
-        if (!line.empty() && line.front() != '#' && holdsEscapedNul(line)) found = number;
+        if (!line.empty() && line.front() != '#' && holdsEscapedNul(line, charset)) found = number;
         return !found;
     });
     return found;

@@ -14,7 +14,9 @@ bool poStartsWithByteOrderMark(std::string_view bytes);
 
 // The line (from 1) of the first string outside comments with an escape whose value is NUL:
 // "\0" to "\000", "\x0", "\x00"... gettext keeps the low 8 bits of an escape, so "\400" and
-// "\x100" are NUL too. Nothing when there is none.
+// "\x100" are NUL too. Nothing when there is none. In the charsets whose two-byte characters may
+// end with the byte of a backslash (Shift_JIS, Big5, GBK, GB18030, JOHAB), named by the header,
+// such a character is read whole, as gettext's lexer reads it.
 std::optional<size_t> poLineOfEscapedNul(std::string_view bytes);
 
 // The line of the msgid of each message that is not obsolete, the header's included, in file
