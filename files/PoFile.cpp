@@ -272,6 +272,8 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
             for (int i = 0; po_filepos_t pos = po_message_filepos(message, i); ++i) {
                 auto ref = convert(po_filepos_file(pos));
                 if (!ref) continue;
+                // A file with CR LF line ends hands the last reference of a line over with its CR.
+                while (!ref->empty() && ref->back() == '\r') ref->pop_back();
                 // "#: id:7" is read by the library as line 7 of a file "id": put it together again.
                 size_t line = po_filepos_start_line(pos);
                 if (line != static_cast<size_t>(-1)) *ref += ":" + std::to_string(line);
