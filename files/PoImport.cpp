@@ -175,17 +175,20 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
         }
 
         const bool asExported = entry.msgstr == toUtf8(poMsgstr(*def));
+        // A PO editor breaks lines with LF alone; the device knows CR LF only.
+        if (!asExported) def->translation = withCrLfBreaks(poDeviceText(entry.msgstr));
+        // CSV conversions drop the fuzzy flag along with the context: an unmarked translation
+        // handed back unchanged by a tool that dropped the context was confirmed by nobody.
+        const bool unconfirmed = match.how != Found::ByContext && asExported && def->translated == 0;
+        // The marks are compared for a text that is new, and for one left unmarked before that
+        // the entry now confirms (its fuzzy flag taken away): a translation kept as it stands
+        // keeps its state.
         bool controlsAgree = true;
-        if (!asExported) {
-            // A PO editor breaks lines with LF alone; the device knows CR LF only.
-            def->translation = withCrLfBreaks(poDeviceText(entry.msgstr));
+        if (!asExported || (def->translated == 0 && !entry.fuzzy && !unconfirmed)) {
             controlsAgree = poControlCharacters(def->translation) ==
                             poControlCharacters(poForm(def->defaultText));
             if (!controlsAgree) report(PoIssueKind::ControlsDiffer);
         }
-        // CSV conversions drop the fuzzy flag along with the context: an unmarked translation
-        // handed back unchanged by a tool that dropped the context was confirmed by nobody.
-        const bool unconfirmed = match.how != Found::ByContext && asExported && def->translated == 0;
         if (!entry.fuzzy && sameDefault && controlsAgree && !unconfirmed) {
             if (def->translated == 0) def->translated = kTranslatedFlag;
             ++summary.marked;
