@@ -182,10 +182,11 @@ Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, S
     return result.status == SAVE_UNCHANGED ? Saved::Unchanged : Saved::Written;
 }
 
-bool outputIsNotInputOrReport(std::string_view command, const std::string& input, const std::string& output) {
+bool outputIsNotInputOrReport(std::string_view command, const std::string& input, const std::string& output,
+                              std::string_view kind, std::string_view held) {
     if (isStdStream(input) || isStdStream(output) || !sameFile(input, output)) return true;
-    printError(command, outputName(output) + " is the definition file " + inputName(input) +
-                            " itself: writing it would replace the definitions; nothing written");
+    printError(command, outputName(output) + " is " + std::string(kind) + " " + inputName(input) +
+                            " itself: writing it would replace " + std::string(held) + "; nothing written");
     return false;
 }
 

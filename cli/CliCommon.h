@@ -90,10 +90,12 @@ enum class Saved { Failed, Written, Unchanged };
 Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, StringDefTable& table,
                               const std::string& output, SaveMode mode);
 
-// An output that is the very file read as INPUT would replace the translator's definitions with
-// another kind of file (a slip in a script or a shell's history). Prints why nothing is written
-// and returns false then; call it before doing the work.
-bool outputIsNotInputOrReport(std::string_view command, const std::string& input, const std::string& output);
+// An output that is the very file read as INPUT would replace the translator's definitions (or,
+// for `kind` "the PO file", translations) with another kind of file: a slip in a script or a
+// shell's history. Prints why nothing is written and returns false then; call it before doing
+// the work.
+bool outputIsNotInputOrReport(std::string_view command, const std::string& input, const std::string& output,
+                              std::string_view kind = "the definition file", std::string_view held = "the definitions");
 
 // Binary data goes to standard output only when that is no terminal. When it is one, prints why
 // nothing is written and returns false; call it before doing the work.

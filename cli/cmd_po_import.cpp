@@ -26,6 +26,7 @@ int runPoImport(const PoImportArgs& args) {
     if (isStdStream(args.input) && isStdStream(args.po))
         return usageError(me, "standard input can be read only once: give FILE or PO as a file");
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
+    if (!outputIsNotInputOrReport(me, args.po, args.output, "the PO file", "its translations")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
