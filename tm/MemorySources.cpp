@@ -50,8 +50,9 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
         MemoryPlace place{result.origin, std::nullopt};
         std::u16string translation = withCrLfBreaks(poDeviceText(entry.msgstr));
         trimInPlace(translation);
-        // Both sides with the device's line breaks: other tools write a line break as "\n" alone.
-        if (memory.add(place, withCrLfBreaks(poDeviceText(entry.msgid)), std::move(translation))) ++result.added;
+        // The translation with the device's line breaks: other tools write a line break as "\n"
+        // alone. The memory does the same with every source.
+        if (memory.add(place, poDeviceText(entry.msgid), std::move(translation))) ++result.added;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/LineBreaks.h"
 #include "model/Trim.h"
 #include "tm/Similarity.h"
 #include "tm/TextFold.h"
@@ -16,6 +17,16 @@ constexpr size_t kCandidates = 48;
 // Candidates share at least this Dice coefficient of trigrams with the text (in 1/65536: 0.2).
 constexpr uint32_t kMinDice = 65536 / 5;
 
+// Whether the text breaks a line otherwise than with CR LF, the device's line break.
+bool hasOtherBreaks(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        else if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 uint32_t TranslationMemory::addOrigin(std::string name) {
@@ -28,6 +39,9 @@ uint64_t TranslationMemory::placeKey(const MemoryPlace& place) {
 }
 
 bool TranslationMemory::add(MemoryPlace place, std::u16string source, std::u16string translation) {
+    // Sources are kept, and looked up, with the device's line breaks: a default text or another
+    // tool's PO file may break a line with LF or CR alone, and is the same text all the same.
+    if (hasOtherBreaks(source)) source = withCrLfBreaks(source);
     if (place.id) {
         // Committing a string again without a change leaves its entry as it is.
         auto it = byPlace_.find(placeKey(place));
@@ -72,6 +86,7 @@ void TranslationMemory::kill(uint32_t index) {
 
 std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                                                    const SuggestOptions& options) const {
+    if (hasOtherBreaks(source)) return suggest(withCrLfBreaks(source), options);
     std::vector<Suggestion> result;
     if (options.maxCount == 0 || isBlank(std::u16string(source)) || source.size() > kMaxSourceLength)
         return result;
