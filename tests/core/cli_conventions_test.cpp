@@ -264,6 +264,19 @@ TEST_F(CliConventions, OutputThatIsTheInputIsRefused) {
         }
     }
     EXPECT_FALSE(fs::exists(dir / "in.strdef.bck1"));
+
+    // Nor does po-import write the definitions over the PO file it takes the translations from.
+    fs::create_symlink("de.po", dir / "link.po");
+    const testing::Bytes po = testing::readBytes(dir / "de.po");
+    for (const std::string out : {"de.po", "./de.po", "link.po"}) {
+        SCOPED_TRACE(out);
+        const RunResult r = run("po-import in.strdef de.po -o " + out);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(" is the PO file de.po itself: writing it would replace its translations"), std::string::npos)
+            << r.err;
+        EXPECT_EQ(testing::readBytes(dir / "de.po"), po);
+    }
+    EXPECT_FALSE(fs::exists(dir / "de.po.bck1"));
 }
 
 // What a command prints must reach standard output, or the job failed: the message names

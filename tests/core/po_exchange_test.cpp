@@ -314,12 +314,27 @@ TEST(PoImport, ControlCharactersMustMatchTheDefaultText) {
             EXPECT_EQ(summary.issues[0].kind, PoIssueKind::ControlsDiffer);
         }
     }
-    // A stored translation offered back unchanged stays as it is, whatever its marks.
-    StringDefTable table;
-    define(table, 1, "RUN", u"\bRUNNING\a", u"L\u00C4UFT", 15);
-    PoImportSummary summary = importPoEntries({entryFor("1 RUN", toUtf8(u"\u2408RUNNING\u2407"), toUtf8(u"L\u00C4UFT"))}, table);
-    EXPECT_TRUE(summary.issues.empty());
-    EXPECT_EQ(table.find(1)->translated, 15);
+    // A stored translation offered back unchanged stays as it is, whatever its marks: marked,
+    // or unmarked and still fuzzy. One left unmarked for its marks is not marked when the
+    // translator takes the fuzzy flag away in the PO file.
+    struct Unchanged {
+        int32_t stored;
+        bool fuzzy;
+        int32_t want;
+        bool reported;
+    };
+    for (const Unchanged& c : {Unchanged{15, false, 15, false}, Unchanged{0, true, 0, false}, Unchanged{0, false, 0, true}}) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.stored << (c.fuzzy ? ", fuzzy" : ""));
+        StringDefTable table;
+        define(table, 1, "RUN", u"\bRUNNING\a", u"L\u00C4UFT", c.stored);
+        PoImportSummary summary = importPoEntries(
+            {entryFor("1 RUN", toUtf8(u"\u2408RUNNING\u2407"), toUtf8(u"L\u00C4UFT"), c.fuzzy)}, table);
+        EXPECT_EQ(table.find(1)->translated, c.want);
+        ASSERT_EQ(summary.issues.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_EQ(summary.issues[0].kind, PoIssueKind::ControlsDiffer);
+        }
+    }
 }
 
 // XLIFF and CSV conversions drop msgctxt (and CSV the fuzzy flag); the "id:" reference or,
@@ -503,6 +518,18 @@ TEST(PoImport, DeclaredCharsetIsConverted) {
     EXPECT_EQ(po.entries[0].msgstr, toUtf8(u"Zur\u00FCck"));
 }
 
+// A file with CR LF line ends (as a checkout on another system may leave it), whose references
+// stand each on its own line, as xliff2po writes them: the id reference is found all the same.
+TEST(PoRead, ReferencesOfAFileWithCrLfLineEnds) {
+    ScratchDir dir;
+    writeText(dir / "crlf.po", "msgid \"\"\r\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\r\n\r\n"
+                               "#: id:12\r\n#: Menus/Back\r\nmsgid \"Back\"\r\nmsgstr \"Zur\u00FCck\"\r\n");
+    PoReadResult po = readPoFile(dir / "crlf.po");
+    ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
+    ASSERT_EQ(po.entries.size(), 1u);
+    EXPECT_EQ(po.entries[0].references, (std::vector<std::string>{"id:12", "Menus/Back"}));
+}
+
 struct BadPo {
     const char* what;
     std::string text;
@@ -569,6 +596,37 @@ TEST(PoRead, EscapesThatAreNotNul) {
     ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
     ASSERT_EQ(po.entries.size(), 1u);
     EXPECT_EQ(po.entries[0].msgstr, "AA\\000A\x01\"");
+}
+
+// In Shift_JIS, Big5 and their kin the second byte of a character may be 0x5C, the backslash:
+// it starts no escape, so "\x95\x5C" "0" is the character and a zero, and a real escape after
+// such a character is still found.
+TEST(PoRead, BackslashBytesInsideCharactersOfTheCharset) {
+    struct Case {
+        const char* what;
+        std::string charset, msgstr;
+        std::u16string want;  // empty: refused for a NUL escape
+    };
+    const Case cases[] = {
+        {"Shift_JIS, a kanji and a zero", "SHIFT_JIS", "\x95\x5C" "0\xCC", u"\u88680\uFF8C"},
+        {"Big5, \"succeeded 0 times\"", "BIG5", "\xA6\xA8\xA5\x5C" "0\xA6\xB8", u"\u6210\u529F0\u6B21"},
+        {"Shift_JIS, a NUL escape after a katakana", "SHIFT_JIS", "\x83\x5C\\000b", u""},
+        {"UTF-8 names no such charset: the backslash escapes", "UTF-8", "a\\0b", u""},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(dir / "cjk.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + c.charset +
+                                      "\\n\"\n\nmsgctxt \"1 A\"\nmsgid \"a\"\nmsgstr \"" + c.msgstr + "\"\n");
+        PoReadResult po = readPoFile(dir / "cjk.po");
+        if (c.want.empty()) {
+            EXPECT_EQ(po.failure, PoFailure::NulByte);
+            continue;
+        }
+        ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
+        ASSERT_EQ(po.entries.size(), 1u);
+        EXPECT_EQ(po.entries[0].msgstr, toUtf8(c.want));
+    }
 }
 
 // Standard input, a pipe or a process substitution: read once, and named as the caller says.

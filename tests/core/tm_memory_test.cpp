@@ -223,7 +223,12 @@ TEST(TmSources, DefinitionAndPoFilesGiveTheirTranslatedStrings) {
     EXPECT_EQ(r.status, ReferenceStatus::Added);
     EXPECT_EQ(r.added, 3u);  // fuzzy and empty entries are left out
     EXPECT_TRUE(memory.suggest(u"Door open").empty());
-    ASSERT_EQ(memory.suggest(u"Tank\r\nempty", {.maxCount = 1, .minScore = 100, .exclude = {}}).size(), 1u);
+    // A default text may break its line with LF or CR alone: the same text for the memory.
+    for (const std::u16string text : {u"Tank\r\nempty", u"Tank\nempty", u"Tank\rempty"}) {
+        const std::vector<Suggestion> found = memory.suggest(text, {.maxCount = 1, .minScore = 100, .exclude = {}});
+        ASSERT_EQ(found.size(), 1u) << toUtf8(text);
+        EXPECT_EQ(found[0].score, 100);
+    }
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_NE(r.warnings[0].find("msgid \"%d file\" has plural forms (msgid_plural), which string definitions "
                                  "cannot hold; left out"),
