@@ -236,6 +236,9 @@ private:
     StringDefTable m_table;
     BlockTree m_tree;  // the content of tree 1000
     StringDef* m_pCurrentDef = nullptr;
+    // The translation box's text as its change handling last saw it: the spelling highlighter's
+    // repaints report a change of the box too, which must not check "Translated".
+    QString m_translationSeen;
     StringDefTable m_savedTable;  // the table as the working file holds it
     // The title's "*" without comparing 65,535 definitions at each keystroke: the whole table is
     // compared with m_savedTable once the editor has been idle a moment; until then the

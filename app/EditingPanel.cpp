@@ -98,6 +98,10 @@ void CQuorvelDlg::OnKillFocusDescription() {
 }
 
 void CQuorvelDlg::OnChangeTranslation() {
+    // Only a change of the text counts: a repaint of its marks (spelling) leaves the box alone.
+    QString text = m_editTranslation->toPlainText();
+    if (text == m_translationSeen) return;
+    m_translationSeen = std::move(text);
     if (!m_pCurrentDef) return;
     // Typing a translation checks the box; the definition's flag follows at the commit.
     m_checkTranslated->setChecked(!isBlank(m_editTranslation->text16()));

@@ -24,7 +24,7 @@ using namespace quorvel::testing;
 namespace {
 
 // Menu{FILES:1 OFF:2 OFF_TOO:3 CONNECT:4 PLAIN:5}
-QString writeMenu(const QTemporaryDir& dir, const QString& name) {
+QString writeMenu(const QTemporaryDir& dir, const QString& name, uint16_t draftId = 0) {
     BlockTree tree;
     StringDefTable table;
     const BlockTree::Item menu = tree.insertLast(BlockTree::NONE, u"Menu", 0);
@@ -34,7 +34,7 @@ QString writeMenu(const QTemporaryDir& dir, const QString& name) {
         d.name = label;
         d.defaultText = source;
         d.translation = target;
-        d.translated = 1;
+        d.translated = id == draftId ? 0 : 1;
     };
     put(1, u"FILES", u"%d files", u"Dateien");
     put(2, u"OFF", u"Off", u"Aus");
@@ -103,6 +103,7 @@ private slots:
     void defaultTextChangedByTheDeveloper();
     void findBarFilter();
     void spellingInTheTranslationBox();
+    void aDraftShownStaysADraft();
     void languageIsRememberedAndAMissingDictionaryNoted();
 
 private:
@@ -231,6 +232,21 @@ void QualityEditorTest::spellingInTheTranslationBox() {
     actionNamed(menu.get(), QStringLiteral("Add to my dictionary"))->trigger();
     QVERIFY(underlined(e).isEmpty());
     QVERIFY(readFile(config_.filePath(QStringLiteral("quorvel/words-de_DE.txt"))).contains("Zentralix\n"));
+}
+
+// The spelling underline is repainted whenever a string is shown; that is no typing, and a
+// translation not marked translated (a draft for review) stays unmarked when it is only looked at.
+void QualityEditorTest::aDraftShownStaysADraft() {
+    QTemporaryDir dir;
+    Editor e;
+    e.dlg->openFile(writeMenu(dir, QStringLiteral("menu_de.strdef"), 4));
+    QVERIFY(quality(e)->state().speller());
+    e.clickItem(itemOf(e, 4));
+    QCOMPARE(underlined(e), (QList<QPair<int, int>>{{8, 9}}));
+    QVERIFY(!e.control<QCheckBox>(IDC_TRANSLATED)->isChecked());
+    e.clickItem(itemOf(e, 5));
+    QCOMPARE(e.dlg->table().find(4)->translated, 0);
+    QCOMPARE(e.dlg->table().find(4)->translation, std::u16string(u"Quorbox verbindne"));
 }
 
 void QualityEditorTest::languageIsRememberedAndAMissingDictionaryNoted() {
