@@ -77,8 +77,9 @@ public:
     bool saveUnattended();
 
     // Writes the recovery file now when the state differs from the saved one (also what the
-    // boxes hold but have not committed yet); removes it when nothing is unsaved.
-    void updateRecoveryFile();
+    // boxes hold but have not committed yet); removes it when nothing is unsaved. False when the
+    // unsaved work could not be written there.
+    bool updateRecoveryFile();
 
     // State, for the application and for tests.
     const StringDefTable& table() const { return m_table; }
@@ -194,6 +195,8 @@ private:
     // its own, not left by a crash).
     bool takeLockFor(const QString& path, FileLock& lock, bool& readOnly, bool& heldByOther);
     void offerRecovery();
+    // Removes the recovery file after a save when it holds this session's work.
+    void removeOwnRecoveryFile();
     void connectRecovery();
     void commitBoxes();                    // what the boxes hold goes into the current definition
     StringDefTable currentTable() const;   // the table with what the boxes would commit
@@ -232,6 +235,9 @@ private:
     DiskChangeGuard m_diskGuard;      // the working file as last read or saved here
     QByteArray m_savedStateHash;      // of the bytes a save would have written at that moment
     QByteArray m_recoveredStateHash;  // of the bytes last written to the recovery file
+    // The recovery file holds this session's work (written here, or offered and restored): only
+    // then may a save remove it. Work of a killed session not yet offered stays.
+    bool m_recoveryFileIsOurs = false;
     QTimer* m_recoveryTimer = nullptr;
     StringDefTable m_table;
     BlockTree m_tree;  // the content of tree 1000

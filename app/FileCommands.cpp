@@ -82,6 +82,7 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
         m_bReadOnly = foni != 0 || m_bOpenReadOnly;
         m_table.foni = 0;
         m_bLoaded = true;
+        m_recoveryFileIsOurs = false;  // a recovery file there is another session's, until offered
         rememberSavedState();
     }
     showMessages(loadMessages(result, toPath(m_strFileName), command, opened ? foni : 0));
@@ -109,15 +110,20 @@ void CQuorvelDlg::openFile(const QString& path) {
         switch (saveWorkingFile()) {
         case SaveOutcome::Saved: break;
         case SaveOutcome::Cancelled: return;
-        case SaveOutcome::Failed:
-            updateRecoveryFile();  // what is given up here can still be restored later
+        case SaveOutcome::Failed: {
+            // What is given up here can still be restored later, unless that fails too.
+            const bool kept = updateRecoveryFile();
             if (!m_hooks->askYesNo(this,
                                    QStringLiteral("The definitions could not be saved to \"%1\".\n"
-                                                  "Open \"%2\" without saving them?")
-                                       .arg(m_strFileName, path),
+                                                  "Open \"%2\" without saving them?%3")
+                                       .arg(m_strFileName, path,
+                                            kept ? QString()
+                                                 : QStringLiteral(" They could not be kept for recovery "
+                                                                  "either: they would be lost.")),
                                    QStringLiteral("WARNING")))
                 return;
             break;
+        }
         }
     }
     FileLock lock;
@@ -185,13 +191,16 @@ bool CQuorvelDlg::OnDestroy() {
     case SaveOutcome::Cancelled: return false;
     case SaveOutcome::Failed: break;
     }
-    updateRecoveryFile();  // the work survives in the recovery file whatever is answered
+    // The work survives in the recovery file whatever is answered, unless that fails too.
+    const bool kept = updateRecoveryFile();
     if (m_bCloseSaveFailed &&
         m_hooks->askYesNo(this,
                           QStringLiteral("The definitions could not be saved to \"%1\".\n"
-                                         "Close without saving them? They are kept for recovery "
-                                         "when the file is next opened.")
-                              .arg(m_strFileName),
+                                         "Close without saving them? %2")
+                              .arg(m_strFileName,
+                                   kept ? QStringLiteral("They are kept for recovery when the file is next opened.")
+                                        : QStringLiteral("They could not be kept for recovery either: closing "
+                                                         "now loses them.")),
                           QStringLiteral("WARNING")))
         return true;
     // The error has been shown; the window stays open so nothing is lost.

@@ -80,9 +80,17 @@ std::string write(const std::filesystem::path& workingFile, const BlockTree& tre
 void remove(const std::filesystem::path& workingFile) { ::unlink(fileFor(workingFile).c_str()); }
 
 std::filesystem::path offered(const std::filesystem::path& workingFile) {
-    for (const std::filesystem::path& candidate : {fileFor(workingFile), keptFileFor(workingFile)})
-        if (isNewerThan(candidate, workingFile)) return candidate;
+    // Whatever the working file's time: another program may have changed it after a crash, and
+    // work kept for later is older than the saves that followed.
+    for (const std::filesystem::path& candidate : {fileFor(workingFile), keptFileFor(workingFile)}) {
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0) return candidate;
+    }
     return {};
+}
+
+bool changedSince(const std::filesystem::path& workingFile, const std::filesystem::path& recoveryFile) {
+    return isNewerThan(workingFile, recoveryFile);
 }
 
 void keepForLater(const std::filesystem::path& workingFile) {

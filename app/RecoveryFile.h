@@ -3,7 +3,8 @@
 // open so a crash, a kill or a power cut loses at most the last moments of work. It lives under
 // the user's state folder ($XDG_STATE_HOME/quorvel/, by default ~/.local/state/quorvel/), never
 // beside the working file, and is named by a hash of the working file's full path. Its content is
-// a whole definition file. A successful save of the working file removes it.
+// a whole definition file. A successful save of the working file removes it when it holds that
+// session's work.
 #include <QString>
 #include <filesystem>
 #include <string>
@@ -26,8 +27,10 @@ std::string write(const std::filesystem::path& workingFile, const BlockTree& tre
 void remove(const std::filesystem::path& workingFile);
 
 // The recovery file to offer when `workingFile` is opened: the current one, else one kept for
-// later, when written after the working file was last changed; empty when there is none.
+// later; empty when there is none.
 std::filesystem::path offered(const std::filesystem::path& workingFile);
+// Whether the working file was changed after the recovery file was written.
+bool changedSince(const std::filesystem::path& workingFile, const std::filesystem::path& recoveryFile);
 // Moves the current recovery file aside as the one kept for later (replacing an older kept one),
 // so the work of this session does not overwrite it.
 void keepForLater(const std::filesystem::path& workingFile);

@@ -106,24 +106,31 @@ void CQuorvelDlg::rememberSavedState() {
     markSaved();
 }
 
-void CQuorvelDlg::updateRecoveryFile() {
-    if (!m_bLoaded || m_bReadOnly) return;
+bool CQuorvelDlg::updateRecoveryFile() {
+    if (!m_bLoaded || m_bReadOnly) return true;
     const std::filesystem::path target = toPath(m_strFileName);
     const QByteArray state = currentStateHash();
     if (state == m_savedStateHash) {
         // Nothing unsaved (any more): a recovery file written here has nothing left to keep.
         if (!m_recoveredStateHash.isEmpty()) recovery::remove(target);
         m_recoveredStateHash.clear();
-        return;
+        return true;
     }
-    if (state == m_recoveredStateHash) return;
+    if (state == m_recoveredStateHash) return true;
     const std::string error = recovery::write(target, m_tree, currentTable());
     if (!error.empty()) {
         // No box for this: it would come at every commit, and the save on closing is still to come.
         std::fprintf(stderr, "quorvel: cannot write the recovery file %s\n", error.c_str());
-        return;
+        return false;
     }
     m_recoveredStateHash = state;
+    m_recoveryFileIsOurs = true;
+    return true;
+}
+
+void CQuorvelDlg::removeOwnRecoveryFile() {
+    if (m_recoveryFileIsOurs) recovery::remove(toPath(m_strFileName));
+    m_recoveryFileIsOurs = false;
 }
 
 bool CQuorvelDlg::takeLockFor(const QString& path, FileLock& lock, bool& readOnly, bool& heldByOther) {
@@ -183,7 +190,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
     showMessages(saveMessages(result), asking);
     if (!result.ok()) return SaveOutcome::Failed;
     rememberSavedState();
-    recovery::remove(target);
+    removeOwnRecoveryFile();
     m_bCloseSaveFailed = false;
     return SaveOutcome::Saved;
 }
@@ -199,7 +206,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking) {
     m_savedStateHash = currentStateHash();
     m_recoveredStateHash.clear();
     markSaved();
-    recovery::remove(target);
+    removeOwnRecoveryFile();
     m_bCloseSaveFailed = false;
     showMessages({{"Your definitions were saved as \"" + beside.string() + "\". \"" + target.string() +
                        "\" keeps the content it was given on disk.",
@@ -229,12 +236,18 @@ void CQuorvelDlg::offerRecovery() {
         return;
     }
     const QString when = QFileInfo(fromPath(offered)).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString later = recovery::changedSince(target, offered)
+                              ? QStringLiteral(" The file was changed after that; what you restore replaces "
+                                               "those changes when it is saved (the file as it is now goes "
+                                               "to backup 1).")
+                              : QString();
     const int choice = m_hooks->askChoice(
         this,
         QStringLiteral("\"%1\" has unsaved work from %2 that was never saved: %3 string(s) differ from the "
-                       "file.\n\nRestore it, discard it, or keep it for later?")
+                       "file.%4\n\nRestore it, discard it, or keep it for later?")
             .arg(m_strFileName, when)
-            .arg(changed),
+            .arg(changed)
+            .arg(later),
         QStringLiteral("Notification"),
         {QStringLiteral("Restore"), QStringLiteral("Discard"), QStringLiteral("Keep for later")}, 0);
     if (choice == 1) {

@@ -124,6 +124,8 @@ private slots:
     void linkedFileIsLockedAndRecoveredAsTheFileItLeadsTo();
     void recoveryIsOffered_data();
     void recoveryIsOffered();
+    void recoveryOutlivesChangesOnDiskAndLaterSaves();
+    void closeSaysWhenTheWorkCannotBeKeptForRecovery();
     void terminationSignalSaves_data();
     void terminationSignalSaves();
     void killedEditorsWorkIsRestored();
@@ -387,6 +389,69 @@ void WorkSafetyTest::recoveryIsOffered() {
     again.dlg->openFile(file);
     QCOMPARE(again.hooks.choiceQuestions.size(), offeredAgain ? 1 : 0);
     QVERIFY(again.dlg->close());
+}
+
+// The work of a killed editor is offered also when another program changed the file after it
+// (a PO import, a pull); an editor that saves the file after the work was kept for later leaves
+// it where it is.
+void WorkSafetyTest::recoveryOutlivesChangesOnDiskAndLaterSaves() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    {
+        Editor crashed;
+        editBye(crashed, file, QStringLiteral("recovered"));
+    }
+    {  // another program writes the file afterwards
+        BlockTree tree;
+        StringDefTable table;
+        QVERIFY(ReadDefinitions(pathOf(file), tree, table).ok());
+        table.find(1)->translation = u"other";
+        writeFile(file, encodeDefinitions(tree, table));
+    }
+
+    Editor later;
+    later.hooks.choiceAnswers = {2};  // keep for later
+    later.dlg->openFile(file);
+    QCOMPARE(later.hooks.choiceQuestions.size(), 1);
+    QVERIFY2(later.hooks.choiceQuestions[0].contains(QStringLiteral("The file was changed after that")),
+             qPrintable(later.hooks.choiceQuestions[0]));
+    later.clickItem(later.find({u"Errors", u"ERR"}));
+    later.type(IDC_TRANSLATION, QStringLiteral("saved meanwhile"));
+    QVERIFY(later.dlg->close());
+
+    Editor e;
+    e.dlg->openFile(file);
+    QCOMPARE(e.hooks.choiceQuestions.size(), 1);  // restored by default
+    QCOMPARE(e.def(2)->translation, std::u16string(u"recovered"));
+    QVERIFY(e.dlg->close());
+    QCOMPARE(translationIn(file, 2), std::u16string(u"recovered"));
+}
+
+// Where neither the file nor the recovery file can be written, closing says that the work would
+// be lost, instead of promising to keep it.
+void WorkSafetyTest::closeSaysWhenTheWorkCannotBeKeptForRecovery() {
+    auto gone = std::make_unique<QTemporaryDir>();
+    QTemporaryDir scratch;
+    const QString file = gone->filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    Editor e;
+    e.dlg->openFile(file);
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.type(IDC_TRANSLATION, QStringLiteral("unsaved"));
+    gone.reset();  // the save cannot write any more
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    const QString blocker = scratch.filePath(QStringLiteral("a-file"));
+    writeFile(blocker, std::vector<uint8_t>{1});
+    qputenv("XDG_STATE_HOME", QFile::encodeName(blocker));  // no folder can be made there
+    QVERIFY(!e.dlg->close());                                 // the error; the window stays
+    e.hooks.yesNoAnswers = {false};
+    QVERIFY(!e.dlg->close());
+    qputenv("XDG_STATE_HOME", state);
+    QCOMPARE(e.hooks.questions.size(), 1);
+    QVERIFY2(e.hooks.questions[0].contains(QStringLiteral("could not be kept for recovery either")),
+             qPrintable(e.hooks.questions[0]));
+    QCOMPARE(e.def(2)->translation, std::u16string(u"unsaved"));
 }
 
 void WorkSafetyTest::terminationSignalSaves_data() {
