@@ -189,7 +189,7 @@ private:
     enum class SaveOutcome { Saved, Failed, Cancelled };
     enum class Asking { User, Nobody };
     SaveOutcome saveWorkingFile(Asking asking = Asking::User);
-    SaveOutcome saveBeside(Asking asking);
+    SaveOutcome saveBeside(Asking asking, const std::filesystem::path& beside);
     void rememberSavedState();
     // False: cancelled. `heldByOther`: another editor has the file open (its recovery file is
     // its own, not left by a crash).

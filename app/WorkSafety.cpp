@@ -170,6 +170,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
     if (m_diskGuard.changedOnDisk(target)) {
         // Unchanged here: the file keeps what it was given on disk.
         if (currentStateHash() == m_savedStateHash) return SaveOutcome::Saved;
+        const std::filesystem::path beside = conflictFileFor(target);  // the name asked about is the one written
         const int choice =
             asking == Asking::Nobody
                 ? 1
@@ -178,13 +179,13 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
                                                     "here.\n\nOverwrite it with your definitions (its content "
                                                     "goes to backup 1), save yours beside it as \"%2\", or "
                                                     "cancel?")
-                                         .arg(m_strFileName, fromPath(conflictFileFor(target).filename())),
+                                         .arg(m_strFileName, fromPath(beside.filename())),
                                      QStringLiteral("WARNING"),
                                      {QStringLiteral("Overwrite"), QStringLiteral("Save beside"),
                                       QStringLiteral("Cancel")},
                                      1);
         if (choice == 2) return SaveOutcome::Cancelled;
-        if (choice == 1) return saveBeside(asking);
+        if (choice == 1) return saveBeside(asking, beside);
     }
     const SaveResult result = SaveDefinitions(m_tree, m_table, target, SaveMode::Working);
     showMessages(saveMessages(result), asking);
@@ -195,9 +196,8 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
     return SaveOutcome::Saved;
 }
 
-CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking) {
+CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking, const std::filesystem::path& beside) {
     const std::filesystem::path target = toPath(m_strFileName);
-    const std::filesystem::path beside = conflictFileFor(target);
     StringDefTable table = m_table;
     const SaveResult result = SaveDefinitions(m_tree, table, beside, SaveMode::External);
     showMessages(saveMessages(result), asking);
