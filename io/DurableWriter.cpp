@@ -250,6 +250,7 @@ WriteResult DurableWriter::open() {
         // whom the system would let write it).
         if ((st.st_mode & 0222) == 0 || ::access(file_.c_str(), W_OK) != 0) return fail(WriteFailure::ReadOnly, EACCES);
         mode_ = st.st_mode & 07777;
+        owner_ = static_cast<long>(st.st_uid);
         group_ = static_cast<long>(st.st_gid);
     } else {
         mode_ = 0666 & ~currentUmask();
@@ -296,7 +297,10 @@ WriteResult DurableWriter::finish() {
     if (!direct_) {
         if (::fsync(fd_) != 0) return fail(WriteFailure::Write, errno);
         ::fchmod(fd_, static_cast<mode_t>(mode_));
-        // Keep the group where the user may set it; where not, the folder's default stays.
+        // Keep the owner where this process may: root saving a translator's file leaves it
+        // theirs, not root's, so they can still save it. Keep the group where the user may set
+        // it; where not, the folder's default stays.
+        if (owner_ >= 0 && ::geteuid() == 0) (void)!::fchown(fd_, static_cast<uid_t>(owner_), static_cast<gid_t>(-1));
         if (group_ >= 0) (void)!::fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(group_));
     }
     const int closed = stream_ ? std::fclose(stream_) : ::close(fd_);

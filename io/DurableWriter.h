@@ -5,7 +5,8 @@
 //      atomic) under a short name unique to this writer: ".qvtmp-<target hash>-<host>-<pid>-XXXXXX",
 //      created exclusively, never through a planted link;
 //   2. the bytes are written with every step checked (write, flush, fsync, close);
-//   3. the temporary file takes the target's mode and group (a new file: the umask's mode);
+//   3. the temporary file takes the target's mode and group, and its owner where the process may
+//      set it (root); a new file: the umask's mode;
 //   4. it is renamed over the target, and the folder is flushed so the rename survives a crash.
 //
 // A failure at any step removes the temporary file and leaves the target untouched. Errors name
@@ -95,6 +96,7 @@ private:
     bool finished_ = false;
     WriteResult failed_;     // the first failure; later steps report it again
     unsigned mode_ = 0;
+    long owner_ = -1;
     long group_ = -1;
 };
 

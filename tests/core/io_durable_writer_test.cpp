@@ -63,6 +63,22 @@ TEST(DurableWriter, ModeOfANewFileFollowsTheUmaskAndAReplacedFileKeepsItsOwn) {
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
 }
 
+// Root saving a translator's file (sudo, a service) leaves it the translator's, who could no
+// longer replace it otherwise.
+TEST(DurableWriter, RootKeepsTheOwnerAndGroupOfAReplacedFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    ScratchDir dir;
+    const fs::path target = dir / "theirs.strdef";
+    testing::writeBytes(target, {'o', 'l', 'd'});
+    ASSERT_EQ(::chown(target.c_str(), 4321, 8765), 0);
+    ASSERT_TRUE(writeFileDurably(target, std::string("new")).ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(testing::readText(target), "new");
+}
+
 TEST(DurableWriter, RefusesWhatItMustNotReplaceAndNamesTheUsersFile) {
     ScratchDir dir;
     testing::writeBytes(dir / "locked.txt", {'k'});
