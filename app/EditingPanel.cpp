@@ -90,7 +90,7 @@ void CQuorvelDlg::OnKillFocusDefaultText() {
 void CQuorvelDlg::OnKillFocusTranslation() {
     if (!m_pCurrentDef) return;
     m_pCurrentDef->translation = m_editTranslation->text16();
-    m_pCurrentDef->translated = m_checkTranslated->isChecked() ? 1 : 0;
+    m_pCurrentDef->translated = m_pCurrentDef->translatedWhen(m_checkTranslated->isChecked());
 }
 
 void CQuorvelDlg::OnKillFocusDescription() {
@@ -110,7 +110,7 @@ void CQuorvelDlg::OnChangeTranslation() {
 
 void CQuorvelDlg::OnTranslatedClicked() {
     if (!m_pCurrentDef) return;
-    m_pCurrentDef->translated = m_checkTranslated->isChecked() ? 1 : 0;
+    m_pCurrentDef->translated = m_pCurrentDef->translatedWhen(m_checkTranslated->isChecked());
     RefreshPreview();
 }
 

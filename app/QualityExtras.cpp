@@ -109,7 +109,7 @@ QStringList QualityExtras::editedFindings() {
     if (!current) return lines;
     StringDef edited = *current;
     edited.translation = translation_->text16();
-    edited.translated = translated_->isChecked() ? 1 : 0;
+    edited.translated = edited.translatedWhen(translated_->isChecked());
     for (const QualityFinding& f : state_.checkEdited(edited, dlg_.table()).findings) lines.append(lineOf(f));
     return lines;
 }

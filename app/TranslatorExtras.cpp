@@ -238,7 +238,7 @@ void TranslatorExtras::refreshChecks() {
     // The text as it stands in the boxes, as it would be once committed.
     StringDef edited = *current;
     edited.translation = translation_->text16();
-    edited.translated = translated_->isChecked() ? 1 : 0;
+    edited.translated = edited.translatedWhen(translated_->isChecked());
     statusLine_->showChecks(checkString(edited, dlg_.renderedFont()));
     statusLine_->showQuality(quality_->editedFindings(), quality_->state().note());
 }

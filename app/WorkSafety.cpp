@@ -84,7 +84,7 @@ StringDefTable CQuorvelDlg::currentTable() const {
         def.name = m_editName->text16();
         def.defaultText = m_editDefaultText->text16();
         def.translation = m_editTranslation->text16();
-        def.translated = m_checkTranslated->isChecked() ? 1 : 0;
+        def.translated = def.translatedWhen(m_checkTranslated->isChecked());
         def.description = m_editDescription->text16();
     }
     return table;

@@ -57,6 +57,10 @@ struct StringDef {
     // The id as decimal text, "0" to "65535".
     std::u16string idText() const;
 
+    // The flag a "Translated" box commits: a checked box keeps the value the string is marked
+    // with (files mark with other values than 1, such as 15), or marks it 1; a clear box, 0.
+    int32_t translatedWhen(bool checked) const { return checked ? (translated != 0 ? translated : 1) : 0; }
+
     // The text the device shows: when translated, the trimmed translation unless that is empty;
     // otherwise the default text. Changes nothing; the view holds until the definition changes.
     std::u16string_view effectiveText() const;

@@ -120,6 +120,7 @@ private slots:
     void changeOnDiskAsks_data();
     void changeOnDiskAsks();
     void changeOnDiskWithoutEditsOrWithSameBytesAsksNothing();
+    void aStringMarkedOtherwiseThanOneIsOnlyLookedAt();
     void recoveryFileFollowsCommitsAndSaves();
     void linkedFileIsLockedAndRecoveredAsTheFileItLeadsTo();
     void recoveryIsOffered_data();
@@ -303,6 +304,30 @@ void WorkSafetyTest::changeOnDiskWithoutEditsOrWithSameBytesAsksNothing() {
         QCOMPARE(translationIn(file, 2), std::u16string(u"mine"));
     }
     QVERIFY(conflictFilesIn(dir.path()).isEmpty());
+}
+
+// Files mark translated strings with other values than 1 (15, as the PO import does): looking at
+// such a string, its translation box committed on the way, changes nothing, so closing writes
+// nothing and no backup is used up.
+void WorkSafetyTest::aStringMarkedOtherwiseThanOneIsOnlyLookedAt() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    {
+        BlockTree tree;
+        StringDefTable table;
+        buildSample(tree, table);
+        table.find(1)->translated = 15;
+        writeFile(file, encodeDefinitions(tree, table));
+    }
+    Editor e;
+    e.dlg->openFile(file);
+    e.clickItem(e.find({u"Menu", u"HELLO"}));
+    e.box(IDC_TRANSLATION)->setFocus();
+    e.clickItem(e.find({u"Menu", u"BYE"}));  // the translation box commits
+    QCOMPARE(e.def(1)->translated, 15);
+    QVERIFY(e.dlg->close());
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral(".bck1")));
+    QCOMPARE(tableIn(file).find(1)->translated, 15);
 }
 
 void WorkSafetyTest::recoveryFileFollowsCommitsAndSaves() {
