@@ -1,5 +1,7 @@
 #include "device/FirmwareSources.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,15 +101,27 @@ BatchRun runMakeTexts(const std::filesystem::path& dir) {
     std::string shell = "sh", script = std::string("./") + MAKE_TEXTS_FILE;
     char* argv[] = {shell.data(), script.data(), nullptr};
     std::fflush(nullptr);  // the script's output follows ours
+    // A stopped job stops its build step too. A termination signal that comes before the step
+    // is known to the handler waits until it is: blocked here, not in the step.
+    sigset_t termination, previous;
+    sigemptyset(&termination);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&termination, signal);
+    pthread_sigmask(SIG_BLOCK, &termination, &previous);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &previous);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+    const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (error == 0) passTerminationTo(pid);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (error != 0) {
         run.error = std::strerror(error);
         return run;
     }
     run.started = true;
-    passTerminationTo(pid);  // a stopped job stops its build step too
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
