@@ -107,7 +107,9 @@ void CQuorvelDlg::rememberSavedState() {
 }
 
 bool CQuorvelDlg::updateRecoveryFile() {
-    if (!m_bLoaded || m_bReadOnly) return true;
+    if (!m_bLoaded) return true;
+    // A read-only session keeps no recovery file (the file's own editor would be offered it).
+    if (m_bReadOnly) return currentStateHash() == m_savedStateHash;
     const std::filesystem::path target = toPath(m_strFileName);
     const QByteArray state = currentStateHash();
     if (state == m_savedStateHash) {
@@ -165,8 +167,26 @@ bool CQuorvelDlg::takeLockFor(const QString& path, FileLock& lock, bool& readOnl
 }
 
 CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
-    if (m_bReadOnly) return SaveOutcome::Saved;  // a file opened read-only is never written
     const std::filesystem::path target = toPath(m_strFileName);
+    if (m_bReadOnly) {
+        // A file opened read-only is never written; work typed into it is not dropped unasked.
+        if (currentStateHash() == m_savedStateHash) return SaveOutcome::Saved;
+        const std::filesystem::path beside = conflictFileFor(target);
+        const int choice =
+            asking == Asking::Nobody
+                ? 0
+                : m_hooks->askChoice(this,
+                                     QStringLiteral("\"%1\" is open read-only: your changes cannot be saved to "
+                                                    "it.\n\nSave them beside it as \"%2\", discard them, or cancel?")
+                                         .arg(m_strFileName, fromPath(beside.filename())),
+                                     QStringLiteral("WARNING"),
+                                     {QStringLiteral("Save beside"), QStringLiteral("Discard"),
+                                      QStringLiteral("Cancel")},
+                                     0);
+        if (choice == 2) return SaveOutcome::Cancelled;
+        if (choice == 1) return SaveOutcome::Saved;
+        return saveBeside(asking, beside);
+    }
     if (m_diskGuard.changedOnDisk(target)) {
         // Unchanged here: the file keeps what it was given on disk.
         if (currentStateHash() == m_savedStateHash) return SaveOutcome::Saved;

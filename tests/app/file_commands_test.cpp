@@ -119,11 +119,30 @@ void FileCommandsTest::readOnlyFileWarnsAndIsNeverWritten() {
     QCOMPARE(e.dlg->table().foni, 0);
     QCOMPARE(e.dlg->treeModel()->rowCount(), 2);
 
+    // Work typed into it is not dropped unasked: discarded here, saved beside it by default.
     e.clickItem(e.find({u"Menu", u"BYE"}));
     e.type(IDC_TRANSLATION, QStringLiteral("edited"));
+    e.hooks.choiceAnswers = {1};  // discard
     QVERIFY(e.dlg->close());
+    QCOMPARE(e.hooks.choiceQuestions.size(), 1);
+    QVERIFY2(e.hooks.choiceQuestions[0].contains(QStringLiteral("is open read-only")), qPrintable(e.hooks.choiceQuestions[0]));
     QCOMPARE(readFile(file), QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("ro.strdef")});
+
+    Editor again;
+    again.dlg->openFile(file);
+    again.clickItem(again.find({u"Menu", u"BYE"}));
+    again.type(IDC_TRANSLATION, QStringLiteral("kept"));
+    QVERIFY(again.dlg->close());
+    QCOMPARE(readFile(file), QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), 2);
+    const QString beside = dir.filePath(files[0] == QStringLiteral("ro.strdef") ? files[1] : files[0]);
+    QVERIFY2(beside.contains(QStringLiteral("ro.conflict-")), qPrintable(beside));
+    BlockTree tree;
+    StringDefTable table;
+    QVERIFY(ReadDefinitions(QFile::encodeName(beside).toStdString(), tree, table).ok());
+    QCOMPARE(table.find(2)->translation, std::u16string(u"kept"));
 }
 
 void FileCommandsTest::otherMagicShowsOnlyCantLoad() {
