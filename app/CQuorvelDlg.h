@@ -238,6 +238,8 @@ private:
     // The recovery file holds this session's work (written here, or offered and restored): only
     // then may a save remove it. Work of a killed session not yet offered stays.
     bool m_recoveryFileIsOurs = false;
+    // Names this session's recovery file apart when another editor held the file as it opened.
+    std::string m_recoveryInstance;
     QTimer* m_recoveryTimer = nullptr;
     StringDefTable m_table;
     BlockTree m_tree;  // the content of tree 1000

@@ -1,6 +1,8 @@
 // "Open", "Load", "Merge", "Save for external", the heading above the tree and the save when the
 // window closes. Reading, saving and merging are done by files/; this side chooses the files,
 // keeps the working file and its flags, and shows the messages.
+#include <unistd.h>
+
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -139,6 +141,7 @@ void CQuorvelDlg::openFile(const QString& path) {
         return;
     }
     m_lock = std::move(lock);
+    m_recoveryInstance = heldByOther && !readOnly ? std::to_string(::getpid()) : std::string();
     m_bCloseSaveFailed = false;  // that failure was about the file given up
     if (!m_bLoaded) {
         clearAll();

@@ -50,17 +50,18 @@ std::filesystem::path folder() {
     return std::filesystem::path(home && home[0] == '/' ? home : "/tmp") / ".local" / "state" / "quorvel";
 }
 
-std::filesystem::path fileFor(const std::filesystem::path& workingFile) {
+std::filesystem::path fileFor(const std::filesystem::path& workingFile, const std::string& instance) {
     // One file whichever name it was opened by: links and ".." resolved where they exist.
     std::error_code error;
     std::filesystem::path real = std::filesystem::weakly_canonical(workingFile, error);
     if (error) real = workingFile.lexically_normal();
     const QByteArray key = QByteArray::fromStdString(real.native());
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
-    return folder() / (hash.toStdString() + ".strdef");
+    return folder() / (hash.toStdString() + (instance.empty() ? "" : "." + instance) + ".strdef");
 }
 
-std::string write(const std::filesystem::path& workingFile, const BlockTree& tree, StringDefTable table) {
+std::string write(const std::filesystem::path& workingFile, const std::string& instance, const BlockTree& tree,
+                  StringDefTable table) {
     const std::filesystem::path stateFolder = folder();
     std::error_code ec;
     std::filesystem::create_directories(stateFolder, ec);
@@ -73,19 +74,29 @@ std::string write(const std::filesystem::path& workingFile, const BlockTree& tre
     } catch (const std::bad_alloc&) {
         return "out of memory";
     }
-    const WriteResult result = writeFileDurably(fileFor(workingFile), bytes);
+    const WriteResult result = writeFileDurably(fileFor(workingFile, instance), bytes);
     return result.ok() ? std::string() : result.message();
 }
 
-void remove(const std::filesystem::path& workingFile) { ::unlink(fileFor(workingFile).c_str()); }
+void remove(const std::filesystem::path& workingFile, const std::string& instance) {
+    ::unlink(fileFor(workingFile, instance).c_str());
+}
 
 std::filesystem::path offered(const std::filesystem::path& workingFile) {
     // Whatever the working file's time: another program may have changed it after a crash, and
     // work kept for later is older than the saves that followed.
-    for (const std::filesystem::path& candidate : {fileFor(workingFile), keptFileFor(workingFile)}) {
-        struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0) return candidate;
+    struct stat st {};
+    const std::filesystem::path current = fileFor(workingFile);
+    if (::stat(current.c_str(), &st) == 0) return current;
+    // "HASH.INSTANCE.strdef" of an editor that shared the file with another one.
+    const std::string stem = current.stem().native() + ".";
+    const std::filesystem::path kept = keptFileFor(workingFile);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder(), error)) {
+        const std::string name = entry.path().filename().native();
+        if (name.starts_with(stem) && name.ends_with(".strdef") && entry.path() != kept) return entry.path();
     }
+    if (::stat(kept.c_str(), &st) == 0) return kept;
     return {};
 }
 

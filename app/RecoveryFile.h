@@ -19,15 +19,17 @@ namespace recovery {
 // The folder of all recovery files.
 std::filesystem::path folder();
 // The recovery file of `workingFile` (an absolute path), the same for every path that leads to
-// the same file through symbolic links.
-std::filesystem::path fileFor(const std::filesystem::path& workingFile);
+// the same file through symbolic links. An editor that opened the file while another one held it
+// keeps its own, named by an `instance` of its own, so neither overwrites the other's work.
+std::filesystem::path fileFor(const std::filesystem::path& workingFile, const std::string& instance = {});
 
 // Writes tree and table as the recovery file of `workingFile`; the error text, empty on success.
-std::string write(const std::filesystem::path& workingFile, const BlockTree& tree, StringDefTable table);
-void remove(const std::filesystem::path& workingFile);
+std::string write(const std::filesystem::path& workingFile, const std::string& instance, const BlockTree& tree,
+                  StringDefTable table);
+void remove(const std::filesystem::path& workingFile, const std::string& instance);
 
-// The recovery file to offer when `workingFile` is opened: the current one, else one kept for
-// later; empty when there is none.
+// The recovery file to offer when `workingFile` is opened: the current one, else one of another
+// editor that had it open at the same time, else one kept for later; empty when there is none.
 std::filesystem::path offered(const std::filesystem::path& workingFile);
 // Whether the working file was changed after the recovery file was written.
 bool changedSince(const std::filesystem::path& workingFile, const std::filesystem::path& recoveryFile);

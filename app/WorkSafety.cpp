@@ -114,12 +114,12 @@ bool CQuorvelDlg::updateRecoveryFile() {
     const QByteArray state = currentStateHash();
     if (state == m_savedStateHash) {
         // Nothing unsaved (any more): a recovery file written here has nothing left to keep.
-        if (!m_recoveredStateHash.isEmpty()) recovery::remove(target);
+        if (!m_recoveredStateHash.isEmpty()) recovery::remove(target, m_recoveryInstance);
         m_recoveredStateHash.clear();
         return true;
     }
     if (state == m_recoveredStateHash) return true;
-    const std::string error = recovery::write(target, m_tree, currentTable());
+    const std::string error = recovery::write(target, m_recoveryInstance, m_tree, currentTable());
     if (!error.empty()) {
         // No box for this: it would come at every commit, and the save on closing is still to come.
         std::fprintf(stderr, "quorvel: cannot write the recovery file %s\n", error.c_str());
@@ -131,7 +131,7 @@ bool CQuorvelDlg::updateRecoveryFile() {
 }
 
 void CQuorvelDlg::removeOwnRecoveryFile() {
-    if (m_recoveryFileIsOurs) recovery::remove(toPath(m_strFileName));
+    if (m_recoveryFileIsOurs) recovery::remove(toPath(m_strFileName), m_recoveryInstance);
     m_recoveryFileIsOurs = false;
 }
 
@@ -289,7 +289,7 @@ void CQuorvelDlg::offerRecovery() {
     updateWindowTitle();
     emit workingFileLoaded();
     updateRecoveryFile();  // the restored work is the current recovery file now
-    if (offered != recovery::fileFor(target)) ::unlink(offered.c_str());
+    if (offered != recovery::fileFor(target, m_recoveryInstance)) ::unlink(offered.c_str());
 }
 
 bool CQuorvelDlg::saveUnattended() {

@@ -127,6 +127,7 @@ private slots:
     void recoveryIsOffered();
     void recoveryOutlivesChangesOnDiskAndLaterSaves();
     void closeSaysWhenTheWorkCannotBeKeptForRecovery();
+    void editorsOpenAtOnceKeepApartRecoveryFiles();
     void terminationSignalSaves_data();
     void terminationSignalSaves();
     void killedEditorsWorkIsRestored();
@@ -477,6 +478,35 @@ void WorkSafetyTest::closeSaysWhenTheWorkCannotBeKeptForRecovery() {
     QVERIFY2(e.hooks.questions[0].contains(QStringLiteral("could not be kept for recovery either")),
              qPrintable(e.hooks.questions[0]));
     QCOMPARE(e.def(2)->translation, std::u16string(u"unsaved"));
+}
+
+// A second editor opened anyway keeps its own recovery file: its commits and its save leave the
+// first editor's unsaved work alone, which is offered once the first editor was killed.
+void WorkSafetyTest::editorsOpenAtOnceKeepApartRecoveryFiles() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    {
+        Editor first;
+        editBye(first, file, QStringLiteral("first's"));
+        QVERIFY(QFileInfo::exists(recoveryFileOf(file)));
+        Editor second;
+        second.hooks.choiceAnswers = {1};  // open anyway
+        second.dlg->openFile(file);
+        second.clickItem(second.find({u"Menu", u"HELLO"}));
+        second.type(IDC_TRANSLATION, QStringLiteral("second's "));
+        second.clickItem(second.find({u"Errors", u"ERR"}));  // commits into its own recovery file
+        QCOMPARE(translationIn(recoveryFileOf(file), 2), std::u16string(u"first's"));
+        QVERIFY(second.dlg->close());
+        QCOMPARE(translationIn(file, 1), std::u16string(u"second's Hallo"));
+        QCOMPARE(translationIn(recoveryFileOf(file), 2), std::u16string(u"first's"));
+    }  // the first one ends without saving, as if killed
+    Editor e;
+    e.dlg->openFile(file);
+    QCOMPARE(e.hooks.choiceQuestions.size(), 1);  // restored by default
+    QCOMPARE(e.def(2)->translation, std::u16string(u"first's"));
+    QVERIFY(e.dlg->close());
+    QVERIFY(recovery::offered(pathOf(file)).empty());  // nothing left of either editor
 }
 
 void WorkSafetyTest::terminationSignalSaves_data() {
