@@ -190,6 +190,9 @@ private:
     enum class Asking { User, Nobody };
     SaveOutcome saveWorkingFile(Asking asking = Asking::User);
     SaveOutcome saveBeside(Asking asking, const std::filesystem::path& beside);
+    // Asks what becomes of work that cannot simply be written over the file: one of `choices`,
+    // or "Cancel" after them; the safe choice is the default, and the answer when nobody is asked.
+    int askAboutWork(Asking asking, const QString& question, QStringList choices, int safeChoice);
     void rememberSavedState();
     // False: cancelled. `heldByOther`: another editor has the file open (its recovery file is
     // its own, not left by a crash).

@@ -166,23 +166,24 @@ bool CQuorvelDlg::takeLockFor(const QString& path, FileLock& lock, bool& readOnl
     return true;
 }
 
+int CQuorvelDlg::askAboutWork(Asking asking, const QString& question, QStringList choices, int safeChoice) {
+    if (asking == Asking::Nobody) return safeChoice;
+    choices.append(QStringLiteral("Cancel"));
+    return m_hooks->askChoice(this, question, QStringLiteral("WARNING"), choices, safeChoice);
+}
+
 CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
     const std::filesystem::path target = toPath(m_strFileName);
     if (m_bReadOnly) {
         // A file opened read-only is never written; work typed into it is not dropped unasked.
         if (currentStateHash() == m_savedStateHash) return SaveOutcome::Saved;
         const std::filesystem::path beside = conflictFileFor(target);
-        const int choice =
-            asking == Asking::Nobody
-                ? 0
-                : m_hooks->askChoice(this,
-                                     QStringLiteral("\"%1\" is open read-only: your changes cannot be saved to "
-                                                    "it.\n\nSave them beside it as \"%2\", discard them, or cancel?")
-                                         .arg(m_strFileName, fromPath(beside.filename())),
-                                     QStringLiteral("WARNING"),
-                                     {QStringLiteral("Save beside"), QStringLiteral("Discard"),
-                                      QStringLiteral("Cancel")},
-                                     0);
+        const int choice = askAboutWork(asking,
+                                        QStringLiteral("\"%1\" is open read-only: your changes cannot be saved "
+                                                       "to it.\n\nSave them beside it as \"%2\", discard them, or "
+                                                       "cancel?")
+                                            .arg(m_strFileName, fromPath(beside.filename())),
+                                        {QStringLiteral("Save beside"), QStringLiteral("Discard")}, 0);
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) return SaveOutcome::Saved;
         return saveBeside(asking, beside);
@@ -191,19 +192,13 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
         // Unchanged here: the file keeps what it was given on disk.
         if (currentStateHash() == m_savedStateHash) return SaveOutcome::Saved;
         const std::filesystem::path beside = conflictFileFor(target);  // the name asked about is the one written
-        const int choice =
-            asking == Asking::Nobody
-                ? 1
-                : m_hooks->askChoice(this,
-                                     QStringLiteral("\"%1\" was changed on disk since it was opened or saved "
-                                                    "here.\n\nOverwrite it with your definitions (its content "
-                                                    "goes to backup 1), save yours beside it as \"%2\", or "
-                                                    "cancel?")
-                                         .arg(m_strFileName, fromPath(beside.filename())),
-                                     QStringLiteral("WARNING"),
-                                     {QStringLiteral("Overwrite"), QStringLiteral("Save beside"),
-                                      QStringLiteral("Cancel")},
-                                     1);
+        const int choice = askAboutWork(asking,
+                                        QStringLiteral("\"%1\" was changed on disk since it was opened or saved "
+                                                       "here.\n\nOverwrite it with your definitions (its content "
+                                                       "goes to backup 1), save yours beside it as \"%2\", or "
+                                                       "cancel?")
+                                            .arg(m_strFileName, fromPath(beside.filename())),
+                                        {QStringLiteral("Overwrite"), QStringLiteral("Save beside")}, 1);
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) return saveBeside(asking, beside);
     }

@@ -49,6 +49,16 @@ void editBye(Editor& e, const QString& file, const QString& text) {
     e.clickItem(e.find({u"Errors", u"ERR"}));
 }
 
+// Writes the sample into `file` with one definition changed, as another program would.
+template <class Change>
+void writeSampleWith(const QString& file, uint16_t id, Change change) {
+    BlockTree tree;
+    StringDefTable table;
+    buildSample(tree, table);
+    change(*table.find(id));
+    writeFile(file, encodeDefinitions(tree, table));
+}
+
 QStringList conflictFilesIn(const QString& dir) {
     return QDir(dir).entryList({QStringLiteral("*.conflict-*.strdef")}, QDir::Files);
 }
@@ -255,13 +265,8 @@ void WorkSafetyTest::changeOnDiskAsks() {
     writeFile(file, sampleBytes());
     Editor e;
     editBye(e, file, QStringLiteral("mine"));
-    {  // another program changes the file meanwhile
-        BlockTree tree;
-        StringDefTable table;
-        buildSample(tree, table);
-        table.find(2)->translation = u"theirs";
-        writeFile(file, encodeDefinitions(tree, table));
-    }
+    // another program changes the file meanwhile
+    writeSampleWith(file, 2, [](StringDef& d) { d.translation = u"theirs"; });
     if (answer >= 0) e.hooks.choiceAnswers = {answer};
     QCOMPARE(e.dlg->close(), closed);
     QCOMPARE(e.hooks.choiceQuestions.size(), 1);
@@ -313,13 +318,7 @@ void WorkSafetyTest::changeOnDiskWithoutEditsOrWithSameBytesAsksNothing() {
 void WorkSafetyTest::aStringMarkedOtherwiseThanOneIsOnlyLookedAt() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.strdef"));
-    {
-        BlockTree tree;
-        StringDefTable table;
-        buildSample(tree, table);
-        table.find(1)->translated = 15;
-        writeFile(file, encodeDefinitions(tree, table));
-    }
+    writeSampleWith(file, 1, [](StringDef& d) { d.translated = 15; });
     Editor e;
     e.dlg->openFile(file);
     e.clickItem(e.find({u"Menu", u"HELLO"}));
@@ -428,13 +427,7 @@ void WorkSafetyTest::recoveryOutlivesChangesOnDiskAndLaterSaves() {
         Editor crashed;
         editBye(crashed, file, QStringLiteral("recovered"));
     }
-    {  // another program writes the file afterwards
-        BlockTree tree;
-        StringDefTable table;
-        QVERIFY(ReadDefinitions(pathOf(file), tree, table).ok());
-        table.find(1)->translation = u"other";
-        writeFile(file, encodeDefinitions(tree, table));
-    }
+    writeSampleWith(file, 1, [](StringDef& d) { d.translation = u"other"; });  // another program's
 
     Editor later;
     later.hooks.choiceAnswers = {2};  // keep for later
