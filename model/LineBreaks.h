@@ -9,5 +9,7 @@ namespace quorvel {
 
 // `text` with every line break (CR LF, CR, LF, U+2028, U+2029) written as CR LF.
 std::u16string withCrLfBreaks(std::u16string_view text);
+// Whether `text` breaks a line otherwise than with CR LF: withCrLfBreaks would change it.
+bool hasOtherBreaks(std::u16string_view text);
 
 }  // namespace quorvel

@@ -17,16 +17,6 @@ constexpr size_t kCandidates = 48;
 // Candidates share at least this Dice coefficient of trigrams with the text (in 1/65536: 0.2).
 constexpr uint32_t kMinDice = 65536 / 5;
 
-// Whether the text breaks a line otherwise than with CR LF, the device's line break.
-bool hasOtherBreaks(std::u16string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        else if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 uint32_t TranslationMemory::addOrigin(std::string name) {
