@@ -61,7 +61,7 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
     const size_t added = report.count(MergeChange::Added);
     const size_t removed = report.count(MergeChange::Removed);
     const size_t changed = report.count(MergeChange::DefaultChanged);
-    const size_t dropped = report.count(MergeChange::DraftDropped);
+    const size_t dropped = report.draftsDropped();
     QString text = QStringLiteral("Merged version %1 into %2: ").arg(versionLabel(mergedVer), versionLabel(previousVer));
     if (report.empty()) {
         text += QStringLiteral("no string is new or removed, and no default text changed.");
@@ -90,7 +90,7 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
          QStringLiteral("Translation not marked translated, not carried over (%1)").arg(dropped)},
     };
     for (Group& g : groups) {
-        if (report.count(g.change) == 0) continue;
+        if ((g.change == MergeChange::DraftDropped ? dropped : report.count(g.change)) == 0) continue;
         g.item = new QTreeWidgetItem(list_, QStringList{g.title});
         g.item->setFirstColumnSpanned(true);
         g.item->setFlags(Qt::ItemIsEnabled);
@@ -99,10 +99,12 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
         g.item->setFont(0, bold);
     }
     const QBrush dimmed = palette().brush(QPalette::Disabled, QPalette::Text);
-    for (const MergeReportEntry& e : report.entries) {
-        QTreeWidgetItem* parent = nullptr;
+    auto groupOf = [&groups](MergeChange change) {
         for (const Group& g : groups)
-            if (g.change == e.change) parent = g.item;
+            if (g.change == change) return g.item;
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    auto addEntry = [&](QTreeWidgetItem* parent, const MergeReportEntry& e) {
         auto* item = new QTreeWidgetItem(parent);
         item->setText(ColumnId, QString::number(e.id));
         item->setData(ColumnId, IdRole, e.id);
@@ -111,18 +113,25 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
         item->setText(ColumnNew, oneLine(e.newDefault));
         item->setToolTip(ColumnOld, QString::fromStdU16String(e.oldDefault));
         item->setToolTip(ColumnNew, QString::fromStdU16String(e.newDefault));
+        return item;
+    };
+    for (const MergeReportEntry& e : report.entries) {
+        QTreeWidgetItem* item = addEntry(groupOf(e.change), e);
         if (e.change == MergeChange::DefaultChanged && e.wasTranslated)
             item->setToolTip(ColumnName, QStringLiteral("Was translated before the merge"));
-        if (e.change == MergeChange::DraftDropped) {
-            // The default text is the same before and after: the column shows the lost translation.
-            item->setText(ColumnNew, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
-            item->setToolTip(ColumnNew, QStringLiteral("Translation not carried over:\n") +
-                                            QString::fromStdU16String(e.oldTranslation));
-        }
         if (e.change == MergeChange::Removed) {
             // No longer in the tree: nothing to select.
             for (int c = 0; c < ColumnCount; ++c) item->setForeground(c, dimmed);
             item->setToolTip(ColumnId, QStringLiteral("No longer in the definitions"));
+        }
+        if (e.draftDropped()) {
+            // Listed with the lost translations as well, which the last column then shows.
+            QTreeWidgetItem* draft = e.change == MergeChange::DraftDropped
+                                         ? item
+                                         : addEntry(groupOf(MergeChange::DraftDropped), e);
+            draft->setText(ColumnNew, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
+            draft->setToolTip(ColumnNew, QStringLiteral("Translation not carried over:\n") +
+                                             QString::fromStdU16String(e.oldTranslation));
         }
     }
     list_->expandAll();

@@ -19,13 +19,8 @@ QualityState::~QualityState() = default;
 
 void QualityState::load(const QString& file, const StringDefTable& table) {
     file_ = file;
-    accepted_ = AcceptedFindings();
-    acceptedError_.clear();
-    if (!file.isEmpty()) {
-        AcceptedFindingsFile read = readAcceptedFindings(acceptedFindingsPath(toPath(file)));
-        accepted_ = std::move(read.accepted);
-        acceptedError_ = QString::fromStdString(read.error);
-    }
+    // A file that cannot be read accepts nothing; it is read again before any change to it.
+    accepted_ = file.isEmpty() ? AcceptedFindings() : readAcceptedFindings(acceptedFindingsPath(toPath(file))).accepted;
     const QVariant chosen = file.isEmpty() || !settings_ ? QVariant() : settings_->spellingLanguage(file);
     openSpeller(chosen.isValid() ? chosen.toString() : QString::fromStdString(guessLanguage(toPath(file))));
     tableContext_ = spellingContextOf(table);
@@ -118,26 +113,21 @@ StringQuality QualityState::checkEdited(const StringDef& def, const StringDefTab
 
 QString QualityState::accept(uint16_t id, QualityCheck check, const StringDefTable& table) {
     if (file_.isEmpty()) return QStringLiteral("no file is open");
-    if (!acceptedError_.isEmpty()) return acceptedError_;  // writing would lose what it holds
-    if (!accepted_.accept(id, check)) return {};
-    const std::string error = writeAcceptedFindings(acceptedFindingsPath(toPath(file_)), accepted_);
-    if (!error.empty()) {
-        accepted_.revoke(id, check);
-        return QString::fromStdString(error);
-    }
-    recheck(table);
-    return {};
+    return changeAccepted([&](AcceptedFindings& a) { return a.accept(id, check); }, &table);
 }
 
 QString QualityState::revokeStrings(const std::vector<uint16_t>& ids) {
-    if (file_.isEmpty() || !acceptedError_.isEmpty()) return acceptedError_;
-    const AcceptedFindings before = accepted_;
-    if (!accepted_.revokeStrings(ids)) return {};
-    const std::string error = writeAcceptedFindings(acceptedFindingsPath(toPath(file_)), accepted_);
-    if (!error.empty()) {
-        accepted_ = before;
-        return QString::fromStdString(error);
-    }
+    if (file_.isEmpty()) return {};
+    return changeAccepted([&](AcceptedFindings& a) { return a.revokeStrings(ids); }, nullptr);
+}
+
+QString QualityState::changeAccepted(const std::function<bool(AcceptedFindings&)>& change, const StringDefTable* table) {
+    // The file as it is now: what another editor or a pull put into it since it was read stays.
+    AcceptedFindings now;
+    const std::string error = changeAcceptedFindings(acceptedFindingsPath(toPath(file_)), change, now);
+    if (!error.empty()) return QString::fromStdString(error);
+    accepted_ = std::move(now);
+    if (table) recheck(*table);
     return {};
 }
 

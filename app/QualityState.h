@@ -4,6 +4,7 @@
 // the spelling language chosen for the file with its dictionary.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -62,11 +63,13 @@ private:
     EditorSettings* settings_ = nullptr;
 
     void openSpeller(const QString& language);
+    // Changes the acceptance file as it is on disk now and takes its acceptances over; checks the
+    // table again when given. Empty when done, else the error.
+    QString changeAccepted(const std::function<bool(AcceptedFindings&)>& change, const StringDefTable* table);
     std::vector<QualityFinding> spellingOf(const StringDef& def);
 
     QString file_;
     AcceptedFindings accepted_;
-    QString acceptedError_;  // the acceptance file could not be read: it is not written over
     std::unique_ptr<Speller> speller_;
     QString language_;
     QString note_;

@@ -8,6 +8,7 @@
 #include "files/MergeReport.h"
 #include "files/Messages.h"
 #include "files/TreeHeading.h"
+#include "io/DurableWriter.h"
 #include "quality/AcceptedFindings.h"
 
 namespace quorvel::cli {
@@ -24,12 +25,12 @@ struct MergeArgs {
 // suggestion taken in, a string left for review after an earlier merge) is named, with where it
 // is still to be found.
 void warnOfDroppedDrafts(const MergeReport& report, const MergeArgs& args, Saved saved) {
-    const size_t dropped = report.count(MergeChange::DraftDropped);
+    const size_t dropped = report.draftsDropped();
     if (dropped == 0) return;
     std::string ids;
     size_t listed = 0;
     for (const MergeReportEntry& e : report.entries) {
-        if (e.change != MergeChange::DraftDropped) continue;
+        if (!e.draftDropped()) continue;
         if (++listed > 10) {
             ids += ", ...";
             break;
@@ -44,8 +45,13 @@ void warnOfDroppedDrafts(const MergeReport& report, const MergeArgs& args, Saved
 }
 
 // Merged in place, the acceptances kept beside OLD of strings that are other strings now (new,
-// removed, default text changed) no longer hold: they are revoked, as the editor does.
-bool revokeAcceptancesOrReport(const MergeReport& report, const MergeArgs& args) {
+// removed, default text changed) no longer hold: they are revoked, as the editor does. The new
+// acceptance file is made whole before the definitions are saved and put in place only after
+// them: one that cannot be written stops the merge before anything changed, and the merged
+// file never goes out with the acceptances of the strings it replaced. False when it cannot be
+// made (reported); `pending` stays empty when nothing is to be revoked.
+bool prepareRevokedAcceptances(const MergeReport& report, const MergeArgs& args,
+                               std::unique_ptr<DurableWriter>& pending) {
     if (isStdStream(args.oldFile) || isStdStream(args.output) || !sameFile(args.oldFile, args.output)) return true;
     const std::filesystem::path file = acceptedFindingsPath(args.output);
     AcceptedFindingsFile accepted = readAcceptedFindings(file);
@@ -54,8 +60,14 @@ bool revokeAcceptancesOrReport(const MergeReport& report, const MergeArgs& args)
         return true;
     }
     if (!accepted.accepted.revokeStrings(report.otherStrings())) return true;
-    if (const std::string error = writeAcceptedFindings(file, accepted.accepted); !error.empty()) {
-        printError("merge", error);
+    pending = std::make_unique<DurableWriter>(file);
+    const std::string text = accepted.accepted.text();
+    WriteResult made = pending->open();
+    if (made.ok()) made = pending->write(text.data(), text.size());
+    if (made.ok()) made = pending->finish();
+    if (!made.ok()) {
+        pending.reset();
+        printError("merge", made.message() + "; nothing written");
         return false;
     }
     return true;
@@ -92,11 +104,19 @@ int runMerge(const MergeArgs& args) {
         printWarning("merge", inputName(args.oldFile) + " has foni " + std::to_string(foni) +
                      ": the editor would not save it; writing " + outputName(args.output) + " all the same");
     }
-    const Saved saved = saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working);
-    if (saved == Saved::Failed) return EXIT_FAIL;
     const MergeReport report = compareForMerge(before, table);
+    std::unique_ptr<DurableWriter> revoked;
+    if (!prepareRevokedAcceptances(report, args, revoked)) return EXIT_FAIL;
+    const Saved saved = saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working);
+    if (saved == Saved::Failed) return EXIT_FAIL;  // the prepared acceptance file goes with it
     warnOfDroppedDrafts(report, args, saved);
-    if (!revokeAcceptancesOrReport(report, args)) return EXIT_FAIL;
+    if (revoked) {
+        if (const WriteResult put = revoked->commit(); !put.ok()) {
+            printError("merge", put.message() + "; the merged definitions are written, the acceptances of " +
+                                    "changed strings still apply");
+            return EXIT_FAIL;
+        }
+    }
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
     std::cout << "Merged " << inputName(args.newFile) << " into " << inputName(args.oldFile) << ": "
               << (saved == Saved::Unchanged ? "unchanged " : "wrote ") << outputName(args.output) << " ("

@@ -11,6 +11,11 @@ size_t MergeReport::count(MergeChange change) const {
         std::count_if(entries.begin(), entries.end(), [change](const MergeReportEntry& e) { return e.change == change; }));
 }
 
+size_t MergeReport::draftsDropped() const {
+    return static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const MergeReportEntry& e) { return e.draftDropped(); }));
+}
+
 std::vector<uint16_t> MergeReport::otherStrings() const {
     std::vector<uint16_t> ids;
     for (const MergeReportEntry& e : entries)
@@ -38,14 +43,19 @@ MergeReport compareForMerge(const StringDefTable& before, const StringDefTable& 
         } else {
             const StringDef& o = old->second;
             const StringDef& n = now->second;
+            // Only translations marked translated go over; a draft the merged file does not
+            // carry itself is gone.
+            std::u16string lostDraft;
+            if (o.translated == 0 && !isBlank(o.translation) && n.translation != o.translation)
+                lostDraft = o.translation;
             if (o.defaultText != n.defaultText)
-                report.entries.push_back(
-                    {MergeChange::DefaultChanged, n.id, std::u16string(n.name), std::u16string(o.defaultText),
-                     std::u16string(n.defaultText), o.translated != 0, {}});
-            else if (o.translated == 0 && !isBlank(o.translation) && n.translation != o.translation)
+                report.entries.push_back({MergeChange::DefaultChanged, n.id, std::u16string(n.name),
+                                          std::u16string(o.defaultText), std::u16string(n.defaultText),
+                                          o.translated != 0, std::move(lostDraft)});
+            else if (!lostDraft.empty())
                 report.entries.push_back({MergeChange::DraftDropped, n.id, std::u16string(n.name),
                                           std::u16string(o.defaultText), std::u16string(n.defaultText), false,
-                                          std::u16string(o.translation)});
+                                          std::move(lostDraft)});
             ++old;
             ++now;
         }

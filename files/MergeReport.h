@@ -18,6 +18,9 @@ enum class MergeChange {
     DraftDropped,    // same default text; the translation before, not marked translated, is gone
 };
 
+// A draft is lost in a merge whatever becomes of the default text: an entry of DefaultChanged
+// names it too, in oldTranslation.
+
 struct MergeReportEntry {
     MergeChange change = MergeChange::Added;
     uint16_t id = 0;
@@ -25,13 +28,17 @@ struct MergeReportEntry {
     std::u16string oldDefault;    // empty for Added
     std::u16string newDefault;    // empty for Removed
     bool wasTranslated = false;   // the previous definition was marked translated
-    std::u16string oldTranslation;  // DraftDropped: the translation not carried over
+    std::u16string oldTranslation;  // a translation not marked translated, not carried over
+
+    bool draftDropped() const { return !oldTranslation.empty(); }
 };
 
 struct MergeReport {
     std::vector<MergeReportEntry> entries;  // ascending id; an id appears at most once
 
     size_t count(MergeChange change) const;
+    // The entries whose translation before, not marked translated, was not carried over.
+    size_t draftsDropped() const;
     // The ids whose string is another one now (new, removed, default text changed): what was
     // accepted of the string before does not hold for it.
     std::vector<uint16_t> otherStrings() const;

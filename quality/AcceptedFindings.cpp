@@ -134,4 +134,15 @@ std::string writeAcceptedFindings(const std::filesystem::path& file, const Accep
     return result.ok() ? std::string() : result.message();
 }
 
+std::string changeAcceptedFindings(const std::filesystem::path& file,
+                                   const std::function<bool(AcceptedFindings&)>& change, AcceptedFindings& now) {
+    AcceptedFindingsFile current = readAcceptedFindings(file);
+    if (!current.error.empty()) return current.error;  // writing would lose what it holds
+    if (change(current.accepted)) {
+        if (std::string error = writeAcceptedFindings(file, current.accepted); !error.empty()) return error;
+    }
+    now = std::move(current.accepted);
+    return {};
+}
+
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 // does not know) are kept and written back unchanged.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -56,5 +57,12 @@ AcceptedFindingsFile readAcceptedFindings(const std::filesystem::path& file);
 // Writes the acceptances all or nothing (io/DurableWriter); empty when done, else the error
 // naming the file. An empty set is not written where no file exists.
 std::string writeAcceptedFindings(const std::filesystem::path& file, const AcceptedFindings& accepted);
+
+// Applies change to the acceptance file as it is on disk now, not as it was read earlier (another
+// editor, a merge or a pull may have changed it since), and writes it when change says it changed
+// the set. Empty when done, with `now` holding the file's acceptances after the change; else the
+// error naming the file, which then stays as it was.
+std::string changeAcceptedFindings(const std::filesystem::path& file,
+                                   const std::function<bool(AcceptedFindings&)>& change, AcceptedFindings& now);
 
 }  // namespace quorvel

@@ -233,6 +233,18 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     MergeReportWindow* report = e.dlg->extras()->mergeReport();
     QVERIFY(!report->isVisible());
     const QString newer = writeNewerSample(dir, QStringLiteral("newer.strdef"));
+    // ERR gets another translation, left for review: a draft, which the merge does not carry over
+    // (the newer release brings ERR's earlier translation).
+    e.clickItem(e.find({u"Errors", u"ERR"}));
+    e.box(IDC_TRANSLATION)->selectAll();
+    e.type(IDC_TRANSLATION, QStringLiteral("St\u00F6rung"));
+    e.click(IDC_TRANSLATED);
+    QVERIFY(!e.control<QCheckBox>(IDC_TRANSLATED)->isChecked());
+    // Meanwhile a second editor (or a pull) accepted another finding: it stays.
+    QFile other(accepted);
+    QVERIFY(other.open(QIODevice::Append));
+    other.write("1 length\n");
+    other.close();
     e.clickItem(e.find({u"Menu", u"Sub", u"DEEP"}));
     e.hooks.fileAnswers = {newer};
     e.click(IDC_MERGE);
@@ -244,9 +256,15 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     QCOMPARE(QApplication::activeWindow(), e.dlg.get());  // the keyboard stays with the translator
     QCOMPARE(report->summary()->text(),
              QStringLiteral("Merged version 1.03 into 1.02: 1 new string, 1 removed, 1 with a changed default text "
-                            "(now untranslated). Choose an entry to select its string."));
+                            "(now untranslated), 1 translation not marked translated and not carried over (the file "
+                            "before the merge still holds them). Choose an entry to select its string."));
     QTreeWidget* list = report->list();
-    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QTreeWidgetItem* draftGroup = list->topLevelItem(3);
+    QCOMPARE(draftGroup->text(0), QStringLiteral("Translation not marked translated, not carried over (1)"));
+    QCOMPARE(draftGroup->childCount(), 1);
+    QCOMPARE(draftGroup->child(0)->text(MergeReportWindow::ColumnId), QStringLiteral("4"));
+    QCOMPARE(draftGroup->child(0)->text(MergeReportWindow::ColumnNew), QStringLiteral("translation: St\u00F6rung"));
     QTreeWidgetItem* changed = entryOf(list, 4);
     QVERIFY(changed);
     QCOMPARE(changed->text(MergeReportWindow::ColumnName), QStringLiteral("ERR"));
@@ -258,7 +276,7 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     QCOMPARE(entryOf(list, 2)->parent()->text(0), QStringLiteral("Removed (1)"));
     QCOMPARE(entryOf(list, 2)->text(MergeReportWindow::ColumnOld), QStringLiteral("Bye"));
     QVERIFY(!entryOf(list, 1));  // same default text: not listed
-    QCOMPARE(readFile(accepted), QByteArray("1 placeholders\n"));
+    QCOMPARE(readFile(accepted), QByteArray("1 length\n1 placeholders\n"));
     // DEEP lost its blank flag when shown, HELLO kept its earlier translation, ERR is untranslated.
     QCOMPARE(progress(e), QStringLiteral("1 of 4 translated (25%)"));
 

@@ -83,10 +83,11 @@ TEST_F(CliMerge, WritesWhatTheEditorWouldSave) {
 }
 
 TEST_F(CliMerge, NamesTranslationsNotCarriedOverForNotBeingMarked) {
-    writeFile(dir / "draft.strdef", 0x0101, {{1, u"Start", u"Starten?", 0}, {2, u"Stop", u"Halt", 15}});
+    // 2's default text changed as well: its draft is just as gone.
+    writeFile(dir / "draft.strdef", 0x0101, {{1, u"Start", u"Starten?", 0}, {2, u"Stop", u"Halt?", 0}});
     auto r = runCli({"merge", "draft.strdef", "new.strdef", "-o", "draft.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("1 translation(s) not marked translated were not carried over (id 1); "
+    EXPECT_NE(r.err.find("2 translation(s) not marked translated were not carried over (id 1, 2); "
                          "draft.strdef.bck1 still holds them"),
               std::string::npos)
         << r.err;
@@ -104,6 +105,23 @@ TEST_F(CliMerge, InPlaceRevokesTheAcceptancesOfStringsThatChanged) {
     r = runCli({"merge", "old.strdef", "new.strdef", "-o", "old.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(testing::readText(dir / "old.strdef.accepted"), "# reviewed\n1 placeholders\n");
+}
+
+TEST_F(CliMerge, AnAcceptanceFileThatCannotBeWrittenStopsTheMergeBeforeAnythingChanged) {
+    testing::writeText(dir / "old.strdef.accepted", "2 placeholders\n");
+    fs::permissions(dir / "old.strdef.accepted", fs::perms::owner_read | fs::perms::group_read);
+    const Bytes old = testing::readBytes(dir / "old.strdef");
+    auto r = runCli({"merge", "old.strdef", "new.strdef", "-o", "old.strdef"}, {.workingDir = dir.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("old.strdef.accepted"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing written"), std::string::npos) << r.err;
+    EXPECT_EQ(testing::readBytes(dir / "old.strdef"), old);
+    EXPECT_FALSE(fs::exists(dir / "old.strdef.bck1"));
+    // Once it can be written, the merge revokes what no longer holds, as it would have at first.
+    fs::permissions(dir / "old.strdef.accepted", fs::perms::owner_write, fs::perm_options::add);
+    r = runCli({"merge", "old.strdef", "new.strdef", "-o", "old.strdef"}, {.workingDir = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(testing::readText(dir / "old.strdef.accepted"), "");
 }
 
 TEST_F(CliMerge, InPlaceKeepsTheOldFileAsBackupOne) {

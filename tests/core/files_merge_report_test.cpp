@@ -76,6 +76,7 @@ TEST(MergeReport, AgreesWithTheMerge) {
     put(table, 3, u"C", u"Three", u"Drei", 15);
     put(table, 5, u"E", u"Five", u"F\u00FCnf?", 0);  // a draft: only marked translations go over
     put(table, 6, u"F", u"Six", u"Sechs?", 0);        // the same draft in the merged file: kept
+    put(table, 7, u"G", u"Seven", u"Sieben?", 0);     // a draft of a text that changed: gone too
     BlockTree incomingTree;
     const BlockTree::Item block = incomingTree.insertLast(BlockTree::NONE, u"Strings", 0);
     StringDefTable incoming;
@@ -84,6 +85,7 @@ TEST(MergeReport, AgreesWithTheMerge) {
     put(incoming, 4, u"D", u"Four", u"Vier", 15);
     put(incoming, 5, u"E", u"Five");
     put(incoming, 6, u"F", u"Six", u"Sechs?", 0);
+    put(incoming, 7, u"G", u"Seven!");
     for (auto& [id, d] : incoming) incomingTree.insertLast(block, d.name, id);
     incoming.ver = table.ver;
 
@@ -101,7 +103,7 @@ TEST(MergeReport, AgreesWithTheMerge) {
             EXPECT_EQ(d.translated, 0) << id;
         }
     }
-    ASSERT_EQ(report.entries.size(), 4u);
+    ASSERT_EQ(report.entries.size(), 5u);
     EXPECT_EQ(report.entries[0].change, MergeChange::DefaultChanged);
     EXPECT_EQ(report.entries[1].change, MergeChange::Removed);
     EXPECT_EQ(report.entries[1].oldDefault, u"Three");
@@ -110,6 +112,11 @@ TEST(MergeReport, AgreesWithTheMerge) {
     EXPECT_EQ(report.entries[3].id, 5);
     EXPECT_EQ(report.entries[3].oldTranslation, u"F\u00FCnf?");
     EXPECT_EQ(table.find(5)->translation, u"");
+    EXPECT_EQ(report.entries[4].change, MergeChange::DefaultChanged);
+    EXPECT_EQ(report.entries[4].oldTranslation, u"Sieben?");
+    EXPECT_EQ(table.find(7)->translation, u"");
+    EXPECT_EQ(report.draftsDropped(), 2u);
+    EXPECT_FALSE(report.entries[0].draftDropped());  // a marked translation goes over
 }
 
 }  // namespace
