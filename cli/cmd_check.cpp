@@ -117,7 +117,7 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
     doc["version"] = versionText(table.ver);
     doc["definitions"] = table.count();
     if (font) {
-        doc["font"] = {{"file", font->face.file},
+        doc["font"] = {{"file", displayText(font->face.file)},
                        {"family", font->face.family},
                        {"style", font->face.style},
                        {"glyphs", font->codes.size()},
@@ -187,7 +187,7 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
 void printText(const CheckArgs& args, const TableFindings& result, const RenderedFont* font, const QualityReport& quality) {
     std::cout << inputName(args.file) << ": " << result.strings.size() << " strings";
     if (font) {
-        std::cout << ", font " << font->face.file;
+        std::cout << ", font " << displayText(font->face.file);
         if (!font->face.family.empty()) std::cout << " (" << font->face.family << ' ' << font->face.style << ")";
     } else {
         std::cout << ", no font (--font checks the glyphs too)";

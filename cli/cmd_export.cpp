@@ -99,7 +99,7 @@ int runExport(const ExportArgs& args) {
     warnOfFullTextPool("export", summary.counts);
     if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the export file
     std::cout << "Wrote " << outputName(args.output) << " (" << summary.fileSize << " bytes, ver " << versionText(summary.ver) << ")\n"
-              << "Font:      " << font.face.file;
+              << "Font:      " << displayText(font.face.file);
     if (!font.face.family.empty()) std::cout << " (" << font.face.family << " " << font.face.style << ")";
     std::cout << "\n"
               << "Glyphs:    " << font.codes.size() << " (" << font.glyphTableCount() << " table records, "

@@ -107,7 +107,7 @@ std::optional<double> numberOf(FcPattern* p, const char* object) {
     FcValue value;
     if (FcPatternGet(p, object, 0, &value) != FcResultMatch) return std::nullopt;
     if (value.type == FcTypeInteger) return value.u.i;
-    if (value.type == FcTypeDouble) return value.u.d;
+    if (value.type == FcTypeDouble && std::isfinite(value.u.d)) return value.u.d;  // "nan" reads as a double
     return std::nullopt;
 }
 
@@ -156,6 +156,19 @@ std::variant<FontChoice, std::string> parseFontChoice(std::string_view text) {
             !FcNameConstant(fc(parts[i]), &value))
             return "\"" + parts[i] + "\" in " + quoted + " is no style fontconfig knows (" + kChoiceForms + ")";
     }
+    // fontconfig reads what follows a "-" as sizes and drops what is none ("DejaVu Sans-Bold").
+    const std::string& family = parts.front();
+    for (size_t i = 0; i < family.size(); ++i) {
+        if (family[i] == '\\') {
+            ++i;
+        } else if (family[i] == '-') {
+            const std::string after = family.substr(i + 1);
+            if (after.find_first_not_of("0123456789.,") != std::string::npos)
+                return "\"-" + after + "\" in " + quoted + " is no size; a style follows a colon (\"" +
+                       family.substr(0, i) + ":" + after + "\"), a \"-\" in a family name is written \"\\-\"";
+            break;  // sizes, refused below
+        }
+    }
     PatternPtr pattern(FcNameParse(fc(choice.faceName)));
     if (!pattern) return quoted + " is not a font name fontconfig can read (" + kChoiceForms + ")";
 
@@ -182,7 +195,8 @@ std::variant<FontChoice, std::string> parseFontChoice(std::string_view text) {
     } else if (hasValue(pattern.get(), FC_WEIGHT)) {
         return quoted + " gives a weight that is not one number or name";
     }
-    if (auto slant = numberOf(pattern.get(), FC_SLANT)) choice.italic = *slant != FC_SLANT_ROMAN;
+    // The nearer of roman (0) and italic (100), as fontconfig matches it.
+    if (auto slant = numberOf(pattern.get(), FC_SLANT)) choice.italic = *slant > FC_SLANT_ITALIC / 2;
     else if (hasValue(pattern.get(), FC_SLANT)) return quoted + " gives a slant that is not one number or name";
     if (auto width = numberOf(pattern.get(), FC_WIDTH)) choice.width = static_cast<int>(std::lround(std::clamp(*width, 50.0, 200.0)));
     else if (hasValue(pattern.get(), FC_WIDTH)) return quoted + " gives a width that is not one number or name";

@@ -175,6 +175,36 @@ FontError faceError(FT_Error error, const std::string& subject) {
     return FontError{status, subject, freetypeErrorText(error)};
 }
 
+// FreeType opens a file cut short as long as the tables it needs first are whole, and leaves
+// out of the face the tables that run past the end (hinting, kerning, ...), which changes the
+// glyphs without a word. Reads the face's own table directory to see that every table ends
+// inside the file.
+bool tablesEndInsideTheFile(FT_Face face) {
+    FT_ULong fileSize = 0;
+    if (FT_Load_Sfnt_Table(face, 0, 0, nullptr, &fileSize) != 0) return false;  // tag 0: the whole file
+    auto readAt = [&](uint64_t at, FT_Byte* into, FT_ULong count) {
+        return at + count <= fileSize && FT_Load_Sfnt_Table(face, 0, static_cast<FT_Long>(at), into, &count) == 0;
+    };
+    auto u32 = [](const FT_Byte* p) {
+        return static_cast<uint64_t>(p[0]) << 24 | static_cast<uint64_t>(p[1]) << 16 | static_cast<uint64_t>(p[2]) << 8 | p[3];
+    };
+    FT_Byte bytes[16];
+    uint64_t directory = 0;
+    if (!readAt(0, bytes, 4)) return false;
+    if (u32(bytes) == 0x74746366) {  // "ttcf": a collection, whose header leads to each face's directory
+        const uint64_t index = static_cast<uint64_t>(face->face_index & 0xFFFF);
+        if (!readAt(12 + 4 * index, bytes, 4)) return false;
+        directory = u32(bytes);
+    }
+    if (!readAt(directory, bytes, 12)) return false;
+    const unsigned tables = static_cast<unsigned>(bytes[4]) << 8 | bytes[5];
+    for (unsigned i = 0; i < tables; ++i) {
+        if (!readAt(directory + 12 + 16 * uint64_t{i}, bytes, 16)) return false;
+        if (u32(bytes + 8) + u32(bytes + 12) > fileSize) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::open(const FontFace& fontFace) {
@@ -221,6 +251,7 @@ std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::finis
         detail += FT_IS_SCALABLE(face) ? " has no TrueType or OpenType outlines" : " holds bitmaps only, no outlines to scale";
         return FontError{FontStatus::NotOutlineFont, subject, detail};
     }
+    if (!tablesEndInsideTheFile(face)) return FontError{FontStatus::NotOutlineFont, subject, "the file is cut short"};
     if (!face->charmap && FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) impl->symbolFont = true;
 
     // The cell: OS/2 win metrics, or hhea when their sum is 0.

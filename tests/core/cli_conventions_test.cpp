@@ -10,6 +10,7 @@
 #include "QuorvelVersion.h"
 #include "files/DefinitionFile.h"
 #include "support/FileTestSupport.h"
+#include "support/font_fixtures.h"
 #include "support/ProgramRun.h"
 
 namespace quorvel {
@@ -325,7 +326,11 @@ TEST_F(CliConventions, OutputThatCannotBeWrittenFailsTheJob) {
 TEST_F(CliConventions, FileNamesThatAreNotUtf8) {
     const std::string name = "b\xff\xfe.strdef";
     fs::copy_file(dir / "in.strdef", dir / name);
+    fs::copy_file(testing::kDejaVuSans, dir / "f\xff.ttf");
     const std::string commands[] = {
+        "export " + name + " f\xff.v5tx --font f\xff.ttf",
+        "check " + name + " --font f\xff.ttf",
+        "check " + name + " --json --font f\xff.ttf",
         "info " + name,
         "dump " + name,
         "check " + name,

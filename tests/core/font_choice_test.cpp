@@ -38,6 +38,11 @@ TEST(FontChoice, ParsesNamesWithStylesAndFiles) {
     EXPECT_EQ(condensed.style, "Condensed Bold");
     EXPECT_EQ(condensed.width, 75);
 
+    // A slant is the nearer of roman and italic; an escaped "-" belongs to the family.
+    EXPECT_FALSE(parsed("DejaVu Sans:slant=1").italic);
+    EXPECT_TRUE(parsed("DejaVu Sans:slant=110").italic);
+    EXPECT_EQ(parsed("My\\-Font:bold").faceName, "My-Font");
+
     FontChoice file = parsed("fonts/My Font.TTF");
     EXPECT_TRUE(file.namesFile());
     EXPECT_EQ(file.faceName, "fonts/My Font.TTF");
@@ -57,6 +62,10 @@ TEST(FontChoice, TextsThatChooseNoFaceAreRefusedSayingWhy) {
         {"DejaVu Sans,Inter", "gives more than one family"},
         {"DejaVu Sans:bold:light", "gives more than one weight"},
         {"DejaVu Sans:weight=[80 200]", "gives a weight that is not one number or name"},
+        {"DejaVu Sans:weight=nan", "gives a weight that is not one number or name"},
+        {"DejaVu Sans:width=nan", "gives a width that is not one number or name"},
+        {"DejaVu Sans-Bold", "\"-Bold\" in \"DejaVu Sans-Bold\" is no size; a style follows a colon (\"DejaVu Sans:Bold\")"},
+        {"sans-serif", "\"-serif\" in"},
         {":bold", "names no family"},
     };
     for (const auto& [text, words] : cases) {

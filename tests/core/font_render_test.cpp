@@ -247,7 +247,8 @@ TEST(FontRender, FilesThatAreNoOutlineFontsAreRefused) {
     // Files that end before a font's tables: said so, not in FreeType's words for a stream.
     testing::ScratchDir dir;
     const std::vector<uint8_t> font = testing::readBytes(testing::kDejaVuSans);
-    for (const size_t kept : {size_t{0}, size_t{12}}) {
+    // One byte short: FreeType would open it and quietly drop the last table (hinting).
+    for (const size_t kept : {size_t{0}, size_t{12}, font.size() - 1}) {
         const std::string cut = (dir / ("cut" + std::to_string(kept) + ".ttf")).string();
         testing::writeBytes(cut, std::vector<uint8_t>(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(kept)));
         auto refused = renderGlyphs(FontFace{cut, 0, {}, {}}, std::vector<uint16_t>{'A'});
