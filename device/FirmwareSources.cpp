@@ -1,8 +1,10 @@
 #include "device/FirmwareSources.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +91,27 @@ std::string buildTextIdsHeader(const StringDefTable& table) {
     return text;
 }
 
+// Held while a generator publishes its two files: two generators into one folder (make -j, a
+// second editor) then publish one after the other, and the pair in the folder is always one
+// run's. Where the folder cannot be locked, publishing goes on without.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // lets go of the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
 BatchRun runMakeTexts(const std::filesystem::path& dir) {
     BatchRun run;
     std::error_code ignored;
@@ -110,12 +133,22 @@ BatchRun runMakeTexts(const std::filesystem::path& dir) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigmask(&attributes, &previous);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    // The step and whatever it starts in the background form a process group of their own, so
+    // that stopping the job (make, a CI timeout) stops them all. At a terminal they stay in the
+    // job's group: Ctrl+C reaches them all there, and a step that reads the terminal is not
+    // stopped for being in a background group.
+    const bool ownGroup = !::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO) && !::isatty(STDERR_FILENO);
+    short flags = POSIX_SPAWN_SETSIGMASK;
+    if (ownGroup) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    posix_spawnattr_setflags(&attributes, flags);
     pid_t pid = 0;
     const int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (error == 0) passTerminationTo(pid);
+    if (error == 0) passTerminationTo(ownGroup ? -pid : pid);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (error != 0) {
         run.error = std::strerror(error);
@@ -184,10 +217,11 @@ FirmwareResult generateFirmwareSources(StringDefTable& table, const std::filesys
     prepare(headerFile, header.data(), header.size());
     prepare(textsFile, text.bytes.data(), text.bytes.size());
     if (result.fileErrors.empty()) {
+        const FolderLock publishing(dir);
         if (WriteResult r = textsFile.commit(); !r.ok()) result.fileErrors.push_back(fromWriteResult(r));
-    }
-    if (result.fileErrors.empty()) {
-        if (WriteResult r = headerFile.commit(); !r.ok()) result.fileErrors.push_back(fromWriteResult(r));
+        if (result.fileErrors.empty()) {
+            if (WriteResult r = headerFile.commit(); !r.ok()) result.fileErrors.push_back(fromWriteResult(r));
+        }
     }
     if (!result.fileErrors.empty()) {
         result.status = result.fileErrors.front();

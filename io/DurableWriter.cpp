@@ -125,7 +125,7 @@ static_assert(std::atomic<pid_t>::is_always_lock_free);  // read in the signal h
 
 extern "C" void removeTemporariesAndEnd(int signal) {
     const int saved = errno;
-    if (const pid_t child = g_waitedChild.load(); child > 0) ::kill(child, signal == SIGPIPE ? SIGTERM : signal);
+    if (const pid_t child = g_waitedChild.load(); child != 0) ::kill(child, signal == SIGPIPE ? SIGTERM : signal);
     for (LiveTemporary& live : g_live)
         if (live.listed.load()) ::unlink(live.path);
     errno = saved;

@@ -118,9 +118,10 @@ int descriptorNamedBy(const std::filesystem::path& target);
 // handling of these signals of their own (the batch tool, stopped by make or a CI timeout).
 void removeTemporaryFilesOnTermination();
 
-// The child process the program waits for at this moment (a build step it runs), or 0 for none.
-// A signal that ends the program through the handler above is passed on to it first (SIGTERM for
-// SIGPIPE), so that it does not go on alone after the job was stopped.
+// The child process the program waits for at this moment (a build step it runs), or 0 for none;
+// as kill() takes it, a negative value is the process group the child leads. A signal that ends
+// the program through the handler above is passed on to it first (SIGTERM for SIGPIPE), so that
+// it does not go on alone after the job was stopped.
 void passTerminationTo(pid_t child);
 
 // Whether a file name is one of our temporary files (for tests and for cleaning up).

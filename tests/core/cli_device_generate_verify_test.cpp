@@ -95,7 +95,8 @@ TEST(CliGenerate, StoppedJobStopsItsBuildStep) {
     testing::ScratchDir dir;
     std::filesystem::create_directory(dir / "fw");
     std::filesystem::copy_file(std::string(QUORVEL_SOURCE_DIR) + "/examples/demo.strdef", dir / "in.strdef");
-    const std::string step = "echo > started\nsleep 1\necho > finished\n";
+    // What the step starts in the background is stopped with it.
+    const std::string step = "(sleep 1; echo > orphan) &\necho > started\nsleep 1\necho > finished\n";
     testing::writeBytes(dir / "fw" / "make_texts.bat", testing::Bytes(step.begin(), step.end()));
     const std::string script = "'" + testing::cliPath().string() +
                                "' generate in.strdef -C fw >/dev/null & job=$!\n"
@@ -104,6 +105,7 @@ TEST(CliGenerate, StoppedJobStopsItsBuildStep) {
     const auto r = testing::runProgram("/bin/sh", {"-c", script}, {.workingDir = dir.path()});
     EXPECT_EQ(r.out, "job 143\n") << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "fw" / "finished"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "fw" / "orphan"));
 }
 
 // Each refusal: its exit status, what the message names, and the files it must not write.
