@@ -193,13 +193,13 @@ void syncFolderOf(const std::filesystem::path& file) {
 }
 
 std::string WriteResult::reason() const {
-    if (failure == WriteFailure::None || failure == WriteFailure::ReadOnly || failure == WriteFailure::OutOfMemory ||
-        error == 0) {
+    if (failure == WriteFailure::None || failure == WriteFailure::OutOfMemory || error == 0) {
         for (const auto& entry : kWriteFailureTexts)
             if (entry.failure == failure) return entry.text;
     }
     // The new content goes into a new file beside the target first: a target that exists and
     // may be written can still fail here, because of its folder, which is then named as the cause.
+    if (failure == WriteFailure::Create && error == ELOOP) return "its symbolic links lead round in a loop";
     if (failure == WriteFailure::Create && error != ENOENT && error != ENOTDIR)
         return "no file can be created in its folder: " + systemErrorText(error);
     return systemErrorText(error);
@@ -248,7 +248,10 @@ WriteResult DurableWriter::open() {
         }
         // A file the user has made read-only is not replaced behind their back (root included,
         // whom the system would let write it).
-        if ((st.st_mode & 0222) == 0 || ::access(file_.c_str(), W_OK) != 0) return fail(WriteFailure::ReadOnly, EACCES);
+        // A file of another user that only they may write is not read-only: the system's own
+        // reason says why this one may not.
+        if ((st.st_mode & 0222) == 0) return fail(WriteFailure::ReadOnly, 0);
+        if (::access(file_.c_str(), W_OK) != 0) return fail(WriteFailure::ReadOnly, errno);
         mode_ = st.st_mode & 07777;
         owner_ = static_cast<long>(st.st_uid);
         group_ = static_cast<long>(st.st_gid);

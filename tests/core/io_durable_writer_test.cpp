@@ -90,6 +90,11 @@ TEST(DurableWriter, RefusesWhatItMustNotReplaceAndNamesTheUsersFile) {
     EXPECT_EQ(locked.message(), "Cannot write \"" + (dir / "locked.txt").string() + "\": the file is read-only");
     EXPECT_EQ(testing::readText(dir / "locked.txt"), "k");
 
+    // A link that leads round in a loop is named as the cause, not the folder.
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    EXPECT_EQ(writeFileDurably(dir / "loop1", std::string("x")).reason(), "its symbolic links lead round in a loop");
+
     EXPECT_EQ(writeFileDurably(dir / "folder.txt", std::string("x")).failure, WriteFailure::IsDirectory);
     EXPECT_TRUE(fs::is_directory(dir / "folder.txt"));
 
