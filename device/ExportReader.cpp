@@ -39,7 +39,7 @@ std::string problemText(ExportProblem problem, const std::string& detail) {
     case ExportProblem::BadChecksum: return "checksum mismatch: " + detail;
     case ExportProblem::TrailingBytes: return detail + " byte(s) after the last chunk";
     case ExportProblem::BadPayloadSize: return detail;
-    case ExportProblem::NoRecords: return "the " + detail + " table has no records";
+    case ExportProblem::NoRecords: return "the " + detail + " has no records";
     case ExportProblem::BadLink: return "bad search table link: " + detail;
     case ExportProblem::TooDeep: return "search table deeper than 20 records: " + detail;
     case ExportProblem::KeysOutOfOrder: return "search table keys out of order: " + detail;
@@ -47,6 +47,7 @@ std::string problemText(ExportProblem problem, const std::string& detail) {
     case ExportProblem::BadGlyphOffset: return "glyph offset outside the glyph data: " + detail;
     case ExportProblem::BadGlyphRecord: return "bad glyph record: " + detail;
     case ExportProblem::BadTextOffset: return "text offset outside the text pool: " + detail;
+    case ExportProblem::UnterminatedText: return "the last text of the text pool has no closing zero byte";
     case ExportProblem::UnknownFlags: return "unknown TextFlags bits " + detail;
     }
     return "unknown problem";
@@ -188,6 +189,9 @@ ExportCheck checkText(const std::vector<uint8_t>& raw, ExportContents& out) {
     const TableCheck table = checkSearchTable(out.textTable);
     if (table.problem != ExportProblem::None) return tableProblem(table, region, 8, "text table");
     out.stringCount = table.leaves.size();
+    // Every text ends with a zero byte; only a text cut where the pool filled up may not.
+    if (out.poolSize > 0 && raw.back() != 0 && !(out.flags & TEXTFLAG_POOL_FULL))
+        return problemAt(ExportProblem::UnterminatedText, region, raw.size() - 1, {});
     for (const SearchLeaf& leaf : table.leaves) {
         // A text that starts where a full pool ends is what the writer records for texts after
         // an overflow. The pool may end a byte or two short of its capacity there: a character

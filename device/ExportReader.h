@@ -35,6 +35,7 @@ enum class ExportProblem {
     BadGlyphOffset,
     BadGlyphRecord,    // detail: which field
     BadTextOffset,
+    UnterminatedText,  // the pool's last text has no closing zero, and the pool is not full
     UnknownFlags,
 };
 

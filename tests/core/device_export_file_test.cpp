@@ -348,6 +348,9 @@ TEST(ExportReader, PayloadDamage) {
         {"text offset", false, [](Bytes& p) { storeU32(&p[8 + 12 * 8 + 4], SEARCH_LEAF_BIT | 70000); },
          ExportProblem::BadTextOffset, 8 + 12 * 8 + 4},
         {"text link", false, [](Bytes& p) { storeU32(&p[8], 6); }, ExportProblem::BadLink, 8},
+        {"last text without its zero", false, [](Bytes& p) { p.back() = 'A'; }, ExportProblem::UnterminatedText,
+         r.text.size() - 1},
+        {"last zero cut off", false, [](Bytes& p) { p.pop_back(); }, ExportProblem::UnterminatedText, r.text.size() - 2},
     };
     for (const Case& c : cases) {
         Bytes font = r.font, text = r.text;
