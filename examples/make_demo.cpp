@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -456,9 +457,11 @@ void buildService(DemoBuilder& b, BlockTree::Item top) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_demo OUTPUT.strdef\n";
-        return 2;
+    // "--help" or any other option is no file name to write the example to.
+    if (argc != 2 || argv[1][0] == '-') {
+        const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
+        (help ? std::cout : std::cerr) << "usage: make_demo OUTPUT.strdef (writes the example definition file)\n";
+        return help ? 0 : 2;
     }
     BlockTree tree;
     StringDefTable table;
