@@ -87,8 +87,20 @@ Exit status:
         std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        for (const CLI::App* sub : app.get_subcommands()) command = sub->get_name();
+        const CLI::App* sub = nullptr;
+        for (const CLI::App* each : app.get_subcommands()) sub = each;
+        if (sub) command = sub->get_name();
         if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+        // An option the command does not know stands where a file was due, and CLI11 only says
+        // that the file is missing: name what was given, and how to give a file named "-x".
+        if (sub && dynamic_cast<const CLI::RequiredError*>(&e)) {
+            for (size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+                const std::string& word = args[i];
+                if (word.size() > 1 && word[0] == '-' && !sub->get_option_no_throw(word.substr(0, word.find('='))))
+                    return usageError(command, "unknown option '" + word + "' (a file whose name starts with \"-\" is "
+                                               "given as ./" + word + " or after --)");
+            }
+        }
         return usageError(command, e.what());
     }
     for (const Command& each : commands) {

@@ -230,6 +230,9 @@ TEST(CliErrors, NameTheFileAndTheCause) {
         {"bad header", "info hdr.strdef", 1, "hdr.strdef: bad header: the reserved word after the magic is 0x00000001"},
         {"no file given", "info", 2, "FILE is required"},
         {"unknown option", "dump --bogus x.strdef", 2, "--bogus"},
+        {"unknown option for the file", "info --bogus", 2, "unknown option '--bogus'"},
+        {"file named like an option", "info -x.strdef", 2,
+         "unknown option '-x.strdef' (a file whose name starts with \"-\" is given as ./-x.strdef or after --)"},
         {"merge without output", "merge a.strdef b.strdef", 2, "--output is required"},
         {"lang with two files", "lang a.strdef b.strdef", 2, "not expected"},
     };
