@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -62,19 +63,24 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
     const size_t removed = report.count(MergeChange::Removed);
     const size_t changed = report.count(MergeChange::DefaultChanged);
     const size_t dropped = report.draftsDropped();
+    const size_t replaced = report.count(MergeChange::TranslationReplaced);
     QString text = QStringLiteral("Merged version %1 into %2: ").arg(versionLabel(mergedVer), versionLabel(previousVer));
-    if (report.empty()) {
+    // What changed, the counts that are not 0 only.
+    QStringList parts;
+    if (added > 0) parts << count(added, "new string", "new strings");
+    if (removed > 0) parts << count(removed, "removed", "removed");
+    if (changed > 0) parts << QStringLiteral("%1 with a changed default text (now untranslated)").arg(changed);
+    if (dropped > 0)
+        parts << QStringLiteral("%1 not marked translated and not carried over (the file before the merge still "
+                                "holds them)")
+                     .arg(count(dropped, "translation", "translations"));
+    if (replaced > 0)
+        parts << QStringLiteral("%1 replaced by the merged file's own (the file before the merge still holds them)")
+                     .arg(count(replaced, "translation", "translations"));
+    if (parts.isEmpty())
         text += QStringLiteral("no string is new or removed, and no default text changed.");
-    } else {
-        text += QStringLiteral("%1, %2, %3 with a changed default text (now untranslated)")
-                    .arg(count(added, "new string", "new strings"), count(removed, "removed", "removed"),
-                         QString::number(changed));
-        if (dropped > 0)
-            text += QStringLiteral(", %1 not marked translated and not carried over (the file before the merge "
-                                   "still holds them)")
-                        .arg(count(dropped, "translation", "translations"));
-        text += QStringLiteral(". Choose an entry to select its string.");
-    }
+    else
+        text += parts.join(QStringLiteral(", ")) + QStringLiteral(". Choose an entry to select its string.");
     summary_->setText(text);
 
     struct Group {
@@ -88,6 +94,8 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
         {MergeChange::Removed, QStringLiteral("Removed (%1)").arg(removed)},
         {MergeChange::DraftDropped,
          QStringLiteral("Translation not marked translated, not carried over (%1)").arg(dropped)},
+        {MergeChange::TranslationReplaced,
+         QStringLiteral("Translation replaced by the merged file's own (%1)").arg(replaced)},
     };
     for (Group& g : groups) {
         if ((g.change == MergeChange::DraftDropped ? dropped : report.count(g.change)) == 0) continue;
@@ -132,6 +140,15 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
             draft->setText(ColumnNew, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
             draft->setToolTip(ColumnNew, QStringLiteral("Translation not carried over:\n") +
                                              QString::fromStdU16String(e.oldTranslation));
+        }
+        if (e.change == MergeChange::TranslationReplaced) {
+            // The default text is the same: the columns show the translation before and after.
+            item->setText(ColumnOld, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
+            item->setText(ColumnNew, QStringLiteral("now: ") + oneLine(e.newTranslation));
+            item->setToolTip(ColumnOld, QStringLiteral("Translation before the merge:\n") +
+                                            QString::fromStdU16String(e.oldTranslation));
+            item->setToolTip(ColumnNew, QStringLiteral("The merged file's translation:\n") +
+                                            QString::fromStdU16String(e.newTranslation));
         }
     }
     list_->expandAll();

@@ -21,27 +21,39 @@ struct MergeArgs {
     std::string output;
 };
 
-// The merge carries over only translations marked translated; one that was not (a draft, a
-// suggestion taken in, a string left for review after an earlier merge) is named, with where it
-// is still to be found.
-void warnOfDroppedDrafts(const MergeReport& report, const MergeArgs& args, Saved saved) {
-    const size_t dropped = report.draftsDropped();
-    if (dropped == 0) return;
+// Ids of the entries that match, ten at the most: "3, 7, ...".
+std::string idList(const MergeReport& report, bool (*matches)(const MergeReportEntry&)) {
     std::string ids;
     size_t listed = 0;
     for (const MergeReportEntry& e : report.entries) {
-        if (!e.draftDropped()) continue;
-        if (++listed > 10) {
-            ids += ", ...";
-            break;
-        }
+        if (!matches(e)) continue;
+        if (++listed > 10) return ids + ", ...";
         ids += (ids.empty() ? "" : ", ") + std::to_string(e.id);
     }
+    return ids;
+}
+
+// Translations of OLD that the merged file does not hold are named, with where they are still
+// to be found: a translation not marked translated (a draft, a suggestion taken in, a string
+// left for review after an earlier merge), which the merge does not carry over, and one that
+// NEW's own marked translation took the place of.
+void warnOfTranslationsNotKept(const MergeReport& report, const MergeArgs& args, Saved saved) {
     const bool replacedOld = saved == Saved::Written && !isStdStream(args.oldFile) && !isStdStream(args.output) &&
                              sameFile(args.oldFile, args.output);
-    printWarning("merge", std::to_string(dropped) + " translation(s) not marked translated were not carried over (id " +
-                              ids + "); " + (replacedOld ? outputName(args.output) + ".bck1" : inputName(args.oldFile)) +
-                              " still holds them");
+    const std::string holder = replacedOld ? outputName(args.output) + ".bck1" : inputName(args.oldFile);
+    if (const size_t dropped = report.draftsDropped(); dropped > 0) {
+        printWarning("merge", std::to_string(dropped) + " translation(s) not marked translated were not carried over (id " +
+                                  idList(report, [](const MergeReportEntry& e) { return e.draftDropped(); }) + "); " +
+                                  holder + " still holds them");
+    }
+    if (const size_t replaced = report.count(MergeChange::TranslationReplaced); replaced > 0) {
+        printWarning("merge", std::to_string(replaced) + " translation(s) were replaced by the ones " +
+                                  inputName(args.newFile) + " carries (id " +
+                                  idList(report, [](const MergeReportEntry& e) {
+                                      return e.change == MergeChange::TranslationReplaced;
+                                  }) +
+                                  "); " + holder + " still holds them");
+    }
 }
 
 // Merged in place, the acceptances kept beside OLD of strings that are other strings now (new,
@@ -109,7 +121,7 @@ int runMerge(const MergeArgs& args) {
     if (!prepareRevokedAcceptances(report, args, revoked)) return EXIT_FAIL;
     const Saved saved = saveDefinitionsOrReport("merge", tree, table, args.output, SaveMode::Working);
     if (saved == Saved::Failed) return EXIT_FAIL;  // the prepared acceptance file goes with it
-    warnOfDroppedDrafts(report, args, saved);
+    warnOfTranslationsNotKept(report, args, saved);
     if (revoked) {
         if (const WriteResult put = revoked->commit(); !put.ok()) {
             printError("merge", put.message() + "; the merged definitions are written, the acceptances of " +
@@ -137,7 +149,8 @@ as the editor saves its working file: the tree, the definitions, format and vers
 become NEW's; a definition keeps the translation OLD had for it when its default text
 is unchanged (a changed default text leaves it not translated); definitions only OLD
 had are dropped. A translation OLD holds but has not marked translated is not carried
-over: a warning names those strings. When OUTPUT exists and the result differs, OUTPUT is
+over, and a translation NEW carries marked translated takes the place of OLD's: a
+warning names those strings. When OUTPUT exists and the result differs, OUTPUT is
 kept as OUTPUT.bck1 (older backups move up to .bck9); an unchanged OUTPUT is not touched.
 Merged in place, the findings accepted in OLD.accepted for strings that are new, removed
 or have another default text now are revoked.

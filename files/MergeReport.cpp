@@ -19,7 +19,7 @@ size_t MergeReport::draftsDropped() const {
 std::vector<uint16_t> MergeReport::otherStrings() const {
     std::vector<uint16_t> ids;
     for (const MergeReportEntry& e : entries)
-        if (e.change != MergeChange::DraftDropped) ids.push_back(e.id);
+        if (e.change != MergeChange::DraftDropped && e.change != MergeChange::TranslationReplaced) ids.push_back(e.id);
     return ids;
 }
 
@@ -51,11 +51,18 @@ MergeReport compareForMerge(const StringDefTable& before, const StringDefTable& 
             if (o.defaultText != n.defaultText)
                 report.entries.push_back({MergeChange::DefaultChanged, n.id, std::u16string(n.name),
                                           std::u16string(o.defaultText), std::u16string(n.defaultText),
-                                          o.translated != 0, std::move(lostDraft)});
+                                          o.translated != 0, std::move(lostDraft), {}});
             else if (!lostDraft.empty())
                 report.entries.push_back({MergeChange::DraftDropped, n.id, std::u16string(n.name),
                                           std::u16string(o.defaultText), std::u16string(n.defaultText), false,
-                                          std::move(lostDraft)});
+                                          std::move(lostDraft), {}});
+            // A marked translation the merged file brings for an unchanged text wins over the one
+            // before: named, so that the translator's own does not go unseen.
+            else if (o.translated != 0 && !isBlank(o.translation) && n.translated != 0 &&
+                     n.translation != o.translation)
+                report.entries.push_back({MergeChange::TranslationReplaced, n.id, std::u16string(n.name),
+                                          std::u16string(o.defaultText), std::u16string(n.defaultText), true,
+                                          std::u16string(o.translation), std::u16string(n.translation)});
             ++old;
             ++now;
         }

@@ -16,6 +16,8 @@ enum class MergeChange {
     Removed,         // only the definitions before the merge had it; dropped by the merge
     DefaultChanged,  // both have it, with different default texts: now untranslated
     DraftDropped,    // same default text; the translation before, not marked translated, is gone
+    TranslationReplaced,  // same default text; the merged file's own marked translation took the
+                          // place of the one before
 };
 
 // A draft is lost in a merge whatever becomes of the default text: an entry of DefaultChanged
@@ -28,9 +30,13 @@ struct MergeReportEntry {
     std::u16string oldDefault;    // empty for Added
     std::u16string newDefault;    // empty for Removed
     bool wasTranslated = false;   // the previous definition was marked translated
-    std::u16string oldTranslation;  // a translation not marked translated, not carried over
+    std::u16string oldTranslation;  // a translation the merge did not carry over (a draft, or
+                                    // the one TranslationReplaced replaced)
+    std::u16string newTranslation;  // TranslationReplaced: the merged file's
 
-    bool draftDropped() const { return !oldTranslation.empty(); }
+    bool draftDropped() const {
+        return change == MergeChange::DraftDropped || (change == MergeChange::DefaultChanged && !oldTranslation.empty());
+    }
 };
 
 struct MergeReport {

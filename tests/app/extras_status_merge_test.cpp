@@ -303,6 +303,25 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
                                                        "and no default text changed."));
     QCOMPARE(list->topLevelItemCount(), 0);
 
+    // A release that brings its own marked translation of HELLO replaces the translator's: named.
+    {
+        BlockTree tree;
+        StringDefTable table;
+        QVERIFY(ReadDefinitions(std::filesystem::path(newer.toStdString()), tree, table).ok());
+        table.find(1)->translation = u"Servus";
+        table.find(1)->translated = 1;
+        table.ver = 0x0104;
+        writeFile(dir.filePath(QStringLiteral("own.strdef")), encodeDefinitions(tree, table));
+    }
+    e.hooks.fileAnswers = {dir.filePath(QStringLiteral("own.strdef"))};
+    e.click(IDC_MERGE);
+    QCOMPARE(report->summary()->text(),
+             QStringLiteral("Merged version 1.04 into 1.03: 1 translation replaced by the merged file's own (the file "
+                            "before the merge still holds them). Choose an entry to select its string."));
+    QCOMPARE(entryOf(list, 1)->parent()->text(0), QStringLiteral("Translation replaced by the merged file's own (1)"));
+    QCOMPARE(entryOf(list, 1)->text(MergeReportWindow::ColumnOld), QStringLiteral("translation: Hallo"));
+    QCOMPARE(entryOf(list, 1)->text(MergeReportWindow::ColumnNew), QStringLiteral("now: Servus"));
+
     // Opening a file ends it.
     openSample(e, dir, QStringLiteral("second.strdef"));
     QVERIFY(!report->isVisible());

@@ -94,6 +94,14 @@ TEST_F(CliMerge, NamesTranslationsNotCarriedOverForNotBeingMarked) {
     r = runCli({"merge", "old.strdef", "new.strdef", "-o", "out.strdef"}, {.workingDir = dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("not carried over"), std::string::npos) << r.err;
+    // A release that brings its own marked translation of an unchanged text replaces OLD's: named.
+    writeFile(dir / "own.strdef", 0x0102, {{1, u"Start", u"Los", 15}, {2, u"Stop", u"Halt", 15}});
+    r = runCli({"merge", "old.strdef", "own.strdef", "-o", "out.strdef"}, {.workingDir = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("1 translation(s) were replaced by the ones own.strdef carries (id 1); old.strdef still "
+                         "holds them"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(CliMerge, InPlaceRevokesTheAcceptancesOfStringsThatChanged) {

@@ -77,6 +77,7 @@ TEST(MergeReport, AgreesWithTheMerge) {
     put(table, 5, u"E", u"Five", u"F\u00FCnf?", 0);  // a draft: only marked translations go over
     put(table, 6, u"F", u"Six", u"Sechs?", 0);        // the same draft in the merged file: kept
     put(table, 7, u"G", u"Seven", u"Sieben?", 0);     // a draft of a text that changed: gone too
+    put(table, 8, u"H", u"Eight", u"Acht", 15);        // the merged file's own translation wins
     BlockTree incomingTree;
     const BlockTree::Item block = incomingTree.insertLast(BlockTree::NONE, u"Strings", 0);
     StringDefTable incoming;
@@ -86,6 +87,7 @@ TEST(MergeReport, AgreesWithTheMerge) {
     put(incoming, 5, u"E", u"Five");
     put(incoming, 6, u"F", u"Six", u"Sechs?", 0);
     put(incoming, 7, u"G", u"Seven!");
+    put(incoming, 8, u"H", u"Eight", u"Achte", 15);
     for (auto& [id, d] : incoming) incomingTree.insertLast(block, d.name, id);
     incoming.ver = table.ver;
 
@@ -97,13 +99,13 @@ TEST(MergeReport, AgreesWithTheMerge) {
     for (auto& [id, d] : table) {
         const auto entry = std::find_if(report.entries.begin(), report.entries.end(),
                                         [id = id](const MergeReportEntry& e) { return e.id == id; });
-        if (entry == report.entries.end()) {
+        if (entry == report.entries.end() || entry->change == MergeChange::TranslationReplaced) {
             EXPECT_EQ(d.translated, before.find(id)->translated) << id;
         } else {
             EXPECT_EQ(d.translated, 0) << id;
         }
     }
-    ASSERT_EQ(report.entries.size(), 5u);
+    ASSERT_EQ(report.entries.size(), 6u);
     EXPECT_EQ(report.entries[0].change, MergeChange::DefaultChanged);
     EXPECT_EQ(report.entries[1].change, MergeChange::Removed);
     EXPECT_EQ(report.entries[1].oldDefault, u"Three");
@@ -117,6 +119,11 @@ TEST(MergeReport, AgreesWithTheMerge) {
     EXPECT_EQ(table.find(7)->translation, u"");
     EXPECT_EQ(report.draftsDropped(), 2u);
     EXPECT_FALSE(report.entries[0].draftDropped());  // a marked translation goes over
+    EXPECT_EQ(report.entries[5].change, MergeChange::TranslationReplaced);
+    EXPECT_EQ(report.entries[5].oldTranslation, u"Acht");
+    EXPECT_EQ(report.entries[5].newTranslation, u"Achte");
+    EXPECT_FALSE(report.entries[5].draftDropped());
+    EXPECT_EQ(report.otherStrings(), (std::vector<uint16_t>{2, 3, 4, 7}));  // the same strings keep theirs
 }
 
 }  // namespace
