@@ -141,6 +141,7 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
                                 {"name", toUtf8(s.name)},
                                 {"units", c.units},
                                 {"cut", c.cut},
+                                {"endsAtUnit", c.endsEarly() ? nlohmann::ordered_json(c.endsAt + 1) : nullptr},
                                 {"poolFull", (c.flags & TEXTFLAG_POOL_FULL) != 0},
                                 {"textFlags", c.flags},
                                 {"beyondBuiltInSet", unitList(c.outsideCharset)}};

@@ -78,6 +78,14 @@ int runExport(const ExportArgs& args) {
                                    "; each half of a pair is drawn as the font's missing-glyph box");
     }
 
+    size_t endingEarly = 0;  // a U+0000 ends a text in the pool: what follows it never shows
+    for (const auto& [id, def] : table)
+        if (endOfShownText(deviceText(def.effectiveText())) != std::u16string_view::npos) ++endingEarly;
+    if (endingEarly > 0) {
+        printWarning("export", std::to_string(endingEarly) + " string(s) hold U+0000, where the device ends the text: "
+                                   "the rest is never shown (\"quorvel-cli check\" names them)");
+    }
+
     ExportSummary summary;
     const ExportGlyphs glyphs{font.glyphTable, font.glyphData};
     textPacker.join();

@@ -31,6 +31,13 @@ inline std::u16string_view deviceText(std::u16string_view chosen) {
     return chosen.substr(0, std::min(chosen.size(), DEVICE_TEXT_MAX_UNITS));
 }
 
+// Where the pool's zero byte ends a device text early: the position of a U+0000 that has more of
+// the text after it (never shown on the device), or npos.
+inline size_t endOfShownText(std::u16string_view device) {
+    const size_t nul = device.find(u'\0');
+    return nul != std::u16string_view::npos && nul + 1 < device.size() ? nul : std::u16string_view::npos;
+}
+
 class TextPool {
 public:
     static constexpr size_t kCapacity = 65536;

@@ -52,6 +52,7 @@ TextCheck checkText(std::u16string_view effectiveText, const RenderedFont* font)
     check.units = effectiveText.size();
     check.cut = effectiveText.size() > DEVICE_TEXT_MAX_UNITS;
     const std::u16string_view kept = deviceText(effectiveText);
+    check.endsAt = endOfShownText(kept);
     for (char16_t c : kept) {
         // The same membership test as TextPool::Append, so the flag is the one the export records.
         if (!inDeviceCharset(c)) check.outsideCharset.push_back(c);
@@ -194,6 +195,9 @@ std::vector<std::string> problemTexts(const TextCheck& check) {
     if (check.cut)
         texts.push_back(grouped(check.units) + " units, the device keeps only the first " +
                         grouped(DEVICE_TEXT_MAX_UNITS));
+    if (check.endsEarly())
+        texts.push_back("U+0000 at unit " + grouped(check.endsAt + 1) + " ends the text on the device, the rest is "
+                        "never shown");
     if (check.flags & TEXTFLAG_POOL_FULL) texts.push_back("does not fit into the text pool");
     return texts;
 }

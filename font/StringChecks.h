@@ -26,6 +26,7 @@ int64_t textWidth(const RenderedFont& font, std::u16string_view text);
 struct TextCheck {
     size_t units = 0;   // UTF-16 code units of the effective text
     bool cut = false;   // more than DEVICE_TEXT_MAX_UNITS: the device keeps only the first 1,023
+    size_t endsAt = std::u16string_view::npos;  // a U+0000 here ends the text on the device early
 
     // What appending the device text to the pool records: TEXTFLAG_OUTSIDE_CHARSET, and in a
     // table check also TEXTFLAG_POOL_FULL when the text did not fit the pool completely.
@@ -41,11 +42,12 @@ struct TextCheck {
     std::vector<char16_t> notRendered;     // distinct, ascending: not in the font's glyph set
                                            // (typed since the last render); the export renders them
 
-    // Problems: the font lacks characters or has damaged glyphs for them, the text is cut, or it
-    // did not fit the pool. Characters beyond the built-in set are information: the exported
-    // font shows them.
+    // Problems: the font lacks characters or has damaged glyphs for them, the text is cut (at
+    // 1,023 units or at a U+0000), or it did not fit the pool. Characters beyond the built-in set
+    // are information: the exported font shows them.
+    bool endsEarly() const { return endsAt != std::u16string_view::npos; }
     bool hasProblem() const {
-        return cut || !missingGlyphs.empty() || !damagedGlyphs.empty() || (flags & TEXTFLAG_POOL_FULL);
+        return cut || endsEarly() || !missingGlyphs.empty() || !damagedGlyphs.empty() || (flags & TEXTFLAG_POOL_FULL);
     }
     // Also for a text the pool had no room for, whose flags the pool did not record.
     bool usesExportedFont() const { return !outsideCharset.empty(); }

@@ -47,6 +47,19 @@ RenderedFont renderDejaVu(StringDefTable& table) {
     return std::holds_alternative<RenderedFont>(rendered) ? std::get<RenderedFont>(std::move(rendered)) : RenderedFont{};
 }
 
+// The pool's zero byte ends a text at U+0000: exported all the same, with a warning.
+TEST(CliExport, WarnsOfTextsThatU0000EndsEarly) {
+    testing::ScratchDir dir;
+    StringDefTable source;
+    StringDef& baud = source.findOrInsert(400);
+    baud.name = u"BAUD";
+    baud.defaultText = std::u16string(u"1200\0 Bd", 8);
+    testing::writeDefinitionFile(dir / "in.strdef", source);
+    const testing::RunResult run = runCli({"export", (dir / "in.strdef").string(), (dir / "out.v5tx").string(), "--font", "DejaVu Sans"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("1 string(s) hold U+0000, where the device ends the text"), std::string::npos) << run.err;
+}
+
 TEST(CliExport, WritesTheFileOfExportWithFont) {
     testing::ScratchDir dir;
     StringDefTable source = sampleTable();

@@ -43,12 +43,15 @@ TEST(TextCheck, CharacterSetAndLengthAgreeWithThePool) {
         {"1024 units", std::u16string(1024, u'a'), {}, true},
         // The device keeps 1023 units; what lies beyond is not recorded, as in the export.
         {"outside only beyond the cut", longWithUmlautBeyondTheCut, {}, true},
+        // The pool's zero byte ends a text at U+0000: what follows never shows.
+        {"U+0000 inside", std::u16string(u"Ein\0 (an)", 9), {0x0000}, true},
+        {"U+0000 last", std::u16string(u"Ein\0", 4), {0x0000}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TextCheck check = checkText(c.text, nullptr);
         EXPECT_EQ(check.outsideCharset, c.outside);
-        EXPECT_EQ(check.cut, c.cut);
+        EXPECT_EQ(check.cut || check.endsEarly(), c.cut);
         EXPECT_EQ(check.units, c.text.size());
         EXPECT_EQ(check.flags, poolFlags(c.text));
         EXPECT_EQ(check.hasProblem(), c.cut);
@@ -119,6 +122,8 @@ TEST(TextCheck, FindingsInWords) {
                                        "1,501 units, the device keeps only the first 1,023",
                                        "does not fit into the text pool",
                                    }));
+    EXPECT_EQ(problemTexts(checkText(std::u16string(u"1200\0 Bd", 8), nullptr)),
+              std::vector<std::string>{"U+0000 at unit 5 ends the text on the device, the rest is never shown"});
     const TextCheck info = checkText(u"\u00E4\u0008", nullptr);
     EXPECT_EQ(informationTexts(info), std::vector<std::string>{"beyond the built-in set: U+0008, \u00E4 (U+00E4)"});
     const std::vector<char16_t> many = {'a', 'b', 'c', 'd'};
