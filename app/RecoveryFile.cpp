@@ -1,11 +1,15 @@
 #include "app/RecoveryFile.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <new>
 
 #include "files/DefinitionFile.h"
@@ -32,6 +36,26 @@ bool isNewerThan(const std::filesystem::path& file, const std::filesystem::path&
     if (!modifiedTime(file, a)) return false;
     if (!modifiedTime(other, b)) return true;
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// The first line of a text file, or empty.
+std::string firstLineOf(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Whether the editor that keeps "HASH.INSTANCE.strdef" (its instance is its process number) still
+// runs: then that is its live work, to be left alone, not work left behind. A number the system
+// has given to another program since counts as gone.
+bool keptByARunningEditor(const std::string& instance) {
+    char* end = nullptr;
+    const long pid = std::strtol(instance.c_str(), &end, 10);
+    if (instance.empty() || *end != '\0' || pid <= 0) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+    const std::string program = firstLineOf("/proc/" + instance + "/comm");
+    return program.empty() || program == firstLineOf("/proc/self/comm");
 }
 
 std::filesystem::path keptFileFor(const std::filesystem::path& workingFile) {
@@ -94,7 +118,9 @@ std::filesystem::path offered(const std::filesystem::path& workingFile) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder(), error)) {
         const std::string name = entry.path().filename().native();
-        if (name.starts_with(stem) && name.ends_with(".strdef") && entry.path() != kept) return entry.path();
+        if (!name.starts_with(stem) || !name.ends_with(".strdef") || entry.path() == kept) continue;
+        const std::string instance = name.substr(stem.size(), name.size() - stem.size() - std::strlen(".strdef"));
+        if (!keptByARunningEditor(instance)) return entry.path();
     }
     if (::stat(kept.c_str(), &st) == 0) return kept;
     return {};

@@ -29,7 +29,8 @@ std::string write(const std::filesystem::path& workingFile, const std::string& i
 void remove(const std::filesystem::path& workingFile, const std::string& instance);
 
 // The recovery file to offer when `workingFile` is opened: the current one, else one of another
-// editor that had it open at the same time, else one kept for later; empty when there is none.
+// editor that had it open at the same time and no longer runs, else one kept for later; empty
+// when there is none.
 std::filesystem::path offered(const std::filesystem::path& workingFile);
 // Whether the working file was changed after the recovery file was written.
 bool changedSince(const std::filesystem::path& workingFile, const std::filesystem::path& recoveryFile);

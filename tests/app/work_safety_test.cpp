@@ -138,6 +138,7 @@ private slots:
     void recoveryOutlivesChangesOnDiskAndLaterSaves();
     void closeSaysWhenTheWorkCannotBeKeptForRecovery();
     void editorsOpenAtOnceKeepApartRecoveryFiles();
+    void aRunningEditorsRecoveryFileIsLeftAlone();
     void terminationSignalSaves_data();
     void terminationSignalSaves();
     void killedEditorsWorkIsRestored();
@@ -500,6 +501,39 @@ void WorkSafetyTest::editorsOpenAtOnceKeepApartRecoveryFiles() {
     QCOMPARE(e.def(2)->translation, std::u16string(u"first's"));
     QVERIFY(e.dlg->close());
     QVERIFY(recovery::offered(pathOf(file)).empty());  // nothing left of either editor
+}
+
+// The first editor closes while a second one, opened anyway, still works: a third one opened then
+// neither offers nor removes the second's recovery file; once that editor is gone, it does.
+void WorkSafetyTest::aRunningEditorsRecoveryFileIsLeftAlone() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    Editor first;  // sets the folder of the recovery files
+    const QString instanceFile = QFile::decodeName(recovery::fileFor(pathOf(file), std::to_string(::getpid())).c_str());
+    first.dlg->openFile(file);
+    Editor second;
+    second.hooks.choiceAnswers = {1};  // open anyway
+    editBye(second, file, QStringLiteral("second's"));
+    QVERIFY(QFileInfo::exists(instanceFile));
+    QVERIFY(first.dlg->close());
+
+    Editor third;
+    third.dlg->openFile(file);
+    QVERIFY(third.hooks.choiceQuestions.isEmpty());
+    QVERIFY(QFileInfo::exists(instanceFile));
+    QVERIFY(third.dlg->close());
+
+    // The same file left by an editor that no longer runs is offered.
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    QVERIFY(gone.waitForFinished(30000));
+    const QString leftBehind =
+        QFile::decodeName(recovery::fileFor(pathOf(file), std::to_string(gone.processId())).c_str());
+    QVERIFY(QFile::copy(instanceFile, leftBehind));
+    QCOMPARE(QString::fromStdString(recovery::offered(pathOf(file)).string()), leftBehind);
+    QFile::remove(leftBehind);
+    QVERIFY(second.dlg->close());
 }
 
 void WorkSafetyTest::terminationSignalSaves_data() {
