@@ -73,6 +73,11 @@ void MemoryAssistant::onFileLoaded() {
     rebuild();
 }
 
+QStringList MemoryAssistant::rememberedFiles(const QString& language) const {
+    if (EditorSettings* settings = dlg_.editorSettings()) return settings->memoryFiles(language);
+    return language == language_ ? referenceFiles_ : QStringList();
+}
+
 void MemoryAssistant::configure(const QString& language, const QStringList& referenceFiles) {
     language_ = language.trimmed();
     referenceFiles_ = referenceFiles;

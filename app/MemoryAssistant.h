@@ -43,6 +43,8 @@ public:
 
     QString language() const { return language_; }
     QStringList referenceFiles() const { return referenceFiles_; }
+    // The reference files remembered for a language (without settings: those of the session's).
+    QStringList rememberedFiles(const QString& language) const;
     // What went wrong with reference files at the last build, one line each.
     QStringList problems() const { return problems_; }
 

@@ -57,6 +57,8 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
 
+    shownLanguage_ = assistant.language();
+    connect(language_, &QLineEdit::textChanged, this, &MemoryDialog::languageChanged);
     connect(add, &QPushButton::clicked, this, &MemoryDialog::chooseFiles);
     connect(remove, &QPushButton::clicked, this, &MemoryDialog::removeSelected);
     connect(fill_, &QPushButton::clicked, this, &MemoryDialog::fillUntranslated);
@@ -75,6 +77,17 @@ void MemoryDialog::addFiles(const QStringList& files) {
     const QStringList present = this->files();
     for (const QString& file : files)
         if (!present.contains(file)) files_->addItem(file);
+}
+
+void MemoryDialog::languageChanged(const QString& text) {
+    const QStringList before = assistant_.rememberedFiles(shownLanguage_);
+    QStringList addedHere;
+    for (const QString& file : files())
+        if (!before.contains(file)) addedHere.append(file);
+    shownLanguage_ = text.trimmed();
+    files_->clear();
+    addFiles(assistant_.rememberedFiles(shownLanguage_));
+    addFiles(addedHere);
 }
 
 void MemoryDialog::chooseFiles() {

@@ -35,11 +35,15 @@ public slots:
     void accept() override;
 
 private:
+    // Reference files are remembered per language: a language typed in shows its own list, with
+    // the files added here since kept.
+    void languageChanged(const QString& text);
     void chooseFiles();
     void removeSelected();
     void showSummary(const QString& extra = {});
 
     MemoryAssistant& assistant_;
+    QString shownLanguage_;  // the language whose list the dialog shows
     QLineEdit* language_;
     QListWidget* files_;
     QPushButton* fill_;

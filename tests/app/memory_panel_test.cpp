@@ -59,8 +59,8 @@ References writeReferences(const QTemporaryDir& dir) {
 }
 
 // The sample opened in the editor; a sample file already in dir is opened as it is.
-QString openSampleKept(Editor& e, const QTemporaryDir& dir) {
-    const QString file = dir.filePath(QStringLiteral("sample.strdef"));
+QString openSampleKept(Editor& e, const QTemporaryDir& dir, const QString& name = QStringLiteral("sample.strdef")) {
+    const QString file = dir.filePath(name);
     if (!QFile::exists(file)) writeFile(file, sampleBytes());
     e.dlg->openFile(file);
     return file;
@@ -180,6 +180,7 @@ void MemoryPanelTest::referenceFilesAreRememberedPerLanguageAndFillTheFile() {
     QCOMPARE(memoryOf(again)->referenceFiles().size(), 3);
     QCOMPARE(memoryOf(again)->referenceFiles().first(), refs.strdef);
 
+
     // Lists kept by earlier versions in ~/.config/Quorvel/Quorvel.conf are taken over once.
     settings.sync();
     EditorSettings fresh(dir.filePath(QStringLiteral("new.conf")));
@@ -193,6 +194,23 @@ void MemoryPanelTest::referenceFilesAreRememberedPerLanguageAndFillTheFile() {
     QVERIFY(commandLine.error.isEmpty());
     QCOMPARE(commandLine.memoryFiles.size(), 2);
     QCOMPARE(commandLine.memoryFiles.first(), refs.po);
+
+    // Another file without a language yet: typing the language shows its remembered files, which
+    // OK keeps; the files added before the language was typed stay in the list.
+    {
+        Editor other(Editor::withSettings(settings));
+        openSampleKept(other, dir, QStringLiteral("other.strdef"));
+        MemoryDialog dialog(*memoryOf(other), other.dlg.get());
+        QVERIFY(dialog.files().isEmpty());
+        dialog.addFiles({refs.po});
+        dialog.languageBox()->setText(QStringLiteral("d"));
+        dialog.languageBox()->setText(QStringLiteral("de"));
+        QCOMPARE(dialog.files().size(), 4);
+        QCOMPARE(dialog.files().first(), refs.strdef);
+        QCOMPARE(dialog.files().last(), refs.po);
+        dialog.accept();
+        QCOMPARE(settings.memoryFiles(QStringLiteral("de")).size(), 4);
+    }
 }
 
 QTEST_MAIN(MemoryPanelTest)
