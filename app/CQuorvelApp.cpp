@@ -8,6 +8,7 @@
 #include "app/CQuorvelDlg.h"
 #include "app/EditorSettings.h"
 #include "app/TerminationSignals.h"
+#include "app/WorkKeptAtExit.h"
 
 namespace quorvel {
 
@@ -84,6 +85,7 @@ int CQuorvelApp::InitInstance(const CommandLine& commandLine) {
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &dialog, &CQuorvelDlg::endSession);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &dialog,
                      [&dialog](QSessionManager&) { dialog.saveUnattended(); });
+    const WorkKeptAtExit keeper(dialog);  // the display going away ends the process by exit()
     dialog.show();
     if (!commandLine.file.isEmpty()) dialog.openFile(commandLine.file);
     else dialog.offerLastFile();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
@@ -15,6 +16,7 @@
 #include "app/FileLock.h"
 #include "app/RecoveryFile.h"
 #include "app/TerminationSignals.h"
+#include "app/WorkKeptAtExit.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -97,6 +99,9 @@ int runChildEditor(int argc, char** argv) {
     if (argc > 3 && QByteArray(argv[3]) == "commit") e.clickItem(e.find({u"Errors", u"ERR"}));
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, e.dlg.get(), &CQuorvelDlg::endSession);
+    const WorkKeptAtExit keeper(*e.dlg);
+    // "lose-display": ends from inside the event loop as the toolkit does when the display goes.
+    if (argc > 4 && QByteArray(argv[4]) == "lose-display") QTimer::singleShot(0, [] { std::exit(1); });
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     e.dlg->exec();
@@ -104,9 +109,9 @@ int runChildEditor(int argc, char** argv) {
 }
 
 // Starts the child editor on `file` and waits until it is ready.
-bool startChild(QProcess& child, const QString& file, const QString& mode) {
+bool startChild(QProcess& child, const QString& file, const QString& mode, const QString& end = {}) {
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QStringLiteral("--child-editor"), file, mode});
+    child.setArguments({QStringLiteral("--child-editor"), file, mode, end});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start();
     if (!child.waitForStarted(10000)) return false;
@@ -141,6 +146,7 @@ private slots:
     void aRunningEditorsRecoveryFileIsLeftAlone();
     void terminationSignalSaves_data();
     void terminationSignalSaves();
+    void lostDisplayKeepsTheWork();
     void killedEditorsWorkIsRestored();
 };
 
@@ -558,6 +564,22 @@ void WorkSafetyTest::terminationSignalSaves() {
     QVERIFY(QFileInfo::exists(file + QStringLiteral(".bck1")));
     QVERIFY(!QFileInfo::exists(lockFileOf(file)));
     QVERIFY(!QFileInfo::exists(recoveryFileOf(file)));
+}
+
+// The display goes away while a translation is typed, not committed: the process ends by exit()
+// from inside the event loop, and the work is in the recovery file.
+void WorkSafetyTest::lostDisplayKeepsTheWork() {
+    testStateFolder();  // the child's recovery files go where this process looks
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    QProcess child;
+    QVERIFY(startChild(child, file, QStringLiteral("type"), QStringLiteral("lose-display")));
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 1);
+    QCOMPARE(translationIn(file, 2), std::u16string());  // not saved: the window could not ask
+    QCOMPARE(translationIn(recoveryFileOf(file), 2), std::u16string(u"from the child"));
+    QFile::remove(recoveryFileOf(file));
 }
 
 void WorkSafetyTest::killedEditorsWorkIsRestored() {
