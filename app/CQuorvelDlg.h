@@ -231,6 +231,7 @@ private:
     QString m_strFileName;
     bool m_bLoaded = false;
     bool m_bReadOnly = false;
+    bool m_settingsProblemShown = false;  // the note that settings are not remembered, once a session
     bool m_bCloseSaveFailed = false;  // the last save on closing failed: a close that fails again asks
     bool m_bOpenReadOnly = false;     // chosen when another editor held the file
     bool m_bEndingSession = false;

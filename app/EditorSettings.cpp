@@ -49,6 +49,19 @@ std::unique_ptr<EditorSettings> EditorSettings::openUserSettings() {
     return settings;
 }
 
+QString EditorSettings::problem() const {
+    switch (settings_.status()) {
+        case QSettings::NoError: return {};
+        case QSettings::AccessError:
+            return QStringLiteral("Settings cannot be kept in %1: the font, folders, last file and memory lists are "
+                                  "not remembered")
+                .arg(filePath());
+        case QSettings::FormatError:
+            return QStringLiteral("The settings file %1 cannot be read: nothing remembered is used").arg(filePath());
+    }
+    return {};
+}
+
 void EditorSettings::adoptMemoryListsFrom(const QString& olderFile) {
     if (settings_.childGroups().contains(kMemoryGroup) || !QFileInfo::exists(olderFile)) return;
     QSettings older(olderFile, QSettings::IniFormat);

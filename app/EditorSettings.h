@@ -63,6 +63,9 @@ public:
 
     // Writes what was set to the file now (it is also written when the object goes).
     void sync() { settings_.sync(); }
+    // Why nothing is remembered (the settings file cannot be written or read), after the last
+    // sync; empty when all is well.
+    QString problem() const;
 
 private:
     QSettings settings_;

@@ -3,6 +3,7 @@
 // dialogs, the last file and the find bar's text. Without settings none of this happens.
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "app/CQuorvelDlg.h"
 #include "app/DialogHooks.h"
@@ -27,6 +28,13 @@ void CQuorvelDlg::followSettings() {
         if (!m_bLoaded) return;
         settings->setLastFile(m_strFileName);
         renderRememberedFont();
+        // Said once a session, without a dialog: the work itself is not at stake.
+        settings->sync();
+        if (const QString problem = settings->problem(); !problem.isEmpty() && !m_settingsProblemShown) {
+            m_settingsProblemShown = true;
+            showNotice(problem);
+            std::fprintf(stderr, "quorvel: %s\n", qPrintable(problem));
+        }
     });
 }
 

@@ -24,6 +24,7 @@ class EditorSettingsTest : public QObject {
 private slots:
     void rememberedBetweenRuns();
     void aFontNoLongerInstalledIsReportedInTheStatusLine();
+    void settingsThatCannotBeKeptAreSaid();
     void exportSuggestsTheWorkingFileAndSaysWhatItWrote();
     void fontDialogStartsFromTheCurrentFont();
     void theStyleOfTheChosenFaceIsRenderedAndRemembered();
@@ -107,6 +108,19 @@ void EditorSettingsTest::aFontNoLongerInstalledIsReportedInTheStatusLine() {
     chooseFont(e);
     QVERIFY(e.dlg->renderedFont());
     QCOMPARE(e.dlg->extras()->statusLine()->noticeText(), QString());
+}
+
+// Settings that cannot be written (the config folder is a file) are said once in the status line.
+void EditorSettingsTest::settingsThatCannotBeKeptAreSaid() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("config")), {'x'});
+    EditorSettings settings(dir.filePath(QStringLiteral("config/quorvel/quorvel.conf")));
+    Editor e(Editor::withSettings(settings));
+    openSample(e, dir);
+    QVERIFY(e.dlg->isLoaded());
+    QVERIFY(e.hooks.messages.isEmpty());  // no dialog
+    QVERIFY2(e.dlg->extras()->statusLine()->noticeText().startsWith(QStringLiteral("Settings cannot be kept in ")),
+             qPrintable(e.dlg->extras()->statusLine()->noticeText()));
 }
 
 void EditorSettingsTest::exportSuggestsTheWorkingFileAndSaysWhatItWrote() {
