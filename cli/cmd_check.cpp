@@ -56,7 +56,7 @@ std::optional<QualityCheckSet> chosenChecks(const CheckArgs& args) {
         if (!parsed) {
             std::string known;
             for (const QualityCheckInfo& info : qualityChecks()) known += (known.empty() ? "" : ", ") + std::string(info.id);
-            printError("check", std::string(option) + ": unknown check \"" + unknown + "\" (the checks: " + known + ")");
+            usageError("check", std::string(option) + ": unknown check \"" + unknown + "\" (the checks: " + known + ")");
             return std::nullopt;
         }
         if (list == &args.checks) {

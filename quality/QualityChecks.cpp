@@ -225,11 +225,11 @@ Ending endingOf(std::u16string_view text) {
     if (text.empty()) return Ending::None;
     if (text.back() == u'\u2026' || (text.size() >= 3 && text.substr(text.size() - 3) == u"...")) return Ending::Ellipsis;
     if (text.back() == u'.' && endsWithAbbreviation(text)) return Ending::Abbreviation;
-    switch (text.back()) {
-    case u':': return Ending::Colon;
-    case u'?': return Ending::Question;
-    case u'!': return Ending::Exclamation;
-    case u'.': return Ending::Period;
+    switch (text.back()) {  // the full-width forms of Chinese and Japanese end alike
+    case u':': case u'\uFF1A': return Ending::Colon;
+    case u'?': case u'\uFF1F': return Ending::Question;
+    case u'!': case u'\uFF01': return Ending::Exclamation;
+    case u'.': case u'\u3002': case u'\uFF0E': return Ending::Period;
     default: return Ending::None;
     }
 }
@@ -247,18 +247,6 @@ const char* endingText(Ending e) {
     return "";
 }
 
-size_t leadingSpaces(std::u16string_view text) {
-    size_t n = 0;
-    while (n < text.size() && (text[n] == u' ' || text[n] == u'\t')) ++n;
-    return n;
-}
-
-size_t trailingSpaces(std::u16string_view text) {
-    size_t n = 0;
-    while (n < text.size() && (text[text.size() - 1 - n] == u' ' || text[text.size() - 1 - n] == u'\t')) ++n;
-    return n;
-}
-
 std::optional<QualityFinding> checkPunctuation(std::u16string_view source, std::u16string_view target) {
     std::vector<std::string> parts;
     const Ending inSource = endingOf(source), inTarget = endingOf(target);
@@ -270,13 +258,8 @@ std::optional<QualityFinding> checkPunctuation(std::u16string_view source, std::
         else if (inSource == Ending::None) parts.push_back(std::string("ends with ") + endingText(inTarget) + ", the default text does not");
         else parts.push_back(std::string("ends with ") + endingText(inTarget) + ", the default text with " + endingText(inSource));
     }
-    auto spaces = [](size_t n) { return std::to_string(n) + (n == 1 ? " space" : " spaces"); };
-    const size_t leadSource = leadingSpaces(source), leadTarget = leadingSpaces(target);
-    if (leadSource > 0 && leadTarget != leadSource)
-        parts.push_back("starts with " + spaces(leadTarget) + ", the default text with " + spaces(leadSource));
-    const size_t trailSource = trailingSpaces(source), trailTarget = trailingSpaces(target);
-    if (trailSource > 0 && trailTarget != trailSource)
-        parts.push_back("ends with " + spaces(trailTarget) + ", the default text with " + spaces(trailSource));
+    // Spaces at the ends are not compared: the device trims a translation, so none it has would
+    // show, and a finding about them could never be mended.
     if (parts.empty()) return std::nullopt;
     std::string message;
     for (const std::string& p : parts) message += (message.empty() ? "" : "; ") + p;

@@ -99,6 +99,7 @@ TEST_F(CliQuality, ChecksSkipAndUnknownIds) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(std::string(option) + ": unknown check \"typo\" (the checks: placeholders,"), std::string::npos)
             << run.err;
+        EXPECT_NE(run.err.find("Try 'quorvel-cli check --help' for more information."), std::string::npos) << run.err;
     }
 }
 

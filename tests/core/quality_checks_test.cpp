@@ -79,9 +79,16 @@ TEST(QualityChecks, PairsOfDefaultTextAndTranslation) {
         {u"Please wait.", u"Bitte warten", {"punctuation: does not end with \".\""}},
         {u"Press OK.", u"OK dr\u00FCcken", {"punctuation: does not end with \".\""}},
         {u"Time in h.", u"Zeit in Std.", {}},
-        {u" Name", u"Name", {"punctuation: starts with 0 spaces, the default text with 1 space"}},
-        {u"Total: ", u"Summe:", {"punctuation: ends with 0 spaces, the default text with 1 space"}},
+        // The device trims a translation: spaces at its ends are never a finding.
+        {u" Name", u"Name", {}},
+        {u"Total: ", u"Summe:", {}},
         {u"Total", u"Summe ", {}},
+        // Full-width endings of Chinese and Japanese.
+        {u"Value:", u"\u503C\uFF1A", {}},
+        {u"Error!", u"\u30A8\u30E9\u30FC\uFF01", {}},
+        {u"Really delete?", u"\u672C\u5F53\u306B\u524A\u9664\u3057\u307E\u3059\u304B\uFF1F", {}},
+        {u"Saved.", u"\u4FDD\u5B58\u3057\u307E\u3057\u305F\u3002", {}},
+        {u"Delete?", u"\u524A\u9664\u3002", {"punctuation: ends with \".\", the default text with \"?\""}},
         // spaces
         {u"Open file", u"Datei  \u00F6ffnen", {"spaces: doubled space after \"Datei\""}},
         {u"A  B", u"X  Y", {}},
