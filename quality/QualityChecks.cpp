@@ -16,7 +16,7 @@ constexpr std::array<QualityCheckInfo, kQualityCheckCount> kChecks{{
     {QualityCheck::Placeholders, "placeholders", "the translation keeps the default text's placeholders (%d, %s, %1, {0})"},
     {QualityCheck::Symbols, "symbols", "the device symbols and control characters appear as often as in the default text"},
     {QualityCheck::Lines, "lines", "the translation has as many line breaks as the default text"},
-    {QualityCheck::Punctuation, "punctuation", "the same ending (: ... ? ! .) and the default text's leading and trailing spaces"},
+    {QualityCheck::Punctuation, "punctuation", "the same ending (: ... ? ! ., and their full-width forms)"},
     {QualityCheck::Spaces, "spaces", "no doubled spaces the default text does not have"},
     {QualityCheck::Same, "same", "a translation identical to a default text of several words is often forgotten"},
     {QualityCheck::Consistency, "consistency", "the same default text is translated the same way throughout the file"},
