@@ -94,7 +94,20 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
     return opened;
 }
 
-void CQuorvelDlg::OnLoad() { loadWorkingFile(LoadCommand::Load); }
+void CQuorvelDlg::OnLoad() {
+    // Reading the working file again replaces what was done since: asked first (default No).
+    if (m_bLoaded) {
+        moveFocusToTree();
+        commitBoxes();
+        if (currentStateHash() != m_savedStateHash &&
+            !m_hooks->askYesNo(this,
+                               QStringLiteral("Load \"%1\" again and give up the changes made since it was read?")
+                                   .arg(m_strFileName),
+                               QStringLiteral("WARNING")))
+            return;
+    }
+    loadWorkingFile(LoadCommand::Load);
+}
 
 void CQuorvelDlg::OnOpen() {
     const QString chosen = m_hooks->getOpenFileNameIn(this, QString::fromLatin1(kFileFilter),

@@ -61,7 +61,7 @@ private slots:
     void failedSaveOnClosingKeepsTheWindowOpen();
     void mergeRefusals();
     void mergeTakesTheNewerFile();
-    void loadDiscardsEdits();
+    void loadAsksBeforeGivingUpEdits();
     void saveForExternal();
 };
 
@@ -411,7 +411,7 @@ void FileCommandsTest::mergeTakesTheNewerFile() {
     QCOMPARE(table.count(), size_t(5));
 }
 
-void FileCommandsTest::loadDiscardsEdits() {
+void FileCommandsTest::loadAsksBeforeGivingUpEdits() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.strdef"));
     writeFile(file, sampleBytes());
@@ -419,11 +419,20 @@ void FileCommandsTest::loadDiscardsEdits() {
     e.dlg->openFile(file);
     e.clickItem(e.find({u"Menu", u"BYE"}));
     e.type(IDC_TRANSLATION, QStringLiteral("gone"));
+    // Asked first; the default, No, keeps the edits.
+    e.click(IDC_LOAD);
+    QCOMPARE(e.hooks.questions.size(), 1);
+    QVERIFY2(e.hooks.questions[0].contains(QStringLiteral("give up the changes")), qPrintable(e.hooks.questions[0]));
+    QCOMPARE(e.def(2)->translation, std::u16string(u"gone"));
+    e.hooks.yesNoAnswers = {true};
     e.click(IDC_LOAD);
     QVERIFY(e.hooks.messages.isEmpty());
     QVERIFY(e.dlg->isLoaded());
     QVERIFY(!e.dlg->currentDef());
     QCOMPARE(e.def(2)->translation, std::u16string());
+    // Nothing changed since: loaded again without a question.
+    e.click(IDC_LOAD);
+    QCOMPARE(e.hooks.questions.size(), 2);
 }
 
 void FileCommandsTest::saveForExternal() {
