@@ -117,8 +117,39 @@ std::string placeholderList(const std::vector<std::u16string>& texts) {
     return list;
 }
 
+// The number N of a printf placeholder "%N$...", 0 for any other.
+size_t argumentNumber(const Placeholder& p) {
+    size_t n = 0, i = 1;
+    while (i < p.text.size() && isAsciiDigit(p.text[i])) n = n * 10 + (p.text[i++] - u'0');
+    return i > 1 && i < p.text.size() && p.text[i] == u'$' ? n : 0;
+}
+
+// "%2$d" in a translation stands for the second argument: where the default text takes its
+// arguments in order and its second one is "%d", the translation's is that same placeholder,
+// moved (as the order warning advises). True when the translation numbers any that way: then
+// it chooses their order itself.
+bool numberedAsInOrder(const std::vector<Placeholder>& inSource, std::vector<Placeholder>& inTarget) {
+    std::vector<std::u16string> arguments;  // the default text's placeholders that take one, in order
+    for (const Placeholder& p : inSource) {
+        if (argumentNumber(p) != 0) return false;  // the default text numbers them itself
+        if (p.text[0] == u'%' && !p.positional) arguments.push_back(p.text);
+    }
+    bool numbered = false;
+    for (Placeholder& p : inTarget) {
+        const size_t n = argumentNumber(p);
+        if (n == 0 || n > arguments.size()) continue;
+        const size_t dollar = p.text.find(u'$');
+        if (u"%" + p.text.substr(dollar + 1) != arguments[n - 1]) continue;
+        p.text = arguments[n - 1];
+        numbered = true;
+    }
+    return numbered;
+}
+
 std::optional<QualityFinding> checkPlaceholders(std::u16string_view source, std::u16string_view target) {
-    const std::vector<Placeholder> inSource = findPlaceholders(source), inTarget = findPlaceholders(target);
+    const std::vector<Placeholder> inSource = findPlaceholders(source);
+    std::vector<Placeholder> inTarget = findPlaceholders(target);
+    const bool numbered = numberedAsInOrder(inSource, inTarget);
     std::map<std::u16string, int> balance;  // > 0: missing in the translation, < 0: extra there
     for (const Placeholder& p : inSource) ++balance[p.text];
     for (const Placeholder& p : inTarget) --balance[p.text];
@@ -130,7 +161,7 @@ std::optional<QualityFinding> checkPlaceholders(std::u16string_view source, std:
     std::string message;
     if (!missing.empty()) message = "lacks " + placeholderList(missing);
     if (!extra.empty()) message += (message.empty() ? "has " : "; has ") + placeholderList(extra) + " the default text does not";
-    if (message.empty()) {
+    if (message.empty() && !numbered) {
         // The same placeholders: those that take their argument by order must keep it.
         auto ordered = [](const std::vector<Placeholder>& all) {
             std::vector<std::u16string> texts;
@@ -143,6 +174,7 @@ std::optional<QualityFinding> checkPlaceholders(std::u16string_view source, std:
         message = placeholderList(targetOrder) + " in another order than " + placeholderList(sourceOrder) +
                   " (use %1$s to reorder)";
     }
+    if (message.empty()) return std::nullopt;
     return QualityFinding{QualityCheck::Placeholders, message, {}, {}};
 }
 

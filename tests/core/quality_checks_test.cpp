@@ -64,6 +64,11 @@ TEST(QualityChecks, PairsOfDefaultTextAndTranslation) {
         {u"One\r\nTwo", u"Eins Zwei", {"lines: 0 line breaks, the default text 1 line break"}},
         {u"One\r\nTwo", u"Eins\nZwei", {}},
         {u"One", u"Eins\r\n", {}},
+        // numbered in the translation, in order in the default text
+        {u"%s: %d", u"%2$d: %1$s", {}},
+        {u"File %s: %d", u"%2$d: Datei %1$s", {}},
+        {u"%s: %d", u"%2$s: %1$d", {"placeholders: lacks %d, %s; has %1$d, %2$s the default text does not"}},
+        {u"%s: %d", u"%1$s: %1$s", {"placeholders: lacks %d; has %s the default text does not"}},
         // punctuation
         {u"Name:", u"Nom :", {}},
         {u"Please wait...", u"Bitte warten\u2026", {}},
