@@ -200,6 +200,8 @@ private:
     void offerRecovery();
     // Removes the recovery file after a save when it holds this session's work.
     void removeOwnRecoveryFile();
+    // An editor opened anyway takes the lock over once the editor that held it is gone.
+    void takeOverFreedLock();
     void connectRecovery();
     void commitBoxes();                    // what the boxes hold goes into the current definition
     StringDefTable currentTable() const;   // the table with what the boxes would commit

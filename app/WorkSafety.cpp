@@ -108,6 +108,7 @@ void CQuorvelDlg::rememberSavedState() {
 
 bool CQuorvelDlg::updateRecoveryFile() {
     if (!m_bLoaded) return true;
+    takeOverFreedLock();
     // A read-only session keeps no recovery file (the file's own editor would be offered it).
     if (m_bReadOnly) return currentStateHash() == m_savedStateHash;
     const std::filesystem::path target = toPath(m_strFileName);
@@ -128,6 +129,15 @@ bool CQuorvelDlg::updateRecoveryFile() {
     m_recoveredStateHash = state;
     m_recoveryFileIsOurs = true;
     return true;
+}
+
+void CQuorvelDlg::takeOverFreedLock() {
+    // Opened anyway while another editor held the file: once that one is gone, this one holds
+    // the lock, so that the next editor is told the file is being edited.
+    if (m_lock.held() || m_bReadOnly || m_recoveryInstance.empty()) return;
+    LockHolder holder;
+    FileLock lock;
+    if (lock.take(toPath(m_strFileName), holder) == FileLock::Result::Taken) m_lock = std::move(lock);
 }
 
 void CQuorvelDlg::removeOwnRecoveryFile() {

@@ -530,6 +530,19 @@ void WorkSafetyTest::aRunningEditorsRecoveryFileIsLeftAlone() {
     QVERIFY(QFileInfo::exists(instanceFile));
     QVERIFY(third.dlg->close());
 
+    // At its next commit the second one takes the freed lock over: the next editor is told.
+    second.dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(second.dlg.get()));
+    second.clickItem(second.find({u"Menu", u"HELLO"}));
+    second.type(IDC_TRANSLATION, QStringLiteral("more "));
+    second.clickItem(second.find({u"Errors", u"ERR"}));
+    QVERIFY(QFileInfo::exists(lockFileOf(file)));
+    Editor fourth;
+    fourth.dlg->openFile(file);
+    QCOMPARE(fourth.hooks.choiceQuestions.size(), 1);
+    QVERIFY(fourth.dlg->isReadOnly());
+    QVERIFY(fourth.dlg->close());
+
     // The same file left by an editor that no longer runs is offered.
     QProcess gone;
     gone.start(QStringLiteral("true"), {});
