@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 
+#include "font/CachedFontStream.h"
 #include "font/FontFile.h"
 #include "font/FreeTypeErrors.h"
 
@@ -37,26 +38,6 @@ bool withinBitmapReach(const FT_Outline& outline) {
     return within(box.xMin) && within(box.yMin) && within(box.xMax) && within(box.yMax);
 }
 
-// FreeType reads the font through our descriptor, so it never opens the path itself: what was
-// checked is what is read.
-unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 is success
-    const int fd = static_cast<int>(stream->descriptor.value);
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<unsigned long>(n);
-    }
-    return done;
-}
-
-void closeStream(FT_Stream stream) {
-    if (stream->descriptor.value >= 0) ::close(static_cast<int>(stream->descriptor.value));
-    stream->descriptor.value = -1;
-}
-
 }  // namespace
 
 struct GlyphRasterizer::Impl {
@@ -76,10 +57,9 @@ struct GlyphRasterizer::Impl {
     int spanShiftX = 0;   // whole pixels the outline was moved by for rasterising
     int spanShiftY = 0;
 
-    Impl() { stream.descriptor.value = -1; }
     ~Impl() {
         if (face) FT_Done_Face(face);
-        closeStream(&stream);  // when no face ever took it
+        if (stream.close) stream.close(&stream);  // when no face ever took it; closing twice is harmless
         if (library) FT_Done_FreeType(library);
     }
 
@@ -215,10 +195,11 @@ std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::open(
     FontFileHandle& handle = std::get<FontFileHandle>(file);
     if (handle.size() > std::numeric_limits<unsigned long>::max())
         return FontError{FontStatus::CannotOpen, fontFace.file, "the file is too large"};
-    impl->stream.size = static_cast<unsigned long>(handle.size());
-    impl->stream.descriptor.value = handle.release();
-    impl->stream.read = &readStream;
-    impl->stream.close = &closeStream;
+    // FreeType reads the font through our descriptor, so it never opens the path itself: what
+    // was checked is what is read.
+    const auto size = static_cast<unsigned long>(handle.size());
+    if (!attachCachedFontStream(impl->stream, handle.release(), size))
+        return FontError{FontStatus::OutOfMemory, fontFace.file, "out of memory"};
 
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;

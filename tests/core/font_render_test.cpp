@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <fstream>
 #include <numeric>
+#include <tuple>
+#include <filesystem>
 
 #include "font/FreeTypeErrors.h"
 #include "font/GlyphRasterizer.h"
@@ -256,6 +258,42 @@ TEST(FontRender, FilesThatAreNoOutlineFontsAreRefused) {
         EXPECT_EQ(fontErrorMessage(std::get<FontError>(refused)),
                   "\"" + cut + "\" is not a TrueType or OpenType font: the file is cut short");
     }
+}
+
+// The file is read in blocks through a cache of its own: every glyph of the font must come out as
+// from the same bytes in memory, and a file cut short after it was opened must give damaged or
+// missing glyphs, never a crash.
+TEST(FontRender, FontFileReadInBlocksDrawsAsTheBytesInMemory) {
+    const std::vector<uint8_t> font = testing::readBytes(testing::kDejaVuSans);
+    ASSERT_GT(font.size(), 10u * 64 * 1024);  // glyphs lie in many blocks
+    auto fromFile = GlyphRasterizer::open(dejaVuSans());
+    auto fromMemory = GlyphRasterizer::openBytes(font, "memory");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<GlyphRasterizer>>(fromFile));
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<GlyphRasterizer>>(fromMemory));
+    auto& file = *std::get<std::unique_ptr<GlyphRasterizer>>(fromFile);
+    auto& memory = *std::get<std::unique_ptr<GlyphRasterizer>>(fromMemory);
+    SampleGrid a, b;
+    int drawn = 0;
+    for (uint32_t code = 0x20; code < 0x10000; code += 7) {  // from the end of the file back to its start
+        const auto unit = static_cast<char16_t>(0x10000 - code);
+        const GlyphMetrics m = file.render(unit, a), n = memory.render(unit, b);
+        ASSERT_EQ(std::tie(m.abcA, m.abcB, m.abcC, m.covered, m.damaged), std::tie(n.abcA, n.abcB, n.abcC, n.covered, n.damaged))
+            << std::hex << code;
+        ASSERT_EQ(a.sums, b.sums) << std::hex << code;
+        drawn += m.covered;
+    }
+    EXPECT_GT(drawn, 500);
+
+    testing::ScratchDir dir;
+    const std::string cut = (dir / "cut.ttf").string();
+    testing::writeBytes(cut, font);
+    auto opened = GlyphRasterizer::open(FontFace{cut, 0, {}, {}});
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<GlyphRasterizer>>(opened));
+    auto& shrunk = *std::get<std::unique_ptr<GlyphRasterizer>>(opened);
+    std::filesystem::resize_file(cut, font.size() / 3);
+    int damaged = 0;
+    for (uint32_t code = 0x20; code < 0x3000; code += 3) damaged += shrunk.render(static_cast<char16_t>(code), a).damaged;
+    EXPECT_GT(damaged, 0);
 }
 
 TEST(FontRender, FreeTypeErrorsAreShownInWords) {
