@@ -48,7 +48,9 @@ int runExport(const ExportArgs& args) {
     trimTranslations(table);
     PackedTexts texts;
     SecondThread textPacker([&] { texts = packTexts(table); });
-    const std::vector<uint16_t> glyphSet = glyphSetOf(table);
+    GlyphSetBuilder characters;
+    for (const auto& [id, def] : table) characters.addText(def.effectiveText());
+    const std::vector<uint16_t> glyphSet = characters.finish();
 
     const auto resolved = resolving.get();
     if (auto* error = std::get_if<FontError>(&resolved)) {
@@ -79,8 +81,10 @@ int runExport(const ExportArgs& args) {
     }
 
     size_t endingEarly = 0;  // a U+0000 ends a text in the pool: what follows it never shows
-    for (const auto& [id, def] : table)
-        if (endOfShownText(deviceText(def.effectiveText())) != std::u16string_view::npos) ++endingEarly;
+    if (characters.saw(u'\0')) {  // rare: the whole table is walked again only then
+        for (const auto& [id, def] : table)
+            if (endOfShownText(deviceText(def.effectiveText())) != std::u16string_view::npos) ++endingEarly;
+    }
     if (endingEarly > 0) {
         printWarning("export", std::to_string(endingEarly) + " string(s) hold U+0000, where the device ends the text: "
                                    "the rest is never shown (\"quorvel-cli check\" names them)");

@@ -25,6 +25,8 @@ constexpr bool isNeverRendered(char16_t code) { return code <= 15 || code == 0xF
 class GlyphSetBuilder {
 public:
     void addText(std::u16string_view text);
+    // Whether a text added so far holds the code unit.
+    bool saw(char16_t code) const { return seen_[code] != 0; }
     // The code units in ascending order, with printable ASCII and FIXED_GLYPHS added and the
     // never-rendered ones removed.
     std::vector<uint16_t> finish() const;
