@@ -43,9 +43,8 @@ int runExport(const ExportArgs& args) {
     }
 
     // The texts need no font: they are built and packed on a second core while the glyphs are
-    // collected and rendered here. The translations are trimmed first, so that from then on
-    // both only read the table. The characters are collected before the font is waited for.
-    trimTranslations(table);
+    // collected and rendered here; both only read the table (the effective texts are trimmed
+    // views of the translations). The characters are collected before the font is waited for.
     PackedTexts texts;
     SecondThread textPacker([&] { texts = packTexts(table); });
     GlyphSetBuilder characters;

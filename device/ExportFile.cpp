@@ -84,7 +84,7 @@ void buildFontPayload(const ExportGlyphs& glyphs, std::vector<uint8_t>& out) {
     out.insert(out.end(), glyphs.glyphData.begin(), glyphs.glyphData.end());
 }
 
-PackedTexts packTexts(StringDefTable& table) {
+PackedTexts packTexts(const StringDefTable& table) {
     PackedTexts result;
     try {
         TextData text;

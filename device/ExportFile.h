@@ -60,10 +60,10 @@ struct PackedTexts {
     TextFlagCounts counts;
 };
 
-// Builds and packs the text chunk from the table's effective texts. It needs no font, so it may
-// be made on another thread while the font is rendered: trimTranslations(table) first, and the
-// table is then only read, here as by the glyph set and the export. Never throws.
-PackedTexts packTexts(StringDefTable& table);
+// Builds and packs the text chunk from the table's effective texts. It needs no font and only
+// reads the table, so it may be made on another thread while the glyphs are collected and
+// rendered from the same table. Never throws.
+PackedTexts packTexts(const StringDefTable& table);
 
 // The whole export file in memory, from the table's effective texts and the glyphs; `texts`,
 // when given, is packTexts(table) made beforehand. Fails with NoDefinitions, NoGlyphs,

@@ -18,7 +18,7 @@
 
 namespace quorvel {
 
-DeviceStatus buildTextData(StringDefTable& table, TextChoice choice, TextData& out) {
+DeviceStatus buildTextData(const StringDefTable& table, TextChoice choice, TextData& out) {
     out = TextData{};
     if (table.empty()) return {DeviceError::NoDefinitions, {}, {}};
     try {

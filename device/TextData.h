@@ -19,6 +19,6 @@ struct TextData {
 
 // Builds the text data of the table from the chosen texts. Fails with NoDefinitions for an empty
 // table and OutOfMemory when a buffer cannot be obtained.
-DeviceStatus buildTextData(StringDefTable& table, TextChoice choice, TextData& out);
+DeviceStatus buildTextData(const StringDefTable& table, TextChoice choice, TextData& out);
 
 }  // namespace quorvel

@@ -65,7 +65,7 @@ int32_t TextPool::Append(std::u16string_view text, TextFlags& flags) {
     return start;
 }
 
-size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, TextTables& tables,
+size_t FillTextPool(const StringDefTable& table, TextChoice choice, TextPool& pool, TextTables& tables,
                     TextFlags& flags, TextFlagCounts* counts) {
     tables.ids.clear();
     tables.offsets.clear();
@@ -73,10 +73,7 @@ size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, Te
     tables.ids.reserve(table.count());
     tables.offsets.reserve(table.count());
     tables.flags.reserve(table.count());
-    // The translations are trimmed in place in the same walk (one pass over a large table's
-    // memory instead of two).
-    for (auto& [id, def] : table) {
-        if (choice == TextChoice::EffectiveText) def.trimTranslation();
+    for (const auto& [id, def] : table) {
         const std::u16string_view text = choice == TextChoice::DefaultText ? std::u16string_view(def.defaultText) : def.effectiveText();
         TextFlags own = 0;
         tables.ids.push_back(id);

@@ -81,8 +81,9 @@ struct TextFlagCounts {
 
 // Appends the device text of every definition, in ascending id order, and fills the tables.
 // The caller has reset the pool and zeroed the flags. Returns the number of definitions.
-// Not const: for the effective texts it trims each translation in place (as trimTranslations).
-size_t FillTextPool(StringDefTable& table, TextChoice choice, TextPool& pool, TextTables& tables,
+// Only reads the table (an effective text is a trimmed view of the translation), so other
+// threads may read it meanwhile.
+size_t FillTextPool(const StringDefTable& table, TextChoice choice, TextPool& pool, TextTables& tables,
                     TextFlags& flags, TextFlagCounts* counts = nullptr);
 
 // The flags in words, one phrase per set flag, e.g. "characters outside the device set";

@@ -39,7 +39,7 @@ private:
 };
 
 // The glyph set of a table: the effective text of every definition. Trims the translations in
-// place first (trimTranslations), as the renderer always has.
+// place in the same walk (StringDef::trimTranslation), as the renderer always has.
 std::vector<uint16_t> collectGlyphSet(StringDefTable& table);
 // The same set, the table left as it is (effective texts are trimmed views in any case).
 std::vector<uint16_t> glyphSetOf(const StringDefTable& table);

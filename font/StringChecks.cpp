@@ -89,7 +89,7 @@ size_t TableFindings::exportedFontCount() const {
                                               [](const StringFinding& s) { return s.check.usesExportedFont(); }));
 }
 
-std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFont* font) {
+std::optional<TableFindings> checkTable(const StringDefTable& table, const RenderedFont* font) {
     TextPool pool;
     if (!pool.Reset()) return std::nullopt;
     TableFindings result;
@@ -105,7 +105,7 @@ std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFon
 
     result.strings.reserve(tables.ids.size());
     size_t i = 0;
-    for (auto& [id, def] : table) {
+    for (const auto& [id, def] : table) {
         StringFinding finding{id, std::u16string(def.name), checkText(def.effectiveText(), font)};
         // The pool's own record of this text decides, so the flags are the export's to the bit.
         finding.check.flags = tables.flags[i++];

@@ -83,9 +83,8 @@ struct TableFindings {
 };
 
 // Fills a text pool from the effective texts exactly as the export does and checks every text.
-// Nothing when the pool's buffer cannot be obtained. Not const: it trims the translations in
-// place first (trimTranslations), as the export does.
-std::optional<TableFindings> checkTable(StringDefTable& table, const RenderedFont* font);
+// Nothing when the pool's buffer cannot be obtained.
+std::optional<TableFindings> checkTable(const StringDefTable& table, const RenderedFont* font);
 
 // The findings in words, shared by the editor and the batch tool, e.g.
 // "the font lacks ä (U+00E4)", "1,500 units, the device keeps only the first 1,023".

@@ -185,9 +185,4 @@ private:
     std::unique_ptr<TextArena> texts_ = std::make_unique<TextArena>();
 };
 
-// Trims every translated translation in place (StringDef::trimTranslation).
-inline void trimTranslations(StringDefTable& table) {
-    for (auto& entry : table) entry.second.trimTranslation();
-}
-
 }  // namespace quorvel
