@@ -47,6 +47,9 @@ int runPretranslate(const PretranslateArgs& args) {
     if (readsStandardInputTwice)
         return usageError(me, "standard input can be read only once: give FILE or the --tm file as a file");
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
+    // A reference named as the output would be replaced by this file's definitions.
+    for (const std::string& reference : args.references)
+        if (!outputIsNotInputOrReport(me, reference, args.output, "the --tm reference", "its translations")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.input) && !isStdStream(args.output) && sameFile(args.input, args.output)) {

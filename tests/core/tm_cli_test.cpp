@@ -110,6 +110,15 @@ TEST_F(PretranslateCli, RefusesBadReferencesAndCommandLines) {
         EXPECT_FALSE(std::filesystem::exists(dir / "out.strdef")) << c.args;
     }
 
+    // A reference named as the output would be replaced by the definitions: refused, unchanged.
+    for (const std::string reference : {"de.po", "old.strdef"}) {
+        const testing::Bytes before = testing::readBytes(dir / reference);
+        testing::RunResult r = run("release.strdef --tm old.strdef de.po -o ./" + reference);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("is the --tm reference " + reference + " itself"), std::string::npos) << r.err;
+        EXPECT_EQ(testing::readBytes(dir / reference), before) << reference;
+    }
+
     // A PO file of another language is ignored with a warning, not an error.
     testing::RunResult r = run("release.strdef --tm fr.po --lang de -o out.strdef");
     EXPECT_EQ(r.exitCode, 0) << r.err;
