@@ -1,5 +1,6 @@
 #include "app/RecoveryFile.h"
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,15 @@ bool keptByARunningEditor(const std::string& instance) {
     return program.empty() || program == firstLineOf("/proc/self/comm");
 }
 
+// The recovery files hold the texts being translated: their folder must be the user's own and
+// closed to everyone else, or another user could read the work or put a file of theirs in its
+// place, to be restored over the working file.
+bool folderIsPrivate(const std::filesystem::path& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
 std::filesystem::path keptFileFor(const std::filesystem::path& workingFile) {
     std::filesystem::path kept = fileFor(workingFile);
     kept.replace_extension(".kept.strdef");
@@ -70,8 +80,13 @@ std::filesystem::path folder() {
     // The XDG base directories: a relative value is to be ignored.
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
         return std::filesystem::path(state) / "quorvel";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && home[0] == '/' ? home : "/tmp") / ".local" / "state" / "quorvel";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::filesystem::path(home) / ".local" / "state" / "quorvel";
+    // A session started without HOME: the home the system has for the user, else a folder of the
+    // user's own in /tmp (made private when written, refused when it is not).
+    if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        return std::filesystem::path(user->pw_dir) / ".local" / "state" / "quorvel";
+    return "/tmp/quorvel-state-" + std::to_string(::geteuid());
 }
 
 std::filesystem::path fileFor(const std::filesystem::path& workingFile, const std::string& instance) {
@@ -92,6 +107,8 @@ std::string write(const std::filesystem::path& workingFile, const std::string& i
     if (ec) return stateFolder.string() + ": " + ec.message();
     // Only the user may read what is being translated.
     ::chmod(stateFolder.c_str(), 0700);
+    if (!folderIsPrivate(stateFolder))
+        return stateFolder.string() + ": the folder is another user's, or others may use it";
     std::vector<uint8_t> bytes;
     try {
         bytes = encodeDefinitions(tree, table);
@@ -110,6 +127,7 @@ std::filesystem::path offered(const std::filesystem::path& workingFile) {
     // Whatever the working file's time: another program may have changed it after a crash, and
     // work kept for later is older than the saves that followed.
     struct stat st {};
+    if (!folderIsPrivate(folder())) return {};
     const std::filesystem::path current = fileFor(workingFile);
     if (::stat(current.c_str(), &st) == 0) return current;
     // "HASH.INSTANCE.strdef" of an editor that shared the file with another one.

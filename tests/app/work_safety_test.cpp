@@ -1,6 +1,7 @@
 // The translator's work is never lost: a save that fails before "Open", a second editor on the
 // same file, a change made on disk behind the editor's back, the recovery file after a crash,
 // and the termination signals of a session's end, the last two with a real editor process.
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -143,6 +144,7 @@ private slots:
     void recoveryOutlivesChangesOnDiskAndLaterSaves();
     void closeSaysWhenTheWorkCannotBeKeptForRecovery();
     void editorsOpenAtOnceKeepApartRecoveryFiles();
+    void recoveryFolderOthersMayUseIsRefused();
     void aRunningEditorsRecoveryFileIsLeftAlone();
     void terminationSignalSaves_data();
     void terminationSignalSaves();
@@ -478,6 +480,36 @@ void WorkSafetyTest::closeSaysWhenTheWorkCannotBeKeptForRecovery() {
     QVERIFY2(e.hooks.questions[0].contains(QStringLiteral("could not be kept for recovery either")),
              qPrintable(e.hooks.questions[0]));
     QCOMPARE(e.def(2)->translation, std::u16string(u"unsaved"));
+}
+
+// The recovery files hold the work being translated: a state folder others may write in (HOME
+// unset falls back to a folder in /tmp) is neither written nor offered from, and a folder of the
+// user's own that others could enter is closed first.
+void WorkSafetyTest::recoveryFolderOthersMayUseIsRefused() {
+    QTemporaryDir dir, state;
+    const std::filesystem::path file = pathOf(dir.filePath(QStringLiteral("a.strdef")));
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    const std::filesystem::path folder = recovery::folder();
+    QVERIFY(std::filesystem::create_directories(folder));
+    BlockTree tree;
+    StringDefTable table;
+    table.findOrInsert(1).translation = u"secret";
+
+    ::chmod(folder.c_str(), 0777);  // the user's own: made private again, then used
+    QCOMPARE(QString::fromStdString(recovery::write(file, {}, tree, table)), QString());
+    struct stat st {};
+    QVERIFY(::stat(folder.c_str(), &st) == 0);
+    QCOMPARE(st.st_mode & 077, 0u);
+    QCOMPARE(recovery::offered(file), recovery::fileFor(file));
+
+    if (::geteuid() == 0) {  // another user's folder: only root can make one here
+        QVERIFY(::chown(folder.c_str(), 65534, 65534) == 0);
+        QVERIFY(::chmod(folder.c_str(), 0777) == 0);
+        QVERIFY(recovery::offered(file).empty());  // the file in it may be anybody's
+        QVERIFY(QString::fromStdString(recovery::write(file, {}, tree, table)).contains(QStringLiteral("another user's")));
+    }
+    qputenv("XDG_STATE_HOME", saved);
 }
 
 // A second editor opened anyway keeps its own recovery file: its commits and its save leave the
