@@ -154,7 +154,8 @@ void CQuorvelDlg::openFile(const QString& path) {
         return;
     }
     m_lock = std::move(lock);
-    m_recoveryInstance = heldByOther && !readOnly ? std::to_string(::getpid()) : std::string();
+    // Opened anyway or read-only beside another editor: a recovery file of its own.
+    m_recoveryInstance = heldByOther ? std::to_string(::getpid()) : std::string();
     m_bCloseSaveFailed = false;  // that failure was about the file given up
     if (!m_bLoaded) {
         clearAll();

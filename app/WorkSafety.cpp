@@ -109,8 +109,10 @@ void CQuorvelDlg::rememberSavedState() {
 bool CQuorvelDlg::updateRecoveryFile() {
     if (!m_bLoaded) return true;
     takeOverFreedLock();
-    // A read-only session keeps no recovery file (the file's own editor would be offered it).
-    if (m_bReadOnly) return currentStateHash() == m_savedStateHash;
+    // A file that must not be saved over keeps no recovery file (none is offered for it); a
+    // session opened read-only beside another editor keeps its own, for the work it would save
+    // beside the file.
+    if (m_bReadOnly && m_recoveryInstance.empty()) return currentStateHash() == m_savedStateHash;
     const std::filesystem::path target = toPath(m_strFileName);
     const QByteArray state = currentStateHash();
     if (state == m_savedStateHash) {
@@ -195,7 +197,10 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
                                             .arg(m_strFileName, fromPath(beside.filename())),
                                         {QStringLiteral("Save beside"), QStringLiteral("Discard")}, 0);
         if (choice == 2) return SaveOutcome::Cancelled;
-        if (choice == 1) return SaveOutcome::Saved;
+        if (choice == 1) {
+            removeOwnRecoveryFile();  // discarded on purpose
+            return SaveOutcome::Saved;
+        }
         return saveBeside(asking, beside);
     }
     if (m_diskGuard.changedOnDisk(target)) {

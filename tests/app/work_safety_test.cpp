@@ -146,6 +146,7 @@ private slots:
     void editorsOpenAtOnceKeepApartRecoveryFiles();
     void recoveryFolderOthersMayUseIsRefused();
     void aRunningEditorsRecoveryFileIsLeftAlone();
+    void readOnlySessionKeepsItsWorkForRecovery();
     void terminationSignalSaves_data();
     void terminationSignalSaves();
     void lostDisplayKeepsTheWork();
@@ -539,6 +540,40 @@ void WorkSafetyTest::editorsOpenAtOnceKeepApartRecoveryFiles() {
     QCOMPARE(e.def(2)->translation, std::u16string(u"first's"));
     QVERIFY(e.dlg->close());
     QVERIFY(recovery::offered(pathOf(file)).empty());  // nothing left of either editor
+}
+
+// An editor opened read-only beside another one keeps its typed work in a recovery file of its
+// own (the other editor's stays as it was): left behind when it is killed, gone when discarded.
+void WorkSafetyTest::readOnlySessionKeepsItsWorkForRecovery() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    writeFile(file, sampleBytes());
+    testStateFolder();
+    const QString instanceFile = QFile::decodeName(recovery::fileFor(pathOf(file), std::to_string(::getpid())).c_str());
+    for (const bool killed : {true, false}) {
+        {
+            Editor first;
+            editBye(first, file, QStringLiteral("first's"));
+            Editor second;
+            second.hooks.choiceAnswers = {0};  // read-only
+            second.dlg->openFile(file);
+            second.clickItem(second.find({u"Menu", u"HELLO"}));
+            second.type(IDC_TRANSLATION, QStringLiteral("read-only "));
+            second.clickItem(second.find({u"Errors", u"ERR"}));  // commits
+            QCOMPARE(translationIn(instanceFile, 1), std::u16string(u"read-only Hallo"));
+            QCOMPARE(translationIn(recoveryFileOf(file), 2), std::u16string(u"first's"));
+            if (!killed) {
+                second.hooks.choiceAnswers = {1};  // discard
+                QVERIFY(second.dlg->close());
+                QVERIFY(!QFileInfo::exists(instanceFile));
+            }
+            QVERIFY(first.dlg->close());
+        }  // the second one, when still open, ends as if killed
+        // Kept for the next editor, which offers it once this process is gone (its number is in the name).
+        QCOMPARE(translationIn(instanceFile, 1), killed ? std::u16string(u"read-only Hallo") : std::u16string(u"<missing>"));
+        ::unlink(instanceFile.toLocal8Bit().constData());
+        writeFile(file, sampleBytes());
+    }
 }
 
 // The first editor closes while a second one, opened anyway, still works: a third one opened then
