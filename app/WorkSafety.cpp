@@ -217,6 +217,13 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) return saveBeside(asking, beside);
     }
+    // Nothing changed here since the file was read or saved: it keeps its bytes. A file another
+    // tool wrote may hold what this one leaves out (a trailer key it does not know) or lays out
+    // otherwise; closing it unedited must not change it, nor use up a backup.
+    if (currentStateHash() == m_savedStateHash) {
+        m_bCloseSaveFailed = false;
+        return SaveOutcome::Saved;
+    }
     const SaveResult result = SaveDefinitions(m_tree, m_table, target, SaveMode::Working);
     showMessages(saveMessages(result), asking);
     if (!result.ok()) return SaveOutcome::Failed;

@@ -137,6 +137,7 @@ private slots:
     void changeOnDiskAsks();
     void changeOnDiskWithoutEditsOrWithSameBytesAsksNothing();
     void aStringMarkedOtherwiseThanOneIsOnlyLookedAt();
+    void fileNobodyEditedKeepsItsBytes();
     void recoveryFileFollowsCommitsAndSaves();
     void linkedFileIsLockedAndRecoveredAsTheFileItLeadsTo();
     void recoveryIsOffered_data();
@@ -320,6 +321,36 @@ void WorkSafetyTest::changeOnDiskWithoutEditsOrWithSameBytesAsksNothing() {
         QCOMPARE(translationIn(file, 2), std::u16string(u"mine"));
     }
     QVERIFY(conflictFilesIn(dir.path()).isEmpty());
+}
+
+// A file another tool wrote with a trailer key this one does not know: looked at and closed
+// without an edit, it keeps every byte and no backup is made. After an edit it is saved as usual.
+void WorkSafetyTest::fileNobodyEditedKeepsItsBytes() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.strdef"));
+    std::vector<uint8_t> bytes = sampleBytes();
+    const std::vector<uint8_t> end = {0xFF, 0xFE, 0xFF, 0x00};  // the empty key that ends the trailer
+    QVERIFY(std::equal(end.begin(), end.end(), bytes.end() - 4));
+    bytes.resize(bytes.size() - 4);
+    for (const int b : {0xFF, 0xFE, 0xFF, 0x04, int{'n'}, 0, int{'o'}, 0, int{'t'}, 0, int{'e'}, 0}) bytes.push_back(static_cast<uint8_t>(b));
+    bytes.insert(bytes.end(), end.begin(), end.end());
+    writeFile(file, bytes);
+    const QByteArray original = readFile(file);
+    {
+        Editor e;
+        e.dlg->openFile(file);
+        e.clickItem(e.find({u"Menu", u"BYE"}));
+        e.clickItem(e.find({u"Errors", u"ERR"}));
+        QVERIFY(e.dlg->close());
+    }
+    QCOMPARE(readFile(file), original);
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral(".bck1")) && !QFileInfo::exists(dir.filePath(QStringLiteral("a.bck1"))));
+    {
+        Editor e;
+        editBye(e, file, QStringLiteral("changed"));
+        QVERIFY(e.dlg->close());
+    }
+    QCOMPARE(translationIn(file, 2), std::u16string(u"changed"));
 }
 
 // Files mark translated strings with other values than 1 (15, as the PO import does): looking at
