@@ -135,9 +135,11 @@ std::optional<uint16_t> poIdOfReference(std::string_view reference) {
 bool poIsFuzzy(const StringDef& def) { return def.translated == 0 && !def.translation.empty(); }
 
 std::u16string poMsgstr(const StringDef& def) {
-    if (def.translated == 0) return poText(def.translation);
-    if (isBlank(def.translation)) return {};
     std::u16string text = poText(def.translation);
+    // An unmarked translation goes out fuzzy, as it stands when blank; aligned like a marked
+    // one otherwise, so that taking its fuzzy flag away in a PO editor leaves an entry that
+    // msgfmt -c accepts.
+    if (def.translated == 0 && isBlank(text)) return text;
     if (isBlank(text)) return {};
     return alignLineFeeds(poText(def.defaultText), std::move(text));
 }

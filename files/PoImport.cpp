@@ -175,11 +175,14 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
         }
 
         const bool asExported = entry.msgstr == toUtf8(poMsgstr(*def));
-        // A PO editor breaks lines with LF alone; the device knows CR LF only.
-        if (!asExported) def->translation = withCrLfBreaks(poDeviceText(entry.msgstr));
         // CSV conversions drop the fuzzy flag along with the context: an unmarked translation
         // handed back unchanged by a tool that dropped the context was confirmed by nobody.
         const bool unconfirmed = match.how != Found::ByContext && asExported && def->translated == 0;
+        // An unmarked translation confirmed as exported is taken as the entry shows it: with the
+        // line feeds the export aligned with the msgid's. A PO editor breaks lines with LF alone;
+        // the device knows CR LF only.
+        const bool confirmedAsShown = asExported && def->translated == 0 && !entry.fuzzy && !unconfirmed;
+        if (!asExported || confirmedAsShown) def->translation = withCrLfBreaks(poDeviceText(entry.msgstr));
         // The marks are compared for a text that is new, and for one left unmarked before that
         // the entry now confirms (its fuzzy flag taken away): a translation kept as it stands
         // keeps its state.

@@ -146,5 +146,32 @@ TEST(PoTools, EveryPathKeepsEveryTranslation) {
     }
 }
 
+// An unmarked translation whose default text ends in a line break goes out fuzzy with the break
+// too: msgfmt -c accepts the file once the translator takes the flag away, and the import then
+// marks the translation as the entry shows it. Handed back unchanged, nothing changes.
+TEST(PoTools, ConfirmingAFuzzyEntryGivesACheckedFile) {
+    testing::ScratchDir dir;
+    testing::writeDefinitions(dir / "a.strdef", {{1, u"HELLO", u"Hello\r\n", u"Hallo", 0, {}}});
+    auto run = [&](const std::string& script) {
+        return runProgram("/bin/sh", {"-c", script}, {.workingDir = dir.path(), .env = {{"CLI", testing::cliPath().string()}}});
+    };
+    testing::RunResult r = run("$CLI po-export a.strdef -o de.po && msgattrib --clear-fuzzy de.po -o accepted.po && "
+                               "msgfmt -c -o /dev/null accepted.po");
+    ASSERT_EQ(r.exitCode, 0) << r.err << testing::readText(dir / "de.po");
+
+    r = testing::runCli({"po-import", "a.strdef", "de.po", "-o", "same.strdef"}, {.workingDir = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(testing::readBytes(dir / "same.strdef"), testing::readBytes(dir / "a.strdef"));
+
+    r = testing::runCli({"po-import", "a.strdef", "accepted.po", "-o", "b.strdef"}, {.workingDir = dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    BlockTree tree;
+    StringDefTable table;
+    ASSERT_TRUE(ReadDefinitions(dir / "b.strdef", tree, table).ok());
+    EXPECT_EQ(table.find(1)->translation, u"Hallo\r\n");
+    EXPECT_NE(table.find(1)->translated, 0);
+}
+
 }  // namespace
 }  // namespace quorvel
