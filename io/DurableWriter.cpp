@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 #include <fstream>
 
 #include "io/SystemError.h"
@@ -68,6 +70,24 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 }
 
 // The process's umask, without changing it where the kernel tells it.
+// The extended attributes of the file being replaced (an access control list, a label, a note
+// a user or a file manager put there) go over to the new one, where this process may set them.
+void copyExtendedAttributes(const std::filesystem::path& from, int to) {
+    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) return;
+    std::vector<char> names(static_cast<size_t>(size));
+    size = ::listxattr(from.c_str(), names.data(), names.size());  // fails if they grew meanwhile
+    if (size <= 0) return;
+    std::vector<char> value;
+    for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
+        const ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) continue;
+        value.resize(static_cast<size_t>(length));
+        const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
+        if (got >= 0) (void)::fsetxattr(to, name, value.data(), static_cast<size_t>(got), 0);
+    }
+}
+
 mode_t currentUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -298,6 +318,7 @@ WriteResult DurableWriter::finish() {
     if (fd_ < 0) return fail(WriteFailure::Write, EBADF);
     if (stream_ && (std::fflush(stream_) != 0 || std::ferror(stream_))) return fail(WriteFailure::Write, errno ? errno : EIO);
     if (!direct_) {
+        if (owner_ >= 0) copyExtendedAttributes(file_, fd_);  // before the mode, which an access list follows
         if (::fsync(fd_) != 0) return fail(WriteFailure::Write, errno);
         ::fchmod(fd_, static_cast<mode_t>(mode_));
         // Keep the owner where this process may: root saving a translator's file leaves it

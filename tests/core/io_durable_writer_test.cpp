@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,19 @@ TEST(DurableWriter, RootKeepsTheOwnerAndGroupOfAReplacedFile) {
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(testing::readText(target), "new");
+}
+
+// What a user or the system attached to the file (a note, an access control list) stays with it.
+TEST(DurableWriter, AReplacedFileKeepsItsExtendedAttributes) {
+    ScratchDir dir;
+    const fs::path target = dir / "noted.strdef";
+    testing::writeBytes(target, {'o', 'l', 'd'});
+    if (::setxattr(target.c_str(), "user.note", "keep", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+    ASSERT_TRUE(writeFileDurably(target, std::string("new")).ok());
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(target.c_str(), "user.note", value, sizeof value), 4);
+    EXPECT_STREQ(value, "keep");
     EXPECT_EQ(testing::readText(target), "new");
 }
 
