@@ -117,7 +117,9 @@ std::string poHeaderText(const PoExportOptions& options) {
 }
 
 std::string poContext(const StringDef& def) {
-    return toUtf8(def.idText()) + " " + toUtf8(poForm(def.name));
+    // gettext keeps U+0004 for its own use in contexts: a name's control characters go as
+    // pictures, as in the texts (only the id is read back).
+    return toUtf8(def.idText()) + " " + poTextUtf8(def.name);
 }
 
 std::optional<uint16_t> poIdOfContext(std::string_view context) {

@@ -156,6 +156,23 @@ TEST(PoExport, TextsPoCannotCarryAreNamed) {
     EXPECT_NE(lossy[2].find("4 PICTURE: the default text holds a control picture"), std::string::npos);
 }
 
+// gettext refuses U+0004 in a context (its own separator): a name holding it must not make the
+// whole file fail; its control characters show as pictures, the entry comes back by its id.
+TEST(PoExport, ControlCharactersOfANameShowAsPictures) {
+    ScratchDir dir;
+    Sample sample;
+    define(sample.table, 8, "EOT\x04NAME", u"Text", u"Text de", 15);
+    PoReadResult po = writeAndRead(dir, sample);
+    ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
+    const auto entry = std::find_if(po.entries.begin(), po.entries.end(), [](const PoEntry& e) { return e.msgid == "Text"; });
+    ASSERT_NE(entry, po.entries.end());
+    EXPECT_EQ(entry->context, "8 EOT\u2404NAME");
+    StringDefTable after = sample.table;
+    after.find(8)->translation.clear();
+    importPoEntries(po.entries, after);
+    EXPECT_EQ(after.find(8)->translation, u"Text de");
+}
+
 TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
     ScratchDir dir;
     Sample sample;
