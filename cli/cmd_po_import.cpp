@@ -103,7 +103,7 @@ by its msgid when that is the default text of exactly one string (reported). The
   - a translation whose control characters (␈ ␇, or \b \a) differ from those of the
     default text is taken but not marked, and reported;
   - entries with unknown ids, or without an id, are reported and ignored.
-Line breaks typed in a PO editor (LF or CR alone) become CR LF, as the device has them.
+Line breaks typed in a PO editor (LF or CR alone, U+2028, U+2029) become CR LF, as the device has them.
 Nothing else of the file changes. Obsolete (#~) entries are ignored; plural forms,
 malformed files (also a leading byte order mark, and escapes for the NUL character such
 as \000, which would cut a text short) and files without entries are refused. Any
