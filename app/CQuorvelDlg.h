@@ -234,6 +234,7 @@ private:
     bool m_bLoaded = false;
     bool m_bReadOnly = false;
     bool m_settingsProblemShown = false;  // the note that settings are not remembered, once a session
+    bool m_recoveryProblemShown = false;  // the note that unsaved work is not kept, once a session
     bool m_bCloseSaveFailed = false;  // the last save on closing failed: a close that fails again asks
     bool m_bOpenReadOnly = false;     // chosen when another editor held the file
     bool m_bEndingSession = false;

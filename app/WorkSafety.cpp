@@ -125,7 +125,13 @@ bool CQuorvelDlg::updateRecoveryFile() {
     const std::string error = recovery::write(target, m_recoveryInstance, m_tree, currentTable());
     if (!error.empty()) {
         // No box for this: it would come at every commit, and the save on closing is still to come.
+        // Said in the status line once, so the translator knows a crash would lose the work.
         std::fprintf(stderr, "quorvel: cannot write the recovery file %s\n", error.c_str());
+        if (!m_recoveryProblemShown) {
+            m_recoveryProblemShown = true;
+            showNotice(QStringLiteral("Unsaved work cannot be kept for recovery (%1): a crash would lose it")
+                           .arg(QString::fromStdString(error)));
+        }
         return false;
     }
     m_recoveredStateHash = state;

@@ -17,6 +17,8 @@
 #include "app/FileLock.h"
 #include "app/RecoveryFile.h"
 #include "app/TerminationSignals.h"
+#include "app/StatusLine.h"
+#include "app/TranslatorExtras.h"
 #include "app/WorkKeptAtExit.h"
 
 using namespace quorvel;
@@ -504,6 +506,9 @@ void WorkSafetyTest::closeSaysWhenTheWorkCannotBeKeptForRecovery() {
     const QString blocker = scratch.filePath(QStringLiteral("a-file"));
     writeFile(blocker, std::vector<uint8_t>{1});
     qputenv("XDG_STATE_HOME", QFile::encodeName(blocker));  // no folder can be made there
+    e.clickItem(e.find({u"Errors", u"ERR"}));                 // a commit: said in the status line
+    QVERIFY2(e.dlg->extras()->statusLine()->noticeText().startsWith(QStringLiteral("Unsaved work cannot be kept for recovery")),
+             qPrintable(e.dlg->extras()->statusLine()->noticeText()));
     QVERIFY(!e.dlg->close());                                 // the error; the window stays
     e.hooks.yesNoAnswers = {false};
     QVERIFY(!e.dlg->close());
