@@ -90,7 +90,8 @@ Command addPoImportCommand(CLI::App& app) {
 dropped msgctxt (XLIFF and CSV conversions do), by its id:<id> reference; failing both,
 by its msgid when that is the default text of exactly one string (reported). Then:
   - a translated entry sets the translation and marks it translated;
-  - a fuzzy entry sets the translation and leaves it not marked;
+  - a fuzzy entry sets the translation and leaves it not marked; where its text replaces
+    a translation marked translated (a PO file older than that translation), it is reported;
   - an entry with an empty msgstr changes nothing, except:
   - a fuzzy entry with an empty msgstr clears the translation: to clear one from a PO
     editor, empty its translation and mark it fuzzy ("needs work");

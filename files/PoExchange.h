@@ -84,6 +84,8 @@ enum class PoIssueKind {
                          // taken but not marked translated
     MsgcatConflict,      // the msgstr is msgcat's list of the different translations its input
                          // files had ("#-#-#-#-#  FILE  #-#-#-#-#" lines), not one; ignored
+    FuzzyReplacedMarked, // a fuzzy entry's other text replaced a translation marked translated
+                         // (a PO file older than that translation, or a suggestion to review)
 };
 
 struct PoIssue {

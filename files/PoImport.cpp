@@ -115,6 +115,9 @@ std::string poIssueText(const PoIssue& issue) {
             return issue.entry +
                    ": the control characters of the msgstr differ from those of the default text "
                    "(\u2408 \u2407); not marked translated";
+        case PoIssueKind::FuzzyReplacedMarked:
+            return issue.entry + ": fuzzy, and its msgstr replaced a translation marked translated, which is not "
+                                 "marked any more";
         case PoIssueKind::MsgcatConflict:
             return issue.entry +
                    ": the msgstr is msgcat's list of the different translations of its input files "
@@ -182,6 +185,9 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
         // line feeds the export aligned with the msgid's. A PO editor breaks lines with LF alone;
         // the device knows CR LF only.
         const bool confirmedAsShown = asExported && def->translated == 0 && !entry.fuzzy && !unconfirmed;
+        // Taking a fuzzy entry's own text over a marked translation undoes somebody's work, the
+        // newer one when the PO file is older: said, so it can be taken back from the backup.
+        if (entry.fuzzy && !asExported && def->translated != 0) report(PoIssueKind::FuzzyReplacedMarked);
         if (!asExported || confirmedAsShown) def->translation = withCrLfBreaks(poDeviceText(entry.msgstr));
         // The marks are compared for a text that is new, and for one left unmarked before that
         // the entry now confirms (its fuzzy flag taken away): a translation kept as it stands

@@ -231,7 +231,11 @@ TEST(PoImport, RulesForOneEntry) {
     const Case cases[] = {
         {"translated entry marks", u"", 0, entry("Hello\r\n", "Hallo", false), u"Hallo", 15, {}},
         {"existing flag value is kept", u"alt", 1, entry("Hello\r\n", "neu", false), u"neu", 1, {}},
-        {"fuzzy entry does not mark", u"Hallo", 15, entry("Hello\r\n", "Servus", true), u"Servus", 0, {}},
+        {"fuzzy entry does not mark", u"", 0, entry("Hello\r\n", "Servus", true), u"Servus", 0, {}},
+        {"fuzzy entry over a marked translation is said", u"Hallo", 15, entry("Hello\r\n", "Servus", true), u"Servus",
+         0, PoIssueKind::FuzzyReplacedMarked},
+        {"marked translation set fuzzy as it stands is only unmarked", u"Hallo", 15, entry("Hello\r\n", "Hallo\r\n", true),
+         u"Hallo", 0, {}},
         {"changed default is not marked", u"", 0, entry("Hi", "Hallo", false), u"Hallo", 0,
          PoIssueKind::DefaultTextChanged},
         {"empty msgstr changes nothing", u"Hallo", 15, entry("Hello\r\n", "", false), u"Hallo", 15, {}},
