@@ -191,10 +191,17 @@ int CQuorvelDlg::askAboutWork(Asking asking, const QString& question, QStringLis
 }
 
 CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
+    // Nothing changed here since the file was read or saved: it keeps its bytes. A file another
+    // tool wrote may hold what this one leaves out (a trailer key it does not know) or lays out
+    // otherwise; closing it unedited must not change it, nor use up a backup, nor ask anything
+    // when it was opened read-only or changed on disk meanwhile.
+    if (currentStateHash() == m_savedStateHash) {
+        m_bCloseSaveFailed = false;
+        return SaveOutcome::Saved;
+    }
     const std::filesystem::path target = toPath(m_strFileName);
     if (m_bReadOnly) {
         // A file opened read-only is never written; work typed into it is not dropped unasked.
-        if (currentStateHash() == m_savedStateHash) return SaveOutcome::Saved;
         const std::filesystem::path beside = conflictFileFor(target);
         const int choice = askAboutWork(asking,
                                         QStringLiteral("\"%1\" is open read-only: your changes cannot be saved "
@@ -210,8 +217,6 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
         return saveBeside(asking, beside);
     }
     if (m_diskGuard.changedOnDisk(target)) {
-        // Unchanged here: the file keeps what it was given on disk.
-        if (currentStateHash() == m_savedStateHash) return SaveOutcome::Saved;
         const std::filesystem::path beside = conflictFileFor(target);  // the name asked about is the one written
         const int choice = askAboutWork(asking,
                                         QStringLiteral("\"%1\" was changed on disk since it was opened or saved "
@@ -222,13 +227,6 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
                                         {QStringLiteral("Overwrite"), QStringLiteral("Save beside")}, 1);
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) return saveBeside(asking, beside);
-    }
-    // Nothing changed here since the file was read or saved: it keeps its bytes. A file another
-    // tool wrote may hold what this one leaves out (a trailer key it does not know) or lays out
-    // otherwise; closing it unedited must not change it, nor use up a backup.
-    if (currentStateHash() == m_savedStateHash) {
-        m_bCloseSaveFailed = false;
-        return SaveOutcome::Saved;
     }
     const SaveResult result = SaveDefinitions(m_tree, m_table, target, SaveMode::Working);
     showMessages(saveMessages(result), asking);

@@ -69,7 +69,6 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
 }
 
-// The process's umask, without changing it where the kernel tells it.
 // The extended attributes of the file being replaced (an access control list, a label, a note
 // a user or a file manager put there) go over to the new one, where this process may set them.
 void copyExtendedAttributes(const std::filesystem::path& from, int to) {
@@ -88,6 +87,7 @@ void copyExtendedAttributes(const std::filesystem::path& from, int to) {
     }
 }
 
+// The process's umask, without changing it where the kernel tells it.
 mode_t currentUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
