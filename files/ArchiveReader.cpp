@@ -124,10 +124,4 @@ void ArchiveReader::readStringInto(String& into, const char* what) {
     assignWide(into, body.bytes, body.length);
 }
 
-void ArchiveReader::skipString(const char* what) {
-    if (shortWideString()) return;
-    const StringBody body = readStringPrefix(what);
-    pos_ += body.wide ? body.length * 2 : body.length;
-}
-
 }  // namespace quorvel

@@ -56,8 +56,23 @@ public:
     // The same, into a string kept by the caller, whose room serves the next one too.
     void readString(std::u16string& into, const char* what);
     void readString(TableText& into, const char* what);
+    // Where a string's body stands in the data: `length` code units in UTF-16LE when `wide`,
+    // otherwise `length` Windows-1252 bytes.
+    struct StringBody {
+        const uint8_t* bytes;
+        size_t length;
+        bool wide;
+    };
+    // Steps over a string, with the same checks as readString, and tells where its body is: for
+    // a caller that copies the text straight to where it is kept. The body lives as the data does.
+    StringBody readStringBody(const char* what) {
+        if (const uint8_t* p = shortWideString()) return {p + 4, p[3], true};
+        const StringBody body = readStringPrefix(what);
+        pos_ += body.wide ? body.length * 2 : body.length;
+        return body;
+    }
     // Steps over a string without making it, with the same checks as readString.
-    void skipString(const char* what);
+    void skipString(const char* what) { readStringBody(what); }
 
     uint64_t offset() const { return pos_; }
     uint64_t remaining() const { return data_.size() - pos_; }
@@ -81,11 +96,6 @@ private:
     }
     // Any other string: where its code units or bytes start, how many there are and whether they are
     // UTF-16; reads the length prefix and checks that the body fits into the rest of the data.
-    struct StringBody {
-        const uint8_t* bytes;
-        size_t length;
-        bool wide;
-    };
     StringBody readStringPrefix(const char* what);
     template <class String>
     void readStringInto(String& into, const char* what);

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "files/DefinitionFile.h"
 #include "files/DefinitionSections.h"
 #include "files/DefinitionTableReader.h"
 #include "io/FileBuffer.h"
 #include "io/SystemError.h"
+#include "model/TextCodec.h"
 
 namespace quorvel {
 
@@ -118,7 +120,6 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
     const TreeRoom room = measureTreeSection(in);
     tree.reserve(tree.size() + room.items, room.labelUnits);
     Item previous = BlockTree::NONE;
-    std::u16string label;
     for (;;) {
         const uint64_t codeOffset = in.offset();
         const uint16_t code = in.readU16("a tree navigation code");
@@ -127,7 +128,8 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
             previous = tree.parent(previous);  // NONE stays NONE
             continue;
         }
-        in.readString(label, "the text of a tree item");
+        // The label is copied from the data straight into the tree once its place is known.
+        const ArchiveReader::StringBody label = in.readStringBody("the text of a tree item");
         const uint32_t data = in.readU32("the data of a tree item");
         Item parent;
         switch (code) {
@@ -136,7 +138,12 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
             case NAV_SIBLING: parent = tree.parent(previous); break;
             default: return {true, code, codeOffset};
         }
-        previous = tree.insertLast(parent, label, data);
+        if (label.wide) {
+            previous = tree.insertLastUtf16le(parent, label.bytes, label.length, data);
+        } else {
+            const std::string_view bytes(reinterpret_cast<const char*>(label.bytes), label.length);
+            previous = tree.insertLast(parent, fromWindows1252(bytes), data);
+        }
     }
 }
 

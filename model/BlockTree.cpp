@@ -1,5 +1,8 @@
 #include "model/BlockTree.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace quorvel {
@@ -36,8 +39,6 @@ BlockTree::Item BlockTree::prevSibling(Item item) const {
     return n.row > 0 ? nodes_[n.parent].children[n.row - 1] : NONE;
 }
 
-BlockTree::Item BlockTree::parent(Item item) const { return item == NONE ? NONE : nodes_[item].parent; }
-
 size_t BlockTree::childCount(Item item) const { return nodes_[item].children.size(); }
 
 BlockTree::Item BlockTree::childAt(Item parent, size_t row) const {
@@ -53,7 +54,7 @@ size_t BlockTree::depth(Item item) const {
     return d;
 }
 
-BlockTree::Item BlockTree::allocate() {
+inline BlockTree::Item BlockTree::allocate() {
     Item item;
     if (!free_.empty()) {
         item = free_.back();
@@ -107,8 +108,46 @@ void BlockTree::setLabel(Item item, std::u16string_view label) {
     compactLabels();
 }
 
+// Links a new item in as parent's last child: only its own row is new.
+inline void BlockTree::appendChild(Item parent, Item item) {
+    Node& n = nodes_[item];
+    auto& c = nodes_[parent].children;
+    n.parent = parent;
+    n.row = static_cast<uint32_t>(c.size());
+    c.push_back(item);
+}
+
 BlockTree::Item BlockTree::insertLast(Item parent, std::u16string_view label, uint32_t data) {
-    return insertAt(parent, nodes_[parent].children.size(), label, data);
+    Item item = allocate();  // may reallocate nodes_: take references only afterwards
+    Node& n = nodes_[item];
+    storeLabel(n, label);
+    n.data = data;
+    appendChild(parent, item);
+    return item;
+}
+
+BlockTree::Item BlockTree::insertLastUtf16le(Item parent, const uint8_t* label, size_t length, uint32_t data) {
+    Item item = allocate();
+    Node& n = nodes_[item];
+    n.labelAt = labels_.size();
+    n.labelLength = length;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Aligned code units (as in a file read into memory, whose fields all take an even
+        // number of bytes) are appended as they stand; others are copied in byte for byte.
+        if (reinterpret_cast<uintptr_t>(label) % alignof(char16_t) == 0) {
+            labels_.append(reinterpret_cast<const char16_t*>(label), length);
+        } else {
+            labels_.resize(n.labelAt + length);
+            if (length) std::memcpy(labels_.data() + n.labelAt, label, length * 2);
+        }
+    } else {
+        labels_.resize(n.labelAt + length);
+        for (size_t i = 0; i < length; ++i)
+            labels_[n.labelAt + i] = static_cast<char16_t>(label[2 * i] | (label[2 * i + 1] << 8));
+    }
+    n.data = data;
+    appendChild(parent, item);
+    return item;
 }
 
 BlockTree::Item BlockTree::insertAt(Item parent, size_t row, std::u16string_view label, uint32_t data) {

@@ -32,7 +32,8 @@ public:
     Item lastChild(Item item) const;
     Item nextSibling(Item item) const;
     Item prevSibling(Item item) const;
-    Item parent(Item item) const;           // NONE for a top-level item
+    // NONE for a top-level item; inline, as reading a file asks it for nearly every item.
+    Item parent(Item item) const { return item == NONE ? NONE : nodes_[item].parent; }
     size_t childCount(Item item) const;     // NONE: number of top-level items
     Item childAt(Item parent, size_t row) const;
     size_t rowOf(Item item) const;          // position among its parent's children
@@ -49,6 +50,9 @@ public:
 
     // Inserts a new item under parent (NONE: top level) at the last place.
     Item insertLast(Item parent, std::u16string_view label = {}, uint32_t data = 0);
+    // The same with the label given as `length` UTF-16 code units in little-endian byte order,
+    // as files hold them: copied once, straight into the tree's labels.
+    Item insertLastUtf16le(Item parent, const uint8_t* label, size_t length, uint32_t data);
     // Inserts a new item under parent at position row (0 = first place).
     Item insertAt(Item parent, size_t row, std::u16string_view label = {}, uint32_t data = 0);
     // Removes the item and its whole subtree.
@@ -75,6 +79,7 @@ private:
         bool used = false;
     };
     Item allocate();
+    void appendChild(Item parent, Item item);
     void renumber(Item parent, size_t fromRow);
     void storeLabel(Node& node, std::u16string_view label);
     void dropLabel(Node& node);

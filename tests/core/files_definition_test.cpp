@@ -147,6 +147,36 @@ TEST(TreeSection, ReadBackGivesTheSameTree) {
     EXPECT_EQ(back.data(back.firstChild(back.nextSibling(back.firstTopLevel()))), 0xFFFFFFFFu);
 }
 
+TEST(TreeSection, LabelsReadBackInEveryLengthFormAndAtAnyAlignment) {
+    // Labels in the short, the u16 and the u32 length forms, an empty one and one with a
+    // surrogate pair.
+    BlockTree tree;
+    auto top = tree.insertLast(BlockTree::NONE, std::u16string(300, u'x'), 1);
+    tree.insertLast(top, std::u16string(70000, u'\u20AC'), 2);
+    tree.insertLast(top, u"", 3);
+    tree.insertLast(BlockTree::NONE, u"\u00E4\U0001F600", 4);
+    const Bytes section = treeSection(tree);
+    for (size_t shift : {0, 1}) {  // 1: every code unit of the section at an odd address
+        Bytes buffer(shift, 0xEE);
+        buffer.insert(buffer.end(), section.begin(), section.end());
+        ArchiveReader r(std::span<const uint8_t>(buffer).subspan(shift));
+        BlockTree back;
+        EXPECT_FALSE(readTreeSection(r, back).badCode) << shift;
+        EXPECT_TRUE(r.atEnd()) << shift;
+        EXPECT_EQ(back.labelUnits(), tree.labelUnits()) << shift;
+        EXPECT_TRUE(sameBytes(section, treeSection(back))) << shift;
+    }
+
+    // Single-byte labels are Windows-1252; one of three bytes leaves the UTF-16 label after it
+    // at an odd offset.
+    Bytes b = hexBytes("00 00 02 41 80 00 00 00 00  02 00 FF FE FF 03 E4 00 3D D8 00 DE 05 00 00 00  FF FF");
+    ArchiveReader r(b);
+    BlockTree back;
+    EXPECT_FALSE(readTreeSection(r, back).badCode);
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(treeText(back), "A\u20AC:0 \u00E4\U0001F600:5");
+}
+
 TEST(TreeSection, VeryDeepTreeNeedsNoRecursion) {
     BlockTree tree;
     BlockTree::Item item = BlockTree::NONE;
