@@ -113,15 +113,23 @@ void ArchiveReader::readString(TableText& into, const char* what) { readStringIn
 
 template <class String>
 void ArchiveReader::readStringInto(String& into, const char* what) {
-    if (const uint8_t* p = shortWideString()) return assignWide(into, p + 4, p[3]);
-    const StringBody body = readStringPrefix(what);
-    if (!body.wide) {
-        pos_ += body.length;
+    const StringBody body = stepOverString(what);
+    if (body.wide)
+        assignWide(into, body.bytes, body.length);
+    else
         into = fromWindows1252(std::string_view(reinterpret_cast<const char*>(body.bytes), body.length));
-        return;
-    }
-    pos_ += body.length * 2;
-    assignWide(into, body.bytes, body.length);
+}
+
+std::u16string_view ArchiveReader::readStringView(std::u16string& spare, const char* what) {
+    const StringBody body = stepOverString(what);
+    if (std::endian::native == std::endian::little && body.wide &&
+        reinterpret_cast<uintptr_t>(body.bytes) % alignof(char16_t) == 0)
+        return {reinterpret_cast<const char16_t*>(body.bytes), body.length};
+    if (body.wide)
+        assignWide(spare, body.bytes, body.length);
+    else
+        spare = fromWindows1252(std::string_view(reinterpret_cast<const char*>(body.bytes), body.length));
+    return spare;
 }
 
 }  // namespace quorvel

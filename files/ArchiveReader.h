@@ -3,6 +3,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/TableText.h"
@@ -56,23 +57,12 @@ public:
     // The same, into a string kept by the caller, whose room serves the next one too.
     void readString(std::u16string& into, const char* what);
     void readString(TableText& into, const char* what);
-    // Where a string's body stands in the data: `length` code units in UTF-16LE when `wide`,
-    // otherwise `length` Windows-1252 bytes.
-    struct StringBody {
-        const uint8_t* bytes;
-        size_t length;
-        bool wide;
-    };
-    // Steps over a string, with the same checks as readString, and tells where its body is: for
-    // a caller that copies the text straight to where it is kept. The body lives as the data does.
-    StringBody readStringBody(const char* what) {
-        if (const uint8_t* p = shortWideString()) return {p + 4, p[3], true};
-        const StringBody body = readStringPrefix(what);
-        pos_ += body.wide ? body.length * 2 : body.length;
-        return body;
-    }
+    // The same as a view: into the data itself when the string is UTF-16 there as this machine
+    // keeps it (little-endian, at an even address), so nothing is copied; otherwise into spare.
+    // The view lives as long as the data and spare, whichever holds it.
+    std::u16string_view readStringView(std::u16string& spare, const char* what);
     // Steps over a string without making it, with the same checks as readString.
-    void skipString(const char* what) { readStringBody(what); }
+    void skipString(const char* what) { stepOverString(what); }
 
     uint64_t offset() const { return pos_; }
     uint64_t remaining() const { return data_.size() - pos_; }
@@ -94,9 +84,21 @@ private:
         pos_ += 4 + p[3] * size_t{2};
         return p;
     }
+    struct StringBody {
+        const uint8_t* bytes;
+        size_t length;
+        bool wide;
+    };
     // Any other string: where its code units or bytes start, how many there are and whether they are
     // UTF-16; reads the length prefix and checks that the body fits into the rest of the data.
     StringBody readStringPrefix(const char* what);
+    // Steps over a string, with the checks of readString, and tells where its body is.
+    StringBody stepOverString(const char* what) {
+        if (const uint8_t* p = shortWideString()) return {p + 4, p[3], true};
+        const StringBody body = readStringPrefix(what);
+        pos_ += body.wide ? body.length * 2 : body.length;
+        return body;
+    }
     template <class String>
     void readStringInto(String& into, const char* what);
 

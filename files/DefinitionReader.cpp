@@ -8,14 +8,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
 
 #include "files/DefinitionFile.h"
 #include "files/DefinitionSections.h"
 #include "files/DefinitionTableReader.h"
 #include "io/FileBuffer.h"
 #include "io/SystemError.h"
-#include "model/TextCodec.h"
 
 namespace quorvel {
 
@@ -120,6 +118,7 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
     const TreeRoom room = measureTreeSection(in);
     tree.reserve(tree.size() + room.items, room.labelUnits);
     Item previous = BlockTree::NONE;
+    std::u16string spare;  // a label that cannot be viewed where it lies
     for (;;) {
         const uint64_t codeOffset = in.offset();
         const uint16_t code = in.readU16("a tree navigation code");
@@ -128,8 +127,8 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
             previous = tree.parent(previous);  // NONE stays NONE
             continue;
         }
-        // The label is copied from the data straight into the tree once its place is known.
-        const ArchiveReader::StringBody label = in.readStringBody("the text of a tree item");
+        // Viewed where it lies, so that it is copied only once: into the tree.
+        const std::u16string_view label = in.readStringView(spare, "the text of a tree item");
         const uint32_t data = in.readU32("the data of a tree item");
         Item parent;
         switch (code) {
@@ -138,12 +137,7 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
             case NAV_SIBLING: parent = tree.parent(previous); break;
             default: return {true, code, codeOffset};
         }
-        if (label.wide) {
-            previous = tree.insertLastUtf16le(parent, label.bytes, label.length, data);
-        } else {
-            const std::string_view bytes(reinterpret_cast<const char*>(label.bytes), label.length);
-            previous = tree.insertLast(parent, fromWindows1252(bytes), data);
-        }
+        previous = tree.insertLast(parent, label, data);
     }
 }
 

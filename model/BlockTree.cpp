@@ -1,8 +1,5 @@
 #include "model/BlockTree.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace quorvel {
@@ -117,45 +114,23 @@ inline void BlockTree::appendChild(Item parent, Item item) {
     c.push_back(item);
 }
 
-BlockTree::Item BlockTree::insertLast(Item parent, std::u16string_view label, uint32_t data) {
+inline BlockTree::Item BlockTree::newItem(std::u16string_view label, uint32_t data) {
     Item item = allocate();  // may reallocate nodes_: take references only afterwards
     Node& n = nodes_[item];
     storeLabel(n, label);
     n.data = data;
-    appendChild(parent, item);
     return item;
 }
 
-BlockTree::Item BlockTree::insertLastUtf16le(Item parent, const uint8_t* label, size_t length, uint32_t data) {
-    Item item = allocate();
-    Node& n = nodes_[item];
-    n.labelAt = labels_.size();
-    n.labelLength = length;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Aligned code units (as in a file read into memory, whose fields all take an even
-        // number of bytes) are appended as they stand; others are copied in byte for byte.
-        if (reinterpret_cast<uintptr_t>(label) % alignof(char16_t) == 0) {
-            labels_.append(reinterpret_cast<const char16_t*>(label), length);
-        } else {
-            labels_.resize(n.labelAt + length);
-            if (length) std::memcpy(labels_.data() + n.labelAt, label, length * 2);
-        }
-    } else {
-        labels_.resize(n.labelAt + length);
-        for (size_t i = 0; i < length; ++i)
-            labels_[n.labelAt + i] = static_cast<char16_t>(label[2 * i] | (label[2 * i + 1] << 8));
-    }
-    n.data = data;
+BlockTree::Item BlockTree::insertLast(Item parent, std::u16string_view label, uint32_t data) {
+    const Item item = newItem(label, data);
     appendChild(parent, item);
     return item;
 }
 
 BlockTree::Item BlockTree::insertAt(Item parent, size_t row, std::u16string_view label, uint32_t data) {
-    Item item = allocate();  // may reallocate nodes_: take references only afterwards
-    Node& n = nodes_[item];
-    storeLabel(n, label);
-    n.data = data;
-    n.parent = parent;
+    const Item item = newItem(label, data);
+    nodes_[item].parent = parent;
     auto& c = nodes_[parent].children;
     if (row > c.size()) row = c.size();
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(row), item);

@@ -50,9 +50,6 @@ public:
 
     // Inserts a new item under parent (NONE: top level) at the last place.
     Item insertLast(Item parent, std::u16string_view label = {}, uint32_t data = 0);
-    // The same with the label given as `length` UTF-16 code units in little-endian byte order,
-    // as files hold them: copied once, straight into the tree's labels.
-    Item insertLastUtf16le(Item parent, const uint8_t* label, size_t length, uint32_t data);
     // Inserts a new item under parent at position row (0 = first place).
     Item insertAt(Item parent, size_t row, std::u16string_view label = {}, uint32_t data = 0);
     // Removes the item and its whole subtree.
@@ -79,6 +76,8 @@ private:
         bool used = false;
     };
     Item allocate();
+    // A new item with its label and data, not yet linked in.
+    Item newItem(std::u16string_view label, uint32_t data);
     void appendChild(Item parent, Item item);
     void renumber(Item parent, size_t fromRow);
     void storeLabel(Node& node, std::u16string_view label);
