@@ -1,7 +1,8 @@
 // The batch tool's whole export of a definition file of 65,535 strings with DejaVu Sans, as a
 // user runs it (process start, reading, rendering, building, packing, writing), against packing
 // the same two payloads alone, one after the other, in this process. Wall-clock times, best of
-// several runs each.
+// several runs each. Beside them, what any run of the command costs before it packs: the start
+// of the program alone, and reading the file's texts, so that the ratio can be read against them.
 //
 //   bench_export [RUNS]
 //
@@ -25,6 +26,7 @@
 #include "device/ExportFile.h"
 #include "device/TextData.h"
 #include "files/DefinitionFile.h"
+#include "files/DefinitionTableReader.h"
 #include "font/RenderedFont.h"
 #include "model/TextCodec.h"
 #include "support/device_payloads.h"
@@ -112,8 +114,13 @@ int main(int argc, char** argv) {
     const double whole = bestSeconds(runs, [&] {
         return run({cli.string(), "export", input.string(), output.string(), "--font", "DejaVu Sans"});
     });
+    const double start = bestSeconds(runs, [&] { return run({cli.string(), "--version"}); });
+    const double reading = bestSeconds(runs, [&] {
+        StringDefTable texts;
+        return readDefinitionTable(input, texts, RecordFields::Texts).ok();
+    });
     if (!std::getenv("QUORVEL_BENCH_KEEP")) fs::remove_all(dir);
-    if (packing < 0 || whole < 0) {
+    if (packing < 0 || whole < 0 || start < 0 || reading < 0) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
@@ -121,6 +128,10 @@ int main(int argc, char** argv) {
                 table.count(), font->codes.size(), fontRaw.size(), text.bytes.size(), runs);
     std::printf("  packing the two payloads, one after the other   %8.2f ms\n", packing * 1e3);
     std::printf("  quorvel-cli export, the whole command           %8.2f ms\n", whole * 1e3);
+    std::printf("  of which the program's start alone (--version)  %8.2f ms\n", start * 1e3);
+    std::printf("  and reading the file's texts, in this process   %8.2f ms\n", reading * 1e3);
+    std::printf("  start and reading together: %.2f x the packing, before anything is packed\n",
+                (start + reading) / packing);
     const double ratio = whole / packing;
     std::printf("  export: %.2f x the packing (goal 1.5): %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
     return 0;
