@@ -112,12 +112,16 @@ void ArchiveReader::readString(std::u16string& into, const char* what) { readStr
 void ArchiveReader::readString(TableText& into, const char* what) { readStringInto(into, what); }
 
 template <class String>
-void ArchiveReader::readStringInto(String& into, const char* what) {
-    const StringBody body = stepOverString(what);
+void ArchiveReader::decodeInto(String& into, const StringBody& body) {
     if (body.wide)
         assignWide(into, body.bytes, body.length);
     else
         into = fromWindows1252(std::string_view(reinterpret_cast<const char*>(body.bytes), body.length));
+}
+
+template <class String>
+void ArchiveReader::readStringInto(String& into, const char* what) {
+    decodeInto(into, stepOverString(what));
 }
 
 std::u16string_view ArchiveReader::readStringView(std::u16string& spare, const char* what) {
@@ -125,10 +129,7 @@ std::u16string_view ArchiveReader::readStringView(std::u16string& spare, const c
     if (std::endian::native == std::endian::little && body.wide &&
         reinterpret_cast<uintptr_t>(body.bytes) % alignof(char16_t) == 0)
         return {reinterpret_cast<const char16_t*>(body.bytes), body.length};
-    if (body.wide)
-        assignWide(spare, body.bytes, body.length);
-    else
-        spare = fromWindows1252(std::string_view(reinterpret_cast<const char*>(body.bytes), body.length));
+    decodeInto(spare, body);
     return spare;
 }
 

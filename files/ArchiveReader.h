@@ -99,6 +99,9 @@ private:
         pos_ += body.wide ? body.length * 2 : body.length;
         return body;
     }
+    // The body's text into a string: UTF-16 copied, single bytes converted from Windows-1252.
+    template <class String>
+    void decodeInto(String& into, const StringBody& body);
     template <class String>
     void readStringInto(String& into, const char* what);
 
