@@ -18,10 +18,10 @@
 #include <memory>
 #include <string>
 
-#include "app/BlockTreeModel.h"
-#include "app/CQuorvelDlg.h"
-#include "app/ControlIds.h"
-#include "app/DialogHooks.h"
+#include "app/window/BlockTreeModel.h"
+#include "app/window/CQuorvelDlg.h"
+#include "app/window/ControlIds.h"
+#include "app/window/UserDialogs.h"
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
 
@@ -29,7 +29,7 @@ using namespace quorvel;
 
 namespace {
 
-class SilentHooks : public DialogHooks {
+class SilentHooks : public UserDialogs {
 public:
     QString getOpenFileName(QWidget*, const QString&) override { return {}; }
     void message(QWidget*, const QString& text, const QString&, QMessageBox::Icon) override {

@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/BlockTreeModel.h"
-#include "app/CQuorvelDlg.h"
-#include "app/DialogHooks.h"
+#include "app/window/BlockTreeModel.h"
+#include "app/window/CQuorvelDlg.h"
+#include "app/window/UserDialogs.h"
 #include "files/DefinitionFile.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
@@ -31,7 +31,7 @@ struct RecordedMessage {
 
 // Answers the file and font dialogs from queues (an empty queue cancels) and records every
 // message.
-class RecordingHooks : public DialogHooks {
+class RecordingHooks : public UserDialogs {
 public:
     QStringList fileAnswers;
     QStringList saveAnswers;

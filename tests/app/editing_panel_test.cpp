@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/ControlIds.h"
+#include "app/window/ControlIds.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

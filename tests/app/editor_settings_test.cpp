@@ -7,13 +7,13 @@
 #include <QTemporaryDir>
 
 #include "DeviceTestSupport.h"
-#include "app/CQuorvelApp.h"
-#include "app/ControlIds.h"
-#include "app/EditorSettings.h"
-#include "app/FindBar.h"
-#include "app/FontDialogStart.h"
-#include "app/StatusLine.h"
-#include "app/TranslatorExtras.h"
+#include "app/shell/CQuorvelApp.h"
+#include "app/window/ControlIds.h"
+#include "app/settings/EditorSettings.h"
+#include "app/translator/FindBar.h"
+#include "app/device/FontDialogStart.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -48,7 +48,7 @@ void EditorSettingsTest::rememberedBetweenRuns() {
         QVERIFY(e.dlg->isLoaded());
         chooseFont(e);
         QTest::keyClick(e.dlg->treeView(), Qt::Key_F, Qt::ControlModifier);
-        e.dlg->extras()->findBar()->field()->setText(QStringLiteral("Fehl"));
+        e.dlg->tools()->findBar()->field()->setText(QStringLiteral("Fehl"));
         e.dlg->resize(e.dlg->width() + 120, e.dlg->height() + 80);
         size = e.dlg->size();
         e.dlg->close();
@@ -66,7 +66,7 @@ void EditorSettingsTest::rememberedBetweenRuns() {
     EditorSettings settings(settingsFile);
     Editor e(Editor::withSettings(settings));
     QCOMPARE(e.dlg->size(), size);
-    QCOMPARE(e.dlg->extras()->findBar()->field()->text(), QStringLiteral("Fehl"));
+    QCOMPARE(e.dlg->tools()->findBar()->field()->text(), QStringLiteral("Fehl"));
     e.hooks.yesNoAnswers.append(true);
     e.dlg->offerLastFile();
     QCOMPARE(e.hooks.questions.size(), 1);
@@ -103,11 +103,11 @@ void EditorSettingsTest::aFontNoLongerInstalledIsReportedInTheStatusLine() {
     QVERIFY(e.hooks.messages.isEmpty());  // no dialog
     QVERIFY(!e.dlg->renderedFont());
     QVERIFY(e.dlg->chosenFont().empty());
-    QVERIFY(e.dlg->extras()->statusLine()->noticeText().contains(QStringLiteral("Quorvel No Such Font")));
+    QVERIFY(e.dlg->tools()->statusLine()->noticeText().contains(QStringLiteral("Quorvel No Such Font")));
     // Once another font is chosen and works, the note is out of date.
     chooseFont(e);
     QVERIFY(e.dlg->renderedFont());
-    QCOMPARE(e.dlg->extras()->statusLine()->noticeText(), QString());
+    QCOMPARE(e.dlg->tools()->statusLine()->noticeText(), QString());
 }
 
 // Settings that cannot be written (the config folder is a file) are said once in the status line.
@@ -119,8 +119,8 @@ void EditorSettingsTest::settingsThatCannotBeKeptAreSaid() {
     openSample(e, dir);
     QVERIFY(e.dlg->isLoaded());
     QVERIFY(e.hooks.messages.isEmpty());  // no dialog
-    QVERIFY2(e.dlg->extras()->statusLine()->noticeText().startsWith(QStringLiteral("Settings cannot be kept in ")),
-             qPrintable(e.dlg->extras()->statusLine()->noticeText()));
+    QVERIFY2(e.dlg->tools()->statusLine()->noticeText().startsWith(QStringLiteral("Settings cannot be kept in ")),
+             qPrintable(e.dlg->tools()->statusLine()->noticeText()));
 }
 
 void EditorSettingsTest::exportSuggestsTheWorkingFileAndSaysWhatItWrote() {
@@ -136,7 +136,7 @@ void EditorSettingsTest::exportSuggestsTheWorkingFileAndSaysWhatItWrote() {
     QCOMPARE(e.hooks.lastSaveSuggestion, beside);
     const QString written = dir.filePath(QStringLiteral("out/first.v5tx"));
     QVERIFY(QFileInfo(written).size() > 0);
-    QCOMPARE(e.dlg->extras()->statusLine()->noticeText(),
+    QCOMPARE(e.dlg->tools()->statusLine()->noticeText(),
              QStringLiteral("Wrote %1 (%2 bytes)").arg(written).arg(QFileInfo(written).size()));
     // The next export suggests the folder of the last one.
     e.click(IDC_EXPORT);

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/BlockTreeView.h"
-#include "app/ControlIds.h"
+#include "app/window/BlockTreeView.h"
+#include "app/window/ControlIds.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

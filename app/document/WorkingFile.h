@@ -1,0 +1,113 @@
+#pragma once
+// The working file as the editor holds it: the table and the tree, which definitions differ
+// from the file as last read or saved, and the recovery journal that keeps the unsaved work.
+// Every change of the definitions goes through here, so that each one is tracked and journaled
+// at the cost of what it changes, and the windows that show the file learn of it by signals.
+// Qt Core only: the windows show it, the tests drive it without any.
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/document/ChangesSinceSave.h"
+#include "app/document/RecoveryFile.h"
+#include "model/BlockTree.h"
+#include "model/StringDefTable.h"
+
+namespace quorvel {
+
+class WorkingFile : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkingFile(QObject* parent = nullptr);
+    ~WorkingFile() override;
+
+    const StringDefTable& table() const { return table_; }
+    const BlockTree& tree() const { return tree_; }
+    // For the tree's model, which resets with another tree swapped in here, and for the moves,
+    // each of which reports itself with treeEdited().
+    BlockTree& treeForEditing() { return tree_; }
+
+    // The definition of a string item: the table's, with an empty one inserted when the table
+    // has none for its id (a change like any other).
+    const StringDef& insertMissingString(uint16_t id);
+    // Sets one definition (its id picks it) to `edited`; false when nothing changed.
+    bool commitString(const StringDef& edited);
+    // The tree changed (a move).
+    void treeEdited();
+    // Changes many strings at once (filling from the memory, trimming before a render); the
+    // strings it changed are found by one compare and tracked and journaled like commits.
+    // Returns their ids.
+    std::vector<uint16_t> editStrings(const std::function<void(StringDefTable&)>& change);
+
+    // What replaces the whole content, and so what it means for the saved state.
+    enum class Replacement {
+        Read,      // the working file itself was read: this is the saved state
+        Unsaved,   // a merge or a restore: nothing of it is in the working file yet
+    };
+    // Exchanges tree and table for these (the callers' get the old ones). Unsaved content is
+    // journaled at once.
+    void replaceContent(BlockTree& tree, StringDefTable& table, Replacement replacement);
+    // Reads into the table and a tree of the caller (the tree's model swaps it in); the header
+    // value that forbids saving is kept by the reader's result and cleared here.
+    void clearForbidSaving() { table_.foni = 0; }
+    StringDefTable& tableForReading() { return table_; }
+
+    // Whether anything differs from the working file as last read or saved.
+    bool isModified() const { return changes_.any(); }
+    const ChangesSinceSave& changes() const { return changes_; }
+    // The working file holds the current state now (read or saved): the journal of this
+    // session has nothing left to keep and goes.
+    void markSaved();
+
+    // Where the unsaved work of this working file is journaled (`instance` names a journal of
+    // this editor's own when another one has the file open), and whether it is at all.
+    void setRecoveryTarget(const std::filesystem::path& workingFile, const std::string& instance, bool enabled);
+    const std::string& recoveryInstance() const { return instance_; }
+    // The journal holds this session's work (written here, or restored): only then may a save
+    // remove it.
+    bool recoveryIsOurs() const { return ours_; }
+    void forgetRecovery() { ours_ = false; journal_.close(); }
+    void takeRecoveryAsOurs() { ours_ = true; }
+    // Keeps text typed into the panel but not committed yet, so a crash loses none of it;
+    // `typed` is the current definition as the boxes would commit it. False when the journal
+    // could not be written (recoveryFailed says why).
+    bool keepTyped(const StringDef& typed);
+    // Brings the journal up to the current state: started when there is unsaved work and none
+    // is open, removed when nothing is unsaved. False when it could not be written.
+    bool journalNow();
+    // Removes this session's journal (the work was saved beside the file, or discarded).
+    void removeOwnJournal();
+
+signals:
+    // One definition changed (committed, inserted, filled).
+    void stringChanged(uint16_t id);
+    // The whole content was replaced, or the tree changed.
+    void contentReplaced();
+    // The saved state changed: modified or not any more.
+    void modifiedChanged(bool modified);
+    // The journal could not be written: the unsaved work is only in memory.
+    void recoveryFailed(const QString& error);
+
+private:
+    bool journalString(const StringDef& def);
+    bool journalState();
+    bool report(const std::string& error);
+    void followModified();
+
+    StringDefTable table_;
+    BlockTree tree_;
+    ChangesSinceSave changes_;
+    bool wasModified_ = false;
+
+    std::filesystem::path target_;
+    std::string instance_;
+    bool recoveryEnabled_ = false;
+    bool ours_ = false;
+    recovery::Journal journal_;
+    bool typedKept_ = false;  // the journal ends with a typed record not committed since
+};
+
+}  // namespace quorvel

@@ -1,0 +1,286 @@
+#include "app/translator/TranslatorTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QLayout>
+#include <QTreeView>
+
+#include "app/window/BlockTreeModel.h"
+#include "app/window/CQuorvelDlg.h"
+#include "app/window/ControlIds.h"
+#include "app/translator/FindBar.h"
+#include "app/translator/MergeReportWindow.h"
+#include "app/quality/QualityPanel.h"
+#include "app/translator/StatusLine.h"
+#include "app/window/TextBoxes.h"
+#include "app/translator/TreeMarks.h"
+#include "app/window/WindowLayout.h"
+#include "files/MergeReport.h"
+#include "font/StringChecks.h"
+#include "model/Trim.h"
+
+namespace quorvel {
+
+using namespace ids;
+
+TranslatorTools::TranslatorTools(CQuorvelDlg& dlg)
+    : QObject(&dlg),
+      dlg_(dlg),
+      translation_(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_TRANSLATION))),
+      translated_(dlg.findChild<QCheckBox*>(objectNameOf(IDC_TRANSLATED))) {
+    findBar_ = new FindBar(dlg, &dlg);
+    statusLine_ = new StatusLine(&dlg);
+    statusLine_->hide();
+    mergeReport_ = new MergeReportWindow(&dlg);
+    // It appears after a merge without taking the keyboard from the translator.
+    mergeReport_->setAttribute(Qt::WA_ShowWithoutActivating);
+    shortcutHelp_ = new ShortcutOverlay(&dlg);
+    quality_ = new QualityPanel(dlg, translation_, translated_);
+    findBar_->setFindingFilter([quality = quality_](uint32_t itemData) { return quality->hasFinding(itemData); });
+    // Both lines start where the tree does and end as far from the right edge.
+    const int side = dlg.treeView()->x();
+    for (QWidget* w : {static_cast<QWidget*>(findBar_), static_cast<QWidget*>(statusLine_)}) {
+        const QMargins m = w->layout()->contentsMargins();
+        w->layout()->setContentsMargins(side, m.top(), side, m.bottom());
+    }
+
+    // The one-key workflow belongs to the translation box.
+    auto boxAction = [this](ShortcutId id, const QString& text, bool mark) {
+        auto* action = new QAction(text, translation_);
+        action->setShortcuts(keysOf(id));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [this, mark] { commitAndNext(mark); });
+        translation_->addAction(action);
+    };
+    boxAction(ShortcutId::CommitAndNext, QStringLiteral("Keep, mark translated and go on"), true);
+    boxAction(ShortcutId::CommitDraftAndNext, QStringLiteral("Keep without marking and go on"), false);
+
+    // The others work anywhere in the window and are listed in its context menu.
+    addWindowAction(ShortcutId::NextUntranslated, QStringLiteral("Next untranslated string"),
+                    &TranslatorTools::nextUntranslated);
+    addWindowAction(ShortcutId::Find, QStringLiteral("Find..."), nullptr);
+    mergeReportAction_ =
+        addWindowAction(ShortcutId::MergeReport, QStringLiteral("Merge report"), &TranslatorTools::showMergeReport);
+    mergeReportAction_->setEnabled(false);
+    addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
+
+    // The dialog's own handlers were connected first, so these run after them.
+    connect(dlg.treeView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        quality_->selectionChanged();
+        refresh();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    connect(translation_, &QPlainTextEdit::textChanged, this, &TranslatorTools::refreshChecks);
+    connect(translation_, &MultiLineBox::killFocus, this, [this] {
+        quality_->recheck();
+        refresh();
+        refreshCurrentMark();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    // A default text changed changes which strings share it.
+    connect(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_DEFAULT_TEXT)), &MultiLineBox::killFocus, this, [this] {
+        quality_->recheck();
+        refresh();
+    });
+    connect(translated_, &QCheckBox::clicked, this, [this] {
+        quality_->recheck();
+        refresh();
+        refreshCurrentMark();
+    });
+    connect(dlg.treeModel(), &QAbstractItemModel::modelReset, this, [this] {
+        refresh();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    connect(&dlg, &CQuorvelDlg::glyphsRendered, this, [this] {
+        refresh();
+        dlg_.treeModel()->allItemsChanged();
+    });
+    connect(&dlg, &CQuorvelDlg::definitionsMerged, this, &TranslatorTools::onMerged);
+    connect(&dlg, &CQuorvelDlg::workingFileLoaded, this, &TranslatorTools::onFileLoaded);
+    connect(findBar_, &FindBar::visibilityChanged, this, &TranslatorTools::relayout);
+    // Other strings' marks follow too: consistency links strings, acceptances and the spelling
+    // language change many at once.
+    connect(quality_, &QualityPanel::findingsChanged, this, [this] {
+        dlg_.treeModel()->allItemsChanged();
+        refreshChecks();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    dlg.treeView()->installEventFilter(this);
+    connect(dlg.windowLayout(), &WindowLayout::applied, this, &TranslatorTools::placeLines);
+    connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorTools::selectString);
+
+    // A device problem's mark first; a quality finding's lighter mark where there is none.
+    dlg.treeModel()->setRoleProvider([this](BlockTree::Item item, int role) {
+        const uint32_t data = dlg_.blockTree().data(item);
+        const QVariant device = treeMarkData(dlg_.table(), dlg_.renderedFont(), data, role);
+        return device.isValid() ? device : quality_->markData(data, role);
+    });
+    relayout();
+}
+
+TranslatorTools::~TranslatorTools() { dlg_.treeModel()->setRoleProvider({}); }
+
+QAction* TranslatorTools::addWindowAction(ShortcutId id, const QString& text, void (TranslatorTools::*slot)()) {
+    auto* action = new QAction(text, &dlg_);
+    action->setShortcuts(keysOf(id));
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (slot) {
+        connect(action, &QAction::triggered, this, slot);
+    } else if (id == ShortcutId::Find) {
+        connect(action, &QAction::triggered, findBar_, &FindBar::open);
+    } else if (id == ShortcutId::ShortcutHelp) {
+        connect(action, &QAction::triggered, shortcutHelp_, &ShortcutOverlay::popUp);
+    }
+    dlg_.addAction(action);
+    return action;
+}
+
+void TranslatorTools::commitAndNext(bool mark) {
+    if (dlg_.currentDef()) {
+        // As leaving the box commits: the text, and the flag from the check box.
+        translated_->setChecked(mark && !isBlank(translation_->text16()));
+        dlg_.OnKillFocusTranslation();
+    }
+    dlg_.OnNextToTranslate();
+    focusTranslation();
+    refresh();
+}
+
+void TranslatorTools::nextUntranslated() {
+    dlg_.OnNextToTranslate();
+    focusTranslation();
+}
+
+void TranslatorTools::focusTranslation() {
+    // Typing goes on at the end of the text, wherever the keys were pressed; with no string
+    // selected the box belongs to nothing, and typed text would go nowhere.
+    if (!dlg_.currentDef()) return;
+    translation_->setFocus(Qt::OtherFocusReason);
+    translation_->moveCursor(QTextCursor::End);
+}
+
+bool TranslatorTools::eventFilter(QObject* watched, QEvent* event) {
+    // Tab from the tree goes straight to the translation box, to the end of the string's text
+    // (Shift+Tab, and Tab with no string selected, keep the template's order).
+    if (watched == dlg_.treeView() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && dlg_.currentDef() &&
+            translation_->isEnabled()) {
+            focusTranslation();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TranslatorTools::showMergeReport() {
+    if (!mergeReport_->hasReport()) return;
+    mergeReport_->show();
+    mergeReport_->raise();
+}
+
+void TranslatorTools::onMerged(const StringDefTable& before, const QString& keptIn) {
+    const StringDefTable& after = dlg_.table();
+    const MergeReport report = compareForMerge(before, after);
+    quality_->revokeAcceptances(report.otherStrings());
+    quality_->recheck();
+    mergeReport_->setReport(report, before.ver, after.ver, keptIn);
+    mergeReportAction_->setEnabled(true);
+    showMergeReport();
+    refresh();
+}
+
+void TranslatorTools::onFileLoaded() {
+    quality_->fileLoaded();
+    mergeReport_->discard();
+    statusLine_->showNotice({});  // what a command said was about the file before
+    mergeReportAction_->setEnabled(false);
+    refresh();
+}
+
+void TranslatorTools::addLineBelow(QWidget* line) {
+    const int side = dlg_.treeView()->x();  // starts where the tree does, as the status line
+    if (line->layout()) {
+        const QMargins m = line->layout()->contentsMargins();
+        line->layout()->setContentsMargins(side, m.top(), side, m.bottom());
+    }
+    linesBelow_.append(line);
+    relayout();
+}
+
+void TranslatorTools::selectString(uint16_t id) {
+    const BlockTree& tree = dlg_.blockTree();
+    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
+        const uint32_t data = tree.data(i);
+        if (data != 0 && (data & 0xFFFF) == id) {
+            dlg_.selectItem(i);
+            return;
+        }
+    }
+}
+
+void TranslatorTools::refresh() {
+    statusLine_->showProgress(translationProgress(dlg_.table()));
+    refreshChecks();
+    relayout();
+}
+
+void TranslatorTools::refreshChecks() {
+    const StringDef* current = dlg_.currentDef();
+    if (!current) {
+        statusLine_->showChecks(std::nullopt);
+        statusLine_->showQuality({}, quality_->state().note());
+        return;
+    }
+    // The text as it stands in the boxes, as it would be once committed.
+    StringDef edited = *current;
+    edited.translation = translation_->text16();
+    edited.translated = edited.translatedWhen(translated_->isChecked());
+    statusLine_->showChecks(checkString(edited, dlg_.renderedFont()));
+    statusLine_->showQuality(quality_->editedFindings(), quality_->state().note());
+}
+
+void TranslatorTools::refreshCurrentMark() {
+    const BlockTree::Item item = dlg_.selectedItem();
+    if (item != BlockTree::NONE) dlg_.treeModel()->itemChanged(item);
+}
+
+void TranslatorTools::relayout() {
+    // Below the dialog's controls, which keep their room: the find bar, then the status line,
+    // which shows while a file is loaded.
+    int strip = 0;
+    if (!findBar_->isHidden()) strip += findBar_->sizeHint().height();
+    // The status line and the lines added below it show while a file is loaded.
+    statusLine_->setVisible(dlg_.isLoaded());
+    if (dlg_.isLoaded()) strip += statusLine_->height();
+    for (QWidget* line : linesBelow_) {
+        line->setVisible(dlg_.isLoaded());
+        if (dlg_.isLoaded()) strip += line->height();
+    }
+    dlg_.windowLayout()->setBottomStrip(strip);
+    placeLines();
+}
+
+void TranslatorTools::placeLines() {
+    const int width = dlg_.width();
+    int y = dlg_.windowLayout()->controlsArea().height();
+    if (!findBar_->isHidden()) {
+        const int h = findBar_->sizeHint().height();
+        findBar_->setGeometry(0, y, width, h);
+        y += h;
+    }
+    if (!statusLine_->isHidden()) {
+        statusLine_->setGeometry(0, y, width, statusLine_->height());
+        y += statusLine_->height();
+    }
+    for (QWidget* line : linesBelow_) {
+        if (line->isHidden()) continue;
+        line->setGeometry(0, y, width, line->height());
+        y += line->height();
+    }
+}
+
+}  // namespace quorvel

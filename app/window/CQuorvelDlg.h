@@ -1,0 +1,304 @@
+#pragma once
+// The main dialog: the block tree on the left, the editing panel of the selected definition on
+// the right, and the commands for files. It owns all state of the running editor: the table,
+// the block tree, the working file with its flags and the current definition.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/document/WorkingFile.h"
+#include "app/window/BlockTreeView.h"
+#include "app/document/DiskChangeGuard.h"
+#include "app/document/FileLock.h"
+#include "font/FontChoice.h"
+#include "font/RenderedFont.h"
+#include "model/BlockTree.h"
+#include "model/StringDefTable.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QTreeView;
+
+namespace quorvel {
+
+class BlockTreeModel;
+class CBitmapRect;
+class UserDialogs;
+class MemoryAssistant;
+class EditorSettings;
+enum class FileDialogKind;
+class MultiLineBox;
+class SingleLineBox;
+class TranslatorTools;
+class WindowLayout;
+class WorkingFile;
+struct UserMessage;
+enum class LoadCommand;
+
+struct EditorOptions {
+    bool developer = false;  // show the developer controls, make default text and description editable
+    QStringList memoryFiles;  // reference files of the translation memory for this session (--tm)
+    // What is remembered between runs; nullptr: nothing is (the first run's behaviour).
+    EditorSettings* settings = nullptr;
+};
+
+class CQuorvelDlg : public QDialog {
+    Q_OBJECT
+public:
+    using Options = EditorOptions;
+
+    // `hooks` answers the file dialogs and shows the messages; nullptr uses the desktop's.
+    explicit CQuorvelDlg(Options options = {}, UserDialogs* hooks = nullptr, QWidget* parent = nullptr);
+    ~CQuorvelDlg() override;
+
+    static const char* const kCaption;
+    // The special-character list of combo box 1015, in list order.
+    static const std::vector<std::u16string>& specialCharacterList();
+
+    // "Open" after its file dialog: makes `path` the working file and loads it.
+    void openFile(const QString& path);
+    // At start without a file: asks whether to open the file of the last run, if it is still there.
+    void offerLastFile();
+
+    // For the end of the session (logout, the termination signals): saves as closing does but
+    // asks nothing (a file changed on disk keeps its content and the definitions go beside it;
+    // errors go to the standard error output, and the work stays in the recovery file), then
+    // ends the dialog.
+    void endSession();
+    // The session manager's request to save before the session ends: saves as closing does,
+    // asking nothing, and stays open. True when the definitions are safe on disk.
+    bool saveUnattended();
+
+    // Brings the recovery journal up to date now, with what the boxes hold but have not committed
+    // yet; removes it when nothing is unsaved. False when the unsaved work could not be written
+    // there.
+    bool updateRecoveryFile();
+
+    // State, for the application and for tests.
+    const StringDefTable& table() const { return m_doc->table(); }
+    const BlockTree& blockTree() const { return m_doc->tree(); }
+    // The working file: every change of the definitions goes through it.
+    WorkingFile* workingFile() const { return m_doc; }
+    BlockTreeModel* treeModel() const { return m_treeModel; }
+    QTreeView* treeView() const { return m_ctlTree; }
+    const StringDef* currentDef() const { return m_pCurrentDef; }
+    const QString& fileName() const { return m_strFileName; }
+    bool isLoaded() const { return m_bLoaded; }
+    bool isReadOnly() const { return m_bReadOnly; }
+    bool isDeveloper() const { return m_options.developer; }
+    // What is remembered between runs; nullptr when nothing is (--no-settings).
+    EditorSettings* editorSettings() const { return m_options.settings; }
+    // Edits that closing the window would save: committed or still in the translation box.
+    bool hasUnsavedChanges() const;
+
+    // The device side: the chosen font (empty face name: none), the glyphs of the last successful
+    // render (nullptr before the first), which the preview draws with, and whether a render that
+    // the export asked for has not happened.
+    const FontChoice& chosenFont() const { return m_chosenFont; }
+    const RenderedFont* renderedFont() const { return m_glyphs.get(); }
+    bool isRenderRequested() const { return m_renderRequested; }
+
+    // The additions for translators around the dialog's own controls (find bar, status line,
+    // merge report, shortcuts).
+    TranslatorTools* tools() const { return m_tools; }
+    // The translation memory: suggestions, reference files, filling untranslated strings.
+    MemoryAssistant* memoryAssistant() const { return m_memory; }
+
+    // Changes the table as one step outside the editing panel: the translation box is kept
+    // first (as leaving it keeps it), and the selected string and the tree marks are shown
+    // again afterwards. The close-save writes the result as usual.
+    void editTable(const std::function<void(StringDefTable&)>& change);
+
+    // Where the controls go as the window grows.
+    WindowLayout* windowLayout() const { return m_layout; }
+
+    // Selects an item of the tree as a click would (NONE clears the selection).
+    void selectItem(BlockTree::Item item);
+    BlockTree::Item selectedItem() const;
+
+    // Walks the tree from the selected item to the next string item (only untranslated ones
+    // when asked); selects it and returns true, or returns false.
+    bool FindNextString(bool untranslatedOnly);
+
+public slots:
+    // Editing panel.
+    void OnSelChangedTree();
+    void OnKillFocusName();
+    void OnKillFocusDefaultText();
+    void OnKillFocusTranslation();
+    void OnKillFocusDescription();
+    void OnChangeTranslation();
+    void OnTranslatedClicked();
+    void OnCopyDefault();
+    void OnInsertSpecial();
+    void OnCopySymbol();
+    void OnNextToTranslate();
+    void OnNext();
+    void OnDefaultButton();
+    void OnAbout();
+
+    // Tree moves (developer).
+    void moveUp();
+    void moveDown();
+    void moveOut();
+    void moveIntoNext();
+
+    // Files.
+    void OnOpen();
+    void OnLoad();
+    void OnMerge();
+    void OnSaveForExternal();
+    void UpdateTreeHeading();
+    void updateWindowTitle();
+    void showTitle();
+
+    // Device side: rendering a font, its preview, the export and the firmware sources.
+    void ChooseFontAndRender();
+    void ExportWithFont();
+    void GenerateForSource();
+    void RefreshPreview();
+
+signals:
+    // A render replaced the glyphs (after "Choose Font" and in each export).
+    void glyphsRendered();
+    // The working file was read ("Open", "Load"), whether or not the reading succeeded.
+    void workingFileLoaded();
+    // A merge went through; `before` holds the definitions as they were before it, and
+    // `keptIn` the file that keeps them when the working file does not (unsaved work).
+    void definitionsMerged(const StringDefTable& before, const QString& keptIn);
+
+public:
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void initDialog();
+    void moveFocusToTree();
+    // Shows a definition in the panel; a translation that is blank is unmarked in the table
+    // as it is shown.
+    void showDefinitionUnmarkingBlank(const StringDef& def);
+    void showBlock();
+    void clearAll();
+    bool loadWorkingFile(LoadCommand command);  // false: the file could not be opened
+    enum class SaveOutcome { Saved, Failed, Cancelled };
+    enum class Asking { User, Nobody };
+    SaveOutcome saveWorkingFile(Asking asking = Asking::User);
+    SaveOutcome saveBeside(Asking asking, const std::filesystem::path& beside);
+    // Asks what becomes of work that cannot simply be written over the file: one of `choices`,
+    // or "Cancel" after them; the safe choice is the default, and the answer when nobody is asked.
+    int askAboutWork(Asking asking, const QString& question, QStringList choices, int safeChoice);
+    void rememberSavedState();
+    // False: cancelled. `heldByOther`: another editor has the file open (its recovery file is
+    // its own, not left by a crash).
+    bool takeLockFor(const QString& path, FileLock& lock, bool& readOnly, bool& heldByOther);
+    void offerRecovery();
+    // Removes the recovery file after a save when it holds this session's work.
+    void removeOwnRecoveryFile();
+    // An editor opened anyway takes the lock over once the editor that held it is gone.
+    void takeOverFreedLock();
+    void connectRecovery();
+    void commitBoxes();                    // what the boxes hold goes into the current definition
+    StringDef boxesDefinition() const;     // the current definition as the boxes would commit it
+    bool boxesDifferFromDefinition() const;
+    void commitEdited(const StringDef& edited);  // through the document, then shown
+    // Renders the glyphs of m_chosenFont for the table and shows them; the error, if it failed.
+    // `TrimFirst` trims the translations first, as "Choose Font" and the export do.
+    enum class RenderTrim { TrimFirst, AsTheyAre };
+    std::optional<FontError> renderChosenFont(RenderTrim trim);
+    bool OnDestroy();
+    template <class Move>
+    void moveSelected(Move move);
+    // The definition of a string item, an empty one inserted into the table when it has none;
+    // nullptr for a block.
+    const StringDef* definitionOrInsertFor(BlockTree::Item item);
+    void showMessage(const UserMessage& message);
+    void showMessages(const std::vector<UserMessage>& messages, Asking asking = Asking::User);
+    void followChangesInTitle();
+    void markSaved();  // the working file now holds the table and the tree
+    void followSettings();
+    void renderRememberedFont();
+    void rememberOnClose();
+    QString startFolder(FileDialogKind kind) const;
+    void rememberFolder(FileDialogKind kind, const QString& chosenFile);
+    QString suggestedExportPath() const;
+    void showNotice(const QString& text);  // in the status line
+
+    Options m_options;
+    std::unique_ptr<UserDialogs> m_ownHooks;
+    UserDialogs* m_hooks;
+
+    // Members in the order of their roles: working file and its flags, the data, the current
+    // definition.
+    QString m_strFileName;
+    bool m_bLoaded = false;
+    bool m_bReadOnly = false;
+    bool m_settingsProblemShown = false;  // the note that settings are not remembered, once a session
+    bool m_recoveryProblemShown = false;  // the note that unsaved work is not kept, once a session
+    bool m_bCloseSaveFailed = false;  // the last save on closing failed: a close that fails again asks
+    bool m_bOpenReadOnly = false;     // chosen when another editor held the file
+    bool m_bEndingSession = false;
+    FileLock m_lock;                  // on the working file, while one is loaded
+    DiskChangeGuard m_diskGuard;      // the working file as last read or saved here
+    // The table, the tree (the content of tree 1000), what is unsaved and its journal.
+    WorkingFile* m_doc = nullptr;
+    // Typed text goes to the journal at the latest this long after the keystroke.
+    QTimer* m_typedTimer = nullptr;
+    const StringDef* m_pCurrentDef = nullptr;
+    // The translation box's text as its change handling last saw it: the spelling highlighter's
+    // repaints report a change of the box too, which must not check "Translated".
+    QString m_translationSeen;
+    FontChoice m_chosenFont;
+    bool m_renderRequested = false;         // set by the export: render without the font dialog
+    std::unique_ptr<RenderedFont> m_glyphs;  // replaced whole by each successful render
+
+    // Controls, bound in the order of the template's binding table.
+    BlockTreeView* m_ctlTree = nullptr;  // 1000
+    BlockTreeModel* m_treeModel = nullptr;
+    MultiLineBox* m_editDefaultText = nullptr;   // 1009
+    SingleLineBox* m_editName = nullptr;         // 1008
+    QLineEdit* m_editIndex = nullptr;            // 1007
+    QPushButton* m_btnCopySymbol = nullptr;      // 1010
+    MultiLineBox* m_editDescription = nullptr;   // 1013
+    MultiLineBox* m_editTranslation = nullptr;   // 1014
+    QComboBox* m_comboSpecial = nullptr;         // 1015
+    QLabel* m_staticNamePrefix = nullptr;        // 1021
+    QLabel* m_staticCopyright = nullptr;         // 1022
+    QPushButton* m_btnMoveUp = nullptr;          // 1017
+    QPushButton* m_btnMoveOut = nullptr;         // 1019
+    QPushButton* m_btnMoveDown = nullptr;        // 1018
+    QPushButton* m_btnMoveIntoNext = nullptr;    // 1020
+    QPushButton* m_btnGenerate = nullptr;        // 1011
+    QPushButton* m_btnLoad = nullptr;            // 1012
+    QCheckBox* m_checkTranslated = nullptr;      // 1024
+    QPushButton* m_btnCopyDefault = nullptr;     // 1025
+    CBitmapRect* m_preview = nullptr;            // 1034
+    QPushButton* m_btnOpen = nullptr;            // 1023
+    QPushButton* m_btnMerge = nullptr;           // 1027
+    QPushButton* m_btnExport = nullptr;          // 1029
+    QPushButton* m_btnChooseFont = nullptr;      // 1032
+    QPushButton* m_btnSaveExternal = nullptr;    // 1035
+    QLabel* m_staticHeading = nullptr;           // 1036
+    QLabel* m_staticUnused = nullptr;            // 1004
+    QPushButton* m_btnDefault = nullptr;         // 1006
+    QPushButton* m_btnInsert = nullptr;          // 1016
+    QPushButton* m_btnNextToTranslate = nullptr; // 1026
+    QPushButton* m_btnNext = nullptr;            // 1030
+
+    TranslatorTools* m_tools = nullptr;  // below and beside the controls above
+    MemoryAssistant* m_memory = nullptr;   // below the status line
+    WindowLayout* m_layout = nullptr;
+};
+
+}  // namespace quorvel

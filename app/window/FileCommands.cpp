@@ -1,0 +1,252 @@
+// "Open", "Load", "Merge", "Save for external", the heading above the tree and the save when the
+// window closes. Reading, saving and merging are done by files/; this side chooses the files,
+// keeps the working file and its flags, and shows the messages.
+#include <unistd.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeView>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "app/window/BlockTreeModel.h"
+#include "app/window/CQuorvelDlg.h"
+#include "app/document/RecoveryFile.h"
+#include "app/document/WorkingFile.h"
+#include "app/window/UserDialogs.h"
+#include "app/settings/EditorSettings.h"
+#include "files/DefinitionFile.h"
+#include "files/Merge.h"
+#include "files/Messages.h"
+#include "files/SaveDefinitions.h"
+#include "files/TreeHeading.h"
+
+namespace quorvel {
+
+namespace {
+
+const char* const kFileFilter = "String definition files (*.strdef)";
+
+std::filesystem::path toPath(const QString& fileName) {
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+QMessageBox::Icon iconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void CQuorvelDlg::showMessage(const UserMessage& message) {
+    m_hooks->message(this, QString::fromStdString(message.text), QString::fromStdString(message.caption),
+                     iconOf(message.icon));
+}
+
+void CQuorvelDlg::showMessages(const std::vector<UserMessage>& messages, Asking asking) {
+    for (const UserMessage& m : messages) {
+        if (asking == Asking::User) showMessage(m);
+        else std::fprintf(stderr, "quorvel: %s\n", m.text.c_str());  // nobody is there to read a box
+    }
+}
+
+void CQuorvelDlg::UpdateTreeHeading() {
+    m_staticHeading->setText(QString::fromStdString(treeHeadingText(m_doc->table())));
+}
+
+bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
+    const bool wasLoaded = m_bLoaded;
+    const bool wasReadOnly = m_bReadOnly;
+    m_bLoaded = false;
+    m_bReadOnly = true;  // until a file with foni 0 has been read completely
+
+    // The read empties the table: no box may commit into a definition it removed.
+    const StringDef* const previousDef = std::exchange(m_pCurrentDef, nullptr);
+    BlockTree loaded;
+    StringDefTable table;
+    const LoadResult result = ReadDefinitions(toPath(m_strFileName), loaded, table);
+    const bool opened = result.status != LOAD_OPEN_ERROR;
+    if (opened) {
+        m_treeModel->resetWith([&] { m_doc->replaceContent(loaded, table, WorkingFile::Replacement::Read); });
+        showBlock();  // nothing is selected in the new tree: the panel shows nothing of the old one
+    } else {
+        // The file could not be opened and nothing was touched: the state stays as it was.
+        m_bLoaded = wasLoaded;
+        m_bReadOnly = wasReadOnly;
+        m_pCurrentDef = previousDef;
+    }
+
+    const int32_t foni = m_doc->table().foni;
+    if (result.ok()) {
+        m_bReadOnly = foni != 0 || m_bOpenReadOnly;
+        m_doc->clearForbidSaving();
+        m_bLoaded = true;
+        rememberSavedState();
+    }
+    showMessages(loadMessages(result, toPath(m_strFileName), command, opened ? foni : 0));
+    UpdateTreeHeading();
+    updateWindowTitle();
+    if (opened) emit workingFileLoaded();
+    return opened;
+}
+
+void CQuorvelDlg::OnLoad() {
+    // Reading the working file again replaces what was done since: asked first (default No).
+    if (m_bLoaded) {
+        moveFocusToTree();
+        commitBoxes();
+        if (m_doc->isModified() &&
+            !m_hooks->askYesNo(this,
+                               QStringLiteral("Load \"%1\" again and give up the changes made since it was read?")
+                                   .arg(m_strFileName),
+                               QStringLiteral("WARNING")))
+            return;
+    }
+    loadWorkingFile(LoadCommand::Load);
+}
+
+void CQuorvelDlg::OnOpen() {
+    const QString chosen = m_hooks->getOpenFileNameIn(this, QString::fromLatin1(kFileFilter),
+                                                      startFolder(FileDialogKind::Definitions));
+    if (chosen.isEmpty()) return;
+    rememberFolder(FileDialogKind::Definitions, chosen);
+    openFile(chosen);
+}
+
+void CQuorvelDlg::openFile(const QString& path) {
+    moveFocusToTree();  // the box being edited commits into the file loaded so far
+    commitBoxes();      // also when the window is not active and no focus event comes
+    // The file loaded so far keeps its edits: it is saved before another one replaces it.
+    if (m_bLoaded) {
+        switch (saveWorkingFile()) {
+        case SaveOutcome::Saved: break;
+        case SaveOutcome::Cancelled: return;
+        case SaveOutcome::Failed: {
+            // What is given up here can still be restored later, unless that fails too.
+            const bool kept = updateRecoveryFile();
+            if (!m_hooks->askYesNo(this,
+                                   QStringLiteral("The definitions could not be saved to \"%1\".\n"
+                                                  "Open \"%2\" without saving them?%3")
+                                       .arg(m_strFileName, path,
+                                            kept ? QString()
+                                                 : QStringLiteral(" They could not be kept for recovery "
+                                                                  "either: they would be lost.")),
+                                   QStringLiteral("WARNING")))
+                return;
+            break;
+        }
+        }
+    }
+    FileLock lock;
+    bool readOnly = false, heldByOther = false;
+    if (!takeLockFor(path, lock, readOnly, heldByOther)) return;
+
+    const QString previousName = std::exchange(m_strFileName, path);
+    const bool previousReadOnlyChoice = std::exchange(m_bOpenReadOnly, readOnly);
+    if (!loadWorkingFile(LoadCommand::Open)) {
+        m_strFileName = previousName;  // not opened: the previous working file stays, with its lock
+        m_bOpenReadOnly = previousReadOnlyChoice;
+        if (lock.held() && path == previousName) m_lock = std::move(lock);
+        return;
+    }
+    m_lock = std::move(lock);
+    // Opened anyway or read-only beside another editor: a recovery file of its own.
+    // A file that must not be saved over keeps no journal (none is offered for it); a session
+    // opened read-only beside another editor keeps its own, for the work it would save beside.
+    const std::string instance = heldByOther ? std::to_string(::getpid()) : std::string();
+    m_doc->setRecoveryTarget(toPath(m_strFileName), instance, !m_bReadOnly || !instance.empty());
+    m_bCloseSaveFailed = false;  // that failure was about the file given up
+    if (!m_bLoaded) {
+        clearAll();
+        UpdateTreeHeading();  // the heading follows the emptied table
+        return;
+    }
+    if (!heldByOther) offerRecovery();
+}
+
+void CQuorvelDlg::OnMerge() {
+    if (!m_bLoaded) return;
+    const QString chosen = m_hooks->getOpenFileNameIn(this, QString::fromLatin1(kFileFilter),
+                                                      startFolder(FileDialogKind::Definitions));
+    if (chosen.isEmpty()) return;
+    rememberFolder(FileDialogKind::Definitions, chosen);
+
+    // The merged tree arrives in a tree of its own and replaces the shown one only when the
+    // merge went through; a refused merge leaves tree, selection and table as they were.
+    BlockTree merged;
+    const StringDefTable before = m_doc->table();  // for the report of what the merge changed
+    StringDefTable table = before;
+    const MergeResult result = mergeFile(toPath(chosen), toPath(m_strFileName), merged, table);
+    QString keptIn;
+    if (result.ok()) {
+        // Work not saved yet is in no file: what the merge replaces of it is kept first, where the
+        // report can name it.
+        if (m_doc->isModified()) {
+            std::string error;
+            const std::filesystem::path kept = recovery::keepBeforeMerge(toPath(m_strFileName), m_doc->tree(), before, error);
+            if (kept.empty()) {
+                showMessage({"The definitions before the merge could not be kept (" + error +
+                                 "); the merge was not made.",
+                             "ERROR", MessageIcon::Error});
+                return;
+            }
+            keptIn = QFile::decodeName(kept.c_str());
+        }
+        m_pCurrentDef = nullptr;  // the table's definitions were exchanged
+        m_treeModel->resetWith([&] { m_doc->replaceContent(merged, table, WorkingFile::Replacement::Unsaved); });
+        showBlock();
+        UpdateTreeHeading();
+        updateWindowTitle();
+    }
+    showMessages(mergeMessages(result, toPath(chosen)));
+    if (result.ok()) emit definitionsMerged(before, keptIn);
+}
+
+void CQuorvelDlg::OnSaveForExternal() {
+    if (m_bReadOnly) return;
+    const SaveResult result = writeDefinitions(m_doc->tree(), m_doc->table(), kLanguageFileName, SaveMode::External);
+    showMessages(saveMessages(result));
+}
+
+bool CQuorvelDlg::OnDestroy() {
+    if (!m_bLoaded) return true;
+    moveFocusToTree();  // the box being edited commits first
+    commitBoxes();
+    // Every close tries to save; only a close whose save failed before and fails again asks.
+    switch (saveWorkingFile()) {
+    case SaveOutcome::Saved: return true;
+    case SaveOutcome::Cancelled: return false;
+    case SaveOutcome::Failed: break;
+    }
+    // The work survives in the recovery file whatever is answered, unless that fails too.
+    const bool kept = updateRecoveryFile();
+    if (m_bCloseSaveFailed &&
+        m_hooks->askYesNo(this,
+                          QStringLiteral("The definitions could not be saved to \"%1\".\n"
+                                         "Close without saving them? %2")
+                              .arg(m_strFileName,
+                                   kept ? QStringLiteral("They are kept for recovery when the file is next opened.")
+                                        : QStringLiteral("They could not be kept for recovery either: closing "
+                                                         "now loses them.")),
+                          QStringLiteral("WARNING")))
+        return true;
+    // The error has been shown; the window stays open so nothing is lost.
+    m_bCloseSaveFailed = true;
+    return false;
+}
+
+void CQuorvelDlg::done(int result) {
+    if (!m_bEndingSession && !OnDestroy()) return;
+    rememberOnClose();
+    m_lock.release();
+    m_typedTimer->stop();
+    QDialog::done(result);
+}
+
+}  // namespace quorvel
