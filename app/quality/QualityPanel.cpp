@@ -14,6 +14,7 @@
 
 #include "app/window/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
+#include "app/document/WorkingFile.h"
 #include "app/quality/SpellHighlighter.h"
 #include "app/window/TextBoxes.h"
 #include "font/StringChecks.h"
@@ -43,6 +44,7 @@ QualityPanel::QualityPanel(CQuorvelDlg& dlg, MultiLineBox* translation, QCheckBo
     : QObject(&dlg), dlg_(dlg), translation_(translation), translated_(translated), state_(dlg.editorSettings(), this) {
     highlighter_ = new SpellHighlighter(translation_->document(), state_);
     connect(&state_, &QualityState::changed, this, &QualityPanel::findingsChanged);
+    connect(dlg.workingFile(), &WorkingFile::stringChanged, this, [this](uint16_t id) { committed_.insert(id); });
 
     // The tree itself keeps refusing context menus; only an item with a finding offers one,
     // caught where the click lands, on the viewport.
@@ -72,11 +74,21 @@ bool QualityPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QualityPanel::fileLoaded() {
+    committed_.clear();
     state_.load(dlg_.isLoaded() ? dlg_.fileName() : QString(), dlg_.table());
     selectionChanged();
 }
 
-void QualityPanel::recheck() { state_.recheck(dlg_.table()); }
+void QualityPanel::recheck() {
+    if (committed_.empty()) return;
+    state_.recheckStrings(dlg_.table(), committed_);
+    committed_.clear();
+}
+
+void QualityPanel::recheckAll() {
+    committed_.clear();
+    state_.recheck(dlg_.table());
+}
 
 void QualityPanel::revokeAcceptances(const std::vector<uint16_t>& ids) {
     const QString error = state_.revokeStrings(ids);

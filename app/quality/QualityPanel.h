@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <set>
 
 #include "app/quality/QualityState.h"
 
@@ -41,7 +42,10 @@ public:
 
 public slots:
     void fileLoaded();
+    // The strings committed since the last check, and those sharing their default texts.
     void recheck();
+    // Every string (a default text changed, a merge).
+    void recheckAll();
     // After a merge: the acceptances of strings that are other strings now no longer hold.
     void revokeAcceptances(const std::vector<uint16_t>& ids);
     void selectionChanged();
@@ -58,6 +62,7 @@ private:
     void ignore(uint16_t id, QualityCheck check);
 
     CQuorvelDlg& dlg_;
+    std::set<uint16_t> committed_;  // changed in the working file since the last check
     MultiLineBox* translation_;
     QCheckBox* translated_;
     QualityState state_;

@@ -5,6 +5,7 @@
 
 #include "app/settings/EditorSettings.h"
 #include "model/TextCodec.h"
+#include "model/Trim.h"
 
 namespace quorvel {
 
@@ -96,6 +97,47 @@ void QualityState::recheck(const StringDefTable& table) {
         it = s.findings.empty() ? findings_.erase(it) : std::next(it);
     }
     if (markedLines(findings_) != before) emit changed();
+}
+
+void QualityState::recheckStrings(const StringDefTable& table, const std::set<uint16_t>& ids) {
+    std::set<uint16_t> around;
+    for (const uint16_t id : ids) {
+        around.insert(id);
+        const StringDef* def = table.find(id);
+        if (!def) continue;
+        for (const uint16_t other : defaultTexts_.candidates(trimmed(def->defaultText))) around.insert(other);
+    }
+    bool differs = false;
+    for (const uint16_t id : around) {
+        const auto before = findings_.find(id);
+        std::vector<std::string> linesBefore;
+        if (before != findings_.end())
+            for (const QualityFinding& f : before->second.findings) linesBefore.push_back(findingLine(f));
+        findings_.erase(id);
+        if (const StringDef* def = table.find(id)) checkOne(*def, table);
+        std::vector<std::string> linesAfter;
+        if (const auto after = findings_.find(id); after != findings_.end())
+            for (const QualityFinding& f : after->second.findings) linesAfter.push_back(findingLine(f));
+        differs = differs || linesBefore != linesAfter;
+    }
+    if (differs) emit changed();
+}
+
+void QualityState::checkOne(const StringDef& def, const StringDefTable& table) {
+    if (!isQualityChecked(def)) return;
+    QualityOptions options;
+    options.checks = QualityCheckSet::all().remove(QualityCheck::Spelling);
+    options.defaultTexts = &defaultTexts_;
+    StringQuality s = checkStringQuality(def, table, options, tableContext_);
+    if (speller_)
+        for (QualityFinding& f : spellingOf(def)) s.findings.push_back(std::move(f));
+    std::vector<QualityFinding> kept;
+    for (QualityFinding& f : s.findings) {
+        if (accepted_.accepts(s.id, f.check)) s.accepted.push_back(f.check);
+        else kept.push_back(std::move(f));
+    }
+    s.findings = std::move(kept);
+    if (!s.findings.empty()) findings_[def.id] = std::move(s);
 }
 
 const StringQuality* QualityState::findingsOf(uint16_t id) const {

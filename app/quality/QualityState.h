@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "quality/TableQuality.h"
@@ -27,6 +28,10 @@ public:
     // The findings of every string again, after the table changed (a default text included:
     // the check of a string as typed finds the others with its default text as they were here).
     void recheck(const StringDefTable& table);
+    // The findings of these strings again, and of every string that shares a default text with
+    // one of them (consistency), after their translations were committed: a commit costs the
+    // strings it touches. A changed default text needs recheck().
+    void recheckStrings(const StringDefTable& table, const std::set<uint16_t>& ids);
 
     // The findings of a string not accepted; nullptr when there are none.
     const StringQuality* findingsOf(uint16_t id) const;
@@ -67,6 +72,8 @@ private:
     // table again when given. Empty when done, else the error.
     QString changeAccepted(const std::function<bool(AcceptedFindings&)>& change, const StringDefTable* table);
     std::vector<QualityFinding> spellingOf(const StringDef& def);
+    // The findings of one string as recheck() finds them, acceptances set apart.
+    void checkOne(const StringDef& def, const StringDefTable& table);
 
     QString file_;
     AcceptedFindings accepted_;

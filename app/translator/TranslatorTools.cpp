@@ -82,7 +82,7 @@ TranslatorTools::TranslatorTools(CQuorvelDlg& dlg)
     });
     // A default text changed changes which strings share it.
     connect(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_DEFAULT_TEXT)), &MultiLineBox::killFocus, this, [this] {
-        quality_->recheck();
+        quality_->recheckAll();
         refresh();
     });
     connect(translated_, &QCheckBox::clicked, this, [this] {
@@ -186,7 +186,7 @@ void TranslatorTools::onMerged(const StringDefTable& before, const QString& kept
     const StringDefTable& after = dlg_.table();
     const MergeReport report = compareForMerge(before, after);
     quality_->revokeAcceptances(report.otherStrings());
-    quality_->recheck();
+    quality_->recheckAll();
     mergeReport_->setReport(report, before.ver, after.ver, keptIn);
     mergeReportAction_->setEnabled(true);
     showMergeReport();
