@@ -3,11 +3,14 @@
 // and "Next to be translated" across the whole tree. Open and search are printed with their
 // ratio to a reference measured in the same run: the plain read of the file, and the same walk
 // over tree and table without the dialog. Goals: open and show under 1 s, a selection change
-// well under one frame (16 ms), a translation left under 100 ms, the search under 50 ms. Times are wall clock, best of several runs.
+// well under one frame (16 ms), a translation left under 100 ms, Ctrl+Enter under 16 ms, a
+// keystroke under 4 ms, the search under 50 ms, the peak memory within 8 times the file.
+// Times are wall clock, best of several runs.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -21,6 +24,7 @@
 #include "app/window/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/window/ControlIds.h"
+#include "app/translator/TranslatorTools.h"
 #include "app/window/UserDialogs.h"
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
@@ -145,6 +149,33 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
     }, 3) / (picks / 10);
     std::printf("  translate and leave       %8.3f ms   goal < 100 ms\n", leave * 1e3);
 
+    // Ctrl+Enter: the text kept and marked, its checks, the journal, and the next untranslated
+    // string (the last one: the walk goes round the whole tree).
+    const double commitNext = seconds([&] {
+        for (int i = 0; i < picks / 10; ++i) {
+            k = (k + 7919 * 13) % (strings.size() - 1);
+            dlg.selectItem(strings[k]);
+            box->setFocus();
+            box->setPlainText(QStringLiteral("Einstellung %1 best\u00e4tigt").arg(i));
+            dlg.tools()->commitAndNext(true);
+            paint(dlg);
+        }
+    }, 3) / (picks / 10);
+    std::printf("  Ctrl+Enter                %8.3f ms   goal < 16 ms\n", commitNext * 1e3);
+
+    // A keystroke in the translation box: the text's checks, the title, the typed-text timer.
+    dlg.selectItem(strings[k]);
+    box->setFocus();
+    const double keystroke = seconds([&] {
+        for (int i = 0; i < picks; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(box, &release);
+        }
+    }, 3) / picks;
+    std::printf("  keystroke                 %8.3f ms   goal < 4 ms\n", keystroke * 1e3);
+
     // From the first string the only untranslated one is the last: a whole circle.
     const double walk = seconds([&] {
         dlg.selectItem(strings.front());
@@ -166,6 +197,15 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
 
 }  // namespace
 
+// The peak resident memory of this process so far, in bytes.
+double peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+    return 0;
+}
+
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -173,5 +213,9 @@ int main(int argc, char* argv[]) {
     std::printf("Editor with 65,535 strings (platform %s)\n", qPrintable(QGuiApplication::platformName()));
     benchLayout("256 blocks of 256 strings:", 256, dir.path());
     benchLayout("every string at the top level:", 0, dir.path());
+    // The file is 13 MB; both layouts were open one after the other in this process.
+    const double fileBytes = static_cast<double>(makeFile(256).size());
+    std::printf("\npeak memory %.0f MiB, %.1f x the file (%.1f MB)  goal <= 8 x\n", peakResidentBytes() / (1 << 20),
+                peakResidentBytes() / fileBytes, fileBytes / 1e6);
     return 0;
 }
