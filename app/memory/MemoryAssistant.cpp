@@ -70,6 +70,9 @@ void MemoryAssistant::onFileLoaded() {
     }
     for (const QString& file : extraFiles_)
         if (!referenceFiles_.contains(file)) referenceFiles_.append(file);
+    // Before any file is open nothing asks for a suggestion: the reference files are read once,
+    // when the first file opens, not also at the start.
+    if (!dlg_.isLoaded() && !built_) return;
     rebuild();
 }
 
@@ -89,6 +92,7 @@ void MemoryAssistant::configure(const QString& language, const QStringList& refe
 }
 
 void MemoryAssistant::rebuild() {
+    built_ = true;
     memory_ = TranslationMemory();
     problems_.clear();
     ownOrigin_ = memory_.addOrigin(dlg_.fileName().toStdString());

@@ -83,6 +83,7 @@ private:
     uint32_t ownOrigin_ = 0;
     std::optional<uint16_t> shownId_;  // the string whose suggestions are shown
     std::vector<Shown> suggestions_;
+    bool built_ = false;  // the reference files have been read
 };
 
 }  // namespace quorvel
