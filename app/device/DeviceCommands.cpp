@@ -50,16 +50,16 @@ QMessageBox::Icon iconOf(DeviceError error) {
 }  // namespace
 
 void CQuorvelDlg::ChooseFontAndRender() {
-    if (!m_bLoaded) return;
-    if (m_renderRequested && m_chosenFont.empty()) return;  // the export asked, but no font is chosen
+    if (!m_doc->isLoaded()) return;
+    if (m_renderRequested && m_doc->chosenFont().empty()) return;  // the export asked, but no font is chosen
 
     if (!m_renderRequested) {
         // No font is chosen until the dialog gives one; a cancel leaves it so, while the glyphs
         // and the translation box keep those of the earlier choice. The dialog starts from it.
-        const FontChoice previous = std::exchange(m_chosenFont, FontChoice{});
+        const FontChoice previous = std::exchange(m_doc->chosenFont(), FontChoice{});
         FontChoice chosen = m_hooks->chooseFontFrom(this, previous);
         if (chosen.empty()) return;
-        m_chosenFont = std::move(chosen);
+        m_doc->chosenFont() = std::move(chosen);
     }
     if (const std::optional<FontError> error = renderChosenFont(RenderTrim::TrimFirst)) {
         // The earlier glyphs stay in use, whole, and the editor goes on; renderRequested stays
@@ -70,11 +70,10 @@ void CQuorvelDlg::ChooseFontAndRender() {
     }
     m_renderRequested = false;
     showNotice({});  // a note that a font could not be used is out of date now
-    emit glyphsRendered();
 }
 
 std::optional<FontError> CQuorvelDlg::renderChosenFont(RenderTrim trim) {
-    m_chosenFont.height = RENDER_HEIGHT;
+    m_doc->chosenFont().height = RENDER_HEIGHT;
     std::variant<RenderedFont, FontError> rendered;
     {
         WaitCursor wait;
@@ -85,20 +84,20 @@ std::optional<FontError> CQuorvelDlg::renderChosenFont(RenderTrim trim) {
             m_doc->editStrings([](StringDefTable& table) {
                 for (auto& [id, def] : table) def.trimTranslation();
             });
-        rendered = renderFontForTexts(m_chosenFont, m_doc->table());
+        rendered = renderFontForTexts(m_doc->chosenFont(), m_doc->table());
     }
     if (const auto* error = std::get_if<FontError>(&rendered)) return *error;
-    m_glyphs = std::make_unique<RenderedFont>(std::move(std::get<RenderedFont>(rendered)));
+    m_doc->setGlyphs(std::move(std::get<RenderedFont>(rendered)));
     RefreshPreview();
 
     // The translation box shows its text in the chosen face, as high as the default text's.
-    m_chosenFont.height = QFontInfo(m_editDefaultText->font()).pixelSize();
-    const std::string& family = m_glyphs->face.family.empty() ? m_chosenFont.faceName : m_glyphs->face.family;
+    m_doc->chosenFont().height = QFontInfo(m_editDefaultText->font()).pixelSize();
+    const std::string& family = m_doc->glyphs()->face.family.empty() ? m_doc->chosenFont().faceName : m_doc->glyphs()->face.family;
     QFont translationFont(text(family));
-    translationFont.setWeight(static_cast<QFont::Weight>(m_chosenFont.weight));
-    translationFont.setItalic(m_chosenFont.italic);
-    if (!m_glyphs->face.style.empty()) translationFont.setStyleName(text(m_glyphs->face.style));
-    translationFont.setPixelSize(m_chosenFont.height);
+    translationFont.setWeight(static_cast<QFont::Weight>(m_doc->chosenFont().weight));
+    translationFont.setItalic(m_doc->chosenFont().italic);
+    if (!m_doc->glyphs()->face.style.empty()) translationFont.setStyleName(text(m_doc->glyphs()->face.style));
+    translationFont.setPixelSize(m_doc->chosenFont().height);
     m_editTranslation->setFont(translationFont);
     return std::nullopt;
 }
@@ -109,20 +108,20 @@ void CQuorvelDlg::RefreshPreview() {
     if (pixels.empty()) return;
     if (!m_pCurrentDef) {
         // Cleared only; the old picture shows until the control is painted for another reason.
-        drawPreview(pixels, m_preview->pictureWidth(), m_preview->pictureHeight(), m_glyphs.get(), nullptr);
+        drawPreview(pixels, m_preview->pictureWidth(), m_preview->pictureHeight(), m_doc->glyphs(), nullptr);
         return;
     }
     // The stored text, as the device will show it (trimmed): what is typed shows once it is
     // committed.
     const std::u16string_view view = m_pCurrentDef->effectiveText();
-    drawPreview(pixels, m_preview->pictureWidth(), m_preview->pictureHeight(), m_glyphs.get(), &view);
+    drawPreview(pixels, m_preview->pictureWidth(), m_preview->pictureHeight(), m_doc->glyphs(), &view);
     m_preview->update();
 }
 
 void CQuorvelDlg::ExportWithFont() {
-    if (!m_bLoaded) return;
+    if (!m_doc->isLoaded()) return;
     const QString caption = QString::fromLatin1(kErrorCaption);
-    if (m_chosenFont.empty()) {
+    if (m_doc->chosenFont().empty()) {
         m_hooks->message(this, text(fontErrorMessage({FontStatus::NoFontChosen, {}, {}})), caption,
                          QMessageBox::Warning);
         return;
@@ -132,8 +131,8 @@ void CQuorvelDlg::ExportWithFont() {
     m_renderRequested = true;
     ChooseFontAndRender();
     if (m_renderRequested) return;
-    if (!m_glyphs->damaged.empty()) {  // the device would show boxes where the texts have characters
-        const std::vector<char16_t> damaged(m_glyphs->damaged.begin(), m_glyphs->damaged.end());
+    if (!m_doc->glyphs()->damaged.empty()) {  // the device would show boxes where the texts have characters
+        const std::vector<char16_t> damaged(m_doc->glyphs()->damaged.begin(), m_doc->glyphs()->damaged.end());
         m_hooks->message(this,
                          QStringLiteral("The font's glyphs for %1 character(s) are damaged and cannot be drawn: %2")
                              .arg(damaged.size())
@@ -155,7 +154,7 @@ void CQuorvelDlg::ExportWithFont() {
     {
         WaitCursor wait;
         m_doc->editStrings([&](StringDefTable& table) {
-            status = writeExportFile(target, table, ExportGlyphs{m_glyphs->glyphTable, m_glyphs->glyphData}, &summary);
+            status = writeExportFile(target, table, ExportGlyphs{m_doc->glyphs()->glyphTable, m_doc->glyphs()->glyphData}, &summary);
         });
     }
     if (status.ok()) {
@@ -168,7 +167,7 @@ void CQuorvelDlg::ExportWithFont() {
 }
 
 void CQuorvelDlg::GenerateForSource() {
-    if (!m_bLoaded) return;
+    if (!m_doc->isLoaded()) return;
     // The definitions are saved first; a save that failed has been reported and ends the command.
     if (saveWorkingFile() != SaveOutcome::Saved) return;
 

@@ -9,6 +9,12 @@ namespace quorvel {
 WorkingFile::WorkingFile(QObject* parent) : QObject(parent) {}
 WorkingFile::~WorkingFile() = default;
 
+void WorkingFile::setGlyphs(RenderedFont glyphs) {
+    glyphs_ = std::make_unique<RenderedFont>(std::move(glyphs));
+    emit glyphsRendered();
+    
+}
+
 const StringDef& WorkingFile::insertMissingString(uint16_t id) {
     if (const StringDef* def = table_.find(id)) return *def;
     changes_.before(id, nullptr);

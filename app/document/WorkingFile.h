@@ -8,11 +8,16 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/document/ChangesSinceSave.h"
+#include "app/document/DiskChangeGuard.h"
+#include "app/document/FileLock.h"
 #include "app/document/RecoveryFile.h"
+#include "font/FontChoice.h"
+#include "font/RenderedFont.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 
@@ -23,6 +28,26 @@ class WorkingFile : public QObject {
 public:
     explicit WorkingFile(QObject* parent = nullptr);
     ~WorkingFile() override;
+
+    // The working file (empty before the first "Open"), whether a file is loaded, and whether it
+    // is read-only (its header forbids saving over it, or it was opened beside another editor).
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& name) { fileName_ = name; }
+    bool isLoaded() const { return loaded_; }
+    void setLoaded(bool loaded) { loaded_ = loaded; }
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // The lock on the working file while one is loaded, and the file as last read or saved here.
+    FileLock& lock() { return lock_; }
+    DiskChangeGuard& diskGuard() { return diskGuard_; }
+
+    // The chosen font (empty face name: none) and the glyphs of its last successful render
+    // (nullptr before the first), which the preview and the checks use.
+    FontChoice& chosenFont() { return chosenFont_; }
+    const FontChoice& chosenFont() const { return chosenFont_; }
+    const RenderedFont* glyphs() const { return glyphs_.get(); }
+    // A render replaced the glyphs whole; glyphsRendered follows.
+    void setGlyphs(RenderedFont glyphs);
 
     const StringDefTable& table() const { return table_; }
     const BlockTree& tree() const { return tree_; }
@@ -82,6 +107,13 @@ public:
     void removeOwnJournal();
 
 signals:
+    // The working file was read ("Open", "Load"), whether or not the reading succeeded.
+    void fileLoaded();
+    // A merge went through; `before` holds the definitions as they were before it, and
+    // `keptIn` the file that keeps them when the working file does not (unsaved work).
+    void merged(const StringDefTable& before, const QString& keptIn);
+    // A render replaced the glyphs (after "Choose Font" and in each export).
+    void glyphsRendered();
     // One definition changed (committed, inserted, filled).
     void stringChanged(uint16_t id);
     // The whole content was replaced, or the tree changed.
@@ -96,6 +128,14 @@ private:
     bool journalState();
     bool report(const std::string& error);
     void followModified();
+
+    QString fileName_;  // the spec's m_doc->fileName()
+    bool loaded_ = false;    // m_doc->isLoaded()
+    bool readOnly_ = false;  // m_doc->isReadOnly()
+    FileLock lock_;
+    DiskChangeGuard diskGuard_;
+    FontChoice chosenFont_;
+    std::unique_ptr<RenderedFont> glyphs_;
 
     StringDefTable table_;
     BlockTree tree_;

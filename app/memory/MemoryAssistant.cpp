@@ -54,8 +54,8 @@ MemoryAssistant::MemoryAssistant(CQuorvelDlg& dlg, TranslatorTools& tools, const
     connect(dialogAction, &QAction::triggered, this, &MemoryAssistant::openDialog);
     dlg.addAction(dialogAction);
 
-    connect(&dlg, &CQuorvelDlg::workingFileLoaded, this, &MemoryAssistant::onFileLoaded);
-    connect(&dlg, &CQuorvelDlg::definitionsMerged, this, &MemoryAssistant::rebuild);
+    connect(dlg.workingFile(), &WorkingFile::fileLoaded, this, &MemoryAssistant::onFileLoaded);
+    connect(dlg.workingFile(), &WorkingFile::merged, this, &MemoryAssistant::rebuild);
     connect(dlg.treeView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MemoryAssistant::onSelectionChanged);
     connect(translation_, &MultiLineBox::killFocus, this, &MemoryAssistant::commitCurrent);

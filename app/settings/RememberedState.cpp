@@ -21,12 +21,12 @@ void CQuorvelDlg::followSettings() {
     if (!geometry.isEmpty()) restoreGeometry(geometry);
     m_tools->findBar()->field()->setText(settings->findText());
 
-    connect(this, &CQuorvelDlg::glyphsRendered, this, [this, settings] {
-        if (!m_chosenFont.empty()) settings->setFont(m_chosenFont);
+    connect(m_doc, &WorkingFile::glyphsRendered, this, [this, settings] {
+        if (!m_doc->chosenFont().empty()) settings->setFont(m_doc->chosenFont());
     });
-    connect(this, &CQuorvelDlg::workingFileLoaded, this, [this, settings] {
-        if (!m_bLoaded) return;
-        settings->setLastFile(m_strFileName);
+    connect(m_doc, &WorkingFile::fileLoaded, this, [this, settings] {
+        if (!m_doc->isLoaded()) return;
+        settings->setLastFile(m_doc->fileName());
         renderRememberedFont();
         // Said once a session, without a dialog: the work itself is not at stake.
         settings->sync();
@@ -40,17 +40,17 @@ void CQuorvelDlg::followSettings() {
 
 void CQuorvelDlg::renderRememberedFont() {
     // The font of this session, else the one of the last: the preview works at once.
-    const FontChoice font = m_chosenFont.empty() ? m_options.settings->font() : m_chosenFont;
+    const FontChoice font = m_doc->chosenFont().empty() ? m_options.settings->font() : m_doc->chosenFont();
     if (font.empty()) return;
-    m_chosenFont = font;
+    m_doc->chosenFont() = font;
     if (const std::optional<FontError> error = renderChosenFont(RenderTrim::AsTheyAre)) {
         // Reported without a dialog: the file opened fine, only the font is gone.
-        m_chosenFont = FontChoice{};
+        m_doc->chosenFont() = FontChoice{};
         showNotice(QStringLiteral("The font \"%1\" could not be used: %2")
                        .arg(QString::fromStdString(font.faceName), QString::fromStdString(fontErrorMessage(*error))));
         return;
     }
-    emit glyphsRendered();
+    
 }
 
 void CQuorvelDlg::rememberOnClose() {
@@ -62,7 +62,7 @@ void CQuorvelDlg::rememberOnClose() {
 }
 
 void CQuorvelDlg::offerLastFile() {
-    if (!m_options.settings || m_bLoaded) return;
+    if (!m_options.settings || m_doc->isLoaded()) return;
     const QString last = m_options.settings->lastFile();
     if (last.isEmpty() || !QFileInfo(last).isFile()) return;
     if (m_hooks->askYesNo(this, QStringLiteral("Open the file you worked on last?\n%1").arg(last),
@@ -80,7 +80,7 @@ void CQuorvelDlg::rememberFolder(FileDialogKind kind, const QString& chosenFile)
 
 QString CQuorvelDlg::suggestedExportPath() const {
     // The working file's name with the export's suffix, in the last export folder or beside it.
-    const QFileInfo working(m_strFileName);
+    const QFileInfo working(m_doc->fileName());
     QString folder = startFolder(FileDialogKind::Export);
     if (folder.isEmpty()) folder = working.absolutePath();
     return QDir(folder).filePath(working.completeBaseName() + QStringLiteral(".v5tx"));

@@ -94,12 +94,12 @@ TranslatorTools::TranslatorTools(CQuorvelDlg& dlg)
         refresh();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
-    connect(&dlg, &CQuorvelDlg::glyphsRendered, this, [this] {
+    connect(dlg.workingFile(), &WorkingFile::glyphsRendered, this, [this] {
         refresh();
         dlg_.treeModel()->allItemsChanged();
     });
-    connect(&dlg, &CQuorvelDlg::definitionsMerged, this, &TranslatorTools::onMerged);
-    connect(&dlg, &CQuorvelDlg::workingFileLoaded, this, &TranslatorTools::onFileLoaded);
+    connect(dlg.workingFile(), &WorkingFile::merged, this, &TranslatorTools::onMerged);
+    connect(dlg.workingFile(), &WorkingFile::fileLoaded, this, &TranslatorTools::onFileLoaded);
     connect(findBar_, &FindBar::visibilityChanged, this, &TranslatorTools::relayout);
     // Other strings' marks follow too: consistency links strings, acceptances and the spelling
     // language change many at once.

@@ -251,8 +251,8 @@ void CQuorvelDlg::initDialog() {
         m_comboSpecial->insertItem(static_cast<int>(i), QString::fromStdU16String(list[i]));
     m_comboSpecial->setCurrentIndex(-1);
 
-    m_bLoaded = false;
-    m_bReadOnly = false;
+    m_doc->setLoaded(false);
+    m_doc->setReadOnly(false);
     m_doc->tableForReading().ver = StringDefTable::kInitialVer;
 
     m_btnDefault->setDefault(true);

@@ -91,9 +91,9 @@ public:
     BlockTreeModel* treeModel() const { return m_treeModel; }
     QTreeView* treeView() const { return m_ctlTree; }
     const StringDef* currentDef() const { return m_pCurrentDef; }
-    const QString& fileName() const { return m_strFileName; }
-    bool isLoaded() const { return m_bLoaded; }
-    bool isReadOnly() const { return m_bReadOnly; }
+    const QString& fileName() const { return m_doc->fileName(); }
+    bool isLoaded() const { return m_doc->isLoaded(); }
+    bool isReadOnly() const { return m_doc->isReadOnly(); }
     bool isDeveloper() const { return m_options.developer; }
     // What is remembered between runs; nullptr when nothing is (--no-settings).
     EditorSettings* editorSettings() const { return m_options.settings; }
@@ -103,8 +103,8 @@ public:
     // The device side: the chosen font (empty face name: none), the glyphs of the last successful
     // render (nullptr before the first), which the preview draws with, and whether a render that
     // the export asked for has not happened.
-    const FontChoice& chosenFont() const { return m_chosenFont; }
-    const RenderedFont* renderedFont() const { return m_glyphs.get(); }
+    const FontChoice& chosenFont() const { return m_doc->chosenFont(); }
+    const RenderedFont* renderedFont() const { return m_doc->glyphs(); }
     bool isRenderRequested() const { return m_renderRequested; }
 
     // The additions for translators around the dialog's own controls (find bar, status line,
@@ -168,13 +168,6 @@ public slots:
     void RefreshPreview();
 
 signals:
-    // A render replaced the glyphs (after "Choose Font" and in each export).
-    void glyphsRendered();
-    // The working file was read ("Open", "Load"), whether or not the reading succeeded.
-    void workingFileLoaded();
-    // A merge went through; `before` holds the definitions as they were before it, and
-    // `keptIn` the file that keeps them when the working file does not (unsaved work).
-    void definitionsMerged(const StringDefTable& before, const QString& keptIn);
 
 public:
     void done(int result) override;
@@ -213,7 +206,7 @@ private:
     StringDef boxesDefinition() const;     // the current definition as the boxes would commit it
     bool boxesDifferFromDefinition() const;
     void commitEdited(const StringDef& edited);  // through the document, then shown
-    // Renders the glyphs of m_chosenFont for the table and shows them; the error, if it failed.
+    // Renders the glyphs of m_doc->chosenFont() for the table and shows them; the error, if it failed.
     // `TrimFirst` trims the translations first, as "Choose Font" and the export do.
     enum class RenderTrim { TrimFirst, AsTheyAre };
     std::optional<FontError> renderChosenFont(RenderTrim trim);
@@ -241,16 +234,11 @@ private:
 
     // Members in the order of their roles: working file and its flags, the data, the current
     // definition.
-    QString m_strFileName;
-    bool m_bLoaded = false;
-    bool m_bReadOnly = false;
     bool m_settingsProblemShown = false;  // the note that settings are not remembered, once a session
     bool m_recoveryProblemShown = false;  // the note that unsaved work is not kept, once a session
     bool m_bCloseSaveFailed = false;  // the last save on closing failed: a close that fails again asks
     bool m_bOpenReadOnly = false;     // chosen when another editor held the file
     bool m_bEndingSession = false;
-    FileLock m_lock;                  // on the working file, while one is loaded
-    DiskChangeGuard m_diskGuard;      // the working file as last read or saved here
     // The table, the tree (the content of tree 1000), what is unsaved and its journal.
     WorkingFile* m_doc = nullptr;
     // Typed text goes to the journal at the latest this long after the keystroke.
@@ -259,9 +247,7 @@ private:
     // The translation box's text as its change handling last saw it: the spelling highlighter's
     // repaints report a change of the box too, which must not check "Translated".
     QString m_translationSeen;
-    FontChoice m_chosenFont;
     bool m_renderRequested = false;         // set by the export: render without the font dialog
-    std::unique_ptr<RenderedFont> m_glyphs;  // replaced whole by each successful render
 
     // Controls, bound in the order of the template's binding table.
     BlockTreeView* m_ctlTree = nullptr;  // 1000

@@ -61,50 +61,50 @@ void CQuorvelDlg::UpdateTreeHeading() {
 }
 
 bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
-    const bool wasLoaded = m_bLoaded;
-    const bool wasReadOnly = m_bReadOnly;
-    m_bLoaded = false;
-    m_bReadOnly = true;  // until a file with foni 0 has been read completely
+    const bool wasLoaded = m_doc->isLoaded();
+    const bool wasReadOnly = m_doc->isReadOnly();
+    m_doc->setLoaded(false);
+    m_doc->setReadOnly(true);  // until a file with foni 0 has been read completely
 
     // The read empties the table: no box may commit into a definition it removed.
     const StringDef* const previousDef = std::exchange(m_pCurrentDef, nullptr);
     BlockTree loaded;
     StringDefTable table;
-    const LoadResult result = ReadDefinitions(toPath(m_strFileName), loaded, table);
+    const LoadResult result = ReadDefinitions(toPath(m_doc->fileName()), loaded, table);
     const bool opened = result.status != LOAD_OPEN_ERROR;
     if (opened) {
         m_treeModel->resetWith([&] { m_doc->replaceContent(loaded, table, WorkingFile::Replacement::Read); });
         showBlock();  // nothing is selected in the new tree: the panel shows nothing of the old one
     } else {
         // The file could not be opened and nothing was touched: the state stays as it was.
-        m_bLoaded = wasLoaded;
-        m_bReadOnly = wasReadOnly;
+        m_doc->setLoaded(wasLoaded);
+        m_doc->setReadOnly(wasReadOnly);
         m_pCurrentDef = previousDef;
     }
 
     const int32_t foni = m_doc->table().foni;
     if (result.ok()) {
-        m_bReadOnly = foni != 0 || m_bOpenReadOnly;
+        m_doc->setReadOnly(foni != 0 || m_bOpenReadOnly);
         m_doc->clearForbidSaving();
-        m_bLoaded = true;
+        m_doc->setLoaded(true);
         rememberSavedState();
     }
-    showMessages(loadMessages(result, toPath(m_strFileName), command, opened ? foni : 0));
+    showMessages(loadMessages(result, toPath(m_doc->fileName()), command, opened ? foni : 0));
     UpdateTreeHeading();
     updateWindowTitle();
-    if (opened) emit workingFileLoaded();
+    if (opened) emit m_doc->fileLoaded();
     return opened;
 }
 
 void CQuorvelDlg::OnLoad() {
     // Reading the working file again replaces what was done since: asked first (default No).
-    if (m_bLoaded) {
+    if (m_doc->isLoaded()) {
         moveFocusToTree();
         commitBoxes();
         if (m_doc->isModified() &&
             !m_hooks->askYesNo(this,
                                QStringLiteral("Load \"%1\" again and give up the changes made since it was read?")
-                                   .arg(m_strFileName),
+                                   .arg(m_doc->fileName()),
                                QStringLiteral("WARNING")))
             return;
     }
@@ -123,7 +123,7 @@ void CQuorvelDlg::openFile(const QString& path) {
     moveFocusToTree();  // the box being edited commits into the file loaded so far
     commitBoxes();      // also when the window is not active and no focus event comes
     // The file loaded so far keeps its edits: it is saved before another one replaces it.
-    if (m_bLoaded) {
+    if (m_doc->isLoaded()) {
         switch (saveWorkingFile()) {
         case SaveOutcome::Saved: break;
         case SaveOutcome::Cancelled: return;
@@ -133,7 +133,7 @@ void CQuorvelDlg::openFile(const QString& path) {
             if (!m_hooks->askYesNo(this,
                                    QStringLiteral("The definitions could not be saved to \"%1\".\n"
                                                   "Open \"%2\" without saving them?%3")
-                                       .arg(m_strFileName, path,
+                                       .arg(m_doc->fileName(), path,
                                             kept ? QString()
                                                  : QStringLiteral(" They could not be kept for recovery "
                                                                   "either: they would be lost.")),
@@ -147,22 +147,23 @@ void CQuorvelDlg::openFile(const QString& path) {
     bool readOnly = false, heldByOther = false;
     if (!takeLockFor(path, lock, readOnly, heldByOther)) return;
 
-    const QString previousName = std::exchange(m_strFileName, path);
+    const QString previousName = m_doc->fileName();
+    m_doc->setFileName(path);
     const bool previousReadOnlyChoice = std::exchange(m_bOpenReadOnly, readOnly);
     if (!loadWorkingFile(LoadCommand::Open)) {
-        m_strFileName = previousName;  // not opened: the previous working file stays, with its lock
+        m_doc->setFileName(previousName);  // not opened: the previous working file stays, with its lock
         m_bOpenReadOnly = previousReadOnlyChoice;
-        if (lock.held() && path == previousName) m_lock = std::move(lock);
+        if (lock.held() && path == previousName) m_doc->lock() = std::move(lock);
         return;
     }
-    m_lock = std::move(lock);
+    m_doc->lock() = std::move(lock);
     // Opened anyway or read-only beside another editor: a recovery file of its own.
     // A file that must not be saved over keeps no journal (none is offered for it); a session
     // opened read-only beside another editor keeps its own, for the work it would save beside.
     const std::string instance = heldByOther ? std::to_string(::getpid()) : std::string();
-    m_doc->setRecoveryTarget(toPath(m_strFileName), instance, !m_bReadOnly || !instance.empty());
+    m_doc->setRecoveryTarget(toPath(m_doc->fileName()), instance, !m_doc->isReadOnly() || !instance.empty());
     m_bCloseSaveFailed = false;  // that failure was about the file given up
-    if (!m_bLoaded) {
+    if (!m_doc->isLoaded()) {
         clearAll();
         UpdateTreeHeading();  // the heading follows the emptied table
         return;
@@ -171,7 +172,7 @@ void CQuorvelDlg::openFile(const QString& path) {
 }
 
 void CQuorvelDlg::OnMerge() {
-    if (!m_bLoaded) return;
+    if (!m_doc->isLoaded()) return;
     const QString chosen = m_hooks->getOpenFileNameIn(this, QString::fromLatin1(kFileFilter),
                                                       startFolder(FileDialogKind::Definitions));
     if (chosen.isEmpty()) return;
@@ -182,14 +183,14 @@ void CQuorvelDlg::OnMerge() {
     BlockTree merged;
     const StringDefTable before = m_doc->table();  // for the report of what the merge changed
     StringDefTable table = before;
-    const MergeResult result = mergeFile(toPath(chosen), toPath(m_strFileName), merged, table);
+    const MergeResult result = mergeFile(toPath(chosen), toPath(m_doc->fileName()), merged, table);
     QString keptIn;
     if (result.ok()) {
         // Work not saved yet is in no file: what the merge replaces of it is kept first, where the
         // report can name it.
         if (m_doc->isModified()) {
             std::string error;
-            const std::filesystem::path kept = recovery::keepBeforeMerge(toPath(m_strFileName), m_doc->tree(), before, error);
+            const std::filesystem::path kept = recovery::keepBeforeMerge(toPath(m_doc->fileName()), m_doc->tree(), before, error);
             if (kept.empty()) {
                 showMessage({"The definitions before the merge could not be kept (" + error +
                                  "); the merge was not made.",
@@ -205,17 +206,17 @@ void CQuorvelDlg::OnMerge() {
         updateWindowTitle();
     }
     showMessages(mergeMessages(result, toPath(chosen)));
-    if (result.ok()) emit definitionsMerged(before, keptIn);
+    if (result.ok()) emit m_doc->merged(before, keptIn);
 }
 
 void CQuorvelDlg::OnSaveForExternal() {
-    if (m_bReadOnly) return;
+    if (m_doc->isReadOnly()) return;
     const SaveResult result = writeDefinitions(m_doc->tree(), m_doc->table(), kLanguageFileName, SaveMode::External);
     showMessages(saveMessages(result));
 }
 
 bool CQuorvelDlg::OnDestroy() {
-    if (!m_bLoaded) return true;
+    if (!m_doc->isLoaded()) return true;
     moveFocusToTree();  // the box being edited commits first
     commitBoxes();
     // Every close tries to save; only a close whose save failed before and fails again asks.
@@ -230,7 +231,7 @@ bool CQuorvelDlg::OnDestroy() {
         m_hooks->askYesNo(this,
                           QStringLiteral("The definitions could not be saved to \"%1\".\n"
                                          "Close without saving them? %2")
-                              .arg(m_strFileName,
+                              .arg(m_doc->fileName(),
                                    kept ? QStringLiteral("They are kept for recovery when the file is next opened.")
                                         : QStringLiteral("They could not be kept for recovery either: closing "
                                                          "now loses them.")),
@@ -244,7 +245,7 @@ bool CQuorvelDlg::OnDestroy() {
 void CQuorvelDlg::done(int result) {
     if (!m_bEndingSession && !OnDestroy()) return;
     rememberOnClose();
-    m_lock.release();
+    m_doc->lock().release();
     m_typedTimer->stop();
     QDialog::done(result);
 }

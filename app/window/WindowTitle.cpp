@@ -20,7 +20,7 @@ QString windowTitleFor(const QString& filePath, bool modified, bool readOnly) {
 }
 
 bool CQuorvelDlg::hasUnsavedChanges() const {
-    if (!m_bLoaded || m_bReadOnly) return false;
+    if (!m_doc->isLoaded() || m_doc->isReadOnly()) return false;
     // Typing not yet committed counts: closing the window would save it.
     if (m_pCurrentDef && (m_editTranslation->text16() != std::u16string_view(m_pCurrentDef->translation) ||
                           (m_checkTranslated->isChecked() ? 1 : 0) != (m_pCurrentDef->translated != 0 ? 1 : 0)))
@@ -34,7 +34,7 @@ void CQuorvelDlg::markSaved() {
 }
 
 void CQuorvelDlg::showTitle() {
-    setWindowTitle(windowTitleFor(m_bLoaded ? m_strFileName : QString(), hasUnsavedChanges(), m_bReadOnly));
+    setWindowTitle(windowTitleFor(m_doc->isLoaded() ? m_doc->fileName() : QString(), hasUnsavedChanges(), m_doc->isReadOnly()));
 }
 
 void CQuorvelDlg::updateWindowTitle() { showTitle(); }

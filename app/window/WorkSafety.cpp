@@ -56,7 +56,7 @@ void CQuorvelDlg::connectRecovery() {
     m_typedTimer->setInterval(kTypedTextDelayMs);
     connect(m_typedTimer, &QTimer::timeout, this, &CQuorvelDlg::updateRecoveryFile);
     connect(m_editTranslation, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_bLoaded && m_pCurrentDef && !m_typedTimer->isActive()) m_typedTimer->start();
+        if (m_doc->isLoaded() && m_pCurrentDef && !m_typedTimer->isActive()) m_typedTimer->start();
     });
     connect(m_doc, &WorkingFile::recoveryFailed, this, [this](const QString& error) {
         // No box for this: it would come at every commit, and the save on closing is still to come.
@@ -90,12 +90,12 @@ bool CQuorvelDlg::boxesDifferFromDefinition() const {
 }
 
 void CQuorvelDlg::rememberSavedState() {
-    m_diskGuard.remember(toPath(m_strFileName));
+    m_doc->diskGuard().remember(toPath(m_doc->fileName()));
     markSaved();
 }
 
 bool CQuorvelDlg::updateRecoveryFile() {
-    if (!m_bLoaded) return true;
+    if (!m_doc->isLoaded()) return true;
     takeOverFreedLock();
     m_typedTimer->stop();
     if (m_pCurrentDef && boxesDifferFromDefinition()) return m_doc->keepTyped(boxesDefinition());
@@ -105,10 +105,10 @@ bool CQuorvelDlg::updateRecoveryFile() {
 void CQuorvelDlg::takeOverFreedLock() {
     // Opened anyway while another editor held the file: once that one is gone, this one holds
     // the lock, so that the next editor is told the file is being edited.
-    if (m_lock.held() || m_bReadOnly || m_doc->recoveryInstance().empty()) return;
+    if (m_doc->lock().held() || m_doc->isReadOnly() || m_doc->recoveryInstance().empty()) return;
     LockHolder holder;
     FileLock lock;
-    if (lock.take(toPath(m_strFileName), holder) == FileLock::Result::Taken) m_lock = std::move(lock);
+    if (lock.take(toPath(m_doc->fileName()), holder) == FileLock::Result::Taken) m_doc->lock() = std::move(lock);
 }
 
 void CQuorvelDlg::removeOwnRecoveryFile() { m_doc->removeOwnJournal(); }
@@ -116,8 +116,8 @@ void CQuorvelDlg::removeOwnRecoveryFile() { m_doc->removeOwnJournal(); }
 bool CQuorvelDlg::takeLockFor(const QString& path, FileLock& lock, bool& readOnly, bool& heldByOther) {
     readOnly = false;
     heldByOther = false;
-    if (m_lock.held() && path == m_strFileName) {  // opened again: the lock stays
-        lock = std::move(m_lock);
+    if (m_doc->lock().held() && path == m_doc->fileName()) {  // opened again: the lock stays
+        lock = std::move(m_doc->lock());
         return true;
     }
     LockHolder holder;
@@ -159,15 +159,15 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
         m_bCloseSaveFailed = false;
         return SaveOutcome::Saved;
     }
-    const std::filesystem::path target = toPath(m_strFileName);
-    if (m_bReadOnly) {
+    const std::filesystem::path target = toPath(m_doc->fileName());
+    if (m_doc->isReadOnly()) {
         // A file opened read-only is never written; work typed into it is not dropped unasked.
         const std::filesystem::path beside = conflictFileFor(target);
         const int choice = askAboutWork(asking,
                                         QStringLiteral("\"%1\" is open read-only: your changes cannot be saved "
                                                        "to it.\n\nSave them beside it as \"%2\", discard them, or "
                                                        "cancel?")
-                                            .arg(m_strFileName, fromPath(beside.filename())),
+                                            .arg(m_doc->fileName(), fromPath(beside.filename())),
                                         {QStringLiteral("Save beside"), QStringLiteral("Discard")}, 0);
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) {
@@ -176,14 +176,14 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
         }
         return saveBeside(asking, beside);
     }
-    if (m_diskGuard.changedOnDisk(target)) {
+    if (m_doc->diskGuard().changedOnDisk(target)) {
         const std::filesystem::path beside = conflictFileFor(target);  // the name asked about is the one written
         const int choice = askAboutWork(asking,
                                         QStringLiteral("\"%1\" was changed on disk since it was opened or saved "
                                                        "here.\n\nOverwrite it with your definitions (its content "
                                                        "goes to backup 1), save yours beside it as \"%2\", or "
                                                        "cancel?")
-                                            .arg(m_strFileName, fromPath(beside.filename())),
+                                            .arg(m_doc->fileName(), fromPath(beside.filename())),
                                         {QStringLiteral("Overwrite"), QStringLiteral("Save beside")}, 1);
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) return saveBeside(asking, beside);
@@ -198,7 +198,7 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveWorkingFile(Asking asking) {
 }
 
 CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking, const std::filesystem::path& beside) {
-    const std::filesystem::path target = toPath(m_strFileName);
+    const std::filesystem::path target = toPath(m_doc->fileName());
     const SaveResult result = writeDefinitions(m_doc->tree(), m_doc->table(), beside, SaveMode::External);
     showMessages(saveMessages(result), asking);
     if (!result.ok()) return SaveOutcome::Failed;
@@ -213,8 +213,8 @@ CQuorvelDlg::SaveOutcome CQuorvelDlg::saveBeside(Asking asking, const std::files
 }
 
 void CQuorvelDlg::offerRecovery() {
-    if (!m_bLoaded || m_bReadOnly) return;
-    const std::filesystem::path target = toPath(m_strFileName);
+    if (!m_doc->isLoaded() || m_doc->isReadOnly()) return;
+    const std::filesystem::path target = toPath(m_doc->fileName());
     const std::filesystem::path offered = recovery::offered(target);
     if (offered.empty()) return;
     BlockTree tree;
@@ -242,7 +242,7 @@ void CQuorvelDlg::offerRecovery() {
         this,
         QStringLiteral("\"%1\" has unsaved work from %2 that was never saved: %3 string(s) differ from the "
                        "file.%4\n\nRestore it, discard it, or keep it for later?")
-            .arg(m_strFileName, when)
+            .arg(m_doc->fileName(), when)
             .arg(changed)
             .arg(later),
         QStringLiteral("Notification"),
@@ -265,12 +265,12 @@ void CQuorvelDlg::offerRecovery() {
     showBlock();
     UpdateTreeHeading();
     updateWindowTitle();
-    emit workingFileLoaded();
+    emit m_doc->fileLoaded();
     if (offered != recovery::fileFor(target, m_doc->recoveryInstance())) ::unlink(offered.c_str());
 }
 
 bool CQuorvelDlg::saveUnattended() {
-    if (!m_bLoaded) return true;
+    if (!m_doc->isLoaded()) return true;
     // The window may not be active: its boxes may get no focus-out event, so they commit here.
     commitBoxes();
     if (saveWorkingFile(Asking::Nobody) == SaveOutcome::Saved) return true;
