@@ -12,7 +12,6 @@ WorkingFile::~WorkingFile() = default;
 void WorkingFile::setGlyphs(RenderedFont glyphs) {
     glyphs_ = std::make_unique<RenderedFont>(std::move(glyphs));
     emit glyphsRendered();
-    
 }
 
 const StringDef& WorkingFile::insertMissingString(uint16_t id) {

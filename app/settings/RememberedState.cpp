@@ -50,7 +50,6 @@ void CQuorvelDlg::renderRememberedFont() {
                        .arg(QString::fromStdString(font.faceName), QString::fromStdString(fontErrorMessage(*error))));
         return;
     }
-    
 }
 
 void CQuorvelDlg::rememberOnClose() {
