@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 
-#include "app/window/BlockTreeModel.h"
+#include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/translator/TranslatorTools.h"
-#include "app/window/UserDialogs.h"
+#include "app/controls/UserDialogs.h"
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
 

@@ -7,12 +7,15 @@
 #include <QTextCursor>
 #include <QTreeView>
 
-#include "app/window/CQuorvelDlg.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/BlockTreeModel.h"
+#include "app/controls/BlockTreeView.h"
+#include "app/controls/PanelContext.h"
+#include "app/document/WorkingFile.h"
+#include "app/controls/ControlIds.h"
 #include "app/settings/EditorSettings.h"
 #include "app/memory/MemoryDialog.h"
 #include "app/translator/Shortcuts.h"
-#include "app/window/TextBoxes.h"
+#include "app/controls/TextBoxes.h"
 #include "app/translator/TranslatorTools.h"
 #include "tm/MemorySources.h"
 #include "tm/Pretranslate.h"
@@ -31,32 +34,32 @@ QString placeText(const TranslationMemory& memory, const MemoryEntry& entry) {
 
 }  // namespace
 
-MemoryAssistant::MemoryAssistant(CQuorvelDlg& dlg, TranslatorTools& tools, const QStringList& extraFiles)
-    : QObject(&dlg),
-      dlg_(dlg),
+MemoryAssistant::MemoryAssistant(const PanelContext& context, TranslatorTools& tools, const QStringList& extraFiles)
+    : QObject(context.window),
+      ctx_(context),
       tools_(tools),
-      translation_(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_TRANSLATION))),
-      translated_(dlg.findChild<QCheckBox*>(objectNameOf(IDC_TRANSLATED))),
-      panel_(new SuggestionPanel(&dlg)),
+      translation_(context.translation),
+      translated_(context.translated),
+      panel_(new SuggestionPanel(context.window)),
       extraFiles_(extraFiles) {
     tools.addLineBelow(panel_);
 
     for (int k = 0; k < SuggestionPanel::kRows; ++k) {
-        auto* action = new QAction(QStringLiteral("Use suggestion %1").arg(k + 1), &dlg);
+        auto* action = new QAction(QStringLiteral("Use suggestion %1").arg(k + 1), context.window);
         action->setShortcut(keysOf(ShortcutId::UseSuggestion).value(k));
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, k] { applySuggestion(k); });
-        dlg.addAction(action);
+        context.window->addAction(action);
     }
-    auto* dialogAction = new QAction(QStringLiteral("Translation memory\u2026"), &dlg);
+    auto* dialogAction = new QAction(QStringLiteral("Translation memory\u2026"), context.window);
     dialogAction->setShortcuts(keysOf(ShortcutId::TranslationMemory));
     dialogAction->setShortcutContext(Qt::WindowShortcut);
     connect(dialogAction, &QAction::triggered, this, &MemoryAssistant::openDialog);
-    dlg.addAction(dialogAction);
+    context.window->addAction(dialogAction);
 
-    connect(dlg.workingFile(), &WorkingFile::fileLoaded, this, &MemoryAssistant::onFileLoaded);
-    connect(dlg.workingFile(), &WorkingFile::merged, this, &MemoryAssistant::rebuild);
-    connect(dlg.treeView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(context.doc, &WorkingFile::fileLoaded, this, &MemoryAssistant::onFileLoaded);
+    connect(context.doc, &WorkingFile::merged, this, &MemoryAssistant::rebuild);
+    connect(context.tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MemoryAssistant::onSelectionChanged);
     connect(translation_, &MultiLineBox::killFocus, this, &MemoryAssistant::commitCurrent);
     connect(translated_, &QCheckBox::clicked, this, &MemoryAssistant::commitCurrent);
@@ -64,28 +67,28 @@ MemoryAssistant::MemoryAssistant(CQuorvelDlg& dlg, TranslatorTools& tools, const
 }
 
 void MemoryAssistant::onFileLoaded() {
-    if (EditorSettings* settings = dlg_.editorSettings()) {
-        language_ = settings->memoryLanguage(dlg_.fileName());
+    if (EditorSettings* settings = ctx_.settings) {
+        language_ = settings->memoryLanguage(ctx_.doc->fileName());
         referenceFiles_ = settings->memoryFiles(language_);
     }
     for (const QString& file : extraFiles_)
         if (!referenceFiles_.contains(file)) referenceFiles_.append(file);
     // Before any file is open nothing asks for a suggestion: the reference files are read once,
     // when the first file opens, not also at the start.
-    if (!dlg_.isLoaded() && !built_) return;
+    if (!ctx_.doc->isLoaded() && !built_) return;
     rebuild();
 }
 
 QStringList MemoryAssistant::rememberedFiles(const QString& language) const {
-    if (EditorSettings* settings = dlg_.editorSettings()) return settings->memoryFiles(language);
+    if (EditorSettings* settings = ctx_.settings) return settings->memoryFiles(language);
     return language == language_ ? referenceFiles_ : QStringList();
 }
 
 void MemoryAssistant::configure(const QString& language, const QStringList& referenceFiles) {
     language_ = language.trimmed();
     referenceFiles_ = referenceFiles;
-    if (EditorSettings* settings = dlg_.editorSettings()) {
-        if (dlg_.isLoaded()) settings->setMemoryLanguage(dlg_.fileName(), language_);
+    if (EditorSettings* settings = ctx_.settings) {
+        if (ctx_.doc->isLoaded()) settings->setMemoryLanguage(ctx_.doc->fileName(), language_);
         settings->setMemoryFiles(language_, referenceFiles_);
     }
     rebuild();
@@ -95,8 +98,8 @@ void MemoryAssistant::rebuild() {
     built_ = true;
     memory_ = TranslationMemory();
     problems_.clear();
-    ownOrigin_ = memory_.addOrigin(dlg_.fileName().toStdString());
-    if (dlg_.isLoaded()) putTranslatedStrings(memory_, ownOrigin_, dlg_.table());
+    ownOrigin_ = memory_.addOrigin(ctx_.doc->fileName().toStdString());
+    if (ctx_.doc->isLoaded()) putTranslatedStrings(memory_, ownOrigin_, ctx_.doc->table());
     for (const QString& file : referenceFiles_) {
         const ReferenceResult r = addReferenceFile(memory_, file.toStdString(), language_.toStdString());
         if (r.status != ReferenceStatus::Added) problems_.append(QString::fromStdString(r.message));
@@ -109,18 +112,18 @@ void MemoryAssistant::rebuild() {
 void MemoryAssistant::onSelectionChanged() {
     // The string left behind was committed by the dialog before this runs.
     if (shownId_) {
-        if (const StringDef* previous = dlg_.table().find(*shownId_))
+        if (const StringDef* previous = ctx_.doc->table().find(*shownId_))
             putTranslatedString(memory_, ownOrigin_, *previous);
     }
     refreshSuggestions();
 }
 
 void MemoryAssistant::commitCurrent() {
-    if (const StringDef* current = dlg_.currentDef()) putTranslatedString(memory_, ownOrigin_, *current);
+    if (const StringDef* current = ctx_.panel->currentDef()) putTranslatedString(memory_, ownOrigin_, *current);
 }
 
 void MemoryAssistant::refreshSuggestions() {
-    const StringDef* current = dlg_.currentDef();
+    const StringDef* current = ctx_.panel->currentDef();
     suggestions_.clear();
     shownId_.reset();
     if (current) {
@@ -138,7 +141,7 @@ void MemoryAssistant::refreshSuggestions() {
 }
 
 void MemoryAssistant::applySuggestion(int k) {
-    if (!dlg_.currentDef() || k < 0 || k >= static_cast<int>(suggestions_.size())) return;
+    if (!ctx_.panel->currentDef() || k < 0 || k >= static_cast<int>(suggestions_.size())) return;
     const QString text = QString::fromStdU16String(suggestions_[k].entry.translation);
     // One edit block: a single undo takes the whole suggestion back out.
     QTextCursor cursor(translation_->document());
@@ -154,12 +157,12 @@ void MemoryAssistant::applySuggestion(int k) {
 
 size_t MemoryAssistant::fillUntranslated() {
     size_t filled = 0;
-    dlg_.editTable([&](StringDefTable& table) { filled = pretranslate(table, memory_).filled; });
+    ctx_.panel->editTable([&](StringDefTable& table) { filled = pretranslate(table, memory_).filled; });
     return filled;
 }
 
 void MemoryAssistant::openDialog() {
-    MemoryDialog dialog(*this, &dlg_);
+    MemoryDialog dialog(*this, ctx_.window);
     dialog.exec();
 }
 

@@ -18,9 +18,10 @@
 class QAction;
 class QCheckBox;
 
+#include "app/controls/PanelContext.h"
+
 namespace quorvel {
 
-class CQuorvelDlg;
 class MultiLineBox;
 class TranslatorTools;
 struct StringDef;
@@ -30,7 +31,7 @@ class MemoryAssistant : public QObject {
 public:
     // `extraFiles`: reference files from the command line (--tm), used in this session besides
     // the ones in the settings.
-    MemoryAssistant(CQuorvelDlg& dlg, TranslatorTools& tools, const QStringList& extraFiles);
+    MemoryAssistant(const PanelContext& context, TranslatorTools& tools, const QStringList& extraFiles);
 
     SuggestionPanel* panel() const { return panel_; }
     const TranslationMemory& memory() const { return memory_; }
@@ -70,7 +71,7 @@ private:
     void refreshSuggestions();
     void relayout();
 
-    CQuorvelDlg& dlg_;
+    PanelContext ctx_;
     TranslatorTools& tools_;
     MultiLineBox* translation_;
     QCheckBox* translated_;

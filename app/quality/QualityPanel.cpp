@@ -12,11 +12,12 @@
 #include <QTextBlock>
 #include <QTreeView>
 
-#include "app/window/BlockTreeModel.h"
-#include "app/window/CQuorvelDlg.h"
+#include "app/controls/BlockTreeModel.h"
+#include "app/controls/BlockTreeView.h"
+#include "app/controls/PanelContext.h"
 #include "app/document/WorkingFile.h"
 #include "app/quality/SpellHighlighter.h"
-#include "app/window/TextBoxes.h"
+#include "app/controls/TextBoxes.h"
 #include "font/StringChecks.h"
 
 namespace quorvel {
@@ -40,15 +41,15 @@ QVariant qualityMarkData(const StringQuality& quality, int role) {
     }
 }
 
-QualityPanel::QualityPanel(CQuorvelDlg& dlg, MultiLineBox* translation, QCheckBox* translated)
-    : QObject(&dlg), dlg_(dlg), translation_(translation), translated_(translated), state_(dlg.editorSettings(), this) {
+QualityPanel::QualityPanel(const PanelContext& context)
+    : QObject(context.window), ctx_(context), translation_(context.translation), translated_(context.translated), state_(context.settings, this) {
     highlighter_ = new SpellHighlighter(translation_->document(), state_);
     connect(&state_, &QualityState::changed, this, &QualityPanel::findingsChanged);
-    connect(dlg.workingFile(), &WorkingFile::stringChanged, this, [this](uint16_t id) { committed_.insert(id); });
+    connect(context.doc, &WorkingFile::stringChanged, this, [this](uint16_t id) { committed_.insert(id); });
 
     // The tree itself keeps refusing context menus; only an item with a finding offers one,
     // caught where the click lands, on the viewport.
-    dlg.treeView()->viewport()->installEventFilter(this);
+    context.tree->viewport()->installEventFilter(this);
     translation_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(translation_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu* menu = translationMenu(pos);
@@ -61,7 +62,7 @@ bool QualityPanel::eventFilter(QObject* watched, QEvent* event) {
     // The type first: other events reach the filter while the dialog is being torn down, when
     // it must not be asked for its tree any more.
     if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
-    QWidget* viewport = dlg_.treeView()->viewport();
+    QWidget* viewport = ctx_.tree->viewport();
     if (watched == viewport) {
         const QPoint pos = static_cast<QContextMenuEvent*>(event)->pos();
         if (QMenu* menu = treeMenu(pos)) {
@@ -75,19 +76,19 @@ bool QualityPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void QualityPanel::fileLoaded() {
     committed_.clear();
-    state_.load(dlg_.isLoaded() ? dlg_.fileName() : QString(), dlg_.table());
+    state_.load(ctx_.doc->isLoaded() ? ctx_.doc->fileName() : QString(), ctx_.doc->table());
     selectionChanged();
 }
 
 void QualityPanel::recheck() {
     if (committed_.empty()) return;
-    state_.recheckStrings(dlg_.table(), committed_);
+    state_.recheckStrings(ctx_.doc->table(), committed_);
     committed_.clear();
 }
 
 void QualityPanel::recheckAll() {
     committed_.clear();
-    state_.recheck(dlg_.table());
+    state_.recheck(ctx_.doc->table());
 }
 
 void QualityPanel::revokeAcceptances(const std::vector<uint16_t>& ids) {
@@ -96,7 +97,7 @@ void QualityPanel::revokeAcceptances(const std::vector<uint16_t>& ids) {
 }
 
 void QualityPanel::selectionChanged() {
-    const StringDef* def = dlg_.currentDef();
+    const StringDef* def = ctx_.panel->currentDef();
     state_.boxContext().setDefaultText(def ? std::u16string_view(def->defaultText) : std::u16string_view());
     highlighter_->rehighlight();
 }
@@ -111,30 +112,30 @@ bool QualityPanel::hasFinding(uint32_t itemData) const {
     if (itemData == 0) return false;
     const uint16_t id = static_cast<uint16_t>(itemData & 0xFFFF);
     if (state_.findingsOf(id)) return true;
-    const StringDef* def = dlg_.table().find(id);
-    return def && checkString(*def, dlg_.renderedFont()).hasProblem();
+    const StringDef* def = ctx_.doc->table().find(id);
+    return def && checkString(*def, ctx_.doc->glyphs()).hasProblem();
 }
 
 QStringList QualityPanel::editedFindings() {
     QStringList lines;
-    const StringDef* current = dlg_.currentDef();
+    const StringDef* current = ctx_.panel->currentDef();
     if (!current) return lines;
     StringDef edited = *current;
     edited.translation = translation_->text16();
     edited.translated = edited.translatedWhen(translated_->isChecked());
-    for (const QualityFinding& f : state_.checkEdited(edited, dlg_.table()).findings) lines.append(lineOf(f));
+    for (const QualityFinding& f : state_.checkEdited(edited, ctx_.doc->table()).findings) lines.append(lineOf(f));
     return lines;
 }
 
 QMenu* QualityPanel::treeMenu(const QPoint& viewportPos) {
-    const QModelIndex index = dlg_.treeView()->indexAt(viewportPos);
+    const QModelIndex index = ctx_.tree->indexAt(viewportPos);
     if (!index.isValid()) return nullptr;
-    const uint32_t data = dlg_.blockTree().data(dlg_.treeModel()->itemOf(index));
+    const uint32_t data = ctx_.doc->tree().data(ctx_.treeModel->itemOf(index));
     if (data == 0) return nullptr;
     const uint16_t id = static_cast<uint16_t>(data & 0xFFFF);
     const StringQuality* quality = state_.findingsOf(id);
     if (!quality) return nullptr;
-    auto* menu = new QMenu(dlg_.treeView());
+    auto* menu = new QMenu(ctx_.tree);
     std::vector<std::pair<QualityCheck, QString>> findings;
     for (const QualityFinding& f : quality->findings) findings.emplace_back(f.check, lineOf(f));
     if (findings.size() == 1) {
@@ -150,7 +151,7 @@ QMenu* QualityPanel::treeMenu(const QPoint& viewportPos) {
 }
 
 void QualityPanel::ignore(uint16_t id, QualityCheck check) {
-    const QString error = state_.accept(id, check, dlg_.table());
+    const QString error = state_.accept(id, check, ctx_.doc->table());
     if (!error.isEmpty()) state_.showError(QStringLiteral("not kept as accepted: ") + error);
 }
 
@@ -196,7 +197,7 @@ void QualityPanel::addSpellingEntries(QMenu* menu, const QPoint& pos) {
         auto* add = new QAction(QStringLiteral("Add to my dictionary"), menu);
         const QString w16 = QString::fromStdU16String(word);
         connect(add, &QAction::triggered, this, [this, w16] {
-            const QString error = state_.addToDictionary(w16, dlg_.table());
+            const QString error = state_.addToDictionary(w16, ctx_.doc->table());
             if (!error.isEmpty()) state_.showError(QStringLiteral("not added to the word list: ") + error);
             highlighter_->rehighlight();
         });
@@ -216,7 +217,7 @@ void QualityPanel::addLanguageMenu(QMenu* menu) {
         action->setChecked(state_.speller() ? state_.speller()->language() == language.toStdString() : language.isEmpty());
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, language] {
-            state_.setLanguage(language, dlg_.table());
+            state_.setLanguage(language, ctx_.doc->table());
             highlighter_->rehighlight();
         });
     };

@@ -14,16 +14,17 @@ class QCheckBox;
 class QMenu;
 class QPoint;
 
+#include "app/controls/PanelContext.h"
+
 namespace quorvel {
 
-class CQuorvelDlg;
 class MultiLineBox;
 class SpellHighlighter;
 
 class QualityPanel : public QObject {
     Q_OBJECT
 public:
-    QualityPanel(CQuorvelDlg& dlg, MultiLineBox* translation, QCheckBox* translated);
+    explicit QualityPanel(const PanelContext& context);
 
     QualityState& state() { return state_; }
 
@@ -61,7 +62,7 @@ private:
     void addLanguageMenu(QMenu* menu);
     void ignore(uint16_t id, QualityCheck check);
 
-    CQuorvelDlg& dlg_;
+    PanelContext ctx_;
     std::set<uint16_t> committed_;  // changed in the working file since the last check
     MultiLineBox* translation_;
     QCheckBox* translated_;

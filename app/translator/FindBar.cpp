@@ -9,8 +9,11 @@
 #include <QShortcut>
 #include <QTreeView>
 
-#include "app/window/CQuorvelDlg.h"
-#include "app/window/QtText.h"
+#include "app/controls/BlockTreeModel.h"
+#include "app/controls/BlockTreeView.h"
+#include "app/controls/PanelContext.h"
+#include "app/document/WorkingFile.h"
+#include "app/controls/QtText.h"
 #include "app/translator/Shortcuts.h"
 
 namespace quorvel {
@@ -34,7 +37,7 @@ void FindField::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-FindBar::FindBar(CQuorvelDlg& dlg, QWidget* parent) : QWidget(parent), dlg_(dlg) {
+FindBar::FindBar(const PanelContext& context, QWidget* parent) : QWidget(parent), ctx_(context) {
     setObjectName(QStringLiteral("findBar"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -95,7 +98,7 @@ void FindBar::close() {
     const bool hadFocus = isAncestorOf(QWidget::focusWidget());
     hide();
     emit visibilityChanged();
-    if (hadFocus) dlg_.treeView()->setFocus(Qt::OtherFocusReason);
+    if (hadFocus) ctx_.tree->setFocus(Qt::OtherFocusReason);
 }
 
 void FindBar::paintEvent(QPaintEvent*) {
@@ -111,14 +114,14 @@ void FindBar::setFindingFilter(std::function<bool(uint32_t itemData)> hasFinding
 bool FindBar::searching() const { return !field_->text().isEmpty() || onlyFindings_->isChecked(); }
 
 bool FindBar::matches(BlockTree::Item item) const {
-    const uint32_t data = dlg_.blockTree().data(item);
+    const uint32_t data = ctx_.doc->tree().data(item);
     if (data == 0) return false;  // a block
     if (onlyFindings_->isChecked()) {
         if (!hasFinding_ || !hasFinding_(data)) return false;
         if (field_->text().isEmpty()) return true;
     }
     const QString query = field_->text();
-    if (const StringDef* def = dlg_.table().find(static_cast<uint16_t>(data & 0xFFFF))) return definitionMatches(*def, query);
+    if (const StringDef* def = ctx_.doc->table().find(static_cast<uint16_t>(data & 0xFFFF))) return definitionMatches(*def, query);
     StringDef empty;  // an item without a definition still has its number
     empty.id = static_cast<uint16_t>(data & 0xFFFF);
     return definitionMatches(empty, query);
@@ -126,16 +129,16 @@ bool FindBar::matches(BlockTree::Item item) const {
 
 bool FindBar::select(BlockTree::Item item) {
     const bool fieldHadFocus = field_->hasFocus();
-    dlg_.selectItem(item);  // shows it as a click would; that moves the focus to the tree
+    ctx_.panel->selectItem(item);  // shows it as a click would; that moves the focus to the tree
     if (fieldHadFocus) field_->setFocus(Qt::OtherFocusReason);
     updateCount();
     return true;
 }
 
 bool FindBar::findNext() {
-    const BlockTree& tree = dlg_.blockTree();
+    const BlockTree& tree = ctx_.doc->tree();
     if (tree.empty() || !searching()) return false;
-    const BlockTree::Item selected = dlg_.selectedItem();
+    const BlockTree::Item selected = ctx_.panel->selectedItem();
     if (selected == BlockTree::NONE) {
         for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
             if (matches(i)) return select(i);
@@ -156,9 +159,9 @@ bool FindBar::findNext() {
 }
 
 bool FindBar::findPrevious() {
-    const BlockTree& tree = dlg_.blockTree();
+    const BlockTree& tree = ctx_.doc->tree();
     if (tree.empty() || !searching()) return false;
-    const BlockTree::Item selected = dlg_.selectedItem();
+    const BlockTree::Item selected = ctx_.panel->selectedItem();
     // One walk: the last match before the selected item, else (going round) the last of all.
     BlockTree::Item before = BlockTree::NONE, last = BlockTree::NONE;
     bool passedSelected = false;
@@ -180,8 +183,8 @@ void FindBar::updateCount() {
     matchCount_ = 0;
     size_t selectedRank = 0;
     if (searching()) {
-        const BlockTree& tree = dlg_.blockTree();
-        const BlockTree::Item selected = dlg_.selectedItem();
+        const BlockTree& tree = ctx_.doc->tree();
+        const BlockTree::Item selected = ctx_.panel->selectedItem();
         for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
             if (!matches(i)) continue;
             ++matchCount_;

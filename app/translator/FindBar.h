@@ -16,9 +16,10 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
+#include "app/controls/PanelContext.h"
+
 namespace quorvel {
 
-class CQuorvelDlg;
 
 // Whether a definition holds the text (case-insensitive) in its id, name, default text,
 // translation or description. An empty query matches nothing.
@@ -42,7 +43,7 @@ protected:
 class FindBar : public QWidget {
     Q_OBJECT
 public:
-    FindBar(CQuorvelDlg& dlg, QWidget* parent);
+    FindBar(const PanelContext& context, QWidget* parent);
 
     // Shows the bar (if hidden) and puts the focus into the field with its text selected.
     void open();
@@ -77,7 +78,7 @@ private:
     // A text to find, or the filter on: there is something to look for.
     bool searching() const;
 
-    CQuorvelDlg& dlg_;
+    PanelContext ctx_;
     FindField* field_;
     QPushButton* previous_;
     QPushButton* next_;

@@ -8,16 +8,18 @@
 #include <QLayout>
 #include <QTreeView>
 
-#include "app/window/BlockTreeModel.h"
-#include "app/window/CQuorvelDlg.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/BlockTreeModel.h"
+#include "app/controls/BlockTreeView.h"
+#include "app/controls/PanelContext.h"
+#include "app/document/WorkingFile.h"
+#include "app/controls/ControlIds.h"
 #include "app/translator/FindBar.h"
 #include "app/translator/MergeReportWindow.h"
 #include "app/quality/QualityPanel.h"
 #include "app/translator/StatusLine.h"
-#include "app/window/TextBoxes.h"
+#include "app/controls/TextBoxes.h"
 #include "app/translator/TreeMarks.h"
-#include "app/window/WindowLayout.h"
+#include "app/controls/WindowLayout.h"
 #include "files/MergeReport.h"
 #include "font/StringChecks.h"
 #include "model/Trim.h"
@@ -26,22 +28,22 @@ namespace quorvel {
 
 using namespace ids;
 
-TranslatorTools::TranslatorTools(CQuorvelDlg& dlg)
-    : QObject(&dlg),
-      dlg_(dlg),
-      translation_(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_TRANSLATION))),
-      translated_(dlg.findChild<QCheckBox*>(objectNameOf(IDC_TRANSLATED))) {
-    findBar_ = new FindBar(dlg, &dlg);
-    statusLine_ = new StatusLine(&dlg);
+TranslatorTools::TranslatorTools(const PanelContext& context)
+    : QObject(context.window),
+      ctx_(context),
+      translation_(context.translation),
+      translated_(context.translated) {
+    findBar_ = new FindBar(context, context.window);
+    statusLine_ = new StatusLine(context.window);
     statusLine_->hide();
-    mergeReport_ = new MergeReportWindow(&dlg);
+    mergeReport_ = new MergeReportWindow(context.window);
     // It appears after a merge without taking the keyboard from the translator.
     mergeReport_->setAttribute(Qt::WA_ShowWithoutActivating);
-    shortcutHelp_ = new ShortcutOverlay(&dlg);
-    quality_ = new QualityPanel(dlg, translation_, translated_);
+    shortcutHelp_ = new ShortcutOverlay(context.window);
+    quality_ = new QualityPanel(context);
     findBar_->setFindingFilter([quality = quality_](uint32_t itemData) { return quality->hasFinding(itemData); });
     // Both lines start where the tree does and end as far from the right edge.
-    const int side = dlg.treeView()->x();
+    const int side = context.tree->x();
     for (QWidget* w : {static_cast<QWidget*>(findBar_), static_cast<QWidget*>(statusLine_)}) {
         const QMargins m = w->layout()->contentsMargins();
         w->layout()->setContentsMargins(side, m.top(), side, m.bottom());
@@ -68,7 +70,7 @@ TranslatorTools::TranslatorTools(CQuorvelDlg& dlg)
     addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
 
     // The dialog's own handlers were connected first, so these run after them.
-    connect(dlg.treeView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(context.tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         quality_->selectionChanged();
         refresh();
         if (!findBar_->isHidden()) findBar_->updateCount();
@@ -81,7 +83,7 @@ TranslatorTools::TranslatorTools(CQuorvelDlg& dlg)
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
     // A default text changed changes which strings share it.
-    connect(dlg.findChild<MultiLineBox*>(objectNameOf(IDC_DEFAULT_TEXT)), &MultiLineBox::killFocus, this, [this] {
+    connect(context.defaultText, &MultiLineBox::killFocus, this, [this] {
         quality_->recheckAll();
         refresh();
     });
@@ -90,41 +92,41 @@ TranslatorTools::TranslatorTools(CQuorvelDlg& dlg)
         refresh();
         refreshCurrentMark();
     });
-    connect(dlg.treeModel(), &QAbstractItemModel::modelReset, this, [this] {
+    connect(context.treeModel, &QAbstractItemModel::modelReset, this, [this] {
         refresh();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
-    connect(dlg.workingFile(), &WorkingFile::glyphsRendered, this, [this] {
+    connect(context.doc, &WorkingFile::glyphsRendered, this, [this] {
         refresh();
-        dlg_.treeModel()->allItemsChanged();
+        ctx_.treeModel->allItemsChanged();
     });
-    connect(dlg.workingFile(), &WorkingFile::merged, this, &TranslatorTools::onMerged);
-    connect(dlg.workingFile(), &WorkingFile::fileLoaded, this, &TranslatorTools::onFileLoaded);
+    connect(context.doc, &WorkingFile::merged, this, &TranslatorTools::onMerged);
+    connect(context.doc, &WorkingFile::fileLoaded, this, &TranslatorTools::onFileLoaded);
     connect(findBar_, &FindBar::visibilityChanged, this, &TranslatorTools::relayout);
     // Other strings' marks follow too: consistency links strings, acceptances and the spelling
     // language change many at once.
     connect(quality_, &QualityPanel::findingsChanged, this, [this] {
-        dlg_.treeModel()->allItemsChanged();
+        ctx_.treeModel->allItemsChanged();
         refreshChecks();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
-    dlg.treeView()->installEventFilter(this);
-    connect(dlg.windowLayout(), &WindowLayout::applied, this, &TranslatorTools::placeLines);
+    context.tree->installEventFilter(this);
+    connect(context.layout, &WindowLayout::applied, this, &TranslatorTools::placeLines);
     connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorTools::selectString);
 
     // A device problem's mark first; a quality finding's lighter mark where there is none.
-    dlg.treeModel()->setRoleProvider([this](BlockTree::Item item, int role) {
-        const uint32_t data = dlg_.blockTree().data(item);
-        const QVariant device = treeMarkData(dlg_.table(), dlg_.renderedFont(), data, role);
+    context.treeModel->setRoleProvider([this](BlockTree::Item item, int role) {
+        const uint32_t data = ctx_.doc->tree().data(item);
+        const QVariant device = treeMarkData(ctx_.doc->table(), ctx_.doc->glyphs(), data, role);
         return device.isValid() ? device : quality_->markData(data, role);
     });
     relayout();
 }
 
-TranslatorTools::~TranslatorTools() { dlg_.treeModel()->setRoleProvider({}); }
+TranslatorTools::~TranslatorTools() { ctx_.treeModel->setRoleProvider({}); }
 
 QAction* TranslatorTools::addWindowAction(ShortcutId id, const QString& text, void (TranslatorTools::*slot)()) {
-    auto* action = new QAction(text, &dlg_);
+    auto* action = new QAction(text, ctx_.window);
     action->setShortcuts(keysOf(id));
     action->setShortcutContext(Qt::WindowShortcut);
     if (slot) {
@@ -134,30 +136,30 @@ QAction* TranslatorTools::addWindowAction(ShortcutId id, const QString& text, vo
     } else if (id == ShortcutId::ShortcutHelp) {
         connect(action, &QAction::triggered, shortcutHelp_, &ShortcutOverlay::popUp);
     }
-    dlg_.addAction(action);
+    ctx_.window->addAction(action);
     return action;
 }
 
 void TranslatorTools::commitAndNext(bool mark) {
-    if (dlg_.currentDef()) {
+    if (ctx_.panel->currentDef()) {
         // As leaving the box commits: the text, and the flag from the check box.
         translated_->setChecked(mark && !isBlank(translation_->text16()));
-        dlg_.OnKillFocusTranslation();
+        ctx_.panel->commitTranslation();
     }
-    dlg_.OnNextToTranslate();
+    ctx_.panel->nextToTranslate();
     focusTranslation();
     refresh();
 }
 
 void TranslatorTools::nextUntranslated() {
-    dlg_.OnNextToTranslate();
+    ctx_.panel->nextToTranslate();
     focusTranslation();
 }
 
 void TranslatorTools::focusTranslation() {
     // Typing goes on at the end of the text, wherever the keys were pressed; with no string
     // selected the box belongs to nothing, and typed text would go nowhere.
-    if (!dlg_.currentDef()) return;
+    if (!ctx_.panel->currentDef()) return;
     translation_->setFocus(Qt::OtherFocusReason);
     translation_->moveCursor(QTextCursor::End);
 }
@@ -165,9 +167,9 @@ void TranslatorTools::focusTranslation() {
 bool TranslatorTools::eventFilter(QObject* watched, QEvent* event) {
     // Tab from the tree goes straight to the translation box, to the end of the string's text
     // (Shift+Tab, and Tab with no string selected, keep the template's order).
-    if (watched == dlg_.treeView() && event->type() == QEvent::KeyPress) {
+    if (watched == ctx_.tree && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && dlg_.currentDef() &&
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && ctx_.panel->currentDef() &&
             translation_->isEnabled()) {
             focusTranslation();
             return true;
@@ -183,7 +185,7 @@ void TranslatorTools::showMergeReport() {
 }
 
 void TranslatorTools::onMerged(const StringDefTable& before, const QString& keptIn) {
-    const StringDefTable& after = dlg_.table();
+    const StringDefTable& after = ctx_.doc->table();
     const MergeReport report = compareForMerge(before, after);
     quality_->revokeAcceptances(report.otherStrings());
     quality_->recheckAll();
@@ -202,7 +204,7 @@ void TranslatorTools::onFileLoaded() {
 }
 
 void TranslatorTools::addLineBelow(QWidget* line) {
-    const int side = dlg_.treeView()->x();  // starts where the tree does, as the status line
+    const int side = ctx_.tree->x();  // starts where the tree does, as the status line
     if (line->layout()) {
         const QMargins m = line->layout()->contentsMargins();
         line->layout()->setContentsMargins(side, m.top(), side, m.bottom());
@@ -212,24 +214,24 @@ void TranslatorTools::addLineBelow(QWidget* line) {
 }
 
 void TranslatorTools::selectString(uint16_t id) {
-    const BlockTree& tree = dlg_.blockTree();
+    const BlockTree& tree = ctx_.doc->tree();
     for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
         const uint32_t data = tree.data(i);
         if (data != 0 && (data & 0xFFFF) == id) {
-            dlg_.selectItem(i);
+            ctx_.panel->selectItem(i);
             return;
         }
     }
 }
 
 void TranslatorTools::refresh() {
-    statusLine_->showProgress(translationProgress(dlg_.table()));
+    statusLine_->showProgress(translationProgress(ctx_.doc->table()));
     refreshChecks();
     relayout();
 }
 
 void TranslatorTools::refreshChecks() {
-    const StringDef* current = dlg_.currentDef();
+    const StringDef* current = ctx_.panel->currentDef();
     if (!current) {
         statusLine_->showChecks(std::nullopt);
         statusLine_->showQuality({}, quality_->state().note());
@@ -239,13 +241,13 @@ void TranslatorTools::refreshChecks() {
     StringDef edited = *current;
     edited.translation = translation_->text16();
     edited.translated = edited.translatedWhen(translated_->isChecked());
-    statusLine_->showChecks(checkString(edited, dlg_.renderedFont()));
+    statusLine_->showChecks(checkString(edited, ctx_.doc->glyphs()));
     statusLine_->showQuality(quality_->editedFindings(), quality_->state().note());
 }
 
 void TranslatorTools::refreshCurrentMark() {
-    const BlockTree::Item item = dlg_.selectedItem();
-    if (item != BlockTree::NONE) dlg_.treeModel()->itemChanged(item);
+    const BlockTree::Item item = ctx_.panel->selectedItem();
+    if (item != BlockTree::NONE) ctx_.treeModel->itemChanged(item);
 }
 
 void TranslatorTools::relayout() {
@@ -254,19 +256,19 @@ void TranslatorTools::relayout() {
     int strip = 0;
     if (!findBar_->isHidden()) strip += findBar_->sizeHint().height();
     // The status line and the lines added below it show while a file is loaded.
-    statusLine_->setVisible(dlg_.isLoaded());
-    if (dlg_.isLoaded()) strip += statusLine_->height();
+    statusLine_->setVisible(ctx_.doc->isLoaded());
+    if (ctx_.doc->isLoaded()) strip += statusLine_->height();
     for (QWidget* line : linesBelow_) {
-        line->setVisible(dlg_.isLoaded());
-        if (dlg_.isLoaded()) strip += line->height();
+        line->setVisible(ctx_.doc->isLoaded());
+        if (ctx_.doc->isLoaded()) strip += line->height();
     }
-    dlg_.windowLayout()->setBottomStrip(strip);
+    ctx_.layout->setBottomStrip(strip);
     placeLines();
 }
 
 void TranslatorTools::placeLines() {
-    const int width = dlg_.width();
-    int y = dlg_.windowLayout()->controlsArea().height();
+    const int width = ctx_.window->width();
+    int y = ctx_.layout->controlsArea().height();
     if (!findBar_->isHidden()) {
         const int h = findBar_->sizeHint().height();
         findBar_->setGeometry(0, y, width, h);

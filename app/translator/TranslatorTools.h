@@ -14,9 +14,10 @@
 class QAction;
 class QCheckBox;
 
+#include "app/controls/PanelContext.h"
+
 namespace quorvel {
 
-class CQuorvelDlg;
 class FindBar;
 class MergeReportWindow;
 class MultiLineBox;
@@ -28,7 +29,7 @@ class TranslatorTools : public QObject {
     Q_OBJECT
 public:
     // Made by the dialog when its controls are in place.
-    explicit TranslatorTools(CQuorvelDlg& dlg);
+    explicit TranslatorTools(const PanelContext& context);
     ~TranslatorTools() override;
 
     FindBar* findBar() const { return findBar_; }
@@ -71,7 +72,7 @@ private:
     void refreshCurrentMark();
     void selectString(uint16_t id);
 
-    CQuorvelDlg& dlg_;
+    PanelContext ctx_;
     MultiLineBox* translation_;
     QCheckBox* translated_;
     FindBar* findBar_;

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/window/AppIcon.h"
-#include "app/window/DialogUnits.h"
+#include "app/controls/AppIcon.h"
+#include "app/controls/DialogUnits.h"
 #include "QuorvelVersion.h"
 
 namespace quorvel {

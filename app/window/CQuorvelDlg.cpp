@@ -16,17 +16,17 @@
 #include <QTreeView>
 
 #include "app/document/WorkingFile.h"
-#include "app/window/AppIcon.h"
-#include "app/window/BlockTreeModel.h"
-#include "app/window/BlockTreeView.h"
+#include "app/controls/AppIcon.h"
+#include "app/controls/BlockTreeModel.h"
+#include "app/controls/BlockTreeView.h"
 #include "app/window/CAboutDlg.h"
 #include "app/device/CBitmapRect.h"
-#include "app/window/ControlIds.h"
-#include "app/window/UserDialogs.h"
-#include "app/window/DialogUnits.h"
+#include "app/controls/ControlIds.h"
+#include "app/controls/UserDialogs.h"
+#include "app/controls/DialogUnits.h"
 #include "app/memory/MemoryAssistant.h"
 #include "app/window/MainWindowLayout.h"
-#include "app/window/TextBoxes.h"
+#include "app/controls/TextBoxes.h"
 #include "app/translator/TranslatorTools.h"
 
 namespace quorvel {
@@ -61,8 +61,8 @@ CQuorvelDlg::CQuorvelDlg(Options options, UserDialogs* hooks, QWidget* parent)
     initDialog();
     connectRecovery();
     followChangesInTitle();
-    m_tools = new TranslatorTools(*this);
-    m_memory = new MemoryAssistant(*this, *m_tools, m_options.memoryFiles);
+    m_tools = new TranslatorTools(panelContext());
+    m_memory = new MemoryAssistant(panelContext(), *m_tools, m_options.memoryFiles);
     followSettings();
 }
 
@@ -73,6 +73,21 @@ CQuorvelDlg::~CQuorvelDlg() {
     // The controls go after this object has stopped being a CQuorvelDlg; what they signal while
     // they go (a box losing the focus, the selection emptied) must not reach these handlers.
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+PanelContext CQuorvelDlg::panelContext() {
+    PanelContext context;
+    context.doc = m_doc;
+    context.panel = this;
+    context.window = this;
+    context.tree = m_ctlTree;
+    context.treeModel = m_treeModel;
+    context.translation = m_editTranslation;
+    context.translated = m_checkTranslated;
+    context.defaultText = m_editDefaultText;
+    context.layout = m_layout;
+    context.settings = m_options.settings;
+    return context;
 }
 
 namespace {

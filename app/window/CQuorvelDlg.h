@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/PanelContext.h"
 #include "app/document/WorkingFile.h"
-#include "app/window/BlockTreeView.h"
+#include "app/controls/BlockTreeView.h"
 #include "app/document/DiskChangeGuard.h"
 #include "app/document/FileLock.h"
 #include "font/FontChoice.h"
@@ -51,7 +52,7 @@ struct EditorOptions {
     EditorSettings* settings = nullptr;
 };
 
-class CQuorvelDlg : public QDialog {
+class CQuorvelDlg : public QDialog, private PanelCommands {
     Q_OBJECT
 public:
     using Options = EditorOptions;
@@ -90,7 +91,7 @@ public:
     WorkingFile* workingFile() const { return m_doc; }
     BlockTreeModel* treeModel() const { return m_treeModel; }
     QTreeView* treeView() const { return m_ctlTree; }
-    const StringDef* currentDef() const { return m_pCurrentDef; }
+    const StringDef* currentDef() const override { return m_pCurrentDef; }
     const QString& fileName() const { return m_doc->fileName(); }
     bool isLoaded() const { return m_doc->isLoaded(); }
     bool isReadOnly() const { return m_doc->isReadOnly(); }
@@ -116,14 +117,14 @@ public:
     // Changes the table as one step outside the editing panel: the translation box is kept
     // first (as leaving it keeps it), and the selected string and the tree marks are shown
     // again afterwards. The close-save writes the result as usual.
-    void editTable(const std::function<void(StringDefTable&)>& change);
+    void editTable(const std::function<void(StringDefTable&)>& change) override;
 
     // Where the controls go as the window grows.
     WindowLayout* windowLayout() const { return m_layout; }
 
     // Selects an item of the tree as a click would (NONE clears the selection).
-    void selectItem(BlockTree::Item item);
-    BlockTree::Item selectedItem() const;
+    void selectItem(BlockTree::Item item) override;
+    BlockTree::Item selectedItem() const override;
 
     // Walks the tree from the selected item to the next string item (only untranslated ones
     // when asked); selects it and returns true, or returns false.
@@ -176,6 +177,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The panel's commands for the parts around it.
+    void commitTranslation() override { OnKillFocusTranslation(); }
+    void nextToTranslate() override { OnNextToTranslate(); }
+    PanelContext panelContext();
     void createControls();
     void initDialog();
     void moveFocusToTree();

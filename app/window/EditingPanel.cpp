@@ -11,13 +11,13 @@
 #include <QTextCursor>
 #include <QTreeView>
 
-#include "app/window/BlockTreeModel.h"
-#include "app/window/BlockTreeView.h"
+#include "app/controls/BlockTreeModel.h"
+#include "app/controls/BlockTreeView.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/document/WorkingFile.h"
-#include "app/window/UserDialogs.h"
-#include "app/window/QtText.h"
-#include "app/window/TextBoxes.h"
+#include "app/controls/UserDialogs.h"
+#include "app/controls/QtText.h"
+#include "app/controls/TextBoxes.h"
 #include "model/Trim.h"
 
 namespace quorvel {

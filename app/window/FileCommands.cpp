@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/window/BlockTreeModel.h"
+#include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/document/RecoveryFile.h"
 #include "app/document/WorkingFile.h"
-#include "app/window/UserDialogs.h"
+#include "app/controls/UserDialogs.h"
 #include "app/settings/EditorSettings.h"
 #include "files/DefinitionFile.h"
 #include "files/Merge.h"

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "app/window/CQuorvelDlg.h"
-#include "app/window/WindowLayout.h"
+#include "app/controls/WindowLayout.h"
 
 namespace quorvel {
 

@@ -1,5 +1,5 @@
 // Changes of the whole table that come from outside the editing panel.
-#include "app/window/BlockTreeModel.h"
+#include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/document/WorkingFile.h"
 

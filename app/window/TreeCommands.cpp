@@ -1,5 +1,5 @@
 // The four moves of the selected item (developer commands) and the emptying of tree and table.
-#include "app/window/BlockTreeModel.h"
+#include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/document/WorkingFile.h"
 

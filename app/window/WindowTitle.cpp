@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QFileInfo>
 
-#include "app/window/BlockTreeModel.h"
+#include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/document/WorkingFile.h"
-#include "app/window/TextBoxes.h"
+#include "app/controls/TextBoxes.h"
 
 namespace quorvel {
 

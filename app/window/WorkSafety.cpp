@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <new>
 
-#include "app/window/BlockTreeModel.h"
+#include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/document/WorkingFile.h"
-#include "app/window/UserDialogs.h"
+#include "app/controls/UserDialogs.h"
 #include "app/document/RecoveryFile.h"
-#include "app/window/TextBoxes.h"
+#include "app/controls/TextBoxes.h"
 #include "files/DefinitionFile.h"
 #include "files/Messages.h"
 #include "files/SaveDefinitions.h"

@@ -7,7 +7,7 @@
 
 #include "EditorTestSupport.h"
 #include "app/device/CBitmapRect.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "font/Preview.h"
 #include "font/PreviewField.h"
 

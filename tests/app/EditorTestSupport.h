@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/window/BlockTreeModel.h"
+#include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
-#include "app/window/UserDialogs.h"
+#include "app/controls/UserDialogs.h"
 #include "files/DefinitionFile.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"

@@ -12,8 +12,8 @@
 #include "EditorTestSupport.h"
 #include "app/window/CAboutDlg.h"
 #include "app/shell/CQuorvelApp.h"
-#include "app/window/ControlIds.h"
-#include "app/window/DialogUnits.h"
+#include "app/controls/ControlIds.h"
+#include "app/controls/DialogUnits.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

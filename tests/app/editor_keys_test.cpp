@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "DeviceTestSupport.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/translator/Shortcuts.h"
 #include "app/translator/TranslatorTools.h"
 

@@ -8,10 +8,10 @@
 
 #include "DeviceTestSupport.h"
 #include "app/shell/CQuorvelApp.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/settings/EditorSettings.h"
 #include "app/translator/FindBar.h"
-#include "app/device/FontDialogStart.h"
+#include "app/controls/FontDialogStart.h"
 #include "app/translator/StatusLine.h"
 #include "app/translator/TranslatorTools.h"
 

@@ -14,7 +14,7 @@
 
 #include "CliTestSupport.h"
 #include "EditorTestSupport.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/translator/MergeReportWindow.h"
 #include "app/translator/StatusLine.h"
 #include "app/translator/TranslatorTools.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/translator/FindBar.h"
 #include "app/memory/MemoryAssistant.h"
 #include "app/translator/Shortcuts.h"

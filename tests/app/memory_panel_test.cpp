@@ -12,7 +12,7 @@
 
 #include "EditorTestSupport.h"
 #include "app/shell/CQuorvelApp.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/settings/EditorSettings.h"
 #include "app/memory/MemoryAssistant.h"
 #include "app/memory/MemoryDialog.h"

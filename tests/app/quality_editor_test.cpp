@@ -10,7 +10,7 @@
 #include <QTextLayout>
 
 #include "EditorTestSupport.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/settings/EditorSettings.h"
 #include "app/translator/FindBar.h"
 #include "app/quality/QualityPanel.h"

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/window/BlockTreeView.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/BlockTreeView.h"
+#include "app/controls/ControlIds.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 
 #include "DeviceTestSupport.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/translator/StatusLine.h"
 #include "app/translator/TranslatorTools.h"
-#include "app/window/WindowLayout.h"
+#include "app/controls/WindowLayout.h"
 #include "app/window/WindowTitle.h"
 
 using namespace quorvel;

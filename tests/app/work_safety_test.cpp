@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/window/ControlIds.h"
+#include "app/controls/ControlIds.h"
 #include "app/document/FileLock.h"
 #include "app/document/RecoveryFile.h"
 #include "app/shell/TerminationSignals.h"

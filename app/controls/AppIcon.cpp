@@ -1,4 +1,4 @@
-#include "app/window/AppIcon.h"
+#include "app/controls/AppIcon.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/window/DialogUnits.h"
+#include "app/controls/DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "app/window/TextBoxes.h"
+#include "app/controls/TextBoxes.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
-#include "app/window/QtText.h"
+#include "app/controls/QtText.h"
 #include "model/LineBreaks.h"
 
 namespace quorvel {

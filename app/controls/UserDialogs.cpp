@@ -1,10 +1,10 @@
-#include "app/window/UserDialogs.h"
+#include "app/controls/UserDialogs.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPushButton>
 
-#include "app/device/FontDialogStart.h"
+#include "app/controls/FontDialogStart.h"
 
 namespace quorvel {
 

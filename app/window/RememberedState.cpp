@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/window/CQuorvelDlg.h"
-#include "app/window/UserDialogs.h"
+#include "app/controls/UserDialogs.h"
 #include "app/settings/EditorSettings.h"
 #include "app/translator/FindBar.h"
 #include "app/translator/StatusLine.h"

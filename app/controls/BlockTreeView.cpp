@@ -1,4 +1,4 @@
-#include "app/window/BlockTreeView.h"
+#include "app/controls/BlockTreeView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/window/BlockTreeModel.h"
+#include "app/controls/BlockTreeModel.h"
 
 #include <QString>
 

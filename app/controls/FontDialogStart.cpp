@@ -1,4 +1,4 @@
-#include "app/device/FontDialogStart.h"
+#include "app/controls/FontDialogStart.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "app/window/WindowLayout.h"
+#include "app/controls/WindowLayout.h"
 
 #include <QEvent>
 #include <QWidget>
