@@ -33,6 +33,10 @@ public:
     BlockTree::Item itemOf(const QModelIndex& index) const;
     QModelIndex indexOf(BlockTree::Item item) const;
 
+    // Around a replacement of the whole tree made elsewhere (the working file's content).
+    void beginReplacing() { beginResetModel(); }
+    void endReplacing() { endResetModel(); }
+
     // Runs `change` on the tree with the view told that everything may be new.
     template <class Change>
     void resetWith(Change&& change) {

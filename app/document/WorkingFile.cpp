@@ -46,7 +46,6 @@ void WorkingFile::treeEdited() {
     changes_.wholeFileChanged();
     journalState();
     followModified();
-    emit contentReplaced();
 }
 
 std::vector<uint16_t> WorkingFile::editStrings(const std::function<void(StringDefTable&)>& change) {
@@ -74,6 +73,7 @@ std::vector<uint16_t> WorkingFile::editStrings(const std::function<void(StringDe
 }
 
 void WorkingFile::replaceContent(BlockTree& tree, StringDefTable& table, Replacement replacement) {
+    emit aboutToReplaceContent();
     std::swap(tree_, tree);
     table_.swap(table);
     typedKept_ = false;

@@ -16,12 +16,15 @@
 #include "app/document/DiskChangeGuard.h"
 #include "app/document/FileLock.h"
 #include "app/document/RecoveryFile.h"
+#include "files/Messages.h"
 #include "font/FontChoice.h"
 #include "font/RenderedFont.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 
 namespace quorvel {
+
+class WorkQuestions;
 
 class WorkingFile : public QObject {
     Q_OBJECT
@@ -60,7 +63,7 @@ public:
     const StringDef& insertMissingString(uint16_t id);
     // Sets one definition (its id picks it) to `edited`; false when nothing changed.
     bool commitString(const StringDef& edited);
-    // The tree changed (a move).
+    // The tree changed (a move, done by the tree's model on treeForEditing()).
     void treeEdited();
     // Changes many strings at once (filling from the memory, trimming before a render); the
     // strings it changed are found by one compare and tracked and journaled like commits.
@@ -72,13 +75,38 @@ public:
         Read,      // the working file itself was read: this is the saved state
         Unsaved,   // a merge or a restore: nothing of it is in the working file yet
     };
-    // Exchanges tree and table for these (the callers' get the old ones). Unsaved content is
-    // journaled at once.
+    // Exchanges tree and table for these (the callers' get the old ones), between
+    // aboutToReplaceContent and contentReplaced. Unsaved content is journaled at once.
     void replaceContent(BlockTree& tree, StringDefTable& table, Replacement replacement);
-    // Reads into the table and a tree of the caller (the tree's model swaps it in); the header
-    // value that forbids saving is kept by the reader's result and cleared here.
-    void clearForbidSaving() { table_.foni = 0; }
+    // The header values of the empty table before the first file.
     StringDefTable& tableForReading() { return table_; }
+
+    // Reading the working file ("Open", "Load"): false when it could not be opened, and then
+    // nothing changed. The messages of the reading go to `questions`.
+    bool load(LoadCommand command, WorkQuestions& questions);
+    // A file read after another editor held it, opened read-only by choice.
+    void setOpenReadOnly(bool openReadOnly) { openReadOnly_ = openReadOnly; }
+    bool openReadOnly() const { return openReadOnly_; }
+    // Empties tree and table (a file that could not be read).
+    void clear();
+    // Takes the lock of `path` into `lock`, asking what to do when another editor holds it;
+    // false when cancelled. `heldByOther`: the other editor's recovery file is its own.
+    bool takeLockFor(const QString& path, FileLock& lock, bool& readOnly, bool& heldByOther, WorkQuestions& questions);
+    // Opened anyway while another editor held the file: takes the lock once that one is gone.
+    void takeOverFreedLock();
+    // Offers the work a crash or a kill left for this file, and restores it when asked.
+    void offerRecovery(WorkQuestions& questions);
+    // Merges a newer release of the definitions (what "Merge" does after its file dialog);
+    // false when it was refused. Unsaved work it replaces is kept first, in a file `merged` names.
+    bool merge(const QString& chosen, WorkQuestions& questions);
+
+    // Saving: over the working file, beside it when it may not be written (asked first), or
+    // not at all when nothing changed.
+    enum class SaveOutcome { Saved, Failed, Cancelled };
+    SaveOutcome save(WorkQuestions& questions);
+    SaveOutcome saveBeside(WorkQuestions& questions, const std::filesystem::path& beside);
+    // The working file as it is on disk now holds the current state (read or saved here).
+    void rememberSavedState();
 
     // Whether anything differs from the working file as last read or saved.
     bool isModified() const { return changes_.any(); }
@@ -107,6 +135,10 @@ public:
     void removeOwnJournal();
 
 signals:
+    // Tree and table are about to be exchanged whole: nothing may keep a reference into them.
+    void aboutToReplaceContent();
+    // The whole content was replaced (read, merged, restored, emptied).
+    void contentReplaced();
     // The working file was read ("Open", "Load"), whether or not the reading succeeded.
     void fileLoaded();
     // A merge went through; `before` holds the definitions as they were before it, and
@@ -116,8 +148,6 @@ signals:
     void glyphsRendered();
     // One definition changed (committed, inserted, filled).
     void stringChanged(uint16_t id);
-    // The whole content was replaced, or the tree changed.
-    void contentReplaced();
     // The saved state changed: modified or not any more.
     void modifiedChanged(bool modified);
     // The journal could not be written: the unsaved work is only in memory.
@@ -141,6 +171,7 @@ private:
     BlockTree tree_;
     ChangesSinceSave changes_;
     bool wasModified_ = false;
+    bool openReadOnly_ = false;
 
     std::filesystem::path target_;
     std::string instance_;

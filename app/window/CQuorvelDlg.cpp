@@ -58,6 +58,8 @@ CQuorvelDlg::CQuorvelDlg(Options options, UserDialogs* hooks, QWidget* parent)
     m_hooks = hooks;
     m_doc = new WorkingFile(this);
     createControls();
+    connect(m_doc, &WorkingFile::aboutToReplaceContent, this, &CQuorvelDlg::onAboutToReplaceContent);
+    connect(m_doc, &WorkingFile::contentReplaced, this, &CQuorvelDlg::onContentReplaced);
     initDialog();
     connectRecovery();
     followChangesInTitle();
@@ -296,5 +298,18 @@ void CQuorvelDlg::OnAbout() {
 }
 
 void CQuorvelDlg::moveFocusToTree() { m_ctlTree->setFocus(Qt::OtherFocusReason); }
+
+void CQuorvelDlg::onAboutToReplaceContent() {
+    // No box may commit into a definition the replacement removes.
+    m_pCurrentDef = nullptr;
+    m_treeModel->beginReplacing();
+}
+
+void CQuorvelDlg::onContentReplaced() {
+    m_treeModel->endReplacing();
+    showBlock();  // nothing is selected in the new tree: the panel shows nothing of the old one
+    UpdateTreeHeading();
+    updateWindowTitle();
+}
 
 }  // namespace quorvel

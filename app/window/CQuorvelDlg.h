@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/controls/PanelContext.h"
+#include "app/window/DialogQuestions.h"
 #include "app/document/WorkingFile.h"
 #include "app/controls/BlockTreeView.h"
 #include "app/document/DiskChangeGuard.h"
@@ -190,22 +191,14 @@ private:
     void showBlock();
     void clearAll();
     bool loadWorkingFile(LoadCommand command);  // false: the file could not be opened
-    enum class SaveOutcome { Saved, Failed, Cancelled };
+    using SaveOutcome = WorkingFile::SaveOutcome;
     enum class Asking { User, Nobody };
+    // The working file's save, with what the boxes hold committed first.
     SaveOutcome saveWorkingFile(Asking asking = Asking::User);
-    SaveOutcome saveBeside(Asking asking, const std::filesystem::path& beside);
-    // Asks what becomes of work that cannot simply be written over the file: one of `choices`,
-    // or "Cancel" after them; the safe choice is the default, and the answer when nobody is asked.
-    int askAboutWork(Asking asking, const QString& question, QStringList choices, int safeChoice);
-    void rememberSavedState();
-    // False: cancelled. `heldByOther`: another editor has the file open (its recovery file is
-    // its own, not left by a crash).
-    bool takeLockFor(const QString& path, FileLock& lock, bool& readOnly, bool& heldByOther);
-    void offerRecovery();
-    // Removes the recovery file after a save when it holds this session's work.
-    void removeOwnRecoveryFile();
-    // An editor opened anyway takes the lock over once the editor that held it is gone.
-    void takeOverFreedLock();
+    WorkQuestions& questionsFor(Asking asking);
+    // Around a replacement of the whole content: the panel lets go of its definition first.
+    void onAboutToReplaceContent();
+    void onContentReplaced();
     void connectRecovery();
     void commitBoxes();                    // what the boxes hold goes into the current definition
     StringDef boxesDefinition() const;     // the current definition as the boxes would commit it
@@ -235,14 +228,15 @@ private:
 
     Options m_options;
     std::unique_ptr<UserDialogs> m_ownHooks;
-    UserDialogs* m_hooks;
+    UserDialogs* m_hooks = nullptr;
+    DialogQuestions m_questions{this, m_hooks};
+    UnattendedQuestions m_unattended;
 
     // Members in the order of their roles: working file and its flags, the data, the current
     // definition.
     bool m_settingsProblemShown = false;  // the note that settings are not remembered, once a session
     bool m_recoveryProblemShown = false;  // the note that unsaved work is not kept, once a session
     bool m_bCloseSaveFailed = false;  // the last save on closing failed: a close that fails again asks
-    bool m_bOpenReadOnly = false;     // chosen when another editor held the file
     bool m_bEndingSession = false;
     // The table, the tree (the content of tree 1000), what is unsaved and its journal.
     WorkingFile* m_doc = nullptr;

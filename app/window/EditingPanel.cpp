@@ -85,7 +85,7 @@ void CQuorvelDlg::showDefinitionUnmarkingBlank(const StringDef& def) {
 
 // Kill-focus commits: the box's whole text, unchanged, through the working file.
 void CQuorvelDlg::commitEdited(const StringDef& edited) {
-    if (m_doc->commitString(edited)) takeOverFreedLock();
+    if (m_doc->commitString(edited)) m_doc->takeOverFreedLock();
 }
 
 void CQuorvelDlg::OnKillFocusName() {

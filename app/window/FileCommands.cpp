@@ -61,38 +61,9 @@ void CQuorvelDlg::UpdateTreeHeading() {
 }
 
 bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
-    const bool wasLoaded = m_doc->isLoaded();
-    const bool wasReadOnly = m_doc->isReadOnly();
-    m_doc->setLoaded(false);
-    m_doc->setReadOnly(true);  // until a file with foni 0 has been read completely
-
-    // The read empties the table: no box may commit into a definition it removed.
-    const StringDef* const previousDef = std::exchange(m_pCurrentDef, nullptr);
-    BlockTree loaded;
-    StringDefTable table;
-    const LoadResult result = ReadDefinitions(toPath(m_doc->fileName()), loaded, table);
-    const bool opened = result.status != LOAD_OPEN_ERROR;
-    if (opened) {
-        m_treeModel->resetWith([&] { m_doc->replaceContent(loaded, table, WorkingFile::Replacement::Read); });
-        showBlock();  // nothing is selected in the new tree: the panel shows nothing of the old one
-    } else {
-        // The file could not be opened and nothing was touched: the state stays as it was.
-        m_doc->setLoaded(wasLoaded);
-        m_doc->setReadOnly(wasReadOnly);
-        m_pCurrentDef = previousDef;
-    }
-
-    const int32_t foni = m_doc->table().foni;
-    if (result.ok()) {
-        m_doc->setReadOnly(foni != 0 || m_bOpenReadOnly);
-        m_doc->clearForbidSaving();
-        m_doc->setLoaded(true);
-        rememberSavedState();
-    }
-    showMessages(loadMessages(result, toPath(m_doc->fileName()), command, opened ? foni : 0));
+    const bool opened = m_doc->load(command, m_questions);
     UpdateTreeHeading();
     updateWindowTitle();
-    if (opened) emit m_doc->fileLoaded();
     return opened;
 }
 
@@ -145,14 +116,15 @@ void CQuorvelDlg::openFile(const QString& path) {
     }
     FileLock lock;
     bool readOnly = false, heldByOther = false;
-    if (!takeLockFor(path, lock, readOnly, heldByOther)) return;
+    if (!m_doc->takeLockFor(path, lock, readOnly, heldByOther, m_questions)) return;
 
     const QString previousName = m_doc->fileName();
     m_doc->setFileName(path);
-    const bool previousReadOnlyChoice = std::exchange(m_bOpenReadOnly, readOnly);
+    const bool previousReadOnlyChoice = m_doc->openReadOnly();
+    m_doc->setOpenReadOnly(readOnly);
     if (!loadWorkingFile(LoadCommand::Open)) {
         m_doc->setFileName(previousName);  // not opened: the previous working file stays, with its lock
-        m_bOpenReadOnly = previousReadOnlyChoice;
+        m_doc->setOpenReadOnly(previousReadOnlyChoice);
         if (lock.held() && path == previousName) m_doc->lock() = std::move(lock);
         return;
     }
@@ -168,7 +140,7 @@ void CQuorvelDlg::openFile(const QString& path) {
         UpdateTreeHeading();  // the heading follows the emptied table
         return;
     }
-    if (!heldByOther) offerRecovery();
+    if (!heldByOther) m_doc->offerRecovery(m_questions);
 }
 
 void CQuorvelDlg::OnMerge() {
@@ -178,35 +150,7 @@ void CQuorvelDlg::OnMerge() {
     if (chosen.isEmpty()) return;
     rememberFolder(FileDialogKind::Definitions, chosen);
 
-    // The merged tree arrives in a tree of its own and replaces the shown one only when the
-    // merge went through; a refused merge leaves tree, selection and table as they were.
-    BlockTree merged;
-    const StringDefTable before = m_doc->table();  // for the report of what the merge changed
-    StringDefTable table = before;
-    const MergeResult result = mergeFile(toPath(chosen), toPath(m_doc->fileName()), merged, table);
-    QString keptIn;
-    if (result.ok()) {
-        // Work not saved yet is in no file: what the merge replaces of it is kept first, where the
-        // report can name it.
-        if (m_doc->isModified()) {
-            std::string error;
-            const std::filesystem::path kept = recovery::keepBeforeMerge(toPath(m_doc->fileName()), m_doc->tree(), before, error);
-            if (kept.empty()) {
-                showMessage({"The definitions before the merge could not be kept (" + error +
-                                 "); the merge was not made.",
-                             "ERROR", MessageIcon::Error});
-                return;
-            }
-            keptIn = QFile::decodeName(kept.c_str());
-        }
-        m_pCurrentDef = nullptr;  // the table's definitions were exchanged
-        m_treeModel->resetWith([&] { m_doc->replaceContent(merged, table, WorkingFile::Replacement::Unsaved); });
-        showBlock();
-        UpdateTreeHeading();
-        updateWindowTitle();
-    }
-    showMessages(mergeMessages(result, toPath(chosen)));
-    if (result.ok()) emit m_doc->merged(before, keptIn);
+    m_doc->merge(chosen, m_questions);
 }
 
 void CQuorvelDlg::OnSaveForExternal() {

@@ -24,9 +24,6 @@ void CQuorvelDlg::moveDown() { moveSelected(quorvel::moveDown); }
 void CQuorvelDlg::moveOut() { moveSelected(quorvel::moveOut); }
 void CQuorvelDlg::moveIntoNext() { moveSelected(quorvel::moveIntoNext); }
 
-void CQuorvelDlg::clearAll() {
-    m_pCurrentDef = nullptr;
-    m_treeModel->resetWith([&] { quorvel::clearAll(m_doc->treeForEditing(), m_doc->tableForReading()); });
-}
+void CQuorvelDlg::clearAll() { m_doc->clear(); }
 
 }  // namespace quorvel
