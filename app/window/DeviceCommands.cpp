@@ -20,6 +20,7 @@
 #include "device/ExportFile.h"
 #include "device/FirmwareSources.h"
 #include "device/GlyphRecord.h"
+#include "font/ExportReview.h"
 #include "font/Preview.h"
 #include "font/StringChecks.h"
 
@@ -131,13 +132,13 @@ void CQuorvelDlg::ExportWithFont() {
     m_renderRequested = true;
     ChooseFontAndRender();
     if (m_renderRequested) return;
-    if (!m_doc->glyphs()->damaged.empty()) {  // the device would show boxes where the texts have characters
-        const std::vector<char16_t> damaged(m_doc->glyphs()->damaged.begin(), m_doc->glyphs()->damaged.end());
-        m_hooks->message(this,
-                         QStringLiteral("The font's glyphs for %1 character(s) are damaged and cannot be drawn: %2")
-                             .arg(damaged.size())
-                             .arg(text(describeCodeUnits(damaged, 12))),
-                         caption, QMessageBox::Critical);
+    // What the batch tool refuses and warns of, in its words.
+    bool textsHoldNul = false;
+    for (const auto& [id, def] : m_doc->table())
+        if (def.effectiveText().find(u'\0') != std::u16string_view::npos) textsHoldNul = true;
+    const ExportReview review = reviewExport(*m_doc->glyphs(), m_doc->table(), textsHoldNul);
+    if (!review.refusal.empty()) {
+        m_hooks->message(this, text(review.refusal), caption, QMessageBox::Critical);
         return;
     }
 
@@ -158,7 +159,11 @@ void CQuorvelDlg::ExportWithFont() {
         });
     }
     if (status.ok()) {
-        showNotice(QStringLiteral("Wrote %1 (%2 bytes)").arg(chosen).arg(summary.fileSize));
+        QStringList notice{QStringLiteral("Wrote %1 (%2 bytes)").arg(chosen).arg(summary.fileSize)};
+        std::vector<std::string> warnings = review.warnings;
+        if (const std::optional<std::string> full = textPoolWarning(summary.counts)) warnings.push_back(*full);
+        for (const std::string& warning : warnings) notice.append(QStringLiteral("warning: ") + text(warning));
+        showNotice(notice.join(QStringLiteral("; ")));
         return;
     }
     const QString message = status.error == DeviceError::CannotCreate ? QStringLiteral("Can't create file")
