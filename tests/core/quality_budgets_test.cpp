@@ -220,23 +220,6 @@ TEST(TextMeasure, WidestLineOfAdvancesBrokenAtCrLfOnly) {
     }
 }
 
-// The width of each line worked out from the records' bytes in glyphData, found by code in the
-// font's own code list: not through the GlyphTable the measurement uses.
-std::vector<int64_t> lineWidthsFromRecords(const RenderedFont& font, std::u16string_view text) {
-    std::vector<int64_t> widths(1, 0);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            widths.push_back(0);
-            ++i;
-            continue;
-        }
-        const auto at = std::lower_bound(font.codes.begin(), font.codes.end(), static_cast<uint16_t>(text[i]));
-        if (at == font.codes.end() || *at != text[i]) continue;
-        widths.back() += font.glyphData[font.glyphOffsets[at - font.codes.begin()]];
-    }
-    return widths;
-}
-
 TEST(BudgetCheck, OnePixelUnderOnAndOverTheBudgetWithTheRenderedFont) {
     std::vector<std::u16string> texts = {u"Einstellungen \u25BA", u"Zeile eins\r\nZweite, längere Zeile",
                                          u"\u00AB Zurück \u00BB \u0378"};
@@ -247,7 +230,7 @@ TEST(BudgetCheck, OnePixelUnderOnAndOverTheBudgetWithTheRenderedFont) {
     ASSERT_TRUE(std::binary_search(font.missing.begin(), font.missing.end(), uint16_t{0x0378}));
 
     for (const std::u16string& text : texts) {
-        const std::vector<int64_t> lines = lineWidthsFromRecords(font, text);
+        const std::vector<int64_t> lines = testing::lineWidthsFromRecords(font, text);
         const int64_t widest = *std::max_element(lines.begin(), lines.end());
         ASSERT_GT(widest, 20);
         const int width = static_cast<int>(widest);
