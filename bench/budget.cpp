@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
     const double exporting = bestSeconds(runs, [&] {
         return run({cli.string(), "export", input.string(), (dir / "big.v5tx").string(), "--font", "DejaVu Sans"});
     });
-    const uintmax_t pngSize = fs::file_size(dir / "s.png"), htmlSize = fs::file_size(dir / "s.html");
+    std::error_code ec;
+    const uintmax_t pngSize = fs::file_size(dir / "s.png", ec), htmlSize = fs::file_size(dir / "s.html", ec);
     if (!std::getenv("QUORVEL_BENCH_KEEP")) fs::remove_all(dir);
     if (sheetPng < 0 || sheetHtml < 0 || exporting < 0) {
         std::fprintf(stderr, "a run failed\n");

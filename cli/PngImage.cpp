@@ -20,7 +20,7 @@ using RowSource = std::function<void(int, uint8_t*)>;
 // Writes the image through libpng, either to a file or to a callback. Only trivial locals live
 // in this frame, since libpng reports errors by jumping back to the setjmp.
 bool writePng(FILE* file, std::string* memory, int width, int height, const RowSource& row, uint8_t* buffer,
-              bool fast) {
+              bool fast, const png_color* palette = nullptr, int colours = 0) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -44,8 +44,10 @@ bool writePng(FILE* file, std::string* memory, int width, int height, const RowS
         png_set_compression_strategy(png, Z_RLE);
         png_set_filter(png, 0, PNG_FILTER_NONE);
     }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (palette) png_set_PLTE(png, info, palette, colours);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         row(y, buffer);
@@ -63,12 +65,14 @@ RowSource rowsOf(const Image& image) {
     };
 }
 
-std::string savePngWith(const std::filesystem::path& target, int width, int height, const RowSource& row, bool fast) {
-    std::vector<uint8_t> buffer(static_cast<size_t>(width) * 3);
+std::string savePngWith(const std::filesystem::path& target, int width, int height, const RowSource& row, bool fast,
+                        const std::vector<png_color>& palette = {}) {
+    std::vector<uint8_t> buffer(static_cast<size_t>(width) * (palette.empty() ? 3 : 1));
     DurableWriter writer(target);
     WriteResult r = writer.open();
     std::FILE* file = r.ok() ? writer.stream() : nullptr;
-    if (r.ok() && (!file || !writePng(file, nullptr, width, height, row, buffer.data(), fast)))
+    if (r.ok() && (!file || !writePng(file, nullptr, width, height, row, buffer.data(), fast,
+                                      palette.empty() ? nullptr : palette.data(), static_cast<int>(palette.size()))))
         r = {WriteFailure::Write, EIO, target};
     if (r.ok()) r = writer.commit();
     return r.ok() ? std::string() : r.message();
@@ -100,6 +104,14 @@ std::string savePng(const std::filesystem::path& target, const Image& image) {
 
 std::string savePngRows(const std::filesystem::path& target, int width, int height, const RowSource& row) {
     return savePngWith(target, width, height, row, true);
+}
+
+std::string savePalettePngRows(const std::filesystem::path& target, int width, int height,
+                               const std::vector<uint32_t>& palette, const RowSource& row) {
+    std::vector<png_color> colours;
+    for (uint32_t c : palette)
+        colours.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
+    return savePngWith(target, width, height, row, true, colours);
 }
 
 bool writePngToStandardOutput(std::string_view command, const Image& image) {

@@ -28,6 +28,10 @@ std::string savePng(const std::filesystem::path& target, const Image& image);
 // is written. Fast compression: such images are mostly black.
 std::string savePngRows(const std::filesystem::path& target, int width, int height,
                         const std::function<void(int, uint8_t*)>& row);
+// The same with at most 256 colours: row(y, indices) fills row y with indices into palette
+// (0x00RRGGBB each), one byte a pixel.
+std::string savePalettePngRows(const std::filesystem::path& target, int width, int height,
+                               const std::vector<uint32_t>& palette, const std::function<void(int, uint8_t*)>& row);
 // Written straight to standard output; false, with the error printed for command, when it failed.
 bool writePngToStandardOutput(std::string_view command, const Image& image);
 // The PNG file's bytes.

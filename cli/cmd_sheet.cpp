@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
@@ -137,6 +138,8 @@ private:
     bool shown_;
 };
 
+uint32_t labelColour(uint8_t v) { return ((v / 2u) << 16) | ((v * 3u / 4u) << 8) | v; }
+
 // Draws the label "ID NAME" with the device glyphs, tinted, into a tile's first rows.
 void drawLabel(std::vector<uint32_t>& band, int bandWidth, int left, int tileWidth, const SheetItem& item,
                const RenderedFont& font) {
@@ -151,12 +154,33 @@ void drawLabel(std::vector<uint32_t>& band, int bandWidth, int left, int tileWid
                 const int64_t column = x + glyph.xOffset + c;
                 const uint8_t v = glyph.pixel(r, c);
                 if (v == 0 || column < left || column >= left + tileWidth) continue;
-                band[static_cast<size_t>(row) * bandWidth + column] = ((v / 2u) << 16) | ((v * 3u / 4u) << 8) | v;
+                band[static_cast<size_t>(row) * bandWidth + column] = labelColour(v);
             }
         }
         x += glyph.advance;
         if (x >= left + tileWidth) break;
     }
+}
+
+// Every colour the sheet can hold, ascending: the greys of the glyphs' pixels, their tints in
+// the labels and the sheet's own colours. Nothing when there are more than a palette holds
+// (a hand-made font may use any grey): the sheet is then written in RGB.
+std::optional<std::vector<uint32_t>> sheetPalette(const RenderedFont& font) {
+    std::vector<bool> grey(256, false);
+    for (uint16_t code : font.codes) {
+        const GlyphRecordView glyph = font.glyph(code);
+        for (int i = 0; i < glyph.width * glyph.height; ++i) grey[glyph.pixels[i]] = true;
+    }
+    std::vector<uint32_t> colours = {0, kGapColour, kRulerColour, kFrameColour, kOverColour, kMissingColour};
+    for (int v = 1; v < 256; ++v) {
+        if (!grey[v]) continue;
+        colours.push_back(static_cast<uint32_t>(v) * 0x010101u);
+        colours.push_back(labelColour(static_cast<uint8_t>(v)));
+    }
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    if (colours.size() > 256) return std::nullopt;
+    return colours;
 }
 
 void drawTile(std::vector<uint32_t>& band, int bandWidth, int left, const SheetItem& item, const RenderedFont& font) {
@@ -199,10 +223,12 @@ std::string writeSheetPng(const std::string& output, const std::vector<SheetItem
     const int pitch = kTileHeight + kGap;
     const int height = std::max<int>(1, static_cast<int>(rows.size()) * pitch + kGap);
     std::vector<uint32_t> band(static_cast<size_t>(width) * pitch);
+    const std::vector<uint32_t> gapRow(static_cast<size_t>(width), kGapColour);
     Progress progress(items.size());
     int bandOf = -1;
     size_t done = 0;
-    return savePngRows(output, width, height, [&](int y, uint8_t* rgb) {
+    // The row of the sheet at y, as colours.
+    const auto sheetRow = [&](int y) -> const uint32_t* {
         const int band_index = (y - kGap) / pitch;
         if (y >= kGap && band_index != bandOf && static_cast<size_t>(band_index) < rows.size()) {
             bandOf = band_index;
@@ -216,11 +242,29 @@ std::string writeSheetPng(const std::string& output, const std::vector<SheetItem
         }
         const int inBand = y - kGap - bandOf * pitch;
         const bool inTiles = y >= kGap && bandOf >= 0 && inBand >= 0 && inBand < pitch;
+        return inTiles ? band.data() + static_cast<size_t>(inBand) * width : gapRow.data();
+    };
+    // One byte a pixel where the colours fit a palette: a third of the bytes to compress.
+    if (const std::optional<std::vector<uint32_t>> palette = sheetPalette(font)) {
+        return savePalettePngRows(output, width, height, *palette, [&](int y, uint8_t* indices) {
+            const uint32_t* row = sheetRow(y);
+            uint32_t last = 0;
+            uint8_t index = 0;  // colour 0, black, is the palette's first
+            for (int x = 0; x < width; ++x) {
+                if (row[x] != last) {
+                    last = row[x];
+                    index = static_cast<uint8_t>(std::lower_bound(palette->begin(), palette->end(), last) - palette->begin());
+                }
+                indices[x] = index;
+            }
+        });
+    }
+    return savePngRows(output, width, height, [&](int y, uint8_t* rgb) {
+        const uint32_t* row = sheetRow(y);
         for (int x = 0; x < width; ++x) {
-            const uint32_t v = inTiles ? band[static_cast<size_t>(inBand) * width + x] : kGapColour;
-            *rgb++ = static_cast<uint8_t>(v >> 16);
-            *rgb++ = static_cast<uint8_t>(v >> 8);
-            *rgb++ = static_cast<uint8_t>(v);
+            *rgb++ = static_cast<uint8_t>(row[x] >> 16);
+            *rgb++ = static_cast<uint8_t>(row[x] >> 8);
+            *rgb++ = static_cast<uint8_t>(row[x]);
         }
     });
 }
