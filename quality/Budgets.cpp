@@ -13,8 +13,9 @@ namespace quorvel {
 
 namespace {
 
+// Every CR at the end goes, so that a line reads the same after it is written with LF.
 std::string_view withoutCr(std::string_view line) {
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    while (line.ends_with('\r')) line.remove_suffix(1);
     return line;
 }
 
