@@ -316,10 +316,11 @@ std::string writeSheetHtml(const std::string& output, const std::string& title, 
     put("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + htmlEscaped(title) +
         "</title>\n<style>\nbody{font-family:sans-serif;background:#fff}\n"
         "section{border-top:1px solid #ccc;padding:6px 0}\n"
-        ".pic{position:relative;display:inline-block;background:#000}\n"
+        ".pic{position:relative;display:inline-block;background:#000;margin-bottom:8px}\n"
         ".pic img{display:block;image-rendering:pixelated}\n"
         ".frame{position:absolute;top:0;bottom:0;outline:1px solid #0b0}\n"
         ".over .frame{outline-color:#f22}\n"
+        ".beyond,.missing{position:absolute;bottom:-6px;height:4px}\n.beyond{background:#f22}\n.missing{background:#f0f}\n"
         ".text{white-space:pre-wrap}\n.finding{color:#b00}\n</style></head><body>\n<h1>" +
         htmlEscaped(title) + "</h1>\n");
     Progress progress(items.size());
@@ -335,7 +336,22 @@ std::string writeSheetHtml(const std::string& output, const std::string& title, 
              std::to_string(item.width * 2) + "\" height=\"" + std::to_string(kPictureHeight * 2) + "\" alt=\"" +
              htmlEscaped(item.text) + "\" src=\"data:image/png;base64," + base64(png) +
              "\"><span class=\"frame\" style=\"left:" + std::to_string(marks.frameLeft * 2) +
-             "px;width:" + std::to_string(budget.width * 2) + "px\"></span></div>\n";
+             "px;width:" + std::to_string(budget.width * 2) + "px\"></span>";
+        // Marks below the picture: red where the text runs past its budget, magenta under the
+        // characters the font lacks.
+        const auto mark = [&](const char* kind, int64_t from, int64_t to) {
+            from = std::max<int64_t>(from, 0);
+            to = std::min<int64_t>(to, item.width);
+            if (from < to)
+                s += std::string("<span class=\"") + kind + "\" style=\"left:" + std::to_string(from * 2) +
+                     "px;width:" + std::to_string((to - from) * 2) + "px\"></span>";
+        };
+        if (marks.over) {
+            mark("beyond", marks.textLeft, std::min(marks.textRight, marks.frameLeft));
+            mark("beyond", std::max(marks.textLeft, marks.frameRight), marks.textRight);
+        }
+        for (const auto& [from, to] : marks.missing) mark("missing", from, to);
+        s += "</div>\n";
         s += "<p>Budget: " + budgetText(budget) + " (" + htmlEscaped(budgetSourceText(item.use.applied)) +
              "); text " + std::to_string(item.use.width()) + " px, " + std::to_string(item.use.lines()) +
              (item.use.lines() == 1 ? " line" : " lines") + "</p>\n";
@@ -412,7 +428,8 @@ file (see "quorvel-cli budget"), else the preview field, 170 px and 2 lines.
 A .png sheet lays the strings out in rows, each with its id and name above it and a ruler
 above and below: green where its budget's frame is, red where the text runs past it, magenta
 under characters the font lacks. An .html page shows one image a string (twice as large,
-inline), its budget's frame, id, name, default text, translation and findings. On a terminal
+inline) in its budget's frame with the same marks below it, and its id, name, default
+text, translation and findings. On a terminal
 a progress line counts the strings on standard error.
 
 Examples:

@@ -279,6 +279,13 @@ TEST(CliBudget, TheHtmlSheetShowsEachStringAsPreviewDrawsIt) {
     EXPECT_EQ(page.find("<b>&"), std::string::npos);
     EXPECT_NE(page.find("<p class=\"finding\">the font lacks"), std::string::npos);
     EXPECT_NE(page.find("<p class=\"finding\">budget: 1 px too wide for its"), std::string::npos);
+    // Marked below the pictures: the pixel beyond the budget of id 1, the lacking character of id 4.
+    const std::string s1 = page.substr(page.find("id=\"s1\""), page.find("id=\"s2\"") - page.find("id=\"s1\""));
+    EXPECT_NE(s1.find("<span class=\"beyond\" style=\"left:"), std::string::npos);
+    EXPECT_NE(s1.find("px;width:2px\"></span>"), std::string::npos);  // one device pixel, shown twice as large
+    const std::string s4 = page.substr(page.find("id=\"s4\""), page.find("id=\"s5\"") - page.find("id=\"s4\""));
+    EXPECT_NE(s4.find("<span class=\"missing\""), std::string::npos);
+    EXPECT_EQ(s4.find("class=\"beyond\""), std::string::npos);
 
     run = f.cli({"sheet", "--font", "DejaVu Sans", "-o", html, "--only-findings"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
