@@ -38,5 +38,7 @@ Command addVerifyCommand(CLI::App& app);
 Command addPoExportCommand(CLI::App& app);
 Command addPoImportCommand(CLI::App& app);
 Command addPretranslateCommand(CLI::App& app);
+Command addBudgetCommand(CLI::App& app);
+Command addSheetCommand(CLI::App& app);
 
 }  // namespace quorvel::cli

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "files/PoExchange.h"
 #include "files/TreeHeading.h"
+#include "quality/Budgets.h"
 
 namespace quorvel::cli {
 
@@ -75,6 +76,21 @@ int runPoExport(const PoExportArgs& args) {
         printWarning("po-export", line);
 
     std::vector<PoEntry> entries = poEntriesFor(tree, table, options.isTemplate);
+    // Where the firmware developers keep budgets, every entry names its string's room.
+    const BudgetsFile budgets = isStdStream(args.input) ? BudgetsFile{} : readBudgets(budgetsPath(args.input));
+    for (const std::string& error : budgets.errors) printError("po-export", displayText(error));
+    if (!budgets.ok()) return EXIT_FAIL;
+    if (budgets.exists) {
+        const BudgetLookup lookup(budgets.budgets, tree, table);
+        for (const std::string& unknown : lookup.unknown())
+            printWarning("po-export", displayText(unknown) + ", applies to nothing");
+        size_t i = 0;
+        for (const auto& [id, def] : table) {
+            PoEntry& entry = entries[i++];
+            if (!entry.extractedComment.empty()) entry.extractedComment += '\n';
+            entry.extractedComment += "Room: " + budgetText(lookup.of(id).budget);
+        }
+    }
     PoWriteResult written =
         writePoFile(args.output, poHeaderText(options), entries, options.isTemplate);
     if (!written.ok()) {
@@ -118,7 +134,8 @@ Command addPoExportCommand(CLI::App& app) {
   msgid    the default text
   msgstr   the translation when it is marked translated and not blank, else empty;
            a stored translation that is not marked is written with the fuzzy flag
-  #.       the description
+  #.       the description; where FILE.strdef.budgets is beside the file, then the
+           string's room on the device ("Room: 120 px, 1 line", see "quorvel-cli budget")
   #:       id:<id>, which XLIFF and CSV conversions keep when they drop msgctxt;
            then the blocks the string hangs in
   #,       no-c-format when the default text holds %: the texts are no printf formats
@@ -142,7 +159,8 @@ Examples:
 
 Exit status:
   0  the PO file was written (warnings about texts PO cannot carry may be printed)
-  1  the definition file could not be read, or the PO file could not be written
+  1  the definition file or its budget file could not be read, or the PO file could not
+     be written
   2  wrong command line)");
     return {cmd, [args] { return runPoExport(*args); }};
 }

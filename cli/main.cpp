@@ -25,6 +25,7 @@ constexpr AddCommand kCommands[] = {
     addInfoCommand,   addCheckCommand,    addDumpCommand,    addMergeCommand,
     addExportCommand, addLangCommand,     addPreviewCommand, addGenerateCommand,
     addVerifyCommand, addPoExportCommand, addPoImportCommand, addPretranslateCommand,
+    addBudgetCommand, addSheetCommand,
 };
 
 bool isCommand(const std::vector<Command>& commands, std::string_view name) {

@@ -11,7 +11,7 @@ _quorvel_cli()
     local cur prev words cword
     _init_completion || return
 
-    local commands="info check dump merge export lang preview generate verify po-export po-import pretranslate help"
+    local commands="info check dump merge export lang preview generate verify po-export po-import pretranslate budget sheet help"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ ${words[i]} != -* ]]; then
@@ -41,13 +41,14 @@ _quorvel_cli()
             _filedir '@(strdef|po)'
             return
             ;;
-        --id | --size | --scale | --language | --min-score | --lang | --checks | --skip | --spell)
+        --id | --size | --scale | --language | --min-score | --lang | --checks | --skip | --spell | --block | --width | --lines)
             return
             ;;
         -o | --output)
             case $command in
                 po-export) _filedir po ;;
                 preview) _filedir png ;;
+                sheet) _filedir '@(png|html|htm)' ;;
                 *) _filedir strdef ;;
             esac
             return
@@ -65,6 +66,8 @@ _quorvel_cli()
         po-export) options+=" -o --output --language --template" ;;
         po-import) options+=" -o --output --strict" ;;
         pretranslate) options+=" --tm --min-score --lang -o --output" ;;
+        budget) options+=" --id --block --file --width --lines --remove --list" ;;
+        sheet) options+=" --font -o --output --only-findings" ;;
         help)
             COMPREPLY=($(compgen -W "$commands" -- "$cur"))
             return
@@ -80,7 +83,7 @@ _quorvel_cli()
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
             --font | -C | --directory | --id | --size | --scale | --language | -o | --output | --tm | --min-score | --lang | \
-                --checks | --skip | --spell) ((i++)) ;;
+                --checks | --skip | --spell | --block | --width | --lines) ((i++)) ;;
             -*) ;;
             *) ((argument++)) ;;
         esac
