@@ -1,8 +1,13 @@
 #include "app/controls/UserDialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "app/controls/FontDialogStart.h"
 
@@ -77,6 +82,35 @@ QString DesktopDialogs::getSaveFileNameFor(QWidget* owner, const QString& filter
     if (!suggestedPath.isEmpty()) dialog.selectFile(suggestedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+BudgetAnswer DesktopDialogs::askBudget(QWidget* owner, const QString& what, int width, int lines) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("Budget"));
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(new QLabel(QStringLiteral("The room %1 has on the device:").arg(what)));
+    auto* widthBox = new QSpinBox(&dialog);
+    widthBox->setRange(1, 4096);
+    widthBox->setSuffix(QStringLiteral(" px"));
+    widthBox->setValue(width);
+    auto* linesBox = new QSpinBox(&dialog);
+    linesBox->setRange(1, 64);
+    linesBox->setValue(lines);
+    form->addRow(QStringLiteral("&Width:"), widthBox);
+    form->addRow(QStringLiteral("&Lines:"), linesBox);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton* remove = buttons->addButton(QStringLiteral("&Remove"), QDialogButtonBox::DestructiveRole);
+    form->addRow(buttons);
+    BudgetAnswer answer;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(remove, &QPushButton::clicked, &dialog, [&] {
+        answer.kind = BudgetAnswer::Kind::Remove;
+        dialog.done(QDialog::Accepted);
+    });
+    if (dialog.exec() != QDialog::Accepted) return {};
+    if (answer.kind == BudgetAnswer::Kind::Remove) return answer;
+    return {BudgetAnswer::Kind::Set, widthBox->value(), linesBox->value()};
 }
 
 }  // namespace quorvel

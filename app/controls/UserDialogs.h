@@ -12,9 +12,20 @@ class QWidget;
 
 namespace quorvel {
 
+// The answer to the question for a budget: set these figures, remove the budget, or cancel.
+struct BudgetAnswer {
+    enum class Kind { Cancelled, Set, Remove } kind = Kind::Cancelled;
+    int width = 0;  // device pixels
+    int lines = 0;
+};
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
+
+    // The budget of `what` (a string or a block), starting from the figures given. Not answered
+    // here: cancelled.
+    virtual BudgetAnswer askBudget(QWidget*, const QString& /*what*/, int /*width*/, int /*lines*/) { return {}; }
 
     // Full path of an existing file chosen by the user; empty when cancelled. `filter` is a
     // QFileDialog name filter such as "String definition files (*.strdef)".
@@ -63,6 +74,7 @@ public:
 // The real dialogs of the desktop.
 class DesktopDialogs : public UserDialogs {
 public:
+    BudgetAnswer askBudget(QWidget* owner, const QString& what, int width, int lines) override;
     QString getOpenFileName(QWidget* owner, const QString& filter) override;
     void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon) override;
     bool askYesNo(QWidget* owner, const QString& text, const QString& caption) override;

@@ -2,9 +2,11 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <cstring>
 #include <new>
 
+#include "font/Preview.h"
 #include "font/PreviewField.h"
 
 namespace quorvel {
@@ -56,6 +58,24 @@ void CBitmapRect::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QPointF(left / ratio, top / ratio), m_bitmap);
+
+    // The budget's frame: only when it is narrower than the field.
+    if (m_budgetWidth <= 0 || m_budgetWidth >= m_width) return;
+    const int start = static_cast<int>(previewPenStart(m_width, m_budgetWidth));
+    const int end = start + m_budgetWidth;
+    const QRectF field(left / ratio, top / ratio, m_width / ratio, m_height / ratio);
+    const qreal x0 = (left + start) / ratio, x1 = (left + end) / ratio;
+    painter.fillRect(QRectF(field.left(), field.top(), x0 - field.left(), field.height()), QColor(255, 64, 64, 70));
+    painter.fillRect(QRectF(x1, field.top(), field.right() - x1, field.height()), QColor(255, 64, 64, 70));
+    painter.setPen(QPen(QColor(255, 176, 0), 1.0 / ratio, Qt::DashLine));
+    painter.drawLine(QPointF(x0, field.top()), QPointF(x0, field.bottom()));
+    painter.drawLine(QPointF(x1, field.top()), QPointF(x1, field.bottom()));
+}
+
+void CBitmapRect::setBudgetWidth(int width) {
+    if (width == m_budgetWidth) return;
+    m_budgetWidth = width;
+    update();
 }
 
 }  // namespace quorvel

@@ -27,6 +27,12 @@ public:
     std::span<uint32_t> pixels() { return {m_pixels.get(), m_pixels ? pixelCount() : 0}; }
     std::span<const uint32_t> pixels() const { return {m_pixels.get(), m_pixels ? pixelCount() : 0}; }
 
+    // The width in device pixels of the selected string's budget, whose edges the field shows
+    // over the picture (centred as the text is), with what lies beyond them shaded; -1: none.
+    // The picture itself stays as the device draws it.
+    void setBudgetWidth(int width);
+    int budgetWidth() const { return m_budgetWidth; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -35,6 +41,7 @@ private:
     bool createPicture(int width, int height);
 
     bool m_initialised = false;
+    int m_budgetWidth = -1;
     int m_width = 0;
     int m_height = 0;
     QImage m_bitmap;                       // what is copied to the screen, rows top-down

@@ -82,15 +82,23 @@ void StatusLine::showQuality(const QStringList& findings, const QString& note) {
     compose();
 }
 
+void StatusLine::showBudget(const QString& text, bool over) {
+    budgetText_ = text;
+    overBudget_ = over;
+    compose();
+}
+
 void StatusLine::compose() {
     QStringList parts;
     if (!deviceText_.isEmpty()) parts.append(deviceText_);
+    if (!deviceText_.isEmpty() && !budgetText_.isEmpty()) parts.append(budgetText_);
     parts += quality_;
     if (!note_.isEmpty()) parts.append(note_);
     checksText_ = parts.join(kSeparator);
-    icon_->setVisible(problem_);
+    const bool problem = problem_ || (!deviceText_.isEmpty() && overBudget_);
+    icon_->setVisible(problem);
     // A device problem in dark red; quality findings alone in the lighter amber of their tree mark.
-    if (problem_) checks_->setStyleSheet(QStringLiteral("color: #a01010;"));
+    if (problem) checks_->setStyleSheet(QStringLiteral("color: #a01010;"));
     else if (!quality_.isEmpty()) checks_->setStyleSheet(QStringLiteral("color: #8a6a00;"));
     else checks_->setStyleSheet(QString());
     checks_->setToolTip(checksText_);

@@ -26,13 +26,16 @@ public:
     // The quality findings of the selected string's text ("placeholders: lacks %d"), after the
     // device checks in a lighter colour, and a note about the file's checks (no dictionary).
     void showQuality(const QStringList& findings, const QString& note);
+    // The selected string's text against its budget ("12 px too wide for its 120 px"), after
+    // the device checks; `over` shows it as a problem. Empty: no budget is measured.
+    void showBudget(const QString& text, bool over);
     // A note of what a command did or why it could not (empty: none), shown until the next one.
     void showNotice(const QString& text);
     QString noticeText() const;
 
     QString progressText() const;
     QString checksText() const;  // the whole text, also where the line shows it shortened
-    bool showsProblem() const { return problem_; }
+    bool showsProblem() const { return problem_ || (!deviceText_.isEmpty() && overBudget_); }
     bool showsQualityFinding() const { return !quality_.isEmpty(); }
 
 protected:
@@ -49,6 +52,8 @@ private:
     QLabel* checks_;
     QString checksText_;
     QString deviceText_;
+    QString budgetText_;
+    bool overBudget_ = false;
     QStringList quality_;
     QString note_;
     bool problem_ = false;

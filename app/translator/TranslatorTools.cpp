@@ -18,6 +18,7 @@
 #include "app/quality/QualityPanel.h"
 #include "app/translator/StatusLine.h"
 #include "app/controls/TextBoxes.h"
+#include "app/quality/BudgetTracker.h"
 #include "app/translator/TreeMarks.h"
 #include "app/controls/WindowLayout.h"
 #include "files/MergeReport.h"
@@ -41,7 +42,10 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     mergeReport_->setAttribute(Qt::WA_ShowWithoutActivating);
     shortcutHelp_ = new ShortcutOverlay(context.window);
     quality_ = new QualityPanel(context);
-    findBar_->setFindingFilter([quality = quality_](uint32_t itemData) { return quality->hasFinding(itemData); });
+    budgets_ = new BudgetTracker(*context.doc, this);
+    findBar_->setFindingFilter([quality = quality_, budgets = budgets_](uint32_t itemData) {
+        return quality->hasFinding(itemData) || (itemData != 0 && budgets->isOver(static_cast<uint16_t>(itemData & 0xFFFF)));
+    });
     // Both lines start where the tree does and end as far from the right edge.
     const int side = context.tree->x();
     for (QWidget* w : {static_cast<QWidget*>(findBar_), static_cast<QWidget*>(statusLine_)}) {
@@ -114,11 +118,28 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     connect(context.layout, &WindowLayout::applied, this, &TranslatorTools::placeLines);
     connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorTools::selectString);
 
-    // A device problem's mark first; a quality finding's lighter mark where there is none.
+    // Strings over their budgets are marked and stepped through like other findings.
+    connect(budgets_, &BudgetTracker::changed, this, [this] {
+        ctx_.treeModel->allItemsChanged();
+        refreshChecks();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+
+    // A device problem's mark first, then a text over its budget; a quality finding's lighter
+    // mark where there is neither.
     context.treeModel->setRoleProvider([this](BlockTree::Item item, int role) {
         const uint32_t data = ctx_.doc->tree().data(item);
         const QVariant device = treeMarkData(ctx_.doc->table(), ctx_.doc->glyphs(), data, role);
-        return device.isValid() ? device : quality_->markData(data, role);
+        if (device.isValid()) return device;
+        if (data != 0 && budgets_->isOver(static_cast<uint16_t>(data & 0xFFFF))) {
+            const uint16_t id = static_cast<uint16_t>(data & 0xFFFF);
+            const StringDef* def = ctx_.doc->table().find(id);
+            const std::optional<BudgetUse> use = def ? budgets_->check(id, def->effectiveText()) : std::nullopt;
+            const QString tip = use ? QStringLiteral("budget: ") + QString::fromStdString(budgetStatusText(*use)) : QString();
+            const QVariant mark = budgetMarkData(tip, role);
+            if (mark.isValid()) return mark;
+        }
+        return quality_->markData(data, role);
     });
     relayout();
 }
@@ -233,6 +254,8 @@ void TranslatorTools::refresh() {
 void TranslatorTools::refreshChecks() {
     const StringDef* current = ctx_.panel->currentDef();
     if (!current) {
+        statusLine_->showBudget({}, false);
+        emit budgetShown(-1);
         statusLine_->showChecks(std::nullopt);
         statusLine_->showQuality({}, quality_->state().note());
         return;
@@ -242,6 +265,17 @@ void TranslatorTools::refreshChecks() {
     edited.translation = translation_->text16();
     edited.translated = edited.translatedWhen(translated_->isChecked());
     statusLine_->showChecks(checkString(edited, ctx_.doc->glyphs()));
+    // The text as typed against its budget; its edge in the preview.
+    if (const std::optional<BudgetUse> use = budgets_->check(edited.id, edited.effectiveText())) {
+        // The preview field itself, the budget of every string without one, is named only when
+        // the text does not fit it.
+        const bool named = use->applied.scope != BudgetScope::Field || !use->fits();
+        statusLine_->showBudget(named ? QString::fromStdString(budgetStatusText(*use)) : QString(), !use->fits());
+        emit budgetShown(use->applied.budget.width);
+    } else {
+        statusLine_->showBudget({}, false);
+        emit budgetShown(-1);
+    }
     statusLine_->showQuality(quality_->editedFindings(), quality_->state().note());
 }
 

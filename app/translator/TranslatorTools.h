@@ -21,6 +21,7 @@ namespace quorvel {
 class FindBar;
 class MergeReportWindow;
 class MultiLineBox;
+class BudgetTracker;
 class QualityPanel;
 class ShortcutOverlay;
 class StatusLine;
@@ -35,6 +36,7 @@ public:
     FindBar* findBar() const { return findBar_; }
     StatusLine* statusLine() const { return statusLine_; }
     QualityPanel* quality() const { return quality_; }
+    BudgetTracker* budgets() const { return budgets_; }
     MergeReportWindow* mergeReport() const { return mergeReport_; }
     ShortcutOverlay* shortcutHelp() const { return shortcutHelp_; }
 
@@ -53,6 +55,11 @@ public:
     void addLineBelow(QWidget* line);
     // Places the lines below the dialog's controls and sizes the window to hold them.
     void relayout();
+
+signals:
+    // The width of the selected string's budget in device pixels, for the preview's frame; -1:
+    // none is measured (no string, no glyphs).
+    void budgetShown(int width);
 
 public slots:
     // After a merge: `before` holds the definitions as they were before it.
@@ -80,6 +87,7 @@ private:
     MergeReportWindow* mergeReport_;
     ShortcutOverlay* shortcutHelp_;
     QualityPanel* quality_;
+    BudgetTracker* budgets_;
     QAction* mergeReportAction_ = nullptr;
     QList<QWidget*> linesBelow_;
 };

@@ -36,4 +36,13 @@ QVariant treeMarkData(const StringDefTable& table, const RenderedFont* font, uin
     }
 }
 
+QVariant budgetMarkData(const QString& tooltip, int role) {
+    switch (role) {
+    case Qt::DecorationRole: return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    case Qt::ForegroundRole: return QBrush(QColor(0xA0, 0x10, 0x10));
+    case Qt::ToolTipRole: return tooltip;
+    default: return {};
+    }
+}
+
 }  // namespace quorvel

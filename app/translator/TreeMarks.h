@@ -16,4 +16,8 @@ namespace quorvel {
 // length is checked). An invalid QVariant where there is nothing to show.
 QVariant treeMarkData(const StringDefTable& table, const RenderedFont* font, uint32_t itemData, int role);
 
+// The mark of a string whose text is over its budget: the problem's icon and colour, `tooltip`
+// as its tooltip. Invalid for other roles.
+QVariant budgetMarkData(const QString& tooltip, int role);
+
 }  // namespace quorvel

@@ -64,6 +64,7 @@ CQuorvelDlg::CQuorvelDlg(Options options, UserDialogs* hooks, QWidget* parent)
     connectRecovery();
     followChangesInTitle();
     m_tools = new TranslatorTools(panelContext());
+    connect(m_tools, &TranslatorTools::budgetShown, m_preview, &CBitmapRect::setBudgetWidth);
     m_memory = new MemoryAssistant(panelContext(), *m_tools, m_options.memoryFiles);
     followSettings();
 }
@@ -229,6 +230,12 @@ void CQuorvelDlg::createControls() {
     connect(about, &QAction::triggered, this, &CQuorvelDlg::OnAbout);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (m_options.developer) {
+        auto* budget = new QAction(QStringLiteral("&Budget of the selected item..."), this);
+        budget->setObjectName(QStringLiteral("budget"));
+        connect(budget, &QAction::triggered, this, &CQuorvelDlg::OnSetBudget);
+        addAction(budget);
+    }
 }
 
 void CQuorvelDlg::initDialog() {

@@ -148,6 +148,9 @@ public slots:
     void OnDefaultButton();
     void OnAbout();
 
+    // The budget of the selected string or block (developer).
+    void OnSetBudget();
+
     // Tree moves (developer).
     void moveUp();
     void moveDown();

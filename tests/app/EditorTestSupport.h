@@ -38,6 +38,8 @@ public:
     QList<FontChoice> fontAnswers;
     QList<bool> yesNoAnswers;  // an empty queue answers No
     QList<int> choiceAnswers;  // an empty queue takes the default button
+    QList<BudgetAnswer> budgetAnswers;  // an empty queue cancels
+    QStringList budgetQuestions;
     QStringList choiceQuestions;
     QList<RecordedMessage> messages;
     QStringList questions;
@@ -52,6 +54,10 @@ public:
     }
     void message(QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
         messages.append({text, caption, icon});
+    }
+    BudgetAnswer askBudget(QWidget*, const QString& what, int, int) override {
+        budgetQuestions.append(what);
+        return budgetAnswers.isEmpty() ? BudgetAnswer{} : budgetAnswers.takeFirst();
     }
     bool askYesNo(QWidget*, const QString& text, const QString&) override {
         questions.append(text);
