@@ -63,6 +63,7 @@ bool WorkingFile::load(LoadCommand command, WorkQuestions& questions) {
 void WorkingFile::clear() {
     emit aboutToReplaceContent();
     quorvel::clearAll(tree_, table_);
+    progress_ = translationProgress(table_);
     emit contentReplaced();
 }
 

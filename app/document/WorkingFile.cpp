@@ -14,10 +14,17 @@ void WorkingFile::setGlyphs(RenderedFont glyphs) {
     emit glyphsRendered();
 }
 
+void WorkingFile::count(const StringDef* def, int sign) {
+    if (!def) return;
+    progress_.total += sign;
+    if (def->translated != 0) progress_.translated += sign;
+}
+
 const StringDef& WorkingFile::insertMissingString(uint16_t id) {
     if (const StringDef* def = table_.find(id)) return *def;
     changes_.before(id, nullptr);
     StringDef& def = table_.findOrInsert(id);
+    count(&def, +1);
     changes_.after(id, &def);
     journalString(def);
     followModified();
@@ -33,8 +40,10 @@ bool WorkingFile::commitString(const StringDef& edited) {
         return false;
     }
     changes_.before(edited.id, def);
+    count(def, -1);
     if (!def) def = &table_.findOrInsert(edited.id);
     *def = edited;
+    count(def, +1);
     changes_.after(edited.id, def);
     journalString(*def);
     followModified();
@@ -53,6 +62,7 @@ std::vector<uint16_t> WorkingFile::editStrings(const std::function<void(StringDe
     // and as costly as this copy anyway.
     const StringDefTable before = table_;
     change(table_);
+    progress_ = translationProgress(table_);
     std::vector<uint16_t> changed;
     for (const auto& [id, def] : table_) {
         const StringDef* old = before.find(id);
@@ -76,6 +86,7 @@ void WorkingFile::replaceContent(BlockTree& tree, StringDefTable& table, Replace
     emit aboutToReplaceContent();
     std::swap(tree_, tree);
     table_.swap(table);
+    progress_ = translationProgress(table_);
     typedKept_ = false;
     if (replacement == Replacement::Read) {
         changes_.saved();

@@ -19,6 +19,7 @@
 #include "files/Messages.h"
 #include "font/FontChoice.h"
 #include "font/RenderedFont.h"
+#include "font/StringChecks.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 
@@ -108,6 +109,9 @@ public:
     // The working file as it is on disk now holds the current state (read or saved here).
     void rememberSavedState();
 
+    // How many strings there are and how many are marked translated, kept as strings change.
+    TranslationProgress progress() const { return progress_; }
+
     // Whether anything differs from the working file as last read or saved.
     bool isModified() const { return changes_.any(); }
     const ChangesSinceSave& changes() const { return changes_; }
@@ -158,6 +162,8 @@ private:
     bool journalState();
     bool report(const std::string& error);
     void followModified();
+    // The count of translated strings, for one string before (-1) and after (+1) it changes.
+    void count(const StringDef* def, int sign);
 
     QString fileName_;  // the spec's m_doc->fileName()
     bool loaded_ = false;    // m_doc->isLoaded()
@@ -170,6 +176,7 @@ private:
     StringDefTable table_;
     BlockTree tree_;
     ChangesSinceSave changes_;
+    TranslationProgress progress_;
     bool wasModified_ = false;
     bool openReadOnly_ = false;
 

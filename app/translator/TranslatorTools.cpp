@@ -246,7 +246,7 @@ void TranslatorTools::selectString(uint16_t id) {
 }
 
 void TranslatorTools::refresh() {
-    statusLine_->showProgress(translationProgress(ctx_.doc->table()));
+    statusLine_->showProgress(ctx_.doc->progress());
     refreshChecks();
     relayout();
 }

@@ -119,8 +119,11 @@ void WorkingFileTest::unsavedFollowsTheChangesAndTheirUndo() {
     QVERIFY(!doc.isModified());
     QCOMPARE(changed.size(), 0);
 
+    QCOMPARE(doc.progress().translated, size_t(0));
+    QCOMPARE(doc.progress().total, size_t(5));
     QVERIFY(doc.commitString(withTranslation(saved, u"Zwei")));
     QVERIFY(doc.isModified());
+    QCOMPARE(doc.progress().translated, size_t(1));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).value<uint16_t>(), uint16_t(2));
     QVERIFY(doc.commitString(withTranslation(saved, u"Zwei!")));
@@ -132,9 +135,11 @@ void WorkingFileTest::unsavedFollowsTheChangesAndTheirUndo() {
     QCOMPARE(modified.size(), 2);
     QVERIFY(!std::filesystem::exists(recovery::fileFor(file_)));
 
+    QCOMPARE(doc.progress().translated, size_t(0));
     // A string item without a definition gets an empty one: a change like any other.
     doc.insertMissingString(9);
     QVERIFY(doc.isModified());
+    QCOMPARE(doc.progress().total, size_t(6));
     doc.markSaved();
     QVERIFY(!doc.isModified());
 }
