@@ -1,9 +1,10 @@
 // The three-way merge of the block tree.
 //
 // 1. Identities: every item of base is one identity; an item of ours or theirs is the base item
-//    it was: a string item by its data and which occurrence of that data it is; a block by its
-//    parent and label (the first unused block of that label there), else, renamed or moved, by
-//    the base block most of its children came from, else by a label no other block has. An item
+//    it was: a string item by its data and which occurrence of that data it is; a block by the
+//    base block of its label that most of its children came from, else by its parent and label
+//    (the first unused block of that label there), else, renamed, by the base block most of its
+//    children came from, else by a label no other block has. An item
 //    of theirs that is none of base's may be one ours added (the same string, or a block of the
 //    same label in the same parent); what is left is new.
 // 2. Each identity's presence, label and parent are merged as values of three versions.
@@ -149,37 +150,45 @@ void match(const Version& ref, Version& side, const std::function<bool(uint32_t)
             if (c.next < c.at.size()) take(s, c.at[c.next++]);
         }
     };
-    byParentAndLabel();
-    if (!full) return;
-
-    // A renamed or moved block: the base block most of its matched children came from, bottom up
-    // so that a block's child blocks count too.
-    std::vector<uint32_t> votes;
-    for (uint32_t s = side.size(); s-- > 0;) {
-        if (!side.isBlock(s) || side.ident[s] != kNone) continue;
-        votes.clear();
-        for (auto [c, end] = side.children(s); c != end; ++c) {
-            if (side.ident[*c] == kNone) continue;
-            const uint32_t r = posOf(ref, side.ident[*c]);
-            if (r == kNone || ref.parent[r] == kRoot) continue;
-            const uint32_t rp = ref.parent[r];
-            if (ref.isBlock(rp) && free(rp)) votes.push_back(rp);
-        }
-        if (votes.empty()) continue;
-        std::sort(votes.begin(), votes.end());
-        uint32_t best = votes[0];
-        size_t bestCount = 0;
-        for (size_t i = 0; i < votes.size();) {
-            size_t j = i;
-            while (j < votes.size() && votes[j] == votes[i]) ++j;
-            if (j - i > bestCount) {
-                bestCount = j - i;
-                best = votes[i];
-            }
-            i = j;
-        }
-        take(s, best);
+    if (!full) {
+        byParentAndLabel();
+        return;
     }
+
+    // A block by the base block most of its matched children came from, bottom up so that a
+    // block's child blocks count too: first among blocks of its own label (so that like blocks
+    // side by side are told apart by what they hold), then any (a renamed block).
+    std::vector<uint32_t> votes;
+    auto byContent = [&](bool sameLabel) {
+        for (uint32_t s = side.size(); s-- > 0;) {
+            if (!side.isBlock(s) || side.ident[s] != kNone) continue;
+            votes.clear();
+            for (auto [c, end] = side.children(s); c != end; ++c) {
+                if (side.ident[*c] == kNone) continue;
+                const uint32_t r = posOf(ref, side.ident[*c]);
+                if (r == kNone || ref.parent[r] == kRoot) continue;
+                const uint32_t rp = ref.parent[r];
+                if (ref.isBlock(rp) && free(rp) && (!sameLabel || ref.label(rp) == side.label(s))) votes.push_back(rp);
+            }
+            if (votes.empty()) continue;
+            std::sort(votes.begin(), votes.end());
+            uint32_t best = votes[0];
+            size_t bestCount = 0;
+            for (size_t i = 0; i < votes.size();) {
+                size_t j = i;
+                while (j < votes.size() && votes[j] == votes[i]) ++j;
+                if (j - i > bestCount) {
+                    bestCount = j - i;
+                    best = votes[i];
+                }
+                i = j;
+            }
+            take(s, best);
+        }
+    };
+    byContent(true);
+    byParentAndLabel();
+    byContent(false);
     byParentAndLabel();  // the children of blocks matched by content
 
     // An empty block moved elsewhere: its label, when no other unmatched block has it.
@@ -359,7 +368,7 @@ private:
     // loop whose place came from theirs goes back where ours has it (or to the top level).
     void breakCycles() {
         std::vector<uint8_t> state(count_, 0);  // 0 not seen, 1 on the walk, 2 leads to the top level
-        std::vector<uint32_t> walk;
+        std::vector<uint32_t> walk, walkAt(count_, 0);
         for (uint32_t start = 0; start < count_; ++start) {
             if (!present_[start] || state[start] == 2) continue;
             walk.clear();
@@ -379,12 +388,14 @@ private:
                              placeIn(kTheirs, chosen));
                     parent_[chosen] = oursParent != kRoot && present_[oursParent] ? oursParent : kRoot;
                     parentFrom_[chosen] = kOurs;
-                    for (uint32_t w : walk) state[w] = 0;  // walk again from the start
-                    walk.clear();
-                    x = start;
+                    // The walk up to the chosen item still holds; from there on it goes again.
+                    for (size_t w = walkAt[chosen]; w < walk.size(); ++w) state[walk[w]] = 0;
+                    walk.resize(walkAt[chosen]);
+                    x = chosen;
                     continue;
                 }
                 state[x] = 1;
+                walkAt[x] = static_cast<uint32_t>(walk.size());
                 walk.push_back(x);
                 x = parent_[x];
             }

@@ -393,6 +393,40 @@ TEST(Merge3Tree, ABlockRemovedOnOneSideStaysForWhatTheOtherPutInIt) {
     EXPECT_FALSE(r.conflicts[0].ours.present);
 }
 
+// Files decide the depth and the number of like blocks: 100,000 levels, and 20,000 blocks of
+// one label side by side, merge without recursion and without comparing each with each.
+TEST(Merge3Tree, DeepTreesAndManyLikeBlocks) {
+    Version base;
+    Item deepest = BlockTree::NONE;
+    for (int level = 0; level < 100000; ++level) deepest = base.tree.insertLast(deepest, u"L");
+    base.tree.insertLast(deepest, u"S1", 1);
+    base.table.put(def(1, u"S1", u"One"));
+    Version ours = copyOf(base), theirs = copyOf(base);
+    ours.tree.setLabel(ours.tree.parent(findData(ours.tree, 1)), u"Bottom");
+    theirs.tree.insertLast(theirs.tree.parent(findData(theirs.tree, 1)), u"S2", 2);
+    theirs.table.put(def(2, u"S2", u"Two"));
+    const Merge3Result deep = merge(base, ours, theirs);
+    EXPECT_TRUE(deep.clean());
+    EXPECT_EQ(deep.tree.size(), 100002u);
+    const Item bottom = deep.tree.parent(findData(deep.tree, 2));
+    EXPECT_EQ(deep.tree.label(bottom), u"Bottom");
+    EXPECT_EQ(deep.tree.depth(bottom), 99999u);
+
+    Version wide;
+    for (uint16_t id = 1; id <= 20000; ++id) {
+        wide.tree.insertLast(wide.tree.insertLast(BlockTree::NONE, u"X"), u"S", id);
+        wide.table.put(def(id, u"S", u"Text"));
+    }
+    Version fewer = copyOf(wide), renamed = copyOf(wide);
+    fewer.tree.remove(fewer.tree.firstTopLevel());
+    renamed.tree.setLabel(renamed.tree.lastChild(BlockTree::NONE), u"Last");
+    const Merge3Result r = merge(wide, fewer, renamed);
+    EXPECT_TRUE(r.clean());
+    EXPECT_EQ(r.tree.childCount(BlockTree::NONE), 19999u);
+    EXPECT_EQ(r.tree.data(r.tree.firstChild(r.tree.firstTopLevel())), 2u);
+    EXPECT_EQ(r.tree.label(r.tree.lastChild(BlockTree::NONE)), u"Last");
+}
+
 TEST(Merge3, SameAdditionsOnBothSidesAreTakenOnce) {
     const Version base = makeBase(false);
     Version ours = copyOf(base);
