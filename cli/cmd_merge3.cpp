@@ -108,17 +108,30 @@ int runMerge3(const Merge3Args& args) {
     else if (!isStdStream(output) && !outputIsStandardOutput(output))
         conflictFile = output + ".conflicts";
 
-    // The conflict file first: a merge whose conflicts cannot be kept writes nothing.
+    // The conflict file is made whole before the definitions are saved and put in place after
+    // them: one that cannot be written stops the merge before anything changed.
+    std::unique_ptr<DurableWriter> pending;
     if (!merged.clean() && !conflictFile.empty()) {
-        if (const WriteResult w = writeFileDurably(conflictFile, conflictFileText(merged.conflicts)); !w.ok()) {
-            printError("merge3", w.message() + "; nothing written");
+        pending = std::make_unique<DurableWriter>(conflictFile);
+        const std::string text = conflictFileText(merged.conflicts);
+        WriteResult made = pending->open();
+        if (made.ok()) made = pending->write(text.data(), text.size());
+        if (made.ok()) made = pending->finish();
+        if (!made.ok()) {
+            printError("merge3", made.message() + "; nothing written");
             return EXIT_FAIL;
         }
     }
     // Written into OURS for git, which keeps its own copies, no backups are made there.
     const Saved saved = saveDefinitionsOrReport("merge3", merged.tree, merged.table, output,
                                                 intoOurs ? SaveMode::External : SaveMode::Working);
-    if (saved == Saved::Failed) return EXIT_FAIL;
+    if (saved == Saved::Failed) return EXIT_FAIL;  // the prepared conflict file goes with it
+    if (pending) {
+        if (const WriteResult put = pending->commit(); !put.ok()) {
+            printError("merge3", put.message() + "; the merged definitions are written, the conflicts are listed here");
+            conflictFile.clear();
+        }
+    }
     if (!merged.clean()) {
         reportConflicts(merged.conflicts, shownName, conflictFile);
         return EXIT_FAIL;

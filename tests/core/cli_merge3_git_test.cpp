@@ -138,6 +138,18 @@ TEST_F(CliMerge3, AsMergeDriverWritesIntoOursWithoutBackups) {
     EXPECT_EQ(r.out, "");
     const Version merged = read(at("ours.strdef"));
     EXPECT_EQ(translationIn(merged, 1), u"Eins");
+
+    // A conflict file that cannot be written stops the merge before OURS changes.
+    Version mine = baseVersion();
+    translate(mine, 1, u"Meins");
+    write(at("ours.strdef"), std::move(mine));
+    const testing::Bytes oursBytes = testing::readBytes(at("ours.strdef"));
+    const auto refused =
+        runCli({"merge3", "base.strdef", "ours.strdef", "theirs.strdef", "--path", "missing/x.strdef"}, options);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("missing/x.strdef.conflicts"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing written"), std::string::npos) << refused.err;
+    EXPECT_EQ(testing::readBytes(at("ours.strdef")), oursBytes);
 }
 
 TEST_F(CliMerge3, Refusals) {
