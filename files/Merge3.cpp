@@ -116,6 +116,15 @@ void mergeTables(const StringDefTable& base, const StringDefTable& ours, const S
     }
 }
 
+// Which ids have a string item in the tree.
+std::vector<bool> idsInTree(const BlockTree& tree) {
+    std::vector<bool> ids(0x10000, false);
+    for (BlockTree::Item item = tree.nextInPreOrder(BlockTree::NONE); item != BlockTree::NONE;
+         item = tree.nextInPreOrder(item))
+        if (const uint32_t data = tree.data(item); data != 0 && data <= 0xFFFF) ids[data] = true;
+    return ids;
+}
+
 }  // namespace
 
 Merge3Result mergeThreeWay(const BlockTree& baseTree, const StringDefTable& base, const BlockTree& oursTree,
@@ -126,8 +135,11 @@ Merge3Result mergeThreeWay(const BlockTree& baseTree, const StringDefTable& base
     mergeTables(base, ours, theirs, result.table, keptIds, result.conflicts);
     result.tree = mergeTrees(baseTree, oursTree, theirsTree, keptIds, result.conflicts);
 
-    // A string item the tree kept (ours moved or renamed it) whose definition theirs removed
-    // unchanged: the definition stays with it, as ours has it, and the removal is a conflict.
+    // A string item the tree kept (one side moved or renamed it) whose definition the other side
+    // removed unchanged, together with all its items: the definition stays with it, as the side
+    // that kept it has it, and the removal is a conflict. A side that removed a definition and
+    // kept its item left it so on purpose.
+    const std::vector<bool> inOurs = idsInTree(oursTree), inTheirs = idsInTree(theirsTree);
     std::vector<bool> seen(0x10000, false);
     for (BlockTree::Item item = result.tree.nextInPreOrder(BlockTree::NONE); item != BlockTree::NONE;
          item = result.tree.nextInPreOrder(item)) {
@@ -135,15 +147,14 @@ Merge3Result mergeThreeWay(const BlockTree& baseTree, const StringDefTable& base
         if (data == 0 || data > 0xFFFF || seen[data]) continue;
         seen[data] = true;
         const uint16_t id = static_cast<uint16_t>(data);
-        if (result.table.find(id)) continue;
+        if (result.table.find(id) || !base.find(id)) continue;
         const StringDef* o = ours.find(id);
         const StringDef* t = theirs.find(id);
-        const StringDef* b = base.find(id);
-        if (!b || (!o && !t)) continue;  // no side removed it: the tree never had a definition for it
-        const StringDef* kept = o ? o : t;
+        const StringDef* kept = o && !t && !inTheirs[id] ? o : t && !o && !inOurs[id] ? t : nullptr;
+        if (!kept) continue;
         result.table.put(StringDef(*kept, result.table.texts()));
-        result.conflicts.push_back({ConflictSubject::String, ConflictField::Presence, id, {}, defValue(b),
-                                    defValue(o), defValue(t), o ? MergeSide::Ours : MergeSide::Theirs});
+        result.conflicts.push_back({ConflictSubject::String, ConflictField::Presence, id, {}, defValue(base.find(id)),
+                                    defValue(o), defValue(t), kept == o ? MergeSide::Ours : MergeSide::Theirs});
     }
     return result;
 }
