@@ -41,4 +41,17 @@ std::string conflictFileText(const std::vector<MergeConflict>& conflicts);
 // Appends one side's value of a conflict as the conflict file has it.
 void appendConflictValue(std::string& out, const MergeConflict& conflict, const ConflictValue& value);
 
+struct ConflictFileRead {
+    std::string error;  // what is wrong ("conflict 3: no field"), empty when the file was read
+    size_t offset = 0;  // where it was found, in bytes from the start of the text
+    std::vector<MergeConflict> conflicts;
+    bool ok() const { return error.empty(); }
+};
+
+// Reads a conflict file back, exactly as conflictFileText wrote it or after a person edited it
+// (any JSON layout, members in any order, UTF-8 besides the escapes). Refuses anything else,
+// nesting deeper than the format has and numbers out of range included; never recurses deeper
+// than that.
+ConflictFileRead readConflictFile(std::string_view text);
+
 }  // namespace quorvel

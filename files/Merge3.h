@@ -62,6 +62,7 @@ struct MergeConflict {
     std::vector<std::u16string> path;  // a tree item: its labels from the top level, where ours has it (else theirs)
     ConflictValue base, ours, theirs;
     MergeSide kept = MergeSide::Ours;  // whose version the merged file holds
+    bool operator==(const MergeConflict&) const = default;
 };
 
 struct Merge3Result {

@@ -65,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Merge3Result r = merge(b, o, t);
     Version reloaded;
     if (!readDefinitionsFromBytes(bytesOf(r), reloaded.tree, reloaded.table).ok()) fail("the merged file does not load");
+    // A tree conflict may show two like labels (two blocks of one name); a value never.
     for (const MergeConflict& c : r.conflicts)
-        if (c.ours == c.theirs && c.field != ConflictField::Presence) fail("a conflict of two equal versions");
+        if (c.subject != ConflictSubject::Tree && c.ours == c.theirs) fail("a conflict of two equal versions");
 
     expectSide(merge(b, o, o), o, "the same change on both sides is not taken once");
     expectSide(merge(b, o, b), o, "ours's changes against an unchanged theirs are not taken");

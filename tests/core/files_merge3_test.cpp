@@ -250,6 +250,11 @@ TEST(Merge3, EveryCombinationOfChangesLosesNothing) {
                 const Version merged{r.tree, r.table};
                 EXPECT_EQ(untouched(merged), expectedRest);
 
+                // The conflict file gives back every conflict as it was.
+                const ConflictFileRead reread = readConflictFile(conflictFileText(r.conflicts));
+                EXPECT_TRUE(reread.ok()) << reread.error;
+                EXPECT_EQ(reread.conflicts, r.conflicts);
+
                 const bool conflict = expectConflict(baseHasTarget, o.added, o.change, t.added, t.change);
                 EXPECT_EQ(!r.clean(), conflict);
                 // Every conflict keeps ours's version in the file.
@@ -484,6 +489,75 @@ TEST(ConflictFile, OneConflictPerLineWithAllThreeVersions) {
               "  {\"subject\": \"tree\", \"id\": 5, \"path\": [\"B\", \"TARGET\"], \"field\": \"place\", \"kept\": "
               "\"ours\", \"base\": [\"A\"], \"ours\": [\"B\"], \"theirs\": [\"C\"]}\n ]}\n");
     EXPECT_EQ(conflictFileText({}), "{\"quorvelConflicts\": 1,\n \"conflicts\": []}\n");
+}
+
+TEST(ConflictFile, ReadsBackWhatItWroteAndWhatAPersonEdited) {
+    std::vector<MergeConflict> conflicts;
+    MergeConflict header{ConflictSubject::Header, ConflictField::Ver, 0, {}, {}, {}, {}, MergeSide::Ours};
+    header.base.number = 256;
+    header.ours.number = 257;
+    header.theirs.present = false;
+    conflicts.push_back(header);
+    MergeConflict order{ConflictSubject::Tree, ConflictField::Order, 0, {u"Menus", u"\xd800 lone"}, {}, {}, {},
+                        MergeSide::Theirs};
+    order.base.list = {u"a", u"b"};
+    order.ours.list = {u"b", u"a"};
+    order.theirs.list = {};
+    conflicts.push_back(order);
+    MergeConflict text{ConflictSubject::String, ConflictField::Description, 65535, {}, {}, {}, {}, MergeSide::Ours};
+    text.base.text = u"\"\\\t\u00e4\U0001F600";
+    conflicts.push_back(text);
+    const ConflictFileRead read = readConflictFile(conflictFileText(conflicts));
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.conflicts, conflicts);
+
+    // Another layout, members in another order, UTF-8 and the short escapes.
+    const ConflictFileRead edited = readConflictFile(
+        "{ \"conflicts\" : [ { \"theirs\": \"T\\/\", \"ours\": \"\u00c4\", \"base\": null, \"kept\": \"ours\",\n"
+        "  \"field\": \"name\", \"id\": 7, \"subject\": \"string\" } ],\r\n\t\"quorvelConflicts\": 1 }");
+    ASSERT_TRUE(edited.ok()) << edited.error;
+    ASSERT_EQ(edited.conflicts.size(), 1u);
+    EXPECT_EQ(edited.conflicts[0].field, ConflictField::Name);
+    EXPECT_EQ(edited.conflicts[0].id, 7u);
+    EXPECT_FALSE(edited.conflicts[0].base.present);
+    EXPECT_EQ(edited.conflicts[0].ours.text, u"\u00c4");
+    EXPECT_EQ(edited.conflicts[0].theirs.text, u"T/");
+}
+
+TEST(ConflictFile, RefusesWhatItIsNot) {
+    const std::string head = "{\"quorvelConflicts\": 1, \"conflicts\": [";
+    const std::string good = "\"subject\": \"string\", \"id\": 1, \"field\": \"name\", \"kept\": \"ours\", ";
+    struct Case {
+        std::string text;
+        const char* error;
+        size_t offset;
+    };
+    const Case cases[] = {
+        {"", "the text ends where a value was due", 0},
+        {"{\"quorvelConflicts\": 2, \"conflicts\": []}", "not a conflict file of this version (\"quorvelConflicts\": 1)", 0},
+        {"{\"quorvelConflicts\": 1}", "no list of conflicts", 0},
+        {head + "{" + good + "\"base\": \"a\", \"ours\": \"b\"}]}", "conflict 1: no theirs", 38},
+        {head + "{\"subject\": \"string\", \"id\": 70000, \"field\": \"name\", \"kept\": \"ours\"}]}",
+         "conflict 1: a number out of range", 66},
+        {head + "{\"subject\": \"string\", \"id\": 1, \"field\": \"colour\", \"kept\": \"ours\"}]}",
+         "conflict 1: an unknown field", 38},
+        {head + "{" + good + "\"base\": 1, \"ours\": \"b\", \"theirs\": \"c\"}]}", "conflict 1: a text was due", 110},
+        {head + "]} x", "text after the end of the document", 41},
+        {"[[[[[[[[[[1]]]]]]]]]]", "nested too deeply", 6},
+        {"\"a\\x\"", "an unknown escape", 3},
+        {"\"a\\u12g4\"", "a \\u escape that is not hexadecimal", 6},
+        {"\"a\nb\"", "a control character inside a string", 2},
+        {"12.5", "a number that is not whole", 2},
+        {"123456789012345678901234567890", "a number out of range", 13},
+        {"\"open", "a string without its closing quote", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ConflictFileRead read = readConflictFile(c.text);
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(read.offset, c.offset);
+        EXPECT_TRUE(read.conflicts.empty());
+    }
 }
 
 }  // namespace
