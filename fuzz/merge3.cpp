@@ -2,13 +2,14 @@
 // the lengths of the first two as 32-bit little-endian numbers, then the three files. Whatever
 // loads must merge without a crash, and into a file that loads again; a side merged with
 // itself, or against an unchanged other side, must come out as exactly that side, with no
-// conflict.
+// conflict. The conflict file gives back every conflict.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <vector>
 
+#include "files/ConflictFile.h"
 #include "files/DefinitionFile.h"
 #include "files/Merge3.h"
 
@@ -65,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Merge3Result r = merge(b, o, t);
     Version reloaded;
     if (!readDefinitionsFromBytes(bytesOf(r), reloaded.tree, reloaded.table).ok()) fail("the merged file does not load");
+    if (readConflictFile(conflictFileText(r.conflicts)).conflicts != r.conflicts)
+        fail("the conflict file does not give back the conflicts");
     // A tree conflict may show two like labels (two blocks of one name); a value never.
     for (const MergeConflict& c : r.conflicts)
         if (c.subject != ConflictSubject::Tree && c.ours == c.theirs) fail("a conflict of two equal versions");
