@@ -197,11 +197,13 @@ protected:
         return r;
     }
     void commit(Version v, const std::string& message) {
+        fs::create_directories(file().parent_path());
         write(file(), std::move(v));
         git({"add", "-A"});
         git({"commit", "-q", "-m", message});
     }
-    fs::path file() const { return dir_ / "strings.strdef"; }
+    // In a folder whose name has a blank, as git's %P passes it to the driver.
+    fs::path file() const { return dir_ / "de texts" / "strings.strdef"; }
     testing::ScratchDir dir_;
 };
 
@@ -258,12 +260,13 @@ TEST_F(GitMerge, ConflictsMarkTheFileAndKeepBothVersions) {
     commit(std::move(developed), "developed");
     const auto merge = git({"merge", "--no-edit", "translator"}, 1);
     EXPECT_NE(merge.out.find("CONFLICT"), std::string::npos) << merge.out;
-    EXPECT_NE(git({"status", "--porcelain"}).out.find("UU strings.strdef"), std::string::npos);
+    EXPECT_NE(git({"status", "--porcelain"}).out.find("UU \"de texts/strings.strdef\""), std::string::npos)
+        << git({"status", "--porcelain"}).out;
     const Version merged = read(file());
     EXPECT_EQ(translationIn(merged, 1), u"Erstens");  // ours
     EXPECT_EQ(merged.table.find(2), nullptr);          // ours removed it
     EXPECT_EQ(translationIn(merged, 3), u"Drei");      // no conflict there
-    const std::string conflicts = testing::readText(dir_ / "strings.strdef.conflicts");
+    const std::string conflicts = testing::readText(dir_ / "de texts" / "strings.strdef.conflicts");
     EXPECT_NE(conflicts.find("\"id\": 1, \"field\": \"translation\", \"kept\": \"ours\", \"base\": \"\", \"ours\": "
                              "\"Erstens\", \"theirs\": \"Eins\""),
               std::string::npos)
@@ -271,8 +274,8 @@ TEST_F(GitMerge, ConflictsMarkTheFileAndKeepBothVersions) {
     EXPECT_NE(conflicts.find("\"id\": 2, \"field\": \"presence\", \"kept\": \"ours\""), std::string::npos);
     EXPECT_NE(conflicts.find("\"translation\": \"Zwei\""), std::string::npos);
     // Resolved as the file stands, the merge ends.
-    fs::remove(dir_ / "strings.strdef.conflicts");
-    git({"add", "strings.strdef"});
+    fs::remove(dir_ / "de texts" / "strings.strdef.conflicts");
+    git({"add", file()});
     git({"commit", "-q", "--no-edit"});
 }
 
