@@ -37,8 +37,8 @@ void appendJsonDefinition(std::string& out, const StringDef& def) {
 }
 
 const JsonValue* JsonValue::member(std::string_view name) const {
-    for (const auto& [key, value] : members)
-        if (key == name) return &value;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return &items[i];
     return nullptr;
 }
 
@@ -131,8 +131,9 @@ private:
                 space();
                 if (at_ >= text_.size() || text_[at_] != ':') return failAt("expected : after a member name");
                 ++at_;
-                out.members.emplace_back(toUtf8(key), JsonValue{});
-                if (!value(out.members.back().second, depth + 1)) return false;
+                out.names.push_back(toUtf8(key));
+                out.items.emplace_back();
+                if (!value(out.items.back(), depth + 1)) return false;
                 space();
                 if (at_ < text_.size() && text_[at_] == ',') {
                     ++at_;

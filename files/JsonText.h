@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "model/StringDef.h"
@@ -27,8 +26,8 @@ struct JsonValue {
     size_t at = 0;  // offset of its first byte in the text
     int64_t number = 0;  // a Number (whole, within about 2^40 either way); a Bool: 1 for true
     std::u16string text;
-    std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<JsonValue> items;        // an Array's; an Object's member values
+    std::vector<std::string> names;      // an Object's member names, beside their values in items
 
     // The first member of that name, or nullptr.
     const JsonValue* member(std::string_view name) const;
