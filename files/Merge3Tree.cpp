@@ -1,220 +1,22 @@
 // The three-way merge of the block tree.
 //
-// 1. Identities: every item of base is one identity; an item of ours or theirs is the base item
-//    it was: a string item by its data and which occurrence of that data it is; a block by the
-//    base block of its label that most of its children came from, else by its parent and label
-//    (the first unused block of that label there), else, renamed, by the base block most of its
-//    children came from, else by a label no other block has. An item
-//    of theirs that is none of base's may be one ours added (the same string, or a block of the
-//    same label in the same parent); what is left is new.
+// 1. Identities of the items across the three versions (files/TreeIdentity.h).
 // 2. Each identity's presence, label and parent are merged as values of three versions.
 // 3. A block removed on one side that the other put an item into stays (a conflict); a move on
 //    each side that together would put a block inside itself gives way to ours.
 // 4. The children of each block are put in order: ours's order, or theirs's where only theirs
 //    reordered them; an item the other side placed follows the sibling it follows there.
 #include <algorithm>
-#include <functional>
-#include <string_view>
-#include <unordered_map>
 
 #include "files/Merge3.h"
+#include "files/TreeIdentity.h"
 
 namespace quorvel {
 
 namespace {
 
-using Item = BlockTree::Item;
-constexpr uint32_t kRoot = 0xFFFFFFFFu;  // the top level, as a parent
-constexpr uint32_t kNone = 0xFFFFFFFEu;  // no identity, no position
-constexpr size_t kPathLevels = 64;       // labels a conflict shows of a path; deeper ones start with "..."
-
-// One version's tree in pre-order; items are addressed by their position in it.
-struct Version {
-    const BlockTree* tree = nullptr;
-    std::vector<Item> item;
-    std::vector<uint32_t> parent;      // position of the parent; kRoot at the top level
-    std::vector<uint32_t> childStart;  // children of p: child[childStart[p] .. childStart[p + 1]); p == size(): top level
-    std::vector<uint32_t> child;
-    std::vector<uint32_t> ident;       // identity by position; kNone until matched
-    std::vector<uint32_t> posOf;       // position by identity; kNone where this version lacks it
-
-    uint32_t size() const { return static_cast<uint32_t>(item.size()); }
-    std::u16string_view label(uint32_t p) const { return tree->label(item[p]); }
-    uint32_t data(uint32_t p) const { return tree->data(item[p]); }
-    bool isBlock(uint32_t p) const { return data(p) == 0; }
-    uint32_t parentIdent(uint32_t p) const { return parent[p] == kRoot ? kRoot : ident[parent[p]]; }
-    // Children of a position, or of the top level for kRoot.
-    std::pair<const uint32_t*, const uint32_t*> children(uint32_t p) const {
-        const uint32_t at = p == kRoot ? size() : p;
-        return {child.data() + childStart[at], child.data() + childStart[at + 1]};
-    }
-};
-
-Version flatten(const BlockTree& tree) {
-    Version v;
-    v.tree = &tree;
-    v.item.reserve(tree.size());
-    v.parent.reserve(tree.size());
-    std::vector<uint32_t> posOfHandle;
-    for (Item it = tree.nextInPreOrder(BlockTree::NONE); it != BlockTree::NONE; it = tree.nextInPreOrder(it)) {
-        if (it >= posOfHandle.size()) posOfHandle.resize(std::max<size_t>(it + 1, posOfHandle.size() * 2), kNone);
-        posOfHandle[it] = v.size();
-        v.item.push_back(it);
-        const Item p = tree.parent(it);
-        v.parent.push_back(p == BlockTree::NONE ? kRoot : posOfHandle[p]);
-    }
-    const uint32_t n = v.size();
-    v.childStart.assign(n + 2, 0);
-    for (uint32_t p = 0; p < n; ++p) ++v.childStart[(v.parent[p] == kRoot ? n : v.parent[p]) + 1];
-    for (uint32_t i = 1; i < n + 2; ++i) v.childStart[i] += v.childStart[i - 1];
-    v.child.resize(n);
-    std::vector<uint32_t> fill(v.childStart.begin(), v.childStart.end() - 1);
-    for (uint32_t p = 0; p < n; ++p) v.child[fill[v.parent[p] == kRoot ? n : v.parent[p]]++] = p;  // pre-order: sibling order
-    v.ident.assign(n, kNone);
-    return v;
-}
-
-void setIdent(Version& v, uint32_t p, uint32_t id) {
-    v.ident[p] = id;
-    if (id >= v.posOf.size()) v.posOf.resize(std::max<size_t>(id + 1, v.posOf.size() * 2), kNone);
-    v.posOf[id] = p;
-}
-
-uint32_t posOf(const Version& v, uint32_t id) { return id < v.posOf.size() ? v.posOf[id] : kNone; }
-
-// Which occurrence of its data each string item is, in pre-order.
-std::vector<uint32_t> occurrences(const Version& v) {
-    std::vector<uint32_t> occurrence(v.size(), 0);
-    std::unordered_map<uint32_t, uint32_t> seen;
-    seen.reserve(v.size());
-    for (uint32_t p = 0; p < v.size(); ++p)
-        if (!v.isBlock(p)) occurrence[p] = seen[v.data(p)]++;
-    return occurrence;
-}
-
-uint64_t stringKey(uint32_t data, uint32_t occurrence) { return (uint64_t{data} << 32) | occurrence; }
-
-struct PlaceKey {
-    uint32_t parent;
-    std::u16string_view label;
-    bool operator==(const PlaceKey&) const = default;
-};
-struct PlaceKeyHash {
-    size_t operator()(const PlaceKey& k) const { return std::hash<std::u16string_view>{}(k.label) * 31 + k.parent; }
-};
-// Candidates of one key in their order, the used ones skipped from the front.
-struct Candidates {
-    std::vector<uint32_t> at;
-    size_t next = 0;
-};
-
-// Gives items of `side` the identities of the items of `ref` they are. Only ref's items whose
-// identity passes `usable` are candidates, each taken once. `full`: also by content and by a
-// unique label (against base); otherwise only by key and place (against what ours added).
-void match(const Version& ref, Version& side, const std::function<bool(uint32_t)>& usable, bool full) {
-    std::vector<bool> taken(ref.size(), false);
-    auto free = [&](uint32_t r) { return !taken[r] && usable(ref.ident[r]); };
-    auto take = [&](uint32_t s, uint32_t r) {
-        taken[r] = true;
-        setIdent(side, s, ref.ident[r]);
-    };
-
-    // Strings by data and occurrence.
-    {
-        const std::vector<uint32_t> refOccurrence = occurrences(ref);
-        const std::vector<uint32_t> sideOccurrence = occurrences(side);
-        std::unordered_map<uint64_t, uint32_t> byKey;
-        byKey.reserve(ref.size());
-        for (uint32_t r = 0; r < ref.size(); ++r)
-            if (!ref.isBlock(r) && free(r)) byKey.emplace(stringKey(ref.data(r), refOccurrence[r]), r);
-        for (uint32_t s = 0; s < side.size(); ++s) {
-            if (side.isBlock(s) || side.ident[s] != kNone) continue;
-            const auto found = byKey.find(stringKey(side.data(s), sideOccurrence[s]));
-            if (found != byKey.end() && free(found->second)) take(s, found->second);
-        }
-    }
-
-    // Blocks by parent and label, top down so that a parent is matched before its children.
-    std::unordered_map<PlaceKey, Candidates, PlaceKeyHash> byPlace;
-    for (uint32_t r = 0; r < ref.size(); ++r)
-        if (ref.isBlock(r) && free(r)) byPlace[{ref.parentIdent(r), ref.label(r)}].at.push_back(r);
-    auto byParentAndLabel = [&] {
-        for (uint32_t s = 0; s < side.size(); ++s) {
-            if (!side.isBlock(s) || side.ident[s] != kNone) continue;
-            const uint32_t parent = side.parentIdent(s);
-            if (parent == kNone) continue;
-            const auto found = byPlace.find({parent, side.label(s)});
-            if (found == byPlace.end()) continue;
-            Candidates& c = found->second;
-            while (c.next < c.at.size() && !free(c.at[c.next])) ++c.next;
-            if (c.next < c.at.size()) take(s, c.at[c.next++]);
-        }
-    };
-    if (!full) {
-        byParentAndLabel();
-        return;
-    }
-
-    // A block by the base block most of its matched children came from, bottom up so that a
-    // block's child blocks count too: first among blocks of its own label (so that like blocks
-    // side by side are told apart by what they hold), then any (a renamed block).
-    std::vector<uint32_t> votes;
-    auto byContent = [&](bool sameLabel) {
-        for (uint32_t s = side.size(); s-- > 0;) {
-            if (!side.isBlock(s) || side.ident[s] != kNone) continue;
-            votes.clear();
-            for (auto [c, end] = side.children(s); c != end; ++c) {
-                if (side.ident[*c] == kNone) continue;
-                const uint32_t r = posOf(ref, side.ident[*c]);
-                if (r == kNone || ref.parent[r] == kRoot) continue;
-                const uint32_t rp = ref.parent[r];
-                if (ref.isBlock(rp) && free(rp) && (!sameLabel || ref.label(rp) == side.label(s))) votes.push_back(rp);
-            }
-            if (votes.empty()) continue;
-            std::sort(votes.begin(), votes.end());
-            uint32_t best = votes[0];
-            size_t bestCount = 0;
-            for (size_t i = 0; i < votes.size();) {
-                size_t j = i;
-                while (j < votes.size() && votes[j] == votes[i]) ++j;
-                if (j - i > bestCount) {
-                    bestCount = j - i;
-                    best = votes[i];
-                }
-                i = j;
-            }
-            take(s, best);
-        }
-    };
-    byContent(true);
-    byParentAndLabel();
-    byContent(false);
-    byParentAndLabel();  // the children of blocks matched by content
-
-    // An empty block moved elsewhere: its label, when no other unmatched block has it.
-    std::unordered_map<std::u16string_view, std::pair<uint32_t, uint32_t>> refLabels, sideLabels;  // count, position
-    for (uint32_t r = 0; r < ref.size(); ++r)
-        if (ref.isBlock(r) && free(r)) {
-            auto& e = refLabels[ref.label(r)];
-            ++e.first;
-            e.second = r;
-        }
-    for (uint32_t s = 0; s < side.size(); ++s)
-        if (side.isBlock(s) && side.ident[s] == kNone) {
-            auto& e = sideLabels[side.label(s)];
-            ++e.first;
-            e.second = s;
-        }
-    for (const auto& [label, e] : sideLabels) {
-        const auto found = refLabels.find(label);
-        if (e.first == 1 && found != refLabels.end() && found->second.first == 1) take(e.second, found->second.second);
-    }
-}
-
-void newIdentities(Version& v, uint32_t& next) {
-    for (uint32_t p = 0; p < v.size(); ++p)
-        if (v.ident[p] == kNone) setIdent(v, p, next++);
-}
+using namespace merge3;
+constexpr size_t kPathLevels = 64;  // labels a conflict shows of a path; deeper ones start with "..."
 
 enum Source : uint8_t { kBase = 0, kOurs = 1, kTheirs = 2 };
 
@@ -234,7 +36,7 @@ public:
 
 private:
     void identify() {
-        Version& b = v_[kBase];
+        TreeVersion& b = v_[kBase];
         for (uint32_t p = 0; p < b.size(); ++p) setIdent(b, p, p);
         count_ = b.size();
         const uint32_t baseCount = count_;
@@ -255,7 +57,7 @@ private:
     // The labels from the top level down to position p of version s, at most kPathLevels.
     std::vector<std::u16string> path(Source s, uint32_t p) const {
         std::vector<std::u16string> labels;
-        const Version& v = v_[s];
+        const TreeVersion& v = v_[s];
         for (; p != kRoot; p = v.parent[p]) {
             if (labels.size() == kPathLevels) {
                 labels.emplace_back(u"...");
@@ -306,7 +108,7 @@ private:
     // Presence, label and parent of one identity.
     void decide(uint32_t x) {
         const uint32_t pb = pos(kBase, x), po = pos(kOurs, x), pt = pos(kTheirs, x);
-        const Version &b = v_[kBase], &o = v_[kOurs], &t = v_[kTheirs];
+        const TreeVersion &b = v_[kBase], &o = v_[kOurs], &t = v_[kTheirs];
         if (po == kNone && pt == kNone) return;
         if (po != kNone && pt != kNone) {
             take(x, kOurs);
@@ -330,7 +132,7 @@ private:
         }
         const Source only = po != kNone ? kOurs : kTheirs;
         const uint32_t ps = po != kNone ? po : pt;
-        const Version& s = v_[only];
+        const TreeVersion& s = v_[only];
         if (pb == kNone) {  // added on one side
             take(x, only);
             return;
@@ -406,7 +208,7 @@ private:
     // The merged children of parent P (identity, or kRoot) as version s has them, in its order.
     void sequence(Source s, uint32_t parent, std::vector<uint32_t>& out) const {
         out.clear();
-        const Version& v = v_[s];
+        const TreeVersion& v = v_[s];
         uint32_t p = kRoot;
         if (parent != kRoot) {
             p = pos(s, parent);
@@ -519,7 +321,7 @@ private:
             order(parent, all, ordered);
             for (uint32_t x : ordered) {
                 const Source ls = static_cast<Source>(labelFrom_[x]);
-                const Version& v = v_[ls];
+                const TreeVersion& v = v_[ls];
                 const uint32_t p = pos(ls, x);
                 stack.emplace_back(x, tree.insertLast(handle, v.label(p), v.data(p)));
             }
@@ -527,7 +329,7 @@ private:
         return tree;
     }
 
-    Version v_[3];
+    TreeVersion v_[3];
     const std::vector<bool>& keptIds_;
     std::vector<MergeConflict>& conflicts_;
     uint32_t count_ = 0;
