@@ -88,7 +88,7 @@ void reportConflicts(const std::vector<MergeConflict>& conflicts, const std::str
 int runMerge3(const Merge3Args& args) {
     const bool intoOurs = args.output.empty();
     const std::string& output = intoOurs ? args.ours : args.output;
-    int fromStdin = isStdStream(args.base) + isStdStream(args.ours) + isStdStream(args.theirs);
+    const int fromStdin = isStdStream(args.base) + isStdStream(args.ours) + isStdStream(args.theirs);
     if (fromStdin > 1) return usageError("merge3", "standard input can be read only once: give at most one file as -");
     if (intoOurs && isStdStream(args.ours)) return usageError("merge3", "OURS is standard input: give -o OUT");
     if (isStdStream(output) && !binaryOutputAllowedOrReport("merge3")) return EXIT_FAIL;

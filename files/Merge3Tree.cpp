@@ -140,7 +140,7 @@ private:
         const bool changed = s.label(ps) != b.label(pb) || s.parentIdent(ps) != b.parentIdent(pb);
         if (!changed) {  // removed on the other side, untouched on this one
             const uint32_t data = s.data(ps);
-            if (only == kOurs && data <= 0xFFFF && data < keptIds_.size() && keptIds_[data] && data != 0) take(x, kOurs);
+            if (only == kOurs && data != 0 && data < keptIds_.size() && keptIds_[data]) take(x, kOurs);
             return;
         }
         conflict(ConflictField::Presence, x, itemIn(kBase, x), itemIn(kOurs, x), itemIn(kTheirs, x));
