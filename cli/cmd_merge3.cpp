@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -95,7 +96,11 @@ int runMerge3(const Merge3Args& args) {
 
     BlockTree baseTree, oursTree, theirsTree;
     StringDefTable base, ours, theirs;
-    if (!loadDefinitionsOrReport("merge3", args.base, baseTree, base) ||
+    // Git hands an empty BASE to the driver when both branches added the file: nothing to
+    // start from, so every string and block is an addition on both sides.
+    std::error_code sizeError;
+    const bool emptyBase = std::filesystem::file_size(inputPath(args.base), sizeError) == 0 && !sizeError;
+    if ((!emptyBase && !loadDefinitionsOrReport("merge3", args.base, baseTree, base)) ||
         !loadDefinitionsOrReport("merge3", args.ours, oursTree, ours) ||
         !loadDefinitionsOrReport("merge3", args.theirs, theirsTree, theirs))
         return EXIT_FAIL;
@@ -167,7 +172,8 @@ one side and changed on the other, a move that cannot be combined with the other
 or the children of one block put in different orders - keeps OURS's version in the
 merged file, is listed on standard error and, with both versions, in the conflict file
 OUT.conflicts (PATH.conflicts with --path; JSON, one conflict per line), and makes the
-exit status 1, so that git marks the file as conflicted. A clean merge removes an earlier
+exit status 1, so that git marks the file as conflicted. An empty BASE (git's, when both
+branches added the file) is a file with no strings and no blocks. A clean merge removes an earlier
 conflict file of the same name. Without -o the result is written into OURS, as a merge
 driver must, and no backups are made; with -o an existing OUT is kept as OUT.bck1.
 

@@ -279,6 +279,27 @@ TEST_F(GitMerge, ConflictsMarkTheFileAndKeepBothVersions) {
     git({"commit", "-q", "--no-edit"});
 }
 
+TEST_F(GitMerge, AFileAddedOnBothBranchesMergesFromNothing) {
+    const fs::path added = dir_ / "added.strdef";
+    git({"checkout", "-q", "-b", "translator"});
+    Version mine = baseVersion();
+    translate(mine, 2, u"Zwei");
+    write(added, std::move(mine));
+    git({"add", "-A"});
+    git({"commit", "-q", "-m", "added with S2 translated"});
+    git({"checkout", "-q", "main"});
+    Version ours = baseVersion();
+    translate(ours, 1, u"Eins");
+    write(added, std::move(ours));
+    git({"add", "-A"});
+    git({"commit", "-q", "-m", "added with S1 translated"});
+    git({"merge", "-q", "--no-edit", "translator"});
+    const Version merged = read(added);
+    EXPECT_EQ(translationIn(merged, 1), u"Eins");
+    EXPECT_EQ(translationIn(merged, 2), u"Zwei");
+    EXPECT_EQ(treeText(merged.tree), treeText(baseVersion().tree));
+}
+
 TEST_F(GitMerge, RebaseAndCherryPickGoThroughTheDriver) {
     git({"checkout", "-q", "-b", "translator"});
     commit(translatorsVersion(), "translated");
