@@ -30,6 +30,7 @@ Command addInfoCommand(CLI::App& app);
 Command addCheckCommand(CLI::App& app);
 Command addDumpCommand(CLI::App& app);
 Command addMergeCommand(CLI::App& app);
+Command addMerge3Command(CLI::App& app);
 Command addExportCommand(CLI::App& app);
 Command addLangCommand(CLI::App& app);
 Command addPreviewCommand(CLI::App& app);

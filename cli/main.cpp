@@ -22,10 +22,10 @@ using AddCommand = Command (*)(CLI::App&);
 
 // Every command, in the order of the help text.
 constexpr AddCommand kCommands[] = {
-    addInfoCommand,   addCheckCommand,    addDumpCommand,    addMergeCommand,
-    addExportCommand, addLangCommand,     addPreviewCommand, addGenerateCommand,
-    addVerifyCommand, addPoExportCommand, addPoImportCommand, addPretranslateCommand,
-    addBudgetCommand, addSheetCommand,
+    addInfoCommand,     addCheckCommand,    addDumpCommand,     addMergeCommand,
+    addMerge3Command,   addExportCommand,   addLangCommand,     addPreviewCommand,
+    addGenerateCommand, addVerifyCommand,   addPoExportCommand, addPoImportCommand,
+    addPretranslateCommand, addBudgetCommand, addSheetCommand,
 };
 
 bool isCommand(const std::vector<Command>& commands, std::string_view name) {
@@ -37,7 +37,7 @@ bool isCommand(const std::vector<Command>& commands, std::string_view name) {
 // Where a command takes file names: its arguments (FILE, OLD, NEW, OUT, PO) and these options.
 bool takesFileNames(const CLI::Option& option) {
     return !option.nonpositional() || option.check_lname("output") || option.check_lname("directory") ||
-           option.check_lname("tm");
+           option.check_lname("tm") || option.check_lname("path");
 }
 
 // An option or argument given an empty value where it names a file or a font (an unset shell

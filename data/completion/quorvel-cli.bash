@@ -11,7 +11,7 @@ _quorvel_cli()
     local cur prev words cword
     _init_completion || return
 
-    local commands="info check dump merge export lang preview generate verify po-export po-import pretranslate budget sheet help"
+    local commands="info check dump merge merge3 export lang preview generate verify po-export po-import pretranslate budget sheet help"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ ${words[i]} != -* ]]; then
@@ -41,6 +41,10 @@ _quorvel_cli()
             _filedir '@(strdef|po)'
             return
             ;;
+        --path)
+            _filedir strdef
+            return
+            ;;
         --id | --size | --scale | --language | --min-score | --lang | --checks | --skip | --spell | --block | --width | --lines)
             return
             ;;
@@ -59,6 +63,7 @@ _quorvel_cli()
     case $command in
         check) options+=" --font --json --checks --skip --spell --strict" ;;
         merge) options+=" -o --output" ;;
+        merge3) options+=" -o --output --path" ;;
         export) options+=" --font" ;;
         lang) options+=" -o --output" ;;
         preview) options+=" --id --font -o --output --size --scale" ;;
@@ -83,7 +88,7 @@ _quorvel_cli()
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
             --font | -C | --directory | --id | --size | --scale | --language | -o | --output | --tm | --min-score | --lang | \
-                --checks | --skip | --spell | --block | --width | --lines) ((i++)) ;;
+                --checks | --skip | --spell | --block | --width | --lines | --path) ((i++)) ;;
             -*) ;;
             *) ((argument++)) ;;
         esac
