@@ -14,6 +14,7 @@
 #include "app/controls/FontDialogStart.h"
 #include "app/translator/StatusLine.h"
 #include "app/translator/TranslatorTools.h"
+#include "files/DefinitionFile.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -24,6 +25,7 @@ class EditorSettingsTest : public QObject {
 private slots:
     void rememberedBetweenRuns();
     void aFontNoLongerInstalledIsReportedInTheStatusLine();
+    void theRememberedFontChangesNothingInTheFile();
     void settingsThatCannotBeKeptAreSaid();
     void exportSuggestsTheWorkingFileAndSaysWhatItWrote();
     void fontDialogStartsFromTheCurrentFont();
@@ -108,6 +110,35 @@ void EditorSettingsTest::aFontNoLongerInstalledIsReportedInTheStatusLine() {
     chooseFont(e);
     QVERIFY(e.dlg->renderedFont());
     QCOMPARE(e.dlg->tools()->statusLine()->noticeText(), QString());
+}
+
+// The font of the last session is rendered when a file opens, for the texts as they are: a file
+// whose translations end in spaces, opened and closed untouched, keeps its bytes and gets no
+// backup (the trim belongs to "Choose Font" and the export, which the translator starts).
+void EditorSettingsTest::theRememberedFontChangesNothingInTheFile() {
+    QTemporaryDir dir;
+    EditorSettings settings(dir.filePath(QStringLiteral("quorvel.conf")));
+    settings.setFont(dejaVuSans());
+    const QString file = dir.filePath(QStringLiteral("spaces.strdef"));
+    {
+        BlockTree tree;
+        StringDefTable table;
+        buildSample(tree, table);
+        table.findOrInsert(1).translation = u"Hallo  ";
+        table.findOrInsert(1).translated = 1;
+        writeFile(file, encodeDefinitions(tree, table));
+    }
+    const QByteArray before = readFile(file);
+    {
+        Editor e(Editor::withSettings(settings));
+        e.dlg->openFile(file);
+        QVERIFY(e.dlg->renderedFont());  // rendered from the settings
+        e.clickItem(e.find({u"Menu", u"HELLO"}));
+        QVERIFY(!e.dlg->hasUnsavedChanges());
+        QVERIFY(e.dlg->close());
+    }
+    QCOMPARE(readFile(file), before);
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral(".bck1")));
 }
 
 // Settings that cannot be written (the config folder is a file) are said once in the status line.
