@@ -4,7 +4,8 @@
 // ratio to a reference measured in the same run: the plain read of the file, and the same walk
 // over tree and table without the dialog. Goals: open and show under 1 s, a selection change
 // well under one frame (16 ms), a translation left under 100 ms, Ctrl+Enter under 16 ms, a
-// keystroke under 4 ms, the search under 50 ms, the peak memory within 8 times the file.
+// keystroke under 4 ms, the search under 50 ms, the peak memory within 8 times the file; with
+// the spelling of the file's language and a translation memory of a 65,535-string reference on.
 // Times are wall clock, best of several runs.
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <algorithm>
@@ -86,12 +88,18 @@ void paint(CQuorvelDlg& dlg) {
 }
 
 void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
-    const QString path = dir + QStringLiteral("/bench_%1.strdef").arg(blockSize);
+    // The name says German: the spelling of the file's language is on. A reference file of the
+    // same size feeds the translation memory.
+    const QString path = dir + QStringLiteral("/bench_%1_de.strdef").arg(blockSize);
+    const QString reference = dir + QStringLiteral("/reference_%1.strdef").arg(blockSize);
     {
         const auto bytes = makeFile(blockSize);
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        QFile r(reference);
+        r.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        r.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     }
     const std::string nativePath = QFile::encodeName(path).toStdString();
     std::printf("\n%s\n", title);
@@ -106,7 +114,9 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
     SilentHooks hooks;
     std::unique_ptr<CQuorvelDlg> window;
     const double open = bestOf([&] {
-        window = std::make_unique<CQuorvelDlg>(CQuorvelDlg::Options{}, &hooks);
+        CQuorvelDlg::Options options;
+        options.memoryFiles = {reference};
+        window = std::make_unique<CQuorvelDlg>(options, &hooks);
         window->show();
         paint(*window);
         auto start = std::chrono::steady_clock::now();
@@ -206,16 +216,41 @@ double peakResidentBytes() {
     return 0;
 }
 
+// The editor as a translator starts it, in a process of its own: the file, its reference and
+// spelling, the tree painted, one string translated. Prints the peak memory in bytes.
+int peakOfOneEditor(const QString& path, const QString& reference) {
+    SilentHooks hooks;
+    CQuorvelDlg::Options options;
+    options.memoryFiles = {reference};
+    CQuorvelDlg dlg(options, &hooks);
+    dlg.show();
+    dlg.openFile(path);
+    paint(dlg);
+    dlg.FindNextString(true);
+    paint(dlg);
+    std::printf("%.0f\n", peakResidentBytes());
+    return 0;
+}
+
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--peak-of-one-editor")
+        return peakOfOneEditor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
     std::printf("Editor with 65,535 strings (platform %s)\n", qPrintable(QGuiApplication::platformName()));
     benchLayout("256 blocks of 256 strings:", 256, dir.path());
     benchLayout("every string at the top level:", 0, dir.path());
-    // The file is 13 MB; both layouts were open one after the other in this process.
+    // One editor in a process of its own, as a translator starts it.
     const double fileBytes = static_cast<double>(makeFile(256).size());
-    std::printf("\npeak memory %.0f MiB, %.1f x the file (%.1f MB)  goal <= 8 x\n", peakResidentBytes() / (1 << 20),
-                peakResidentBytes() / fileBytes, fileBytes / 1e6);
+    QProcess one;
+    one.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--peak-of-one-editor"), dir.path() + QStringLiteral("/bench_256_de.strdef"),
+               dir.path() + QStringLiteral("/reference_256.strdef")});
+    one.waitForFinished(600000);
+    const double peak = one.readAllStandardOutput().trimmed().toDouble();
+    std::printf("\none editor with the file, its reference and spelling: peak memory %.0f MiB, %.1f x the file "
+                "(%.1f MB)  goal <= 8 x\n",
+                peak / (1 << 20), peak / fileBytes, fileBytes / 1e6);
     return 0;
 }

@@ -43,14 +43,16 @@ void QualityState::openSpeller(const QString& language) {
 }
 
 std::vector<QualityFinding> QualityState::spellingOf(const StringDef& def) {
+    // A hash of the two texts, not a copy: the cache stays small beside a table of 65,535 strings.
+    const size_t texts = std::hash<std::u16string_view>{}(def.defaultText) * 31 +
+                         std::hash<std::u16string_view>{}(def.translation);
     const auto it = spelt_.find(def.id);
-    if (it != spelt_.end() && it->second.defaultText == def.defaultText && it->second.translation == def.translation)
-        return it->second.findings;
+    if (it != spelt_.end() && it->second.texts == texts) return it->second.findings;
     QualityOptions options;
     options.checks = QualityCheckSet::none().add(QualityCheck::Spelling);
     options.speller = speller_.get();
     std::vector<QualityFinding> found = checkStringQuality(def, StringDefTable(), options, tableContext_).findings;
-    spelt_[def.id] = SpeltText{def.defaultText, def.translation, found};
+    spelt_[def.id] = SpeltText{texts, found};
     return found;
 }
 

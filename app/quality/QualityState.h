@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <set>
 #include <memory>
 
@@ -86,10 +87,10 @@ private:
     DefaultTextIndex defaultTexts_;  // of the table at the last recheck: for strings as typed
     // Spelling is the slow check: its findings per string, kept while its texts stay the same.
     struct SpeltText {
-        StringDef::Text defaultText, translation;
+        size_t texts = 0;  // a hash of the default text and the translation it was checked with
         std::vector<QualityFinding> findings;
     };
-    std::map<uint16_t, SpeltText> spelt_;
+    std::unordered_map<uint16_t, SpeltText> spelt_;
 };
 
 }  // namespace quorvel
