@@ -30,6 +30,8 @@ const QList<ShortcutInfo>& shortcutTable() {
          QStringLiteral("Close the find bar")},
         {ShortcutId::MergeReport, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, {},
          QStringLiteral("Show the report of the last merge again")},
+        {ShortcutId::MergeConflicts, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}, {},
+         QStringLiteral("The conflicts a merge of two branches left in the file, to resolve one by one")},
         {ShortcutId::UseSuggestion,
          {QKeySequence(Qt::ALT | Qt::Key_1), QKeySequence(Qt::ALT | Qt::Key_2), QKeySequence(Qt::ALT | Qt::Key_3)}, {},
          QStringLiteral("Alt+1 to Alt+3: put that suggestion of the translation memory into the translation box, "

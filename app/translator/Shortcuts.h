@@ -18,6 +18,7 @@ enum class ShortcutId {
     FindPrevious,        // in the find bar
     CloseFindBar,
     MergeReport,
+    MergeConflicts,      // the conflicts a three-way merge (git) left in the file
     UseSuggestion,       // Alt+1 to Alt+3: the suggestions of the translation memory
     TranslationMemory,
     ShortcutHelp,

@@ -13,6 +13,7 @@
 #include "app/controls/PanelContext.h"
 #include "app/document/WorkingFile.h"
 #include "app/controls/ControlIds.h"
+#include "app/translator/ConflictsWindow.h"
 #include "app/translator/FindBar.h"
 #include "app/translator/MergeReportWindow.h"
 #include "app/quality/QualityPanel.h"
@@ -40,6 +41,8 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     mergeReport_ = new MergeReportWindow(context.window);
     // It appears after a merge without taking the keyboard from the translator.
     mergeReport_->setAttribute(Qt::WA_ShowWithoutActivating);
+    conflicts_ = new ConflictsWindow(context, context.window);
+    conflicts_->setAttribute(Qt::WA_ShowWithoutActivating);
     shortcutHelp_ = new ShortcutOverlay(context.window);
     quality_ = new QualityPanel(context);
     budgets_ = new BudgetTracker(*context.doc, this);
@@ -71,6 +74,9 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     mergeReportAction_ =
         addWindowAction(ShortcutId::MergeReport, QStringLiteral("Merge report"), &TranslatorTools::showMergeReport);
     mergeReportAction_->setEnabled(false);
+    conflictsAction_ = addWindowAction(ShortcutId::MergeConflicts, QStringLiteral("Merge conflicts"),
+                                       &TranslatorTools::showConflicts);
+    conflictsAction_->setEnabled(false);
     addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
 
     // The dialog's own handlers were connected first, so these run after them.
@@ -216,11 +222,28 @@ void TranslatorTools::onMerged(const StringDefTable& before, const QString& kept
     refresh();
 }
 
+void TranslatorTools::showConflicts() {
+    if (conflicts_->count() == 0) return;
+    conflicts_->show();
+    conflicts_->raise();
+}
+
 void TranslatorTools::onFileLoaded() {
+    // Conflicts a merge of two branches left: named at once, and listed.
+    QString problem;
+    const bool conflicted = conflicts_->load(problem);
+    conflictsAction_->setEnabled(conflicted);
+    if (!conflicted) conflicts_->hide();
     quality_->fileLoaded();
     mergeReport_->discard();
     statusLine_->showNotice({});  // what a command said was about the file before
     mergeReportAction_->setEnabled(false);
+    if (!problem.isEmpty()) statusLine_->showNotice(QStringLiteral("The merge conflicts cannot be read: ") + problem);
+    if (conflicted) {
+        statusLine_->showNotice(QStringLiteral("%1 conflict(s) of a merge are left in this file (Ctrl+Shift+K)")
+                                    .arg(conflicts_->count()));
+        showConflicts();
+    }
     refresh();
 }
 

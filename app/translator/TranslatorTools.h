@@ -19,6 +19,7 @@ class QCheckBox;
 namespace quorvel {
 
 class FindBar;
+class ConflictsWindow;
 class MergeReportWindow;
 class MultiLineBox;
 class BudgetTracker;
@@ -38,6 +39,9 @@ public:
     QualityPanel* quality() const { return quality_; }
     BudgetTracker* budgets() const { return budgets_; }
     MergeReportWindow* mergeReport() const { return mergeReport_; }
+    ConflictsWindow* conflicts() const { return conflicts_; }
+    // Shows the conflicts a three-way merge left in the file, if there are any.
+    void showConflicts();
     ShortcutOverlay* shortcutHelp() const { return shortcutHelp_; }
 
     // The one-key workflow of the translation box: the text is kept as leaving the box keeps it,
@@ -85,6 +89,8 @@ private:
     FindBar* findBar_;
     StatusLine* statusLine_;
     MergeReportWindow* mergeReport_;
+    ConflictsWindow* conflicts_;
+    QAction* conflictsAction_ = nullptr;
     ShortcutOverlay* shortcutHelp_;
     QualityPanel* quality_;
     BudgetTracker* budgets_;
