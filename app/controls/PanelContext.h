@@ -3,6 +3,7 @@
 // translation memory) are given by the window that holds them: the working file, which they
 // read and change, the widgets they use, and the few commands of the panel itself. They never
 // look a widget up by name nor call into the window's own handlers.
+#include <QObject>
 #include <cstdint>
 #include <functional>
 
@@ -39,9 +40,29 @@ public:
     virtual void editTable(const std::function<void(StringDefTable&)>& change) = 0;
 };
 
+// What the panel's own handlers have done, said after they have done it, so the parts never
+// depend on the order in which they and the window follow a widget's signals.
+class PanelSignals : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    // The selection changed and the panel shows its definition (or nothing).
+    void definitionShown();
+    // The translation box's text changed (typed, pasted, or set by the program), and the
+    // "Translated" box follows it.
+    void translationEdited();
+    // The translation box's text and the "Translated" box went into the definition (a focus
+    // leaving the box, the check box clicked).
+    void translationCommitted();
+    // The default text box's text went into the definition (developer).
+    void defaultTextCommitted();
+};
+
 struct PanelContext {
     WorkingFile* doc = nullptr;
     PanelCommands* panel = nullptr;
+    PanelSignals* panelSignals = nullptr;
     QWidget* window = nullptr;  // parent of the parts' widgets, and where their actions go
     BlockTreeView* tree = nullptr;
     BlockTreeModel* treeModel = nullptr;

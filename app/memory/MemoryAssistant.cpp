@@ -59,10 +59,9 @@ MemoryAssistant::MemoryAssistant(const PanelContext& context, TranslatorTools& t
 
     connect(context.doc, &WorkingFile::fileLoaded, this, &MemoryAssistant::onFileLoaded);
     connect(context.doc, &WorkingFile::merged, this, &MemoryAssistant::rebuild);
-    connect(context.tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(context.panelSignals, &PanelSignals::definitionShown, this,
             &MemoryAssistant::onSelectionChanged);
-    connect(translation_, &MultiLineBox::killFocus, this, &MemoryAssistant::commitCurrent);
-    connect(translated_, &QCheckBox::clicked, this, &MemoryAssistant::commitCurrent);
+    connect(context.panelSignals, &PanelSignals::translationCommitted, this, &MemoryAssistant::commitCurrent);
     onFileLoaded();
 }
 

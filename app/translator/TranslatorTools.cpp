@@ -79,28 +79,23 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     conflictsAction_->setEnabled(false);
     addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
 
-    // The dialog's own handlers were connected first, so these run after them.
-    connect(context.tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    // After the panel's own handlers, which say what they did.
+    connect(context.panelSignals, &PanelSignals::definitionShown, this, [this] {
         quality_->selectionChanged();
         refresh();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
-    connect(translation_, &QPlainTextEdit::textChanged, this, &TranslatorTools::refreshChecks);
-    connect(translation_, &MultiLineBox::killFocus, this, [this] {
+    connect(context.panelSignals, &PanelSignals::translationEdited, this, &TranslatorTools::refreshChecks);
+    connect(context.panelSignals, &PanelSignals::translationCommitted, this, [this] {
         quality_->recheck();
         refresh();
         refreshCurrentMark();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
     // A default text changed changes which strings share it.
-    connect(context.defaultText, &MultiLineBox::killFocus, this, [this] {
+    connect(context.panelSignals, &PanelSignals::defaultTextCommitted, this, [this] {
         quality_->recheckAll();
         refresh();
-    });
-    connect(translated_, &QCheckBox::clicked, this, [this] {
-        quality_->recheck();
-        refresh();
-        refreshCurrentMark();
     });
     connect(context.treeModel, &QAbstractItemModel::modelReset, this, [this] {
         refresh();

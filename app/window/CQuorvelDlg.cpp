@@ -57,6 +57,7 @@ CQuorvelDlg::CQuorvelDlg(Options options, UserDialogs* hooks, QWidget* parent)
     }
     m_hooks = hooks;
     m_doc = new WorkingFile(this);
+    m_panelSignals = new PanelSignals(this);
     createControls();
     connect(m_doc, &WorkingFile::aboutToReplaceContent, this, &CQuorvelDlg::onAboutToReplaceContent);
     connect(m_doc, &WorkingFile::contentReplaced, this, &CQuorvelDlg::onContentReplaced);
@@ -82,6 +83,7 @@ PanelContext CQuorvelDlg::panelContext() {
     PanelContext context;
     context.doc = m_doc;
     context.panel = this;
+    context.panelSignals = m_panelSignals;
     context.window = this;
     context.tree = m_ctlTree;
     context.treeModel = m_treeModel;

@@ -243,6 +243,7 @@ private:
     bool m_bEndingSession = false;
     // The table, the tree (the content of tree 1000), what is unsaved and its journal.
     WorkingFile* m_doc = nullptr;
+    PanelSignals* m_panelSignals = nullptr;  // what the panel's handlers did, for the parts
     // Typed text goes to the journal at the latest this long after the keystroke.
     QTimer* m_typedTimer = nullptr;
     const StringDef* m_pCurrentDef = nullptr;

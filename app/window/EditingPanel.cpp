@@ -37,13 +37,15 @@ const StringDef* CQuorvelDlg::definitionOrInsertFor(BlockTree::Item item) {
 
 void CQuorvelDlg::OnSelChangedTree() {
     BlockTree::Item item = selectedItem();
-    if (item == BlockTree::NONE) return;
-    moveFocusToTree();
-    if (const StringDef* def = definitionOrInsertFor(item)) {
-        showDefinitionUnmarkingBlank(*def);
-    } else {
-        showBlock();
+    if (item != BlockTree::NONE) {
+        moveFocusToTree();
+        if (const StringDef* def = definitionOrInsertFor(item)) {
+            showDefinitionUnmarkingBlank(*def);
+        } else {
+            showBlock();
+        }
     }
+    emit m_panelSignals->definitionShown();
 }
 
 void CQuorvelDlg::showBlock() {
@@ -100,14 +102,17 @@ void CQuorvelDlg::OnKillFocusDefaultText() {
     StringDef edited = *m_pCurrentDef;
     edited.defaultText = m_editDefaultText->text16();
     commitEdited(edited);
+    emit m_panelSignals->defaultTextCommitted();
 }
 
 void CQuorvelDlg::OnKillFocusTranslation() {
-    if (!m_pCurrentDef) return;
-    StringDef edited = *m_pCurrentDef;
-    edited.translation = m_editTranslation->text16();
-    edited.translated = edited.translatedWhen(m_checkTranslated->isChecked());
-    commitEdited(edited);
+    if (m_pCurrentDef) {
+        StringDef edited = *m_pCurrentDef;
+        edited.translation = m_editTranslation->text16();
+        edited.translated = edited.translatedWhen(m_checkTranslated->isChecked());
+        commitEdited(edited);
+    }
+    emit m_panelSignals->translationCommitted();
 }
 
 void CQuorvelDlg::OnKillFocusDescription() {
@@ -122,18 +127,23 @@ void CQuorvelDlg::OnChangeTranslation() {
     QString text = m_editTranslation->toPlainText();
     if (text == m_translationSeen) return;
     m_translationSeen = std::move(text);
-    if (!m_pCurrentDef) return;
-    // Typing a translation checks the box; the definition's flag follows at the commit.
-    m_checkTranslated->setChecked(!isBlank(m_editTranslation->text16()));
-    RefreshPreview();
+    if (m_pCurrentDef) {
+        // Typing a translation checks the box; the definition's flag follows at the commit.
+        m_checkTranslated->setChecked(!isBlank(m_editTranslation->text16()));
+        RefreshPreview();
+    }
+    updateWindowTitle();
+    emit m_panelSignals->translationEdited();
 }
 
 void CQuorvelDlg::OnTranslatedClicked() {
-    if (!m_pCurrentDef) return;
-    StringDef edited = *m_pCurrentDef;
-    edited.translated = edited.translatedWhen(m_checkTranslated->isChecked());
-    commitEdited(edited);
-    RefreshPreview();
+    if (m_pCurrentDef) {
+        StringDef edited = *m_pCurrentDef;
+        edited.translated = edited.translatedWhen(m_checkTranslated->isChecked());
+        commitEdited(edited);
+        RefreshPreview();
+    }
+    emit m_panelSignals->translationCommitted();
 }
 
 void CQuorvelDlg::OnCopyDefault() {

@@ -40,8 +40,7 @@ void CQuorvelDlg::showTitle() {
 void CQuorvelDlg::updateWindowTitle() { showTitle(); }
 
 void CQuorvelDlg::followChangesInTitle() {
-    // Connected after the handlers of the message map, so the title sees what they did.
-    connect(m_editTranslation, &QPlainTextEdit::textChanged, this, &CQuorvelDlg::updateWindowTitle);
+    // Typing updates the title from OnChangeTranslation, once the box's flag follows the text.
     connect(m_checkTranslated, &QCheckBox::toggled, this, &CQuorvelDlg::updateWindowTitle);
     // Every change of the definitions, wherever it comes from (a commit, a merge, a fill from
     // the memory, a render's trim), tells whether the file is still as saved.
