@@ -3,6 +3,8 @@
 // the working file goes through save() here.
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 #include <filesystem>
 
 #include "app/document/WorkingFile.h"
@@ -48,7 +50,47 @@ void showAll(WorkQuestions& questions, const std::vector<UserMessage>& messages)
 
 void WorkingFile::rememberSavedState() {
     diskGuard_.remember(toPath(fileName_));
+    checkWritable();
     markSaved();
+}
+
+void WorkingFile::checkWritable() {
+    // A save replaces the file by a rename in its folder: both must be writable.
+    const QFileInfo file(fileName_);
+    const QString folder = file.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        cannotWrite_ = QStringLiteral("the folder \"%1\" is not writable").arg(folder);
+    else if (file.exists() && ::access(QFile::encodeName(fileName_).constData(), W_OK) != 0)
+        cannotWrite_ = QStringLiteral("the file is write-protected");
+    else
+        cannotWrite_.clear();
+}
+
+WorkingFile::SaveOutcome WorkingFile::saveAs(const QString& path, WorkQuestions& questions) {
+    if (path == fileName_ && !readOnly_) return save(questions);
+    const std::filesystem::path target = toPath(path);
+    FileLock lock;
+    LockHolder holder;
+    if (path != fileName_ && lock.take(target, holder) == FileLock::Result::HeldByOther) {
+        questions.show({"\"" + target.string() + "\" is being edited in another editor: choose another name.", "ERROR",
+                        MessageIcon::Error});
+        return SaveOutcome::Failed;
+    }
+    const SaveResult result = writeDefinitions(tree_, table_, target, SaveMode::Working);
+    showAll(questions, saveMessages(result));
+    if (!result.ok()) return SaveOutcome::Failed;
+    // The work is in the new file: this session's journal of the old one has nothing to keep.
+    removeOwnJournal();
+    if (path != fileName_) {
+        lock_.release();
+        lock_ = std::move(lock);
+    }
+    fileName_ = path;
+    readOnly_ = false;
+    openReadOnly_ = false;
+    setRecoveryTarget(target, {}, true);
+    rememberSavedState();
+    return SaveOutcome::Saved;
 }
 
 WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {

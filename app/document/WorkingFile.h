@@ -106,6 +106,12 @@ public:
     enum class SaveOutcome { Saved, Failed, Cancelled };
     SaveOutcome save(WorkQuestions& questions);
     SaveOutcome saveBeside(WorkQuestions& questions, const std::filesystem::path& beside);
+    // "Save As": writes the definitions to `path` (with backups of a file there), which is the
+    // working file from then on: its lock, its journal, its state on disk.
+    SaveOutcome saveAs(const QString& path, WorkQuestions& questions);
+    // Whether the working file can be written where it is (the file and its folder), as far as
+    // the system says when it was read or saved; empty when it can, else why not.
+    const QString& cannotWrite() const { return cannotWrite_; }
     // The working file as it is on disk now holds the current state (read or saved here).
     void rememberSavedState();
 
@@ -179,6 +185,8 @@ private:
     TranslationProgress progress_;
     bool wasModified_ = false;
     bool openReadOnly_ = false;
+    QString cannotWrite_;
+    void checkWritable();
 
     std::filesystem::path target_;
     std::string instance_;

@@ -17,6 +17,8 @@ enum class ShortcutId {
     FindNext,            // in the find bar
     FindPrevious,        // in the find bar
     CloseFindBar,
+    Save,
+    SaveAs,
     MergeReport,
     MergeConflicts,      // the conflicts a three-way merge (git) left in the file
     UseSuggestion,       // Alt+1 to Alt+3: the suggestions of the translation memory

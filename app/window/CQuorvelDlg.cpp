@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTreeView>
+#include <tuple>
 
 #include "app/document/WorkingFile.h"
 #include "app/controls/AppIcon.h"
+#include "app/translator/Shortcuts.h"
 #include "app/controls/BlockTreeModel.h"
 #include "app/controls/BlockTreeView.h"
 #include "app/window/CAboutDlg.h"
@@ -232,6 +234,16 @@ void CQuorvelDlg::createControls() {
     connect(about, &QAction::triggered, this, &CQuorvelDlg::OnAbout);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Saving without closing: listed in the key list with the others.
+    for (const auto& [id, name, slot] : {std::tuple{ShortcutId::Save, "&Save", &CQuorvelDlg::OnSave},
+                                         std::tuple{ShortcutId::SaveAs, "Save &As...", &CQuorvelDlg::OnSaveAs}}) {
+        auto* action = new QAction(QString::fromLatin1(name), this);
+        action->setObjectName(id == ShortcutId::Save ? QStringLiteral("save") : QStringLiteral("saveAs"));
+        action->setShortcuts(keysOf(id));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    }
     if (m_options.developer) {
         auto* budget = new QAction(QStringLiteral("&Budget of the selected item..."), this);
         budget->setObjectName(QStringLiteral("budget"));

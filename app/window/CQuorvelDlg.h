@@ -162,6 +162,11 @@ public slots:
     void OnLoad();
     void OnMerge();
     void OnSaveForExternal();
+    // Saves now, as closing would (Ctrl+S); a file that cannot be saved where it is goes to
+    // "Save As".
+    void OnSave();
+    // Saves under another name, which is the working file from then on (Ctrl+Shift+S).
+    void OnSaveAs();
     void UpdateTreeHeading();
     void updateWindowTitle();
     void showTitle();

@@ -3,7 +3,9 @@
 // keeps the working file and its flags, and shows the messages.
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeView>
@@ -64,6 +66,11 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
     const bool opened = m_doc->load(command, m_questions);
     UpdateTreeHeading();
     updateWindowTitle();
+    // Said at once, not at the close: the file is open, but nothing can be saved over it.
+    if (m_doc->isLoaded() && !m_doc->isReadOnly() && !m_doc->cannotWrite().isEmpty())
+        showNotice(QStringLiteral("\"%1\" cannot be saved where it is (%2): Save As (Ctrl+Shift+S) keeps your work "
+                                  "elsewhere")
+                       .arg(QFileInfo(m_doc->fileName()).fileName(), m_doc->cannotWrite()));
     return opened;
 }
 
@@ -151,6 +158,38 @@ void CQuorvelDlg::OnMerge() {
     rememberFolder(FileDialogKind::Definitions, chosen);
 
     m_doc->merge(chosen, m_questions);
+}
+
+void CQuorvelDlg::OnSave() {
+    if (!m_doc->isLoaded()) return;
+    moveFocusToTree();  // the box being edited commits first
+    if (m_doc->isReadOnly() || !m_doc->cannotWrite().isEmpty()) {
+        OnSaveAs();
+        return;
+    }
+    if (saveWorkingFile() == SaveOutcome::Saved)
+        showNotice(QStringLiteral("Saved \"%1\"").arg(m_doc->fileName()));
+    updateWindowTitle();
+}
+
+void CQuorvelDlg::OnSaveAs() {
+    if (!m_doc->isLoaded()) return;
+    moveFocusToTree();
+    commitBoxes();
+    // Where the file is, unless that folder cannot be written: then the folder of the file dialogs.
+    QString suggested = m_doc->fileName();
+    if (!m_doc->cannotWrite().isEmpty()) {
+        const QString folder = startFolder(FileDialogKind::Definitions);
+        suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QFileInfo(suggested).fileName());
+    }
+    const QString chosen = m_hooks->getSaveFileNameFor(this, QString::fromLatin1(kFileFilter), QStringLiteral("strdef"), suggested);
+    if (chosen.isEmpty()) return;
+    rememberFolder(FileDialogKind::Definitions, chosen);
+    if (m_doc->saveAs(chosen, m_questions) == SaveOutcome::Saved) {
+        m_bCloseSaveFailed = false;
+        showNotice(QStringLiteral("Saved as \"%1\"").arg(chosen));
+    }
+    updateWindowTitle();
 }
 
 void CQuorvelDlg::OnSaveForExternal() {

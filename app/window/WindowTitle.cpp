@@ -34,7 +34,9 @@ void CQuorvelDlg::markSaved() {
 }
 
 void CQuorvelDlg::showTitle() {
-    setWindowTitle(windowTitleFor(m_doc->isLoaded() ? m_doc->fileName() : QString(), hasUnsavedChanges(), m_doc->isReadOnly()));
+    // A file that cannot be written where it is reads as read-only too.
+    setWindowTitle(windowTitleFor(m_doc->isLoaded() ? m_doc->fileName() : QString(), hasUnsavedChanges(),
+                                  m_doc->isReadOnly() || (m_doc->isLoaded() && !m_doc->cannotWrite().isEmpty())));
 }
 
 void CQuorvelDlg::updateWindowTitle() { showTitle(); }
