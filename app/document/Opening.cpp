@@ -108,7 +108,8 @@ void WorkingFile::takeOverFreedLock() {
 }
 
 void WorkingFile::offerRecovery(WorkQuestions& questions) {
-    if (!loaded_ || readOnly_) return;
+    // Also for a file that must not be saved over: restored, its work goes beside it at the close.
+    if (!loaded_) return;
     const std::filesystem::path target = toPath(fileName_);
     const std::filesystem::path offered = recovery::offered(target);
     if (offered.empty()) return;

@@ -1,6 +1,6 @@
 #pragma once
-// SIGTERM (what a desktop logout or a service stop sends) and SIGHUP (the terminal went away)
-// as a Qt signal, so the editor saves in its event loop as a close does. The handler itself only
+// SIGTERM (what a desktop logout or a service stop sends), SIGHUP (the terminal went away),
+// SIGINT and SIGQUIT (Ctrl+C and Ctrl+\ in the terminal that started the editor) as a Qt signal, so the editor saves in its event loop as a close does. The handler itself only
 // writes a byte into a pipe; a socket notifier reads it in the event loop.
 #include <QObject>
 

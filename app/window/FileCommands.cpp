@@ -136,11 +136,11 @@ void CQuorvelDlg::openFile(const QString& path) {
         return;
     }
     m_doc->lock() = std::move(lock);
-    // Opened anyway or read-only beside another editor: a recovery file of its own.
-    // A file that must not be saved over keeps no journal (none is offered for it); a session
-    // opened read-only beside another editor keeps its own, for the work it would save beside.
+    // Every open file keeps a journal of its unsaved work, one that must not be saved over too
+    // (until its work is saved beside it or discarded). Opened anyway or read-only beside
+    // another editor: a journal of its own.
     const std::string instance = heldByOther ? std::to_string(::getpid()) : std::string();
-    m_doc->setRecoveryTarget(toPath(m_doc->fileName()), instance, !m_doc->isReadOnly() || !instance.empty());
+    m_doc->setRecoveryTarget(toPath(m_doc->fileName()), instance, true);
     m_bCloseSaveFailed = false;  // that failure was about the file given up
     if (!m_doc->isLoaded()) {
         clearAll();

@@ -81,7 +81,8 @@ private slots:
     void unsavedFollowsTheChangesAndTheirUndo();
     void everyChangeIsInTheJournalTheMomentItIsMade();
     void manyStringsAtOnceAndWholeReplacements();
-    void aFileThatMayNotBeSavedOverKeepsNoJournal();
+    void aJournalTurnedOffIsNotWritten();
+    void aFileThatMayNotBeSavedOverKeepsItsWork();
     void savePolicy_data();
     void savePolicy();
     void aMergeOverUnsavedWorkKeepsItWhereItSays();
@@ -207,7 +208,7 @@ void WorkingFileTest::manyStringsAtOnceAndWholeReplacements() {
     doc.markSaved();
 }
 
-void WorkingFileTest::aFileThatMayNotBeSavedOverKeepsNoJournal() {
+void WorkingFileTest::aJournalTurnedOffIsNotWritten() {
     WorkingFile doc;
     open(doc, false);
     doc.commitString(withTranslation(*doc.table().find(1), u"Eins"));
@@ -340,6 +341,48 @@ void WorkingFileTest::aKilledSessionIsOfferedAndRestored() {
     QVERIFY(doc.isModified());
     QCOMPARE(doc.save(questions), WorkingFile::SaveOutcome::Saved);
     QCOMPARE(QString::fromStdU16String(translationIn(file, 2)), QStringLiteral("Zwei"));
+    QVERIFY(!std::filesystem::exists(recovery::fileFor(file)));
+}
+
+// A file whose header forbids saving over it: its typed work is journaled and offered after a
+// kill like any other, and goes beside the file when saved.
+void WorkingFileTest::aFileThatMayNotBeSavedOverKeepsItsWork() {
+    QTemporaryDir dir;
+    const std::filesystem::path file = QFile::encodeName(dir.filePath(QStringLiteral("ro.strdef"))).toStdString();
+    {
+        BlockTree tree;
+        StringDefTable table;
+        fill(tree, table);
+        std::vector<uint8_t> bytes = encodeDefinitions(tree, table);
+        bytes[bytes.size() - 8] = 1;  // foni
+        QFile f(QFile::decodeName(file.c_str()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    ScriptedQuestions questions;
+    {
+        auto* killed = new WorkingFile;
+        killed->setFileName(QFile::decodeName(file.c_str()));
+        QVERIFY(killed->load(LoadCommand::Open, questions));
+        QVERIFY(killed->isReadOnly());
+        killed->setRecoveryTarget(file, {}, true);
+        killed->commitString(withTranslation(*killed->table().find(4), u"Vier"));
+        killed->forgetRecovery();
+        delete killed;
+    }
+    WorkingFile doc;
+    doc.setFileName(QFile::decodeName(file.c_str()));
+    QVERIFY(doc.load(LoadCommand::Open, questions));
+    doc.setRecoveryTarget(file, {}, true);
+    doc.offerRecovery(questions);
+    QCOMPARE(QString::fromStdU16String(std::u16string(doc.table().find(4)->translation)), QStringLiteral("Vier"));
+    QCOMPARE(doc.save(questions), WorkingFile::SaveOutcome::Saved);  // beside it, by default
+    QCOMPARE(QString::fromStdU16String(translationIn(file, 4)), QString());
+    bool beside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString()))
+        if (entry.path().filename().native().find(".conflict-") != std::string::npos)
+            beside = translationIn(entry.path(), 4) == u"Vier";
+    QVERIFY(beside);
     QVERIFY(!std::filesystem::exists(recovery::fileFor(file)));
 }
 

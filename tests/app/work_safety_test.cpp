@@ -663,6 +663,8 @@ void WorkSafetyTest::terminationSignalSaves_data() {
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGQUIT") << int(SIGQUIT);
 }
 
 void WorkSafetyTest::terminationSignalSaves() {
