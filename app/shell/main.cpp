@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
+#include <string>
 
 #include "QuorvelVersion.h"
 #include "app/shell/CQuorvelApp.h"
+#include "app/shell/DisplayCheck.h"
 #include "app/shell/EditorApplication.h"
 #include "io/HugePageHeap.h"
 
@@ -30,6 +32,10 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fputs("quorvel: no display found (DISPLAY and WAYLAND_DISPLAY are unset)\n", stderr);
+        return 1;
+    }
+    if (const std::string problem = quorvel::unreachableDisplay(); !problem.empty()) {
+        std::fprintf(stderr, "quorvel: %s\n", problem.c_str());
         return 1;
     }
 
