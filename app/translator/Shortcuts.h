@@ -20,6 +20,7 @@ enum class ShortcutId {
     Save,
     SaveAs,
     MergeReport,
+    Overview,            // every string in one table
     MergeConflicts,      // the conflicts a three-way merge (git) left in the file
     UseSuggestion,       // Alt+1 to Alt+3: the suggestions of the translation memory
     TranslationMemory,

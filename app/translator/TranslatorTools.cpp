@@ -18,6 +18,7 @@
 #include "app/translator/MergeReportWindow.h"
 #include "app/quality/QualityPanel.h"
 #include "app/translator/StatusLine.h"
+#include "app/translator/StringOverview.h"
 #include "app/controls/TextBoxes.h"
 #include "app/quality/BudgetTracker.h"
 #include "app/translator/TreeMarks.h"
@@ -46,6 +47,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     shortcutHelp_ = new ShortcutOverlay(context.window);
     quality_ = new QualityPanel(context);
     budgets_ = new BudgetTracker(*context.doc, this);
+    overview_ = new StringOverview(context, quality_->state(), *budgets_, context.window);
     findBar_->setFindingFilter([quality = quality_, budgets = budgets_](uint32_t itemData) {
         return quality->hasFinding(itemData) || (itemData != 0 && budgets->isOver(static_cast<uint16_t>(itemData & 0xFFFF)));
     });
@@ -77,6 +79,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     conflictsAction_ = addWindowAction(ShortcutId::MergeConflicts, QStringLiteral("Merge conflicts"),
                                        &TranslatorTools::showConflicts);
     conflictsAction_->setEnabled(false);
+    addWindowAction(ShortcutId::Overview, QStringLiteral("All strings"), &TranslatorTools::showOverview);
     addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
 
     // After the panel's own handlers, which say what they did.
@@ -120,6 +123,8 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorTools::selectString);
 
     // Strings over their budgets are marked and stepped through like other findings.
+    connect(budgets_, &BudgetTracker::changed, overview_, &StringOverview::findingsChanged);
+    connect(quality_, &QualityPanel::findingsChanged, overview_, &StringOverview::findingsChanged);
     connect(budgets_, &BudgetTracker::changed, this, [this] {
         ctx_.treeModel->allItemsChanged();
         refreshChecks();
@@ -215,6 +220,13 @@ void TranslatorTools::onMerged(const StringDefTable& before, const QString& kept
     mergeReportAction_->setEnabled(true);
     showMergeReport();
     refresh();
+}
+
+void TranslatorTools::showOverview() {
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
+    overview_->followSelection();
 }
 
 void TranslatorTools::showConflicts() {

@@ -20,6 +20,7 @@ namespace quorvel {
 
 class FindBar;
 class ConflictsWindow;
+class StringOverview;
 class MergeReportWindow;
 class MultiLineBox;
 class BudgetTracker;
@@ -40,6 +41,9 @@ public:
     BudgetTracker* budgets() const { return budgets_; }
     MergeReportWindow* mergeReport() const { return mergeReport_; }
     ConflictsWindow* conflicts() const { return conflicts_; }
+    StringOverview* overview() const { return overview_; }
+    // Shows every string in one table.
+    void showOverview();
     // Shows the conflicts a three-way merge left in the file, if there are any.
     void showConflicts();
     ShortcutOverlay* shortcutHelp() const { return shortcutHelp_; }
@@ -90,6 +94,7 @@ private:
     StatusLine* statusLine_;
     MergeReportWindow* mergeReport_;
     ConflictsWindow* conflicts_;
+    StringOverview* overview_ = nullptr;
     QAction* conflictsAction_ = nullptr;
     ShortcutOverlay* shortcutHelp_;
     QualityPanel* quality_;
