@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -26,6 +28,7 @@
 #include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/controls/ControlIds.h"
+#include "app/translator/StringOverview.h"
 #include "app/translator/TranslatorTools.h"
 #include "app/controls/UserDialogs.h"
 #include "files/DefinitionFile.h"
@@ -185,6 +188,22 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
         }
     }, 3) / picks;
     std::printf("  keystroke                 %8.3f ms   goal < 4 ms\n", keystroke * 1e3);
+
+    // The table of all strings: sorted by name, then only the untranslated ones.
+    StringOverview* overview = dlg.tools()->overview();
+    overview->show();
+    const double sortByName = seconds([&] {
+        overview->view()->sortByColumn(StringTableModel::ColumnName, Qt::DescendingOrder);
+        overview->view()->sortByColumn(StringTableModel::ColumnName, Qt::AscendingOrder);
+    }, 3) / 2;
+    const double filterUntranslated = seconds([&] {
+        overview->shown()->setCurrentIndex(static_cast<int>(StringFilter::Show::Untranslated));
+        overview->shown()->setCurrentIndex(static_cast<int>(StringFilter::Show::All));
+    }, 3) / 2;
+    overview->view()->sortByColumn(StringTableModel::ColumnId, Qt::AscendingOrder);
+    overview->hide();
+    std::printf("  table: sort by name       %8.1f ms   filter by state %6.1f ms   goal < 100 ms each\n",
+                sortByName * 1e3, filterUntranslated * 1e3);
 
     // From the first string the only untranslated one is the last: a whole circle.
     const double walk = seconds([&] {

@@ -134,6 +134,32 @@ QVariant StringTableModel::headerData(int section, Qt::Orientation orientation, 
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
 }
 
+const StringDef* StringTableModel::definitionAt(int row) const { return doc_.table().find(idAt(row)); }
+
+bool StringFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    auto* model = static_cast<const StringTableModel*>(sourceModel());
+    const StringDef* a = model->definitionAt(left.row());
+    const StringDef* b = model->definitionAt(right.row());
+    if (!a || !b) return a < b;
+    auto text = [](const StringDef* d, int column) -> std::u16string_view {
+        switch (column) {
+        case StringTableModel::ColumnName: return d->name;
+        case StringTableModel::ColumnDefault: return d->defaultText;
+        default: return d->translation;
+        }
+    };
+    switch (left.column()) {
+    case StringTableModel::ColumnName:
+    case StringTableModel::ColumnDefault:
+    case StringTableModel::ColumnTranslation: {
+        const std::u16string_view x = text(a, left.column()), y = text(b, left.column());
+        return x != y ? x < y : a->id < b->id;
+    }
+    case StringTableModel::ColumnId: return a->id < b->id;
+    default: return QSortFilterProxyModel::lessThan(left, right);
+    }
+}
+
 void StringFilter::show(Show show) {
     show_ = show;
     invalidateFilter();

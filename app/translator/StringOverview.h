@@ -35,6 +35,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     uint16_t idAt(int row) const { return ids_[static_cast<size_t>(row)]; }
+    const StringDef* definitionAt(int row) const;
     int rowOf(uint16_t id) const;  // -1: not in the table
     static State stateOf(const StringDef& def);
     bool hasFinding(uint16_t id) const;
@@ -61,6 +62,8 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // The texts compared as they are stored, without making a display text of each.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     Show show_ = Show::All;
