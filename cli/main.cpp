@@ -24,8 +24,9 @@ using AddCommand = Command (*)(CLI::App&);
 constexpr AddCommand kCommands[] = {
     addInfoCommand,   addCheckCommand,    addDumpCommand,    addMergeCommand,
     addExportCommand, addLangCommand,     addPreviewCommand, addGenerateCommand,
-    addVerifyCommand, addPoExportCommand, addPoImportCommand, addPretranslateCommand,
-    addBudgetCommand, addSheetCommand,
+    addVerifyCommand, addPoExportCommand, addPoImportCommand, addXliffExportCommand,
+    addXliffImportCommand, addCsvExportCommand, addCsvImportCommand, addPretranslateCommand,
+    addTmExportCommand, addBudgetCommand, addSheetCommand,
 };
 
 bool isCommand(const std::vector<Command>& commands, std::string_view name) {

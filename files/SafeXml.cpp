@@ -249,7 +249,7 @@ void XmlWriter::element(const char* name, std::string_view text) {
 }
 
 void XmlWriter::end() {
-    if (ok_) check(xmlTextWriterFullEndElement(writer_));
+    if (ok_) check(xmlTextWriterEndElement(writer_));
 }
 
 std::string XmlWriter::finish() {
