@@ -12,15 +12,10 @@ namespace quorvel {
 
 namespace {
 
+// The whole text is the id: "1042", not "1042 NAME".
 std::optional<uint16_t> idOf(std::string_view text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (value > 0xFFFF) return std::nullopt;
-    return static_cast<uint16_t>(value);
+    if (text.find(' ') != std::string_view::npos) return std::nullopt;
+    return poIdOfContext(text);
 }
 
 bool sameButBreaks(std::string_view a, std::u16string_view deviceText) {

@@ -208,9 +208,24 @@ void readUnits12(const xmlNode* root, XliffReadResult& result) {
         if (result.sourceLanguage.empty()) result.sourceLanguage = attribute(file, "source-language");
         if (result.targetLanguage.empty()) result.targetLanguage = attribute(file, "target-language");
         for (const xmlNode* unit : elementsNamed(file, "trans-unit")) {
+            // po2xliff makes a PO file's header a unit of its own, and numbers the units itself:
+            // the string's id is then in the reference po-export wrote ("id:1042").
+            if (attribute(unit, "restype") == "x-gettext-domain-header") continue;
             ExchangeRecord record;
             record.place = placeOf(unit);
             record.id = attribute(unit, "id");
+            for (const xmlNode* group = unit->children; group; group = group->next) {
+                if (!isElement(group, "context-group") || attribute(group, "name") != "po-reference") continue;
+                // "id:1042" is written as the source file "id" and the line number 1042.
+                std::string file, line;
+                for (const xmlNode* context = group->children; context; context = context->next) {
+                    if (!isElement(context, "context")) continue;
+                    const std::string type = attribute(context, "context-type");
+                    if (type == "sourcefile") file = textContent(context);
+                    else if (type == "linenumber") line = textContent(context);
+                }
+                if (auto id = poIdOfReference(line.empty() ? file : file + ":" + line)) record.id = std::to_string(*id);
+            }
             if (const xmlNode* source = firstChild(unit, "source")) record.source += inlineText(source);
             if (const xmlNode* target = firstChild(unit, "target")) {
                 record.hasTarget = true;

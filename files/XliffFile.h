@@ -74,7 +74,9 @@ struct XliffReadResult {
 // gives its id, its source and target (the text of every segment in order; inline elements
 // count as their text, a 2.x <cp hex=".."/> as its character) and whether the target is
 // confirmed: in 1.x a state of translated, final or signed-off, or none with approved not "no";
-// in 2.x a state of translated, reviewed or final.
+// in 2.x a state of translated, reviewed or final. A 1.x unit made by po2xliff from a file of
+// po-export takes its id from the "id:1042" reference kept in its po-reference context; the PO
+// header's unit is left out.
 XliffReadResult readXliff(const std::filesystem::path& path, const std::string& displayName);
 XliffReadResult parseXliff(std::string_view bytes, const std::string& displayName);
 

@@ -327,8 +327,15 @@ TEST(ExchangeCli, TmxMemoryFeedsPretranslate) {
     EXPECT_NE(bad.err.find("bad.tmx:2: a document type declaration"), std::string::npos) << bad.err;
 }
 
-// translate-toolkit reads our XLIFF 1.2 and writes it back from PO; Qt's lconvert reads it.
-TEST(ExchangeCli, RealToolsReadTheXliff) {
+// Qt's lconvert, on the path or where Debian's qt6-l10n-tools puts it; empty when there is none.
+std::string lconvert() {
+    if (haveProgram("lconvert")) return "lconvert";
+    return std::filesystem::exists("/usr/lib/qt6/bin/lconvert") ? "/usr/lib/qt6/bin/lconvert" : "";
+}
+
+// translate-toolkit reads our XLIFF 1.2, and its po2xliff makes one from our PO file that we
+// read back; Qt's lconvert reads and writes our XLIFF. Each way back gives the very same file.
+TEST(ExchangeCli, RealToolsReadAndWriteTheXliff) {
     if (!haveProgram("xliff2po") || !haveProgram("po2xliff")) GTEST_SKIP() << "translate-toolkit is not installed";
     ScratchDir dir;
     writeHard(dir / "strings.strdef");
@@ -338,10 +345,19 @@ TEST(ExchangeCli, RealToolsReadTheXliff) {
     const std::string po = readText(dir / "de.po");
     EXPECT_NE(po.find("\"Zeile eins\\r\\n\"\n\"Zeile zwei\""), std::string::npos) << po;
     EXPECT_NE(po.find("\u2408Invertiert\u2407er Text"), std::string::npos);
-    if (haveProgram("lconvert")) {
-        const RunResult ts = shell(dir, "lconvert -i de.xlf -o de.ts");
-        EXPECT_EQ(ts.exitCode, 0) << ts.err;
-        EXPECT_NE(readText(dir / "de.ts").find("Zeile zwei"), std::string::npos);
+
+    std::vector<std::string> ways = {"po-export"};
+    if (!lconvert().empty()) ways.push_back("lconvert");
+    for (const std::string& way : ways) {
+        SCOPED_TRACE(way);
+        const RunResult made = way == "lconvert" ? shell(dir, lconvert() + " -i de.xlf -o back.xlf")
+                                                 : shell(dir, testing::commandLine({testing::cliPath().string(), "po-export",
+                                                                                    "strings.strdef", "-o", "p.po"}) +
+                                                                  " && po2xliff p.po back.xlf");
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        const RunResult back = cli(dir, {"xliff-import", "strings.strdef", "back.xlf", "-o", way + ".strdef", "--strict"});
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_TRUE(testing::sameBytes(testing::readBytes(dir / "strings.strdef"), testing::readBytes(dir / (way + ".strdef"))));
     }
 }
 
