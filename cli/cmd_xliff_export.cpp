@@ -18,6 +18,7 @@ struct XliffExportArgs {
     std::string version = "1.2";
     std::string sourceLanguage = "en";
     std::string targetLanguage;
+    bool fillTargets = false;
 };
 
 int runXliffExport(const XliffExportArgs& args) {
@@ -40,6 +41,7 @@ int runXliffExport(const XliffExportArgs& args) {
     options.original = displayText(isStdStream(args.input) ? std::string("strings.strdef")
                                                            : std::filesystem::path(args.input).filename().string());
     options.maxUnits = DEVICE_TEXT_MAX_UNITS;
+    options.fillTargets = args.fillTargets;
     options.room = [&budgets](uint16_t id) {
         const TextBudget budget = budgets.of(id).budget;
         return XliffRoom{budget.width, budget.lines * kGlyphCellHeight};
@@ -78,6 +80,10 @@ Command addXliffExportCommand(CLI::App& app) {
                     "The language of the translations, e.g. de (default: the output's name when it is a "
                     "language tag, like de.xlf or pt-BR.xlf)")
         ->check(CLI::Validator(languageTagError, "LANGUAGE"));
+    cmd->add_flag("--fill-targets", args->fillTargets,
+                  "Give units without a translation a target that copies the source (state "
+                  "needs-translation; 2.1: initial), for tools that translate only units with a target, "
+                  "such as OmegaT; xliff-import takes an untouched copy for no translation");
     cmd->footer(R"(One unit per string, in ascending id; the unit's id is the string's id, by which
 xliff-import takes the translation back:
   1.2  <trans-unit id="1042" resname="NAME" maxwidth="96" maxheight="22" size-unit="pixel">
@@ -97,6 +103,7 @@ hold the characters themselves. A CR is written &#13;, so the device's CR LF sur
 Examples:
   quorvel-cli xliff-export strings.strdef -o de.xlf
   quorvel-cli xliff-export strings.strdef -o strings-fr.xlf --target-language fr --xliff 2.1
+  quorvel-cli xliff-export strings.strdef -o de.xlf --fill-targets     # for OmegaT
   quorvel-cli xliff-export strings.strdef -o - --target-language de | xmllint --noout -
 
 Exit status:

@@ -41,7 +41,8 @@ std::string nameOf(const PoEntry& entry) {
     return space == std::string::npos ? std::string() : entry.context.substr(space + 1);
 }
 
-void writeUnit12(XmlWriter& xml, const PoEntry& entry, uint16_t id, const XliffRoom& room, const std::string& maxUnits) {
+void writeUnit12(XmlWriter& xml, const PoEntry& entry, uint16_t id, const XliffRoom& room, const std::string& maxUnits,
+                 bool fillTarget) {
     xml.start("trans-unit");
     xml.attribute("id", std::to_string(id));
     xml.attribute("resname", xmlSafe(nameOf(entry)));
@@ -55,6 +56,11 @@ void writeUnit12(XmlWriter& xml, const PoEntry& entry, uint16_t id, const XliffR
         xml.start("target");
         xml.attribute("state", entry.fuzzy ? "needs-review-translation" : "translated");
         xml.text(xmlSafe(entry.msgstr));
+        xml.end();
+    } else if (fillTarget) {
+        xml.start("target");
+        xml.attribute("state", "needs-translation");
+        xml.text(xmlSafe(entry.msgid));
         xml.end();
     }
     if (!entry.extractedComment.empty()) {
@@ -82,7 +88,8 @@ void writeUnit12(XmlWriter& xml, const PoEntry& entry, uint16_t id, const XliffR
     xml.end();
 }
 
-void writeUnit21(XmlWriter& xml, const PoEntry& entry, uint16_t id, const XliffRoom& room, const std::string& maxUnits) {
+void writeUnit21(XmlWriter& xml, const PoEntry& entry, uint16_t id, const XliffRoom& room, const std::string& maxUnits,
+                 bool fillTarget) {
     xml.start("unit");
     xml.attribute("id", std::to_string(id));
     if (const std::string name = nameOf(entry); !name.empty()) xml.attribute("name", xmlSafe(name));
@@ -108,6 +115,7 @@ void writeUnit21(XmlWriter& xml, const PoEntry& entry, uint16_t id, const XliffR
     xml.attribute("state", !entry.msgstr.empty() && !entry.fuzzy ? "translated" : "initial");
     xml.element("source", xmlSafe(entry.msgid));
     if (!entry.msgstr.empty()) xml.element("target", xmlSafe(entry.msgstr));
+    else if (fillTarget) xml.element("target", xmlSafe(entry.msgid));
     xml.end();
     xml.end();
 }
@@ -146,8 +154,8 @@ std::string xliffDocument(const BlockTree& tree, const StringDefTable& table, co
     size_t i = 0;
     for (const auto& [id, def] : table) {
         const XliffRoom room = options.room ? options.room(id) : XliffRoom{};
-        if (v2) writeUnit21(xml, entries[i++], id, room, maxUnits);
-        else writeUnit12(xml, entries[i++], id, room, maxUnits);
+        if (v2) writeUnit21(xml, entries[i++], id, room, maxUnits, options.fillTargets);
+        else writeUnit12(xml, entries[i++], id, room, maxUnits, options.fillTargets);
     }
     if (!v2) xml.end();  // body
     xml.end();           // file
@@ -231,6 +239,11 @@ void readUnits12(const xmlNode* root, XliffReadResult& result) {
                 record.hasTarget = true;
                 record.target += inlineText(target);
                 record.confirmed = confirmed12(unit, target);
+                // The source's copy that the export put there for tools that need a target.
+                if (attribute(target, "state") == "needs-translation" && record.target == record.source) {
+                    record.hasTarget = false;
+                    record.target.clear();
+                }
             }
             result.units.push_back(std::move(record));
         }
@@ -260,9 +273,10 @@ void readUnits2(const xmlNode* root, XliffReadResult& result) {
                 allConfirmed = allConfirmed && (state == "translated" || state == "reviewed" || state == "final");
             }
         }
-        record.hasTarget = anyTarget;
         record.confirmed = anyTarget && allConfirmed;
-        if (!anyTarget) record.target.clear();
+        // Not confirmed and still the source's copy: the export's filling, no translation.
+        record.hasTarget = anyTarget && (record.confirmed || record.target != record.source);
+        if (!record.hasTarget) record.target.clear();
         result.units.push_back(std::move(record));
     }
 }

@@ -51,6 +51,10 @@ struct XliffExportOptions {
     std::string original;                         // the definition file's name, UTF-8
     std::function<XliffRoom(uint16_t id)> room;  // each string's room
     size_t maxUnits = 0;                          // the device's longest text, in UTF-16 code units
+    // Units without a translation get a target that copies the source, in state
+    // needs-translation (2.1: initial), for tools that translate only units with a target
+    // (OmegaT 3.6). The import takes such an untouched copy for no target.
+    bool fillTargets = false;
 };
 
 // The whole document; empty when libxml2 could not make it.
@@ -74,7 +78,8 @@ struct XliffReadResult {
 // gives its id, its source and target (the text of every segment in order; inline elements
 // count as their text, a 2.x <cp hex=".."/> as its character) and whether the target is
 // confirmed: in 1.x a state of translated, final or signed-off, or none with approved not "no";
-// in 2.x a state of translated, reviewed or final. A 1.x unit made by po2xliff from a file of
+// in 2.x a state of translated, reviewed or final. A target that is still the source's copy
+// (1.x in state needs-translation, 2.x in no confirmed state) counts as no target. A 1.x unit made by po2xliff from a file of
 // po-export takes its id from the "id:1042" reference kept in its po-reference context; the PO
 // header's unit is left out.
 XliffReadResult readXliff(const std::filesystem::path& path, const std::string& displayName);

@@ -72,7 +72,7 @@ _quorvel_cli()
         generate) options+=" -C --directory --no-build" ;;
         po-export) options+=" -o --output --language --template" ;;
         po-import) options+=" -o --output --strict" ;;
-        xliff-export) options+=" -o --output --xliff --source-language --target-language" ;;
+        xliff-export) options+=" -o --output --xliff --source-language --target-language --fill-targets" ;;
         xliff-import | csv-import) options+=" -o --output --strict" ;;
         csv-export) options+=" -o --output" ;;
         tm-export) options+=" -o --output --source-language --target-language" ;;

@@ -73,6 +73,20 @@ void writeHard(const std::filesystem::path& path) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+// The hard texts again, under ids 100 higher, without translations: a new release.
+void writeNewRelease(const std::filesystem::path& path) {
+    BlockTree tree;
+    StringDefTable table;
+    for (const Hard& h : kHard) {
+        StringDef& def = table.findOrInsert(static_cast<uint16_t>(h.id + 100));
+        def.name = u"N";
+        def.defaultText = h.defaultText;
+        tree.insertLast(BlockTree::NONE, def.name, def.id);
+    }
+    const std::vector<uint8_t> bytes = encodeDefinitions(tree, table);
+    testing::writeBytes(path, testing::Bytes(bytes.begin(), bytes.end()));
+}
+
 StringDefTable load(const std::filesystem::path& path) {
     BlockTree tree;
     StringDefTable table;
@@ -90,6 +104,10 @@ struct Format {
 const Format kFormats[] = {
     {"XLIFF 1.2", {"xliff-export", "strings.strdef", "-o", "de.xlf"}, "xliff-import", "de.xlf"},
     {"XLIFF 2.1", {"xliff-export", "strings.strdef", "-o", "de.xlf", "--xliff", "2.1"}, "xliff-import", "de.xlf"},
+    {"XLIFF 1.2, targets filled", {"xliff-export", "strings.strdef", "-o", "de.xlf", "--fill-targets"}, "xliff-import",
+     "de.xlf"},
+    {"XLIFF 2.1, targets filled", {"xliff-export", "strings.strdef", "-o", "de.xlf", "--xliff", "2.1", "--fill-targets"},
+     "xliff-import", "de.xlf"},
     {"CSV", {"csv-export", "strings.strdef", "-o", "de.csv"}, "csv-import", "de.csv"},
 };
 
@@ -301,16 +319,7 @@ TEST(ExchangeCli, TmxMemoryFeedsPretranslate) {
     if (haveProgram("xmllint")) EXPECT_EQ(shell(dir, "xmllint --noout de.tmx").exitCode, 0);
 
     // A new release without translations takes them from the memory.
-    BlockTree tree;
-    StringDefTable table;
-    for (const Hard& h : kHard) {
-        StringDef& def = table.findOrInsert(static_cast<uint16_t>(h.id + 100));
-        def.name = u"N";
-        def.defaultText = h.defaultText;
-        tree.insertLast(BlockTree::NONE, def.name, def.id);
-    }
-    const std::vector<uint8_t> bytes = encodeDefinitions(tree, table);
-    testing::writeBytes(dir / "new.strdef", testing::Bytes(bytes.begin(), bytes.end()));
+    writeNewRelease(dir / "new.strdef");
     const RunResult r = cli(dir, {"pretranslate", "new.strdef", "--tm", "de.tmx", "-o", "out.strdef"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const StringDefTable after = load(dir / "out.strdef");
@@ -358,6 +367,41 @@ TEST(ExchangeCli, RealToolsReadAndWriteTheXliff) {
         const RunResult back = cli(dir, {"xliff-import", "strings.strdef", "back.xlf", "-o", way + ".strdef", "--strict"});
         ASSERT_EQ(back.exitCode, 0) << back.err;
         EXPECT_TRUE(testing::sameBytes(testing::readBytes(dir / "strings.strdef"), testing::readBytes(dir / (way + ".strdef"))));
+    }
+}
+
+// OmegaT in console mode translates the exported XLIFF from a memory made by tm-export, and the
+// import takes what it translated, unmarked: OmegaT leaves the states as they were.
+TEST(ExchangeCli, OmegatTranslatesTheXliffFromTheMemory) {
+    if (!haveProgram("omegat")) GTEST_SKIP() << "OmegaT is not installed";
+    ScratchDir dir;
+    writeHard(dir / "old.strdef");
+    writeNewRelease(dir / "new.strdef");
+    for (const char* folder : {"p/source", "p/target", "p/tm/auto", "p/omegat", "p/glossary", "p/dictionary"})
+        std::filesystem::create_directories(dir / folder);
+    writeText(dir / "p/omegat.project",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<omegat><project version=\"1.0\">"
+              "<source_dir>__DEFAULT__</source_dir><target_dir>__DEFAULT__</target_dir><tm_dir>__DEFAULT__</tm_dir>"
+              "<glossary_dir>__DEFAULT__</glossary_dir><glossary_file>__DEFAULT__</glossary_file>"
+              "<dictionary_dir>__DEFAULT__</dictionary_dir><source_lang>EN</source_lang><target_lang>DE</target_lang>"
+              "<source_tok>org.omegat.tokenizer.LuceneEnglishTokenizer</source_tok>"
+              "<target_tok>org.omegat.tokenizer.LuceneGermanTokenizer</target_tok><sentence_seg>false</sentence_seg>"
+              "<support_default_translations>true</support_default_translations><remove_tags>false</remove_tags>"
+              "</project></omegat>\n");
+    ASSERT_EQ(cli(dir, {"tm-export", "old.strdef", "-o", "p/tm/auto/de.tmx"}).exitCode, 0);
+    ASSERT_EQ(cli(dir, {"xliff-export", "new.strdef", "-o", "p/source/de.xlf", "--fill-targets"}).exitCode, 0);
+    // OmegaT keeps its settings in the home folder: the scratch folder stands in for it.
+    const RunResult omegat = shell(dir, "HOME=\"$PWD\" omegat p --mode=console-translate");
+    ASSERT_EQ(omegat.exitCode, 0) << omegat.out << omegat.err;
+    const RunResult r = cli(dir, {"xliff-import", "new.strdef", "p/target/de.xlf", "-o", "out.strdef", "--strict"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const StringDefTable after = load(dir / "out.strdef");
+    EXPECT_EQ(std::u16string(after.find(103)->translation), u"\u0008Invertiert\u0007er Text");
+    EXPECT_EQ(std::u16string(after.find(112)->translation), u"") << "not in the memory";
+    for (const Hard& h : kHard) {
+        const StringDef& def = *after.find(static_cast<uint16_t>(h.id + 100));
+        EXPECT_EQ(def.translated, 0);
+        if (!def.translation.empty()) EXPECT_EQ(std::u16string(def.translation), h.translation) << h.id;
     }
 }
 
