@@ -11,8 +11,12 @@ namespace quorvel {
 
 namespace {
 
+// Quoted when CSV needs it, and when the text starts or ends with a blank, which some
+// spreadsheets drop from a field that is not quoted.
 void putField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool blankEdge = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                             text.back() == '\t');
+    if (!blankEdge && text.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += text;
         return;
     }

@@ -6,7 +6,7 @@
 //   1042,MENU_SETTINGS,Settings,Einstellungen,translated,Title of the settings menu
 //
 // Every text goes as it is, with nothing escaped but by CSV's own rule: a field holding a comma,
-// a quote, a CR or a LF is quoted and its quotes doubled, so backslashes, quotes and the device's
+// a quote, a CR or a LF (or starting or ending with a blank) is quoted and its quotes doubled, so backslashes, quotes and the device's
 // CR LF survive. Control characters are written as their control pictures (PoTextForm.h), the
 // translation as po-export writes it. The state is "translated" (marked translated),
 // "needs review" (a stored translation not marked) or "untranslated". Rows end with CR LF.

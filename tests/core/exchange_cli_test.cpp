@@ -370,6 +370,26 @@ TEST(ExchangeCli, RealToolsReadAndWriteTheXliff) {
     }
 }
 
+// Python's csv module, an RFC 4180 reader and writer, reads the table and writes it again in its
+// own quoting; the import of its table gives back the very same file.
+TEST(ExchangeCli, PythonsCsvModuleReadsAndRewritesTheTable) {
+    if (!haveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+    ScratchDir dir;
+    writeHard(dir / "strings.strdef");
+    ASSERT_EQ(cli(dir, {"csv-export", "strings.strdef", "-o", "de.csv"}).exitCode, 0);
+    writeText(dir / "rewrite.py",
+              "import csv\n"
+              "rows = list(csv.reader(open('de.csv', newline='', encoding='utf-8')))\n"
+              "assert rows[2][2] == 'Tab\\there, \"quoted\", back\\\\slash \\\\n', repr(rows[2][2])\n"
+              "assert rows[1][3] == 'Zeile eins\\r\\nZeile zwei', repr(rows[1][3])\n"
+              "csv.writer(open('again.csv', 'w', newline='', encoding='utf-8'), quoting=csv.QUOTE_ALL).writerows(rows)\n");
+    const RunResult python = shell(dir, "python3 rewrite.py");
+    ASSERT_EQ(python.exitCode, 0) << python.err;
+    const RunResult back = cli(dir, {"csv-import", "strings.strdef", "again.csv", "-o", "back.strdef", "--strict"});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_TRUE(testing::sameBytes(testing::readBytes(dir / "strings.strdef"), testing::readBytes(dir / "back.strdef")));
+}
+
 // OmegaT in console mode translates the exported XLIFF from a memory made by tm-export, and the
 // import takes what it translated, unmarked: OmegaT leaves the states as they were.
 TEST(ExchangeCli, OmegatTranslatesTheXliffFromTheMemory) {
