@@ -41,5 +41,10 @@ Command addPoImportCommand(CLI::App& app);
 Command addPretranslateCommand(CLI::App& app);
 Command addBudgetCommand(CLI::App& app);
 Command addSheetCommand(CLI::App& app);
+Command addXliffExportCommand(CLI::App& app);
+Command addXliffImportCommand(CLI::App& app);
+Command addCsvExportCommand(CLI::App& app);
+Command addCsvImportCommand(CLI::App& app);
+Command addTmExportCommand(CLI::App& app);
 
 }  // namespace quorvel::cli

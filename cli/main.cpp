@@ -22,10 +22,11 @@ using AddCommand = Command (*)(CLI::App&);
 
 // Every command, in the order of the help text.
 constexpr AddCommand kCommands[] = {
-    addInfoCommand,     addCheckCommand,    addDumpCommand,     addMergeCommand,
-    addMerge3Command,   addExportCommand,   addLangCommand,     addPreviewCommand,
-    addGenerateCommand, addVerifyCommand,   addPoExportCommand, addPoImportCommand,
-    addPretranslateCommand, addBudgetCommand, addSheetCommand,
+    addInfoCommand,        addCheckCommand,       addDumpCommand,      addMergeCommand,
+    addMerge3Command,      addExportCommand,      addLangCommand,      addPreviewCommand,
+    addGenerateCommand,    addVerifyCommand,      addPoExportCommand,  addPoImportCommand,
+    addXliffExportCommand, addXliffImportCommand, addCsvExportCommand, addCsvImportCommand,
+    addPretranslateCommand, addTmExportCommand,   addBudgetCommand,    addSheetCommand,
 };
 
 bool isCommand(const std::vector<Command>& commands, std::string_view name) {

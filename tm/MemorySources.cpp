@@ -11,6 +11,8 @@
 #include "model/LineBreaks.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
+#include "files/TmxFile.h"
+#include "tm/TmxSource.h"
 
 namespace quorvel {
 
@@ -146,6 +148,7 @@ bool sameLanguage(std::string_view a, std::string_view b) {
 ReferenceResult addReferenceFile(TranslationMemory& memory, const std::filesystem::path& path,
                                  std::string_view language, const std::string& name) {
     const std::string shown = name.empty() ? path.string() : name;
+    if (isTmxFileName(path)) return addTmxFile(memory, path, language, shown);
     return isPoFileName(path) ? addPoFile(memory, path, language, shown) : addDefinitionFile(memory, path, shown);
 }
 
