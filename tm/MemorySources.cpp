@@ -66,6 +66,10 @@ ReferenceResult addDefinitionFile(TranslationMemory& memory, const std::filesyst
     if (!load.ok()) {
         result.status = ReferenceStatus::Failed;
         result.message = describeLoadFailure(load, name);
+        // Any other name than .po or .pot is read as a definition file: say which formats are read.
+        if (load.status == LOAD_BAD_MAGIC)
+            result.message += " (reference files are definition files, *.strdef, and gettext PO files, "
+                              "*.po and *.pot; this is neither)";
         return result;
     }
     result.origin = memory.addOrigin(name);

@@ -69,7 +69,7 @@ _quorvel_cli()
         preview) options+=" --id --font -o --output --size --scale" ;;
         generate) options+=" -C --directory --no-build" ;;
         po-export) options+=" -o --output --language --template" ;;
-        po-import) options+=" -o --output --strict" ;;
+        po-import) options+=" -o --output --strict --clear-empty" ;;
         pretranslate) options+=" --tm --min-score --lang -o --output" ;;
         budget) options+=" --id --block --file --width --lines --remove --list" ;;
         sheet) options+=" --font -o --output --only-findings" ;;

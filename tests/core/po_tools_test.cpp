@@ -71,9 +71,10 @@ const char* const kPython = "/usr/bin/python3";  // the one translate-toolkit's 
 const ToolPath kPaths[] = {
     {"msgmerge: the old translation onto a release with a new empty-default string",
      // The translator's PO file from before string 400 existed, merged with the new template.
-     "msggrep --invert-match --msgctxt --regexp='^400 ' de.po -o old.po && "
+     "msggrep --invert-match --msgctxt --regexp='^400$' de.po -o old.po && "
      "$CLI po-export bare.strdef -o new.pot >/dev/null && msgmerge --quiet old.po new.pot -o back.po",
-     "bare", "translated", "msgctxt \"400 NEW5\": the msgstr is a PO header, not a translation; ignored"},
+     // The empty default text goes out as a placeholder msgid: msgmerge guesses no header for it.
+     "bare", "translated", ""},
     {"translate-toolkit: every translation entered again through its library",
      "$PYTHON - <<'EOF'\n"
      "from translate.storage import po\n"
