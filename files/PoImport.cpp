@@ -211,7 +211,13 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
             report(PoIssueKind::MsgcatConflict);
             continue;
         }
-        if (entry.fuzzy && (!sameDefault || filledFromAnotherEntry(entry, id))) {
+        // As exported: also with the CR LF that earlier versions wrote.
+        const std::string exported = toUtf8(poMsgstr(*def));
+        const bool asExported = entry.msgstr == exported ||
+                                withCrLfBreaks(fromUtf8(entry.msgstr)) == withCrLfBreaks(fromUtf8(exported));
+        // Every empty default text has the same msgid: msgmerge fills one such entry from another.
+        const bool guessForEmptyDefault = def->defaultText.empty() && !entry.msgstr.empty() && !asExported;
+        if (entry.fuzzy && (!sameDefault || filledFromAnotherEntry(entry, id) || guessForEmptyDefault)) {
             report(PoIssueKind::FuzzyGuess);
             continue;
         }
@@ -234,10 +240,6 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
             continue;
         }
 
-        // As exported: also with the CR LF that earlier versions wrote.
-        const std::string exported = toUtf8(poMsgstr(*def));
-        const bool asExported = entry.msgstr == exported ||
-                                withCrLfBreaks(fromUtf8(entry.msgstr)) == withCrLfBreaks(fromUtf8(exported));
         // CSV conversions drop the fuzzy flag along with the context: an unmarked translation
         // handed back unchanged by a tool that dropped the context was confirmed by nobody.
         const bool unconfirmed = match.how != Found::ByContext && asExported && def->translated == 0;

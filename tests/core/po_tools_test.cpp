@@ -4,6 +4,8 @@
 // `quorvel-cli dump` of the result with the file the translations came from.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
 #include "support/Compare.h"
@@ -19,7 +21,8 @@ using testing::runProgram;
 // A release as translators get it: translated, fuzzy (stored but not marked) and untranslated
 // strings, line breaks, a printf-like %, a tab and quotes, the device's inversion marks
 // U+0008 and U+0007, and a string whose default text is empty (new in this release).
-void writeRelease(const fs::path& file, bool withTranslations) {
+// DEL and a C1 control (CSI) as well; `renamed` gives strings 100 and 201 new names.
+void writeRelease(const fs::path& file, bool withTranslations, bool renamed = false) {
     struct Row {
         uint16_t id;
         const char* name;
@@ -33,7 +36,9 @@ void writeRelease(const fs::path& file, bool withTranslations) {
         {200, "ERR_TEMP", u"Temperature too high:\r\n%d \u00B0C", u"Temperatur zu hoch:\r\n%d \u00B0C", 15},
         {201, "STATE_RUN", u"\bRUNNING\a", u"\bL\u00C4UFT\a", 15},
         {202, "TABLE_HEAD", u"Name\tValue \"quoted\"", u"Name\tWert \u201Ezitiert\u201C", 15},
+        {203, "RAW_CONTROLS", u"Del\u007F csi\u009B2J \u25A1.\u25A1\u25A1", u"Entf\u007F csi\u009B2J \u25A1,\u25A1\u25A1", 15},
         {400, "NEW5", u"", u"", 0},
+        {401, "EMPTY_TRANSLATED", u"", u"Leer", 15},
     };
     BlockTree tree;
     StringDefTable table;
@@ -43,6 +48,7 @@ void writeRelease(const fs::path& file, bool withTranslations) {
     for (const Row& row : rows) {
         StringDef& def = table.findOrInsert(row.id);
         def.name = fromAscii(row.name);
+        if (renamed && (row.id == 100 || row.id == 201)) def.name += u"_RENAMED";
         def.defaultText = row.defaultText;
         if (withTranslations) {
             def.translation = row.translation;
@@ -73,8 +79,10 @@ const ToolPath kPaths[] = {
      // The translator's PO file from before string 400 existed, merged with the new template.
      "msggrep --invert-match --msgctxt --regexp='^400$' de.po -o old.po && "
      "$CLI po-export bare.strdef -o new.pot >/dev/null && msgmerge --quiet old.po new.pot -o back.po",
-     // The empty default text goes out as a placeholder msgid: msgmerge guesses no header for it.
-     "bare", "translated", ""},
+     // An empty default text goes out as a placeholder msgid: msgmerge guesses no header for it,
+     // but fills it from the other string with an empty default text, which is no translation.
+     "bare", "translated", "msgctxt \"400\" (NEW5): fuzzy, and its msgid is not the current default text or "
+     "msgmerge took its msgstr from another entry: a guess; ignored"},
     {"translate-toolkit: every translation entered again through its library",
      "$PYTHON - <<'EOF'\n"
      "from translate.storage import po\n"
@@ -96,6 +104,15 @@ const ToolPath kPaths[] = {
     {"po2csv and csv2po with the PO file as template",
      "po2csv --progress=none de.po de.csv && csv2po --progress=none -t de.po de.csv back.po",
      "bare", "translated", ""},
+    // The name is no part of msgctxt: a renamed string keeps its entry, and msgmerge its translation.
+    {"msgmerge after strings were renamed",
+     "$CLI po-export renamed-bare.strdef -o new.pot >/dev/null && msgmerge --quiet de.po new.pot -o back.po",
+     "renamed-bare", "renamed", ""},
+    // Qt's converter takes an entry with an empty msgid for the header, and refuses a second one.
+    {"lconvert PO to TS and back", "$LCONVERT -i de.po -o de.ts && $LCONVERT -i de.ts -o back.po", "bare",
+     "translated", ""},
+    {"msgcat, msgattrib and msguniq",
+     "msgcat de.po | msgattrib --no-obsolete | msguniq -o back.po", "bare", "translated", ""},
     // A template holds no translations: the French PO file msginit makes brings in no German.
     {"msginit on a template",
      "$CLI po-export translated.strdef -o strings.pot >/dev/null && "
@@ -104,6 +121,14 @@ const ToolPath kPaths[] = {
     {"an empty file", ": > back.po", "bare", "", "back.po: holds no entries", 1},
     {"a file of line ends", "printf '\\r\\r\\n\\r' > back.po", "bare", "", "back.po: holds no entries", 1},
 };
+
+// Qt's lconvert, where a package of Qt's translation tools put it; empty when there is none.
+std::string lconvert() {
+    for (const char* place : {"/usr/lib/qt6/bin/lconvert", "/usr/lib/x86_64-linux-gnu/qt6/bin/lconvert",
+                              "/usr/lib/qt5/bin/lconvert", "/usr/bin/lconvert"})
+        if (fs::exists(place)) return place;
+    return {};
+}
 
 std::string dump(const fs::path& file) {
     testing::RunResult r = testing::runCli({"dump", file.string()});
@@ -121,12 +146,20 @@ TEST(PoTools, EveryPathKeepsEveryTranslation) {
         testing::ScratchDir dir;
         writeRelease(dir / "translated.strdef", true);
         writeRelease(dir / "bare.strdef", false);
+        writeRelease(dir / "renamed.strdef", true, true);
+        writeRelease(dir / "renamed-bare.strdef", false, true);
         testing::RunResult exported = testing::runCli({"po-export", "translated.strdef", "-o", "de.po"}, {.workingDir = dir.path()});
         ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
         // Each path is a small shell script of the tools, as a translator would type it.
-        testing::RunResult tool = runProgram("/bin/sh", {"-c", path.script},
-                                             {.workingDir = dir.path(), .env = {{"CLI", testing::cliPath().string()}, {"PYTHON", kPython}}});
+        if (std::string_view(path.script).find("$LCONVERT") != std::string_view::npos && lconvert().empty()) {
+            std::cout << "[ SKIPPED  ] " << path.name << ": lconvert is not installed\n";
+            continue;
+        }
+        testing::RunResult tool = runProgram(
+            "/bin/sh", {"-c", path.script},
+            {.workingDir = dir.path(),
+             .env = {{"CLI", testing::cliPath().string()}, {"PYTHON", kPython}, {"LCONVERT", lconvert()}}});
         ASSERT_EQ(tool.exitCode, 0) << tool.err;
 
         const std::string target = std::string(path.importInto) + ".strdef";
