@@ -152,8 +152,10 @@ TEST(PoExport, TextsPoCannotCarryAreNamed) {
     define(table, 2, "SURROGATE", u"ok", std::u16string(1, char16_t(0xD800)), 15);
     define(table, 3, "FINE", u"fine \U0001F600 \u0007", u"", 0, u"\u2407 in a description is fine");
     define(table, 4, "PICTURE", u"\u2407 stands for U+0007");
+    define(table, 5, "RAW_ESCAPE", u"ok", u"\u001B[2J would come back as CSI", 15);
     std::vector<std::string> lossy = poLossyTexts(table);
-    ASSERT_EQ(lossy.size(), 3u);
+    ASSERT_EQ(lossy.size(), 4u);
+    EXPECT_NE(lossy[3].find("5 RAW_ESCAPE: the translation holds a control picture"), std::string::npos);
     EXPECT_NE(lossy[0].find("1 NUL: the default text"), std::string::npos);
     EXPECT_NE(lossy[1].find("2 SURROGATE: the translation"), std::string::npos);
     EXPECT_NE(lossy[2].find("4 PICTURE: the default text holds a control picture"), std::string::npos);
@@ -177,9 +179,38 @@ TEST(PoExport, ControlCharactersOfANameShowAsPictures) {
     EXPECT_EQ(after.find(8)->translation, u"Text de");
 }
 
+// Every control character but tab and the line breaks as a picture; line breaks as LF alone.
+TEST(PoTextForm, ControlCharactersAndLineBreaks) {
+    struct Case {
+        std::u16string text, message;
+    };
+    const Case cases[] = {
+        {u"a\u0008b\u0007", u"a\u2408b\u2407"},
+        {u"\u0001\u001B\u001F", u"\u2401\u241B\u241F"},
+        {u"del\u007F", u"del\u2421"},
+        {u"csi\u009B2J nel\u0085 first\u0080 last\u009F", u"csi\u241B[2J nel\u241BE first\u241B@ last\u241B_"},
+        {u"tab\t stays", u"tab\t stays"},
+        {u"cr lf\r\nlf\ncr\r", u"cr lf\nlf\ncr\n"},
+        {u"\u00A0 \u00A1 \u2400 \u2422", u"\u00A0 \u00A1 \u2400 \u2422"},  // no controls
+        {u"\u001B` \u001Ba", u"\u241B` \u241Ba"},  // ESC before what no C1 control has
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.text));
+        EXPECT_EQ(poMessageUtf8(c.text), toUtf8(c.message));
+        // Back with the pictures as controls; the line breaks are the import's.
+        EXPECT_EQ(poDeviceText(poTextUtf8(c.text)), c.text);
+        EXPECT_EQ(poControlCharacters(c.message), poControlCharacters(c.text));
+    }
+    EXPECT_EQ(poControlCharacters(u"x\u241B[y\u2421\u0085"), u"\u009B\u007F\u0085");
+    EXPECT_FALSE(poHasControlPicture(u"\u2400 \u2422"));
+    EXPECT_TRUE(poHasControlPicture(u"\u241B["));
+}
+
 TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
     ScratchDir dir;
     Sample sample;
+    define(sample.table, 9, "RAW_CONTROLS", u"Del\u007F csi\u009B2J\rlone cr", u"Entf\u007F csi\u009B2J\nlone lf", 15);
+    define(sample.table, 10, "EMPTY_UNMARKED", u"", u"Vorschlag", 0);
     // What the file would be before the exchange...
     StringDefTable before = sample.table;
     std::vector<uint8_t> bytesBefore = encodeDefinitions(sample.tree, before);
@@ -195,6 +226,22 @@ TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
         EXPECT_EQ(def.translation, sample.table.find(id)->translation);
         EXPECT_EQ(def.translated, sample.table.find(id)->translated);
     }
+}
+
+// Files of earlier versions: msgctxt "<id> <name>", CR LF escapes, an empty msgid for an empty
+// default text. A renamed string is still found by its id.
+TEST(PoRoundTrip, FilesOfEarlierVersionsAreRead) {
+    StringDefTable table;
+    define(table, 1, "TWO_LINES_RENAMED", u"One\r\ntwo", u"", 0);
+    define(table, 2, "EMPTY", u"", u"", 0);
+    std::vector<PoEntry> entries(2);
+    entries[0] = {.hasContext = true, .context = "1 TWO_LINES", .msgid = "One\r\ntwo", .msgstr = "Eins\r\nzwei"};
+    entries[1] = {.hasContext = true, .context = "2 EMPTY", .msgid = "", .msgstr = "Leer"};
+    PoImportSummary summary = importPoEntries(entries, table);
+    EXPECT_TRUE(summary.issues.empty()) << poIssueText(summary.issues.front());
+    EXPECT_EQ(table.find(1)->translation, u"Eins\r\nzwei");
+    EXPECT_EQ(table.find(2)->translation, u"Leer");
+    EXPECT_EQ(summary.marked, 2u);
 }
 
 TEST(PoRoundTrip, TextsOutsidePoStayUntouched) {
