@@ -67,7 +67,8 @@ ReferenceResult addDefinitionFile(TranslationMemory& memory, const std::filesyst
         result.status = ReferenceStatus::Failed;
         result.message = describeLoadFailure(load, name);
         // Any other name than .po or .pot is read as a definition file: say which formats are read.
-        if (load.status == LOAD_BAD_MAGIC)
+        if (load.status == LOAD_BAD_MAGIC ||
+            (load.status != LOAD_OPEN_ERROR && lower(path.extension().string()) != ".strdef"))
             result.message += " (reference files are definition files, *.strdef, and gettext PO files, "
                               "*.po and *.pot; this is neither)";
         return result;
