@@ -34,12 +34,19 @@ bool isC1PictureAt(std::u16string_view text, size_t i) {
            text[i + 1] <= kLastC1 - kC1Offset;
 }
 
+// The same with a raw ESC, which stands for the same C1 control: read so, a text read from a PO
+// file is written back the same way.
+bool isC1FormAt(std::u16string_view text, size_t i) {
+    return (text[i] == kEscapePicture || text[i] == 0x1B) && i + 1 < text.size() &&
+           text[i + 1] >= kFirstC1 - kC1Offset && text[i + 1] <= kLastC1 - kC1Offset;
+}
+
 // Pictures back as control characters; other characters as they are.
 std::u16string withControls(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (isC1PictureAt(text, i)) {
+        if (isC1FormAt(text, i)) {
             out += static_cast<char16_t>(text[i + 1] + kC1Offset);
             ++i;
         } else {

@@ -13,7 +13,8 @@
 // as the escapes "\b" and "\a", which translate-toolkit (and every tool built on it) reads as a
 // backslash and a letter, and XML, hence XLIFF, cannot hold them at all. A control picture is an
 // ordinary character that every tool keeps, and it shows translators where the marks are.
-// Reading takes both the pictures and raw control characters.
+// Reading takes both the pictures and raw control characters (a raw ESC before "@" to "_" too,
+// as the C1 control it stands for).
 //
 // gettext's tools warn about a carriage return in a message: poMessageUtf8 writes every line
 // break as a line feed alone, and the import makes them the device's CR LF again.

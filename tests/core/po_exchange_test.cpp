@@ -202,6 +202,7 @@ TEST(PoTextForm, ControlCharactersAndLineBreaks) {
         EXPECT_EQ(poControlCharacters(c.message), poControlCharacters(c.text));
     }
     EXPECT_EQ(poControlCharacters(u"x\u241B[y\u2421\u0085"), u"\u009B\u007F\u0085");
+    EXPECT_EQ(poDeviceText("\x1B[2J \x1B` \xE2\x90\x9B"), u"\u009B2J \u001B` \u001B");  // raw ESC [ is CSI
     EXPECT_FALSE(poHasControlPicture(u"\u2400 \u2422"));
     EXPECT_TRUE(poHasControlPicture(u"\u241B["));
 }
