@@ -8,7 +8,7 @@ build_dir="$1"; shift
 
 packages=(cmake g++ make pkg-config ninja-build qt6-base-dev libfreetype-dev libfontconfig-dev
           libcli11-dev nlohmann-json3-dev libpng-dev libgettextpo-dev libgtest-dev zlib1g-dev
-          fonts-dejavu-core fonts-dejavu-extra gettext translate-toolkit desktop-file-utils dpkg-dev file xvfb xauth
+          fonts-dejavu-core fonts-dejavu-extra gettext translate-toolkit qt6-l10n-tools desktop-file-utils dpkg-dev file xvfb xauth
           lintian appstream mandoc bash-completion zsh
           clang libfuzzer-14-dev libclang-rt-14-dev
           libhunspell-dev hunspell-de-de hunspell-fr hunspell-en-us)
