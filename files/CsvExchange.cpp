@@ -30,7 +30,7 @@ void putField(std::string& out, std::string_view text) {
 
 const char* stateOf(const StringDef& def) {
     if (poIsFuzzy(def)) return "needs review";
-    return poMsgstr(def).empty() ? "untranslated" : "translated";
+    return exchangeMsgstr(def).empty() ? "untranslated" : "translated";
 }
 
 bool validUtf8(std::string_view text) {
@@ -49,7 +49,7 @@ std::string csvDocument(const StringDefTable& table) {
         out += ',';
         putField(out, poTextUtf8(def.defaultText));
         out += ',';
-        putField(out, toUtf8(poMsgstr(def)));
+        putField(out, toUtf8(exchangeMsgstr(def)));
         out += ',';
         out += stateOf(def);
         out += ',';

@@ -35,7 +35,7 @@ PoEntry entryOf(const ExchangeRecord& record, const StringDef* def) {
         const std::string exportedSource = poTextUtf8(def->defaultText);
         if (entry.msgid != exportedSource && sameButBreaks(entry.msgid, poForm(def->defaultText)))
             entry.msgid = exportedSource;
-        const std::string exportedTarget = toUtf8(poMsgstr(*def));
+        const std::string exportedTarget = toUtf8(exchangeMsgstr(*def));
         if (!entry.msgstr.empty() && entry.msgstr != exportedTarget &&
             sameButBreaks(entry.msgstr, poDeviceText(exportedTarget)))
             entry.msgstr = exportedTarget;
@@ -62,6 +62,13 @@ std::string issueText(PoIssueKind kind, uint16_t id, const ExchangeWords& w) {
         case PoIssueKind::FuzzyReplacedMarked:
             return "not confirmed, and its " + target +
                    " replaced a translation marked translated, which is not marked any more";
+        case PoIssueKind::EmptyKeptTranslation:
+            return "the " + target + " is empty, but the string has a translation; kept";
+        case PoIssueKind::BackslashesDiffer:
+            return "the backslashes of the " + target + " look changed by a tool (another number than the "
+                   "default text has, or an escape written out); not marked translated";
+        case PoIssueKind::CharsetNotAsDeclared:
+            return "the file's bytes are not in the charset it declares; read as UTF-8, not marked translated";
         case PoIssueKind::NoId:
         case PoIssueKind::FoundByMsgid:
         case PoIssueKind::RepeatedId:

@@ -36,6 +36,15 @@ std::string xmlSafe(std::string_view utf8) {
     return out;
 }
 
+// The PO entry of a definition with the texts as XLIFF carries them: the line breaks as stored
+// (a CR goes out as a character reference), the name from the definition.
+PoEntry exchangeEntry(PoEntry entry, const StringDef& def) {
+    entry.msgid = poTextUtf8(def.defaultText);
+    if (!entry.msgstr.empty()) entry.msgstr = toUtf8(exchangeMsgstr(def));
+    entry.context = std::to_string(def.id) + " " + poTextUtf8(def.name);
+    return entry;
+}
+
 std::string nameOf(const PoEntry& entry) {
     const size_t space = entry.context.find(' ');
     return space == std::string::npos ? std::string() : entry.context.substr(space + 1);
@@ -154,8 +163,9 @@ std::string xliffDocument(const BlockTree& tree, const StringDefTable& table, co
     size_t i = 0;
     for (const auto& [id, def] : table) {
         const XliffRoom room = options.room ? options.room(id) : XliffRoom{};
-        if (v2) writeUnit21(xml, entries[i++], id, room, maxUnits, options.fillTargets);
-        else writeUnit12(xml, entries[i++], id, room, maxUnits, options.fillTargets);
+        const PoEntry entry = exchangeEntry(entries[i++], def);
+        if (v2) writeUnit21(xml, entry, id, room, maxUnits, options.fillTargets);
+        else writeUnit12(xml, entry, id, room, maxUnits, options.fillTargets);
     }
     if (!v2) xml.end();  // body
     xml.end();           // file

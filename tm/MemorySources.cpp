@@ -68,6 +68,11 @@ ReferenceResult addDefinitionFile(TranslationMemory& memory, const std::filesyst
     if (!load.ok()) {
         result.status = ReferenceStatus::Failed;
         result.message = describeLoadFailure(load, name);
+        // Any other name than .po or .pot is read as a definition file: say which formats are read.
+        if (load.status == LOAD_BAD_MAGIC ||
+            (load.status != LOAD_OPEN_ERROR && lower(path.extension().string()) != ".strdef"))
+            result.message += " (reference files are definition files, *.strdef, gettext PO files, "
+                              "*.po and *.pot, and TMX files, *.tmx; this is none of them)";
         return result;
     }
     result.origin = memory.addOrigin(name);

@@ -76,7 +76,7 @@ _quorvel_cli()
         preview) options+=" --id --font -o --output --size --scale" ;;
         generate) options+=" -C --directory --no-build" ;;
         po-export) options+=" -o --output --language --template" ;;
-        po-import) options+=" -o --output --strict" ;;
+        po-import) options+=" -o --output --strict --clear-empty" ;;
         xliff-export) options+=" -o --output --xliff --source-language --target-language --fill-targets" ;;
         xliff-import | csv-import) options+=" -o --output --strict" ;;
         csv-export) options+=" -o --output" ;;

@@ -413,7 +413,9 @@ TEST(ExchangeCli, OmegatTranslatesTheXliffFromTheMemory) {
     // OmegaT keeps its settings in the home folder: the scratch folder stands in for it.
     const RunResult omegat = shell(dir, "HOME=\"$PWD\" omegat p --mode=console-translate");
     ASSERT_EQ(omegat.exitCode, 0) << omegat.out << omegat.err;
-    const RunResult r = cli(dir, {"xliff-import", "new.strdef", "p/target/de.xlf", "-o", "out.strdef", "--strict"});
+    // The memory's translation of 102 has fewer backslashes than its default text: reported as
+    // what a tool's damage looks like, and taken unmarked as everything OmegaT gives back.
+    const RunResult r = cli(dir, {"xliff-import", "new.strdef", "p/target/de.xlf", "-o", "out.strdef"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const StringDefTable after = load(dir / "out.strdef");
     EXPECT_EQ(std::u16string(after.find(103)->translation), u"\u0008Invertiert\u0007er Text");
