@@ -28,7 +28,7 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     languageRow->addWidget(language_);
     layout->addLayout(languageRow);
 
-    layout->addWidget(new QLabel(QStringLiteral("Reference files (*.strdef, *.po):"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Reference files (*.strdef, *.po, *.tmx):"), this));
     files_ = new QListWidget(this);
     files_->setObjectName(QStringLiteral("memoryFiles"));
     files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -92,7 +92,7 @@ void MemoryDialog::languageChanged(const QString& text) {
 
 void MemoryDialog::chooseFiles() {
     addFiles(QFileDialog::getOpenFileNames(this, QStringLiteral("Reference files"), QString(),
-                                           QStringLiteral("Definition and PO files (*.strdef *.po);;All files (*)")));
+                                           QStringLiteral("Definition, PO and TMX files (*.strdef *.po *.pot *.tmx);;All files (*)")));
 }
 
 void MemoryDialog::removeSelected() { qDeleteAll(files_->selectedItems()); }
