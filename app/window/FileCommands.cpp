@@ -66,6 +66,16 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
     const bool opened = m_doc->load(command, m_questions);
     UpdateTreeHeading();
     updateWindowTitle();
+    // Work this editor saved beside the file (a change on disk, a file that may not be saved
+    // over, the end of a session) is named each time the file opens, until it is gone.
+    if (m_doc->isLoaded()) {
+        const QFileInfo working(m_doc->fileName());
+        const QStringList beside = QDir(working.absolutePath())
+                                       .entryList({working.completeBaseName() + QStringLiteral(".conflict-*.strdef")},
+                                                  QDir::Files, QDir::Name);
+        if (!beside.isEmpty())
+            showNotice(QStringLiteral("Saved beside this file earlier, to compare and merge: %1").arg(beside.join(QStringLiteral(", "))));
+    }
     // Said at once, not at the close: the file is open, but nothing can be saved over it.
     if (m_doc->isLoaded() && !m_doc->isReadOnly() && !m_doc->cannotWrite().isEmpty())
         showNotice(QStringLiteral("\"%1\" cannot be saved where it is (%2): Save As (Ctrl+Shift+S) keeps your work "
@@ -112,7 +122,9 @@ void CQuorvelDlg::openFile(const QString& path) {
                                    QStringLiteral("The definitions could not be saved to \"%1\".\n"
                                                   "Open \"%2\" without saving them?%3")
                                        .arg(m_doc->fileName(), path,
-                                            kept ? QString()
+                                            kept ? QStringLiteral(" They are kept for recovery: opening \"%1\" "
+                                                                  "again offers them.")
+                                                       .arg(m_doc->fileName())
                                                  : QStringLiteral(" They could not be kept for recovery "
                                                                   "either: they would be lost.")),
                                    QStringLiteral("WARNING")))

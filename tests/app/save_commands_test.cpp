@@ -2,6 +2,7 @@
 // that is the working file from then on, and a file that cannot be saved where it is says so
 // when it opens and goes to Save As.
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +45,7 @@ private slots:
     void saveWritesWithoutClosing();
     void saveAsMovesTheWorkingFile();
     void aFileThatMayNotBeSavedOverGoesToSaveAs();
+    void workSavedBesideIsNamedWhenTheFileOpensAgain();
 };
 
 void SaveCommandsTest::saveWritesWithoutClosing() {
@@ -110,6 +112,27 @@ void SaveCommandsTest::aFileThatMayNotBeSavedOverGoesToSaveAs() {
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())), readFile(file));
     QVERIFY(e.dlg->close());
     QVERIFY(e.hooks.choiceQuestions.isEmpty());  // nothing left to ask about
+}
+
+void SaveCommandsTest::workSavedBesideIsNamedWhenTheFileOpensAgain() {
+    QTemporaryDir dir;
+    std::vector<uint8_t> bytes = sampleBytes();
+    bytes[bytes.size() - 8] = 1;  // foni
+    const QString file = dir.filePath(QStringLiteral("beside.strdef"));
+    writeFile(file, bytes);
+    {
+        Editor e;
+        e.dlg->openFile(file);
+        e.clickItem(e.find({u"Menu", u"BYE"}));
+        e.type(IDC_TRANSLATION, QStringLiteral("Ciao"));
+        QVERIFY(e.dlg->close());  // the default: saved beside it
+    }
+    const QStringList beside = QDir(dir.path()).entryList({QStringLiteral("beside.conflict-*.strdef")});
+    QCOMPARE(beside.size(), 1);
+    Editor again;
+    again.dlg->openFile(file);
+    QVERIFY2(again.dlg->tools()->statusLine()->noticeText().contains(beside.first()),
+             qPrintable(again.dlg->tools()->statusLine()->noticeText()));
 }
 
 QTEST_MAIN(SaveCommandsTest)
