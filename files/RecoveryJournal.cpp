@@ -68,6 +68,33 @@ std::vector<uint8_t> stringRecord(const StringDef& def, RecordKind kind) {
     return framed(out.take());
 }
 
+std::vector<uint8_t> originRecord(const Origin& origin) {
+    std::vector<uint8_t> bytes(kFrame + 1 + 16 + origin.path.size());
+    bytes[kFrame] = static_cast<uint8_t>(RecordKind::Origin);
+    for (int i = 0; i < 8; ++i) {
+        bytes[kFrame + 1 + i] = static_cast<uint8_t>(origin.device >> (8 * i));
+        bytes[kFrame + 9 + i] = static_cast<uint8_t>(origin.inode >> (8 * i));
+    }
+    std::memcpy(bytes.data() + kFrame + 17, origin.path.data(), origin.path.size());
+    return framed(std::move(bytes));
+}
+
+std::optional<Origin> originOf(std::span<const uint8_t> bytes) {
+    if (!startsAsJournal(bytes) || bytes.size() < sizeof kMagic + kFrame + 17) return std::nullopt;
+    const uint8_t* record = bytes.data() + sizeof kMagic;
+    const uint32_t length = u32At(record);
+    if (length < 17 || length > bytes.size() - sizeof kMagic - kFrame) return std::nullopt;
+    const std::span<const uint8_t> payload(record + kFrame, length);
+    if (crcOf(payload) != u32At(record + 4) || payload[0] != static_cast<uint8_t>(RecordKind::Origin)) return std::nullopt;
+    Origin origin;
+    for (int i = 0; i < 8; ++i) {
+        origin.device |= static_cast<uint64_t>(payload[1 + i]) << (8 * i);
+        origin.inode |= static_cast<uint64_t>(payload[9 + i]) << (8 * i);
+    }
+    origin.path.assign(reinterpret_cast<const char*>(payload.data() + 17), length - 17);
+    return origin;
+}
+
 Replay replay(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& table) {
     Replay result;
     result.load.status = LOAD_BAD_MAGIC;
@@ -88,6 +115,8 @@ Replay replay(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& t
             result.load = readDefinitionsFromBytes(body, tree, table);
             haveState = result.load.ok();
             if (!haveState) break;
+        } else if (kind == RecordKind::Origin) {
+            // Where the journal belongs: nothing to replay.
         } else if (kind == RecordKind::String || kind == RecordKind::Typed) {
             if (!haveState) break;
             try {

@@ -8,12 +8,16 @@
 //     kind 1 (state):  a whole definition file (tree and table, as a save writes them)
 //     kind 2 (string): one definition record (every field), set into the table
 //     kind 3 (typed):  one definition record of text typed but not yet committed
+//     kind 4 (origin): the working file the journal is for: u64 device, u64 inode, its path
+//                      (UTF-8 bytes as the system has them), so the journal is found again
+//                      after the file or its folder was renamed
 //
 // The first record is a state; each later string or typed record sets one definition, and a
 // later state replaces everything before it. The writer syncs after each record, so a crash
 // leaves at most one torn record at the end: its length or its checksum does not hold, and it
 // and whatever follows are dropped when the journal is read.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,7 +28,13 @@
 
 namespace quorvel::journal {
 
-enum class RecordKind : uint8_t { State = 1, String = 2, Typed = 3 };
+enum class RecordKind : uint8_t { State = 1, String = 2, Typed = 3, Origin = 4 };
+
+struct Origin {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::string path;
+};
 
 // The bytes a new journal starts with.
 std::vector<uint8_t> magic();
@@ -32,6 +42,10 @@ bool startsAsJournal(std::span<const uint8_t> bytes);
 
 std::vector<uint8_t> stateRecord(const BlockTree& tree, const StringDefTable& table);
 std::vector<uint8_t> stringRecord(const StringDef& def, RecordKind kind = RecordKind::String);
+std::vector<uint8_t> originRecord(const Origin& origin);
+// The working file a journal names in its first record; nothing when it names none (a journal
+// of an earlier version) or the record is damaged.
+std::optional<Origin> originOf(std::span<const uint8_t> bytes);
 
 struct Replay {
     LoadResult load;          // of the last state record; LOAD_BAD_MAGIC when there is none

@@ -128,6 +128,14 @@ void WorkingFile::offerRecovery(WorkQuestions& questions) {
         return;
     }
     const QString when = QFileInfo(fromPath(offered)).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    // Found by the file's identity: the file or its folder has been renamed or moved since.
+    QString moved;
+    if (const std::optional<journal::Origin> origin = recovery::originIn(offered)) {
+        std::error_code ec;
+        const std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
+        if (!ec && origin->path != real.native())
+            moved = QStringLiteral(" It was kept when the file was \"%1\".").arg(QFile::decodeName(origin->path.c_str()));
+    }
     const QString later = recovery::changedSince(target, offered)
                               ? QStringLiteral(" The file was changed after that; what you restore replaces "
                                                "those changes when it is saved (the file as it is now goes "
@@ -135,10 +143,10 @@ void WorkingFile::offerRecovery(WorkQuestions& questions) {
                               : QString();
     const int choice = questions.askChoice(
         QStringLiteral("\"%1\" has unsaved work from %2 that was never saved: %3 string(s) differ from the "
-                       "file.%4\n\nRestore it, discard it, or keep it for later?")
+                       "file.%4%5\n\nRestore it, discard it, or keep it for later?")
             .arg(fileName_, when)
             .arg(changed)
-            .arg(later),
+            .arg(moved, later),
         QStringLiteral("Notification"),
         {QStringLiteral("Restore"), QStringLiteral("Discard"), QStringLiteral("Keep for later")}, 0);
     if (choice == 1) {

@@ -154,6 +154,16 @@ std::string Journal::start(const std::filesystem::path& workingFile, const std::
     std::vector<uint8_t> bytes;
     try {
         bytes = journal::magic();
+        // Which file it is for, so that it is found again after a rename of the file or its folder.
+        struct stat st {};
+        if (::stat(workingFile.c_str(), &st) == 0) {
+            std::error_code ec;
+            std::filesystem::path real = std::filesystem::weakly_canonical(workingFile, ec);
+            if (ec) real = workingFile;
+            const std::vector<uint8_t> origin = journal::originRecord(
+                {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), real.native()});
+            bytes.insert(bytes.end(), origin.begin(), origin.end());
+        }
         const std::vector<uint8_t> state = journal::stateRecord(tree, table);
         bytes.insert(bytes.end(), state.begin(), state.end());
     } catch (const std::bad_alloc&) {
@@ -226,7 +236,37 @@ std::filesystem::path offered(const std::filesystem::path& workingFile) {
         if (!keptByARunningEditor(instance)) return entry.path();
     }
     if (::stat(kept.c_str(), &st) == 0) return kept;
+    return movedFrom(workingFile);
+}
+
+std::filesystem::path movedFrom(const std::filesystem::path& workingFile) {
+    struct stat file {};
+    if (::stat(workingFile.c_str(), &file) != 0 || !folderIsPrivate(folder())) return {};
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder(), error)) {
+        const std::string name = entry.path().filename().native();
+        if (!name.ends_with(".strdef") || name.ends_with(".kept.strdef") || name.find(".before-merge-") != std::string::npos)
+            continue;
+        const std::optional<journal::Origin> origin = originIn(entry.path());
+        if (!origin || origin->device != static_cast<uint64_t>(file.st_dev) ||
+            origin->inode != static_cast<uint64_t>(file.st_ino))
+            continue;
+        // The same file: unless another editor still works on it under its old name.
+        const std::string stem = entry.path().stem().native();
+        const size_t dot = stem.find('.');
+        if (dot != std::string::npos && keptByARunningEditor(stem.substr(dot + 1))) continue;
+        if (std::filesystem::exists(origin->path) && fileFor(origin->path) == fileFor(workingFile)) continue;
+        return entry.path();
+    }
     return {};
+}
+
+std::optional<journal::Origin> originIn(const std::filesystem::path& recoveryFile) {
+    std::ifstream in(recoveryFile, std::ios::binary);
+    std::vector<uint8_t> head(8 + 8 + 17 + 4096);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    return journal::originOf(head);
 }
 
 bool changedSince(const std::filesystem::path& workingFile, const std::filesystem::path& recoveryFile) {

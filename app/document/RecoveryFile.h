@@ -9,9 +9,11 @@
 // holds that session's work.
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "files/DefinitionFile.h"
+#include "files/RecoveryJournal.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 
@@ -66,6 +68,12 @@ void remove(const std::filesystem::path& workingFile, const std::string& instanc
 // editor that had it open at the same time and no longer runs, else one kept for later; empty
 // when there is none.
 std::filesystem::path offered(const std::filesystem::path& workingFile);
+// The recovery file of this same file (its device and inode) kept under another path: the file
+// or its folder was renamed or moved since. Empty when there is none.
+std::filesystem::path movedFrom(const std::filesystem::path& workingFile);
+// The working file a recovery file names (a journal of this version); nothing otherwise.
+std::optional<journal::Origin> originIn(const std::filesystem::path& recoveryFile);
+
 // Whether the working file was changed after the recovery file was written.
 bool changedSince(const std::filesystem::path& workingFile, const std::filesystem::path& recoveryFile);
 // Moves the current recovery file aside as the one kept for later (replacing an older kept one),

@@ -87,6 +87,7 @@ private slots:
     void savePolicy();
     void aMergeOverUnsavedWorkKeepsItWhereItSays();
     void aKilledSessionIsOfferedAndRestored();
+    void theWorkIsFoundAfterTheFolderWasRenamed();
 
 private:
     QTemporaryDir state_;
@@ -342,6 +343,39 @@ void WorkingFileTest::aKilledSessionIsOfferedAndRestored() {
     QCOMPARE(doc.save(questions), WorkingFile::SaveOutcome::Saved);
     QCOMPARE(QString::fromStdU16String(translationIn(file, 2)), QStringLiteral("Zwei"));
     QVERIFY(!std::filesystem::exists(recovery::fileFor(file)));
+}
+
+// A crash, then the folder renamed: the journal is found by the file's identity and named so.
+void WorkingFileTest::theWorkIsFoundAfterTheFolderWasRenamed() {
+    QTemporaryDir dir;
+    const std::filesystem::path before = QFile::encodeName(dir.filePath(QStringLiteral("a/r.strdef"))).toStdString();
+    const std::filesystem::path after = QFile::encodeName(dir.filePath(QStringLiteral("b/r.strdef"))).toStdString();
+    std::filesystem::create_directories(before.parent_path());
+    writeDefinitionFile(before);
+    ScriptedQuestions questions;
+    {
+        auto* killed = new WorkingFile;
+        killed->setFileName(QFile::decodeName(before.c_str()));
+        QVERIFY(killed->load(LoadCommand::Open, questions));
+        killed->setRecoveryTarget(before, {}, true);
+        killed->commitString(withTranslation(*killed->table().find(5), u"F\u00FCnf"));
+        killed->forgetRecovery();
+        delete killed;
+    }
+    std::filesystem::rename(before.parent_path(), after.parent_path());
+    WorkingFile doc;
+    doc.setFileName(QFile::decodeName(after.c_str()));
+    QVERIFY(doc.load(LoadCommand::Open, questions));
+    doc.setRecoveryTarget(after, {}, true);
+    doc.offerRecovery(questions);
+    QCOMPARE(questions.questions.size(), 1);
+    QVERIFY2(questions.questions[0].contains(QStringLiteral("It was kept when the file was \"%1\"")
+                                                 .arg(QFile::decodeName(std::filesystem::weakly_canonical(dir.path().toStdString()).c_str()) +
+                                                      QStringLiteral("/a/r.strdef"))),
+             qPrintable(questions.questions[0]));
+    QCOMPARE(QString::fromStdU16String(std::u16string(doc.table().find(5)->translation)), QStringLiteral("F\u00FCnf"));
+    doc.markSaved();
+    QVERIFY(recovery::movedFrom(after).empty());  // taken: not offered again
 }
 
 // A file whose header forbids saving over it: its typed work is journaled and offered after a
