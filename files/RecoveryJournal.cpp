@@ -68,30 +68,30 @@ std::vector<uint8_t> stringRecord(const StringDef& def, RecordKind kind) {
     return framed(out.take());
 }
 
+constexpr size_t kOriginFixed = 1 + 4 * 8;  // kind, device, inode, time, size
+
 std::vector<uint8_t> originRecord(const Origin& origin) {
-    std::vector<uint8_t> bytes(kFrame + 1 + 16 + origin.path.size());
+    std::vector<uint8_t> bytes(kFrame + kOriginFixed + origin.path.size());
     bytes[kFrame] = static_cast<uint8_t>(RecordKind::Origin);
-    for (int i = 0; i < 8; ++i) {
-        bytes[kFrame + 1 + i] = static_cast<uint8_t>(origin.device >> (8 * i));
-        bytes[kFrame + 9 + i] = static_cast<uint8_t>(origin.inode >> (8 * i));
-    }
-    std::memcpy(bytes.data() + kFrame + 17, origin.path.data(), origin.path.size());
+    const uint64_t values[] = {origin.device, origin.inode, origin.modifiedNs, origin.size};
+    for (int v = 0; v < 4; ++v)
+        for (int i = 0; i < 8; ++i) bytes[kFrame + 1 + 8 * v + i] = static_cast<uint8_t>(values[v] >> (8 * i));
+    std::memcpy(bytes.data() + kFrame + kOriginFixed, origin.path.data(), origin.path.size());
     return framed(std::move(bytes));
 }
 
 std::optional<Origin> originOf(std::span<const uint8_t> bytes) {
-    if (!startsAsJournal(bytes) || bytes.size() < sizeof kMagic + kFrame + 17) return std::nullopt;
+    if (!startsAsJournal(bytes) || bytes.size() < sizeof kMagic + kFrame + kOriginFixed) return std::nullopt;
     const uint8_t* record = bytes.data() + sizeof kMagic;
     const uint32_t length = u32At(record);
-    if (length < 17 || length > bytes.size() - sizeof kMagic - kFrame) return std::nullopt;
+    if (length < kOriginFixed || length > bytes.size() - sizeof kMagic - kFrame) return std::nullopt;
     const std::span<const uint8_t> payload(record + kFrame, length);
     if (crcOf(payload) != u32At(record + 4) || payload[0] != static_cast<uint8_t>(RecordKind::Origin)) return std::nullopt;
-    Origin origin;
-    for (int i = 0; i < 8; ++i) {
-        origin.device |= static_cast<uint64_t>(payload[1 + i]) << (8 * i);
-        origin.inode |= static_cast<uint64_t>(payload[9 + i]) << (8 * i);
-    }
-    origin.path.assign(reinterpret_cast<const char*>(payload.data() + 17), length - 17);
+    uint64_t values[4] = {};
+    for (int v = 0; v < 4; ++v)
+        for (int i = 0; i < 8; ++i) values[v] |= static_cast<uint64_t>(payload[1 + 8 * v + i]) << (8 * i);
+    Origin origin{values[0], values[1], values[2], values[3], {}};
+    origin.path.assign(reinterpret_cast<const char*>(payload.data() + kOriginFixed), length - kOriginFixed);
     return origin;
 }
 

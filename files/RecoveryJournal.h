@@ -8,9 +8,10 @@
 //     kind 1 (state):  a whole definition file (tree and table, as a save writes them)
 //     kind 2 (string): one definition record (every field), set into the table
 //     kind 3 (typed):  one definition record of text typed but not yet committed
-//     kind 4 (origin): the working file the journal is for: u64 device, u64 inode, its path
-//                      (UTF-8 bytes as the system has them), so the journal is found again
-//                      after the file or its folder was renamed
+//     kind 4 (origin): the working file the journal is for: u64 device, u64 inode, u64
+//                      modification time (ns), u64 size, its path (the bytes the system has),
+//                      so the journal is found again after the file or its folder was renamed
+//                      and never taken for another file that got the inode of a removed one
 //
 // The first record is a state; each later string or typed record sets one definition, and a
 // later state replaces everything before it. The writer syncs after each record, so a crash
@@ -33,6 +34,8 @@ enum class RecordKind : uint8_t { State = 1, String = 2, Typed = 3, Origin = 4 }
 struct Origin {
     uint64_t device = 0;
     uint64_t inode = 0;
+    uint64_t modifiedNs = 0;
+    uint64_t size = 0;
     std::string path;
 };
 

@@ -74,6 +74,10 @@ bool folderIsPrivate(const std::filesystem::path& folder) {
            (st.st_mode & 077) == 0;
 }
 
+uint64_t modifiedNsOf(const struct stat& st) {
+    return static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
+}
+
 std::filesystem::path keptFileFor(const std::filesystem::path& workingFile) {
     std::filesystem::path kept = fileFor(workingFile);
     kept.replace_extension(".kept.strdef");
@@ -161,7 +165,8 @@ std::string Journal::start(const std::filesystem::path& workingFile, const std::
             std::filesystem::path real = std::filesystem::weakly_canonical(workingFile, ec);
             if (ec) real = workingFile;
             const std::vector<uint8_t> origin = journal::originRecord(
-                {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), real.native()});
+                {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), modifiedNsOf(st),
+                 static_cast<uint64_t>(st.st_size), real.native()});
             bytes.insert(bytes.end(), origin.begin(), origin.end());
         }
         const std::vector<uint8_t> state = journal::stateRecord(tree, table);
@@ -248,8 +253,11 @@ std::filesystem::path movedFrom(const std::filesystem::path& workingFile) {
         if (!name.ends_with(".strdef") || name.ends_with(".kept.strdef") || name.find(".before-merge-") != std::string::npos)
             continue;
         const std::optional<journal::Origin> origin = originIn(entry.path());
+        // The same file, as it was: a new file that got the inode of a removed one differs in
+        // its time or size.
         if (!origin || origin->device != static_cast<uint64_t>(file.st_dev) ||
-            origin->inode != static_cast<uint64_t>(file.st_ino))
+            origin->inode != static_cast<uint64_t>(file.st_ino) || origin->modifiedNs != modifiedNsOf(file) ||
+            origin->size != static_cast<uint64_t>(file.st_size))
             continue;
         // The same file: unless another editor still works on it under its old name.
         const std::string stem = entry.path().stem().native();
