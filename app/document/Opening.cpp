@@ -53,6 +53,7 @@ bool WorkingFile::load(LoadCommand command, WorkQuestions& questions) {
         readOnly_ = foni != 0 || openReadOnly_;
         table_.foni = 0;
         loaded_ = true;
+        rememberOpened();
         rememberSavedState();
     }
     showAll(questions, loadMessages(result, toPath(fileName_), command, opened ? foni : 0));

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 
@@ -18,6 +19,13 @@ namespace {
 
 std::filesystem::path toPath(const QString& fileName) {
     return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+// Where a name leads now: links and ".." resolved as far as they exist.
+std::filesystem::path resolved(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
+    return ec ? file.lexically_normal() : real;
 }
 
 QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
@@ -54,6 +62,17 @@ void WorkingFile::rememberSavedState() {
     markSaved();
 }
 
+void WorkingFile::rememberOpened() {
+    openedAs_ = resolved(toPath(fileName_));
+    struct stat st {};
+    if (::stat(openedAs_.c_str(), &st) == 0) {
+        openedMode_ = st.st_mode & 07777;
+        openedGroup_ = st.st_gid;
+    } else {
+        openedMode_ = 0;
+    }
+}
+
 void WorkingFile::checkWritable() {
     // A save replaces the file by a rename in its folder: both must be writable.
     const QFileInfo file(fileName_);
@@ -86,6 +105,7 @@ WorkingFile::SaveOutcome WorkingFile::saveAs(const QString& path, WorkQuestions&
         lock_ = std::move(lock);
     }
     fileName_ = path;
+    rememberOpened();
     readOnly_ = false;
     openReadOnly_ = false;
     setRecoveryTarget(target, {}, true);
@@ -116,6 +136,27 @@ WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {
         }
         return saveBeside(questions, beside);
     }
+    // A link put at the name since it was read (in a folder others can write, say) would send
+    // the save elsewhere: asked, naming where each answer writes; the safe answer saves beside
+    // the file that was opened.
+    if (!openedAs_.empty() && resolved(target) != openedAs_) {
+        const std::filesystem::path beside = conflictFileFor(openedAs_);
+        const int choice = askAboutWork(
+            questions,
+            QStringLiteral("\"%1\" now leads to \"%2\", not to the file that was opened (\"%3\").\n\n"
+                           "Save your definitions to the file that was opened (\"%3\", its content goes to "
+                           "backup 1), save them beside it as \"%4\", or cancel? Nothing is written to \"%2\".")
+                .arg(fileName_, fromPath(resolved(target)), fromPath(openedAs_), fromPath(beside.filename())),
+            {QStringLiteral("Save to the opened file"), QStringLiteral("Save beside")}, 1);
+        if (choice == 2) return SaveOutcome::Cancelled;
+        if (choice == 1) return saveBeside(questions, beside);
+        const SaveResult result = writeDefinitions(tree_, table_, openedAs_, SaveMode::Working);
+        showAll(questions, saveMessages(result));
+        if (!result.ok()) return SaveOutcome::Failed;
+        diskGuard_.remember(openedAs_);
+        markSaved();
+        return SaveOutcome::Saved;
+    }
     if (diskGuard_.changedOnDisk(target)) {
         const std::filesystem::path beside = conflictFileFor(target);  // the name asked about is the one written
         const int choice = askAboutWork(questions,
@@ -140,6 +181,11 @@ WorkingFile::SaveOutcome WorkingFile::saveBeside(WorkQuestions& questions, const
     const SaveResult result = writeDefinitions(tree_, table_, beside, SaveMode::External);
     showAll(questions, saveMessages(result));
     if (!result.ok()) return SaveOutcome::Failed;
+    // The work beside the file is as private as the file was: its mode and group, not the umask's.
+    if (openedMode_ != 0) {
+        [[maybe_unused]] const int chowned = ::chown(beside.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(openedGroup_));
+        ::chmod(beside.c_str(), static_cast<mode_t>((openedMode_ & 0777) | S_IWUSR));
+    }
     // This state is safe now: closing later without further edits saves nothing more.
     markSaved();
     questions.show({"Your definitions were saved as \"" + beside.string() + "\". \"" + target.string() +

@@ -186,6 +186,12 @@ private:
     bool wasModified_ = false;
     bool openReadOnly_ = false;
     QString cannotWrite_;
+    // Where the working file's name led when it was read (links resolved): a save never goes
+    // anywhere else without asking, whatever is put at the name meanwhile.
+    std::filesystem::path openedAs_;
+    unsigned openedMode_ = 0;  // its permissions and group then, for the work saved beside it
+    unsigned openedGroup_ = 0;
+    void rememberOpened();
     void checkWritable();
 
     std::filesystem::path target_;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "app/document/RecoveryFile.h"
 #include "app/document/WorkQuestions.h"
@@ -88,6 +89,7 @@ private slots:
     void aMergeOverUnsavedWorkKeepsItWhereItSays();
     void aKilledSessionIsOfferedAndRestored();
     void theWorkIsFoundAfterTheFolderWasRenamed();
+    void aLinkPutAtTheNameDoesNotRedirectTheSave();
 
 private:
     QTemporaryDir state_;
@@ -343,6 +345,50 @@ void WorkingFileTest::aKilledSessionIsOfferedAndRestored() {
     QCOMPARE(doc.save(questions), WorkingFile::SaveOutcome::Saved);
     QCOMPARE(QString::fromStdU16String(translationIn(file, 2)), QStringLiteral("Zwei"));
     QVERIFY(!std::filesystem::exists(recovery::fileFor(file)));
+}
+
+// Another user replaces the working file by a link to a file of the translator's: the save asks,
+// names where each answer writes, and by default writes beside the file that was opened, with
+// its mode; the linked file is never touched.
+void WorkingFileTest::aLinkPutAtTheNameDoesNotRedirectTheSave() {
+    QTemporaryDir dir;
+    const std::filesystem::path file = QFile::encodeName(dir.filePath(QStringLiteral("shared/w.strdef"))).toStdString();
+    const std::filesystem::path notes = QFile::encodeName(dir.filePath(QStringLiteral("notes.txt"))).toStdString();
+    std::filesystem::create_directories(file.parent_path());
+    writeDefinitionFile(file);
+    ::chmod(file.c_str(), 0600);
+    {
+        QFile n(QFile::decodeName(notes.c_str()));
+        QVERIFY(n.open(QIODevice::WriteOnly));
+        n.write("my notes\n");
+    }
+    WorkingFile doc;
+    doc.setFileName(QFile::decodeName(file.c_str()));
+    ScriptedQuestions questions;
+    QVERIFY(doc.load(LoadCommand::Open, questions));
+    doc.setRecoveryTarget(file, {}, true);
+    doc.commitString(withTranslation(*doc.table().find(1), u"Eins"));
+    const std::filesystem::path moved = file.string() + ".orig";
+    std::filesystem::rename(file, moved);
+    std::filesystem::create_symlink(notes, file);
+
+    QCOMPARE(doc.save(questions), WorkingFile::SaveOutcome::Saved);
+    QCOMPARE(questions.questions.size(), 1);
+    QVERIFY2(questions.questions[0].contains(QStringLiteral("now leads to")) &&
+                 questions.questions[0].contains(QStringLiteral("notes.txt")),
+             qPrintable(questions.questions[0]));
+    QFile n(QFile::decodeName(notes.c_str()));
+    QVERIFY(n.open(QIODevice::ReadOnly));
+    QCOMPARE(n.readAll(), QByteArray("my notes\n"));
+    bool beside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename().native().find(".conflict-") != std::string::npos) {
+            beside = translationIn(entry.path(), 1) == u"Eins";
+            struct stat st {};
+            QVERIFY(::stat(entry.path().c_str(), &st) == 0);
+            QCOMPARE(st.st_mode & 0777, 0600u);
+        }
+    QVERIFY(beside);
 }
 
 // A crash, then the folder renamed: the journal is found by the file's identity and named so.
