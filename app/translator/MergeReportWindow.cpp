@@ -1,9 +1,11 @@
 #include "app/translator/MergeReportWindow.h"
 
 #include <QBrush>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -49,8 +51,21 @@ MergeReportWindow::MergeReportWindow(QWidget* parent)
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->header()->setStretchLastSection(true);
+    bringBackOne_ = new QPushButton(QStringLiteral("&Bring back as draft"), this);
+    bringBackAll_ = new QPushButton(QStringLiteral("Bring back &all as drafts"), this);
+    bringBackOne_->setToolTip(QStringLiteral("The chosen translation that was not carried over goes back into its "
+                                             "string, not marked translated"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bringBackOne_);
+    buttons->addWidget(bringBackAll_);
     layout->addWidget(summary_);
     layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+    connect(bringBackOne_, &QPushButton::clicked, this, &MergeReportWindow::bringBackSelected);
+    connect(bringBackAll_, &QPushButton::clicked, this, [this] {
+        if (!lost_.empty()) emit bringBack(lost_);
+    });
     connect(list_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { onCurrentItemChanged(current); });
     resize(780, 400);
@@ -58,6 +73,13 @@ MergeReportWindow::MergeReportWindow(QWidget* parent)
 
 void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVer, uint16_t mergedVer,
                                   const QString& keptIn) {
+    lost_.clear();
+    for (const MergeReportEntry& e : report.entries)
+        if ((e.draftDropped() || e.change == MergeChange::TranslationReplaced) && !e.oldTranslation.empty() &&
+            e.change != MergeChange::Removed)
+            lost_.push_back({e.id, e.oldTranslation});
+    bringBackOne_->setEnabled(!lost_.empty());
+    bringBackAll_->setEnabled(!lost_.empty());
     const QString where = keptIn.isEmpty() ? QStringLiteral("the file before the merge still holds them")
                                            : QStringLiteral("kept in \"%1\"").arg(keptIn);
     list_->clear();
@@ -158,7 +180,20 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
     if (list_->columnWidth(ColumnOld) > 280) list_->setColumnWidth(ColumnOld, 280);
 }
 
+void MergeReportWindow::bringBackSelected() {
+    const QTreeWidgetItem* current = list_->currentItem();
+    if (!current) return;
+    const QVariant id = current->data(ColumnId, IdRole);
+    if (!id.isValid()) return;
+    for (const LostTranslation& l : lost_)
+        if (l.id == id.toUInt()) {
+            emit bringBack({l});
+            return;
+        }
+}
+
 void MergeReportWindow::discard() {
+    lost_.clear();
     list_->clear();
     summary_->clear();
     hasReport_ = false;

@@ -3,11 +3,14 @@
 // the merge added, removed, and whose default text changed (old and new text side by side).
 // It stays available until the next merge or open; choosing an entry selects its string.
 #include <QDialog>
+#include <string>
+#include <vector>
 #include <cstdint>
 
 #include "files/MergeReport.h"
 
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -33,13 +36,27 @@ public:
     // The data role of an entry item that holds its string id (group items have none).
     static constexpr int IdRole = Qt::UserRole + 1;
 
+    // A translation the merge did not carry over: a draft it dropped, or one the merged file's
+    // own marked translation replaced.
+    struct LostTranslation {
+        uint16_t id = 0;
+        std::u16string translation;
+    };
+    const std::vector<LostTranslation>& lost() const { return lost_; }
+
 signals:
     void stringChosen(uint16_t id);
+    // The translator asks for these to come back, as drafts (not marked translated).
+    void bringBack(const std::vector<LostTranslation>& translations);
 
 private:
     void onCurrentItemChanged(QTreeWidgetItem* current);
+    void bringBackSelected();
 
     QLabel* summary_;
+    QPushButton* bringBackOne_;
+    QPushButton* bringBackAll_;
+    std::vector<LostTranslation> lost_;
     QTreeWidget* list_;
     bool hasReport_ = false;
 };

@@ -121,6 +121,20 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     context.tree->installEventFilter(this);
     connect(context.layout, &WindowLayout::applied, this, &TranslatorTools::placeLines);
     connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorTools::selectString);
+    // Translations a merge did not carry over come back as drafts, for review, in place of what
+    // the merge left in their strings; one step, as a fill from the memory.
+    connect(mergeReport_, &MergeReportWindow::bringBack, this,
+            [this](const std::vector<MergeReportWindow::LostTranslation>& lost) {
+                ctx_.panel->editTable([&](StringDefTable& table) {
+                    for (const MergeReportWindow::LostTranslation& l : lost) {
+                        StringDef* def = table.find(l.id);
+                        if (!def || def->translation == l.translation) continue;
+                        def->translation = l.translation;
+                        def->translated = 0;
+                    }
+                });
+                statusLine_->showNotice(QStringLiteral("%1 translation(s) brought back as drafts").arg(lost.size()));
+            });
 
     // Strings over their budgets are marked and stepped through like other findings.
     connect(budgets_, &BudgetTracker::changed, overview_, &StringOverview::findingsChanged);

@@ -113,6 +113,7 @@ private slots:
     void deviceChecksOfTheTextBeingTyped();
     void treeMarksAgreeWithTheBatchCheck();
     void mergeReportListsTheChangesAndSelectsTheirStrings();
+    void draftsTheMergeDidNotCarryOverComeBack();
 };
 
 void ExtrasStatusMergeTest::progressFollowsCommitsFlagsAndOpen() {
@@ -342,6 +343,30 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     QTest::keyClick(e.dlg->treeView(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!report->isVisible());
     QVERIFY(e.hooks.messages.isEmpty());
+}
+
+// A draft the merge dropped comes back, unmarked, with one action of the report.
+void ExtrasStatusMergeTest::draftsTheMergeDidNotCarryOverComeBack() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    const QString newer = writeNewerSample(dir, QStringLiteral("newer.strdef"));
+    e.clickItem(e.find({u"Errors", u"ERR"}));
+    e.box(IDC_TRANSLATION)->selectAll();
+    e.type(IDC_TRANSLATION, QStringLiteral("St\u00F6rung"));
+    e.click(IDC_TRANSLATED);  // a draft
+    e.clickItem(e.find({u"Menu", u"Sub", u"DEEP"}));
+    e.hooks.fileAnswers = {newer};
+    e.click(IDC_MERGE);
+    MergeReportWindow* report = e.dlg->tools()->mergeReport();
+    QVERIFY(!report->lost().empty());
+    bool lostDraft = false;
+    for (const auto& l : report->lost()) lostDraft = lostDraft || (l.id == 4 && l.translation == u"St\u00F6rung");
+    QVERIFY(lostDraft);
+    emit report->bringBack(report->lost());
+    QCOMPARE(std::u16string(e.def(4)->translation), std::u16string(u"St\u00F6rung"));
+    QCOMPARE(e.def(4)->translated, 0);
+    QVERIFY(e.dlg->hasUnsavedChanges());
 }
 
 QTEST_MAIN(ExtrasStatusMergeTest)
