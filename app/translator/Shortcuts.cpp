@@ -32,6 +32,8 @@ const QList<ShortcutInfo>& shortcutTable() {
          QStringLiteral("Save now, as closing does (a file that cannot be saved where it is: Save As)")},
         {ShortcutId::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, {},
          QStringLiteral("Save as another file, which is the working file from then on")},
+        {ShortcutId::Replace, {QKeySequence(Qt::CTRL | Qt::Key_H)}, {},
+         QStringLiteral("Replace in the translations of the whole file, shown before it is done")},
         {ShortcutId::Overview, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, {},
          QStringLiteral("All strings in one table: sort, filter by state or finding, choose one to edit it")},
         {ShortcutId::MergeReport, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, {},

@@ -21,6 +21,7 @@ enum class ShortcutId {
     SaveAs,
     MergeReport,
     Overview,            // every string in one table
+    Replace,             // find and replace in the translations
     MergeConflicts,      // the conflicts a three-way merge (git) left in the file
     UseSuggestion,       // Alt+1 to Alt+3: the suggestions of the translation memory
     TranslationMemory,

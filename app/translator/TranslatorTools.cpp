@@ -17,6 +17,7 @@
 #include "app/translator/FindBar.h"
 #include "app/translator/MergeReportWindow.h"
 #include "app/quality/QualityPanel.h"
+#include "app/translator/ReplaceDialog.h"
 #include "app/translator/StatusLine.h"
 #include "app/translator/StringOverview.h"
 #include "app/controls/TextBoxes.h"
@@ -48,6 +49,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     quality_ = new QualityPanel(context);
     budgets_ = new BudgetTracker(*context.doc, this);
     overview_ = new StringOverview(context, quality_->state(), *budgets_, context.window);
+    replace_ = new ReplaceDialog(context, context.window);
     findBar_->setFindingFilter([quality = quality_, budgets = budgets_](uint32_t itemData) {
         return quality->hasFinding(itemData) || (itemData != 0 && budgets->isOver(static_cast<uint16_t>(itemData & 0xFFFF)));
     });
@@ -80,6 +82,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
                                        &TranslatorTools::showConflicts);
     conflictsAction_->setEnabled(false);
     addWindowAction(ShortcutId::Overview, QStringLiteral("All strings"), &TranslatorTools::showOverview);
+    addWindowAction(ShortcutId::Replace, QStringLiteral("Replace in translations..."), &TranslatorTools::showReplace);
     addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
 
     // After the panel's own handlers, which say what they did.
@@ -234,6 +237,13 @@ void TranslatorTools::onMerged(const StringDefTable& before, const QString& kept
     mergeReportAction_->setEnabled(true);
     showMergeReport();
     refresh();
+}
+
+void TranslatorTools::showReplace() {
+    replace_->show();
+    replace_->raise();
+    replace_->activateWindow();
+    replace_->findField()->setFocus();
 }
 
 void TranslatorTools::showOverview() {

@@ -20,6 +20,7 @@ namespace quorvel {
 
 class FindBar;
 class ConflictsWindow;
+class ReplaceDialog;
 class StringOverview;
 class MergeReportWindow;
 class MultiLineBox;
@@ -42,6 +43,8 @@ public:
     MergeReportWindow* mergeReport() const { return mergeReport_; }
     ConflictsWindow* conflicts() const { return conflicts_; }
     StringOverview* overview() const { return overview_; }
+    ReplaceDialog* replace() const { return replace_; }
+    void showReplace();
     // Shows every string in one table.
     void showOverview();
     // Shows the conflicts a three-way merge left in the file, if there are any.
@@ -95,6 +98,7 @@ private:
     MergeReportWindow* mergeReport_;
     ConflictsWindow* conflicts_;
     StringOverview* overview_ = nullptr;
+    ReplaceDialog* replace_ = nullptr;
     QAction* conflictsAction_ = nullptr;
     ShortcutOverlay* shortcutHelp_;
     QualityPanel* quality_;
