@@ -13,6 +13,10 @@ enum class ShortcutId {
     CommitAndNext,       // translation box: keep, mark translated unless blank, next untranslated
     CommitDraftAndNext,  // translation box: keep without marking, next untranslated
     NextUntranslated,
+    PreviousUntranslated,
+    CopyDefault,         // "copy →"
+    InsertSpecial,       // "Insert" the chosen special character
+    ToggleTranslated,    // the "Translated" box
     Find,
     FindNext,            // in the find bar
     FindPrevious,        // in the find bar

@@ -60,13 +60,14 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
         w->layout()->setContentsMargins(side, m.top(), side, m.bottom());
     }
 
-    // The one-key workflow belongs to the translation box.
+    // The one-key workflow works wherever the focus is in the window: the translation box, the
+    // other boxes, a button (which the keys then do not press), the tree.
     auto boxAction = [this](ShortcutId id, const QString& text, bool mark) {
-        auto* action = new QAction(text, translation_);
+        auto* action = new QAction(text, ctx_.window);
         action->setShortcuts(keysOf(id));
-        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, mark] { commitAndNext(mark); });
-        translation_->addAction(action);
+        ctx_.window->addAction(action);
     };
     boxAction(ShortcutId::CommitAndNext, QStringLiteral("Keep, mark translated and go on"), true);
     boxAction(ShortcutId::CommitDraftAndNext, QStringLiteral("Keep without marking and go on"), false);
@@ -75,6 +76,8 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     addWindowAction(ShortcutId::NextUntranslated, QStringLiteral("Next untranslated string"),
                     &TranslatorTools::nextUntranslated);
     addWindowAction(ShortcutId::Find, QStringLiteral("Find..."), nullptr);
+    addWindowAction(ShortcutId::PreviousUntranslated, QStringLiteral("Previous untranslated string"),
+                    &TranslatorTools::previousUntranslated);
     mergeReportAction_ =
         addWindowAction(ShortcutId::MergeReport, QStringLiteral("Merge report"), &TranslatorTools::showMergeReport);
     mergeReportAction_->setEnabled(false);
@@ -193,6 +196,30 @@ void TranslatorTools::commitAndNext(bool mark) {
     ctx_.panel->nextToTranslate();
     focusTranslation();
     refresh();
+}
+
+void TranslatorTools::previousUntranslated() {
+    // "Next to be translated" backwards: the pre-order walk from the selected item, round the tree.
+    ctx_.panel->commitTranslation();
+    const BlockTree& tree = ctx_.doc->tree();
+    if (tree.empty()) return;
+    std::vector<BlockTree::Item> order;
+    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) order.push_back(i);
+    const BlockTree::Item selected = ctx_.panel->selectedItem();
+    size_t start = order.size();
+    for (size_t k = 0; k < order.size(); ++k)
+        if (order[k] == selected) start = k;
+    for (size_t step = 1; step <= order.size(); ++step) {
+        const size_t k = (start + order.size() - step) % order.size();
+        const uint32_t data = tree.data(order[k]);
+        if (data == 0) continue;
+        const StringDef* def = ctx_.doc->table().find(static_cast<uint16_t>(data & 0xFFFF));
+        if (!def || def->translated == 0) {
+            ctx_.panel->selectItem(order[k]);
+            focusTranslation();
+            return;
+        }
+    }
 }
 
 void TranslatorTools::nextUntranslated() {

@@ -57,6 +57,8 @@ public:
     void commitAndNext(bool mark);
     // "Next to be translated", then the focus to the end of the translation box.
     void nextUntranslated();
+    // The same backwards (Shift+F3).
+    void previousUntranslated();
 
     // Shows the merge report again, if there is one.
     void showMergeReport();

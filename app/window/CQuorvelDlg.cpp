@@ -234,6 +234,24 @@ void CQuorvelDlg::createControls() {
     connect(about, &QAction::triggered, this, &CQuorvelDlg::OnAbout);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The panel's buttons from the keyboard; the focus stays where it was.
+    auto keyFor = [this](ShortcutId id, const char* name, auto handler) {
+        auto* action = new QAction(QString::fromLatin1(name), this);
+        action->setShortcuts(keysOf(id));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    keyFor(ShortcutId::CopyDefault, "Copy the default text", [this] {
+        if (m_pCurrentDef) OnCopyDefault();
+    });
+    keyFor(ShortcutId::InsertSpecial, "Insert the special character", [this] {
+        if (m_pCurrentDef) OnInsertSpecial();
+    });
+    keyFor(ShortcutId::ToggleTranslated, "Translated", [this] {
+        if (!m_pCurrentDef) return;
+        m_checkTranslated->click();
+    });
     // Saving without closing: listed in the key list with the others.
     for (const auto& [id, name, slot] : {std::tuple{ShortcutId::Save, "&Save", &CQuorvelDlg::OnSave},
                                          std::tuple{ShortcutId::SaveAs, "Save &As...", &CQuorvelDlg::OnSaveAs}}) {
@@ -301,6 +319,12 @@ void CQuorvelDlg::keyPressEvent(QKeyEvent* event) {
     // Enter that no focused control took (the tree, single-line boxes, the check box, the list)
     // goes to the hidden default button; the dialog never closes on Enter.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Ctrl+Enter on a focused button, which takes the key from the window's shortcut: the
+        // one-key workflow still, never the button.
+        if (event->modifiers() & Qt::ControlModifier) {
+            m_tools->commitAndNext(!(event->modifiers() & Qt::ShiftModifier));
+            return;
+        }
         m_btnDefault->click();
         return;
     }
