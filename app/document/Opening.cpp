@@ -39,6 +39,7 @@ bool WorkingFile::load(LoadCommand command, WorkQuestions& questions) {
     BlockTree tree;
     StringDefTable table;
     const LoadResult result = ReadDefinitions(toPath(fileName_), tree, table);
+    lastLoad_ = result;
     const bool opened = result.status != LOAD_OPEN_ERROR;
     if (opened) {
         // What was read so far replaces the old content, also when the read stopped early.

@@ -85,6 +85,8 @@ public:
     // Reading the working file ("Open", "Load"): false when it could not be opened, and then
     // nothing changed. The messages of the reading go to `questions`.
     bool load(LoadCommand command, WorkQuestions& questions);
+    // What the last load found: the cause of a refusal, for the status line.
+    const LoadResult& lastLoad() const { return lastLoad_; }
     // A file read after another editor held it, opened read-only by choice.
     void setOpenReadOnly(bool openReadOnly) { openReadOnly_ = openReadOnly; }
     bool openReadOnly() const { return openReadOnly_; }
@@ -186,6 +188,7 @@ private:
     bool wasModified_ = false;
     bool openReadOnly_ = false;
     QString cannotWrite_;
+    LoadResult lastLoad_;
     // Where the working file's name led when it was read (links resolved): a save never goes
     // anywhere else without asking, whatever is put at the name meanwhile.
     std::filesystem::path openedAs_;

@@ -66,6 +66,9 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
     const bool opened = m_doc->load(command, m_questions);
     UpdateTreeHeading();
     updateWindowTitle();
+    // The message box says what the format's messages say; the status line adds why.
+    if (const LoadResult& read = m_doc->lastLoad(); !read.ok())
+        showNotice(QString::fromStdString(describeLoadFailure(read, toPath(m_doc->fileName()))));
     // Work this editor saved beside the file (a change on disk, a file that may not be saved
     // over, the end of a session) is named each time the file opens, until it is gone.
     if (m_doc->isLoaded()) {

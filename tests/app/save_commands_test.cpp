@@ -46,6 +46,7 @@ private slots:
     void saveAsMovesTheWorkingFile();
     void aFileThatMayNotBeSavedOverGoesToSaveAs();
     void workSavedBesideIsNamedWhenTheFileOpensAgain();
+    void aDamagedFileSaysWhatIsWrong();
 };
 
 void SaveCommandsTest::saveWritesWithoutClosing() {
@@ -133,6 +134,19 @@ void SaveCommandsTest::workSavedBesideIsNamedWhenTheFileOpensAgain() {
     again.dlg->openFile(file);
     QVERIFY2(again.dlg->tools()->statusLine()->noticeText().contains(beside.first()),
              qPrintable(again.dlg->tools()->statusLine()->noticeText()));
+}
+
+void SaveCommandsTest::aDamagedFileSaysWhatIsWrong() {
+    QTemporaryDir dir;
+    std::vector<uint8_t> bytes = sampleBytes();
+    bytes.resize(bytes.size() / 2);  // cut short
+    const QString file = dir.filePath(QStringLiteral("cut.strdef"));
+    writeFile(file, bytes);
+    Editor e;
+    e.dlg->openFile(file);
+    QVERIFY(!e.hooks.messages.isEmpty());  // the format's own message
+    const QString notice = e.dlg->tools()->statusLine()->noticeText();
+    QVERIFY2(notice.contains(QStringLiteral("cut.strdef")) && notice.contains(QStringLiteral("cut short")), qPrintable(notice));
 }
 
 QTEST_MAIN(SaveCommandsTest)
