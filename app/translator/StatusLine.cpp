@@ -42,8 +42,10 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(6);
     progress_ = new QLabel(this);
+    progress_->setAccessibleName(QStringLiteral("Progress"));
     progress_->setObjectName(QStringLiteral("progress"));
     notice_ = new QLabel(this);
+    notice_->setAccessibleName(QStringLiteral("Notice"));
     notice_->setObjectName(QStringLiteral("notice"));
     notice_->setTextFormat(Qt::PlainText);
     notice_->hide();
@@ -53,6 +55,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     icon_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
     icon_->hide();
     checks_ = new QLabel(this);
+    checks_->setAccessibleName(QStringLiteral("Checks of the selected string"));
     checks_->setObjectName(QStringLiteral("checks"));
     checks_->setTextFormat(Qt::PlainText);
     checks_->setMinimumWidth(1);  // the text is shortened to the room there is

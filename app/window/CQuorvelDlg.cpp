@@ -272,6 +272,17 @@ void CQuorvelDlg::createControls() {
 
 void CQuorvelDlg::initDialog() {
     setWindowIcon(applicationIcon());
+    // What a screen reader says of each control: the labels of the template are separate
+    // statics, so the boxes name themselves.
+    const std::pair<QWidget*, const char*> names[] = {
+        {m_ctlTree, "Blocks and strings"},  {m_editIndex, "Index"},
+        {m_editName, "Name"},               {m_editDefaultText, "Default text"},
+        {m_editTranslation, "Translation"}, {m_editDescription, "Description"},
+        {m_comboSpecial, "Special character"}, {m_preview, "Preview on the device"},
+        {m_checkTranslated, "Translated"},
+    };
+    for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromLatin1(name));
+    m_editTranslation->setAccessibleDescription(QStringLiteral("Ctrl+Enter keeps it, marks it translated and goes on"));
 
     // Developer controls: hidden and disabled unless the developer mode shows them. The default
     // text and the description can be read but not edited.

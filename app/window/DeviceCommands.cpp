@@ -115,6 +115,8 @@ void CQuorvelDlg::RefreshPreview() {
     // The stored text, as the device will show it (trimmed): what is typed shows once it is
     // committed.
     const std::u16string_view view = m_pCurrentDef->effectiveText();
+    // The picture's text for a screen reader, as the device shows it.
+    m_preview->setAccessibleDescription(QString::fromStdU16String(std::u16string(view)));
     drawPreview(pixels, m_preview->pictureWidth(), m_preview->pictureHeight(), m_doc->glyphs(), &view);
     m_preview->update();
 }

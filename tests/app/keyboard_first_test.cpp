@@ -1,6 +1,7 @@
 // The keyboard reaches every command of the panel: Ctrl+Enter commits and moves on wherever the
 // focus is (a focused button is not pressed by it), copy →, Insert and Translated have keys, and
 // Shift+F3 goes back to the previous untranslated string.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@ class KeyboardFirstTest : public QObject {
     Q_OBJECT
 private slots:
     void panelCommandsFromTheKeyboard();
+    void everyBoxIsNamedForAScreenReader();
 };
 
 void KeyboardFirstTest::panelCommandsFromTheKeyboard() {
@@ -59,6 +61,31 @@ void KeyboardFirstTest::panelCommandsFromTheKeyboard() {
     QTest::keyClick(e.dlg->treeView(), Qt::Key_F3, Qt::ShiftModifier);
     QVERIFY(e.dlg->currentDef());
     QCOMPARE(e.dlg->currentDef()->translated, 0);
+}
+
+void KeyboardFirstTest::everyBoxIsNamedForAScreenReader() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    const std::pair<int, const char*> named[] = {
+        {IDC_TREE, "Blocks and strings"}, {IDC_INDEX, "Index"}, {IDC_DEFAULT_TEXT, "Default text"},
+        {IDC_TRANSLATION, "Translation"}, {IDC_DESCRIPTION, "Description"}, {IDC_SPECIAL_CHARS, "Special character"},
+        {IDC_PREVIEW, "Preview on the device"},
+    };
+    for (const auto& [id, name] : named) {
+        QWidget* w = e.dlg->findChild<QWidget*>(objectNameOf(id));
+        QVERIFY(w);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), QString::fromLatin1(name));
+    }
+    // The preview tells the text it shows.
+    e.clickItem(e.find({u"Menu", u"HELLO"}));
+    QWidget* preview = e.dlg->findChild<QWidget*>(objectNameOf(IDC_PREVIEW));
+    preview->repaint();
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.clickItem(e.find({u"Menu", u"HELLO"}));
+    QCOMPARE(preview->accessibleDescription(), QString::fromStdU16String(std::u16string(e.def(1)->effectiveText())));
 }
 
 QTEST_MAIN(KeyboardFirstTest)
