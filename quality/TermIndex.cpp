@@ -136,35 +136,61 @@ bool holdsTerm(std::u16string_view text, std::u16string_view term, bool sameCase
 
 std::vector<QualityFinding> checkTerms(std::u16string_view defaultText, std::u16string_view translation,
                                        const TermIndex& index) {
-    std::vector<QualityFinding> findings;
-    std::vector<uint32_t> seen;
+    // The entries of one term, from every glossary that has it: any of their translations will do.
+    struct Term {
+        std::u16string folded;
+        std::vector<uint32_t> entries;
+    };
+    std::vector<Term> terms;
     for (const TermMatch& match : index.find(defaultText)) {
-        if (std::find(seen.begin(), seen.end(), match.entry) != seen.end()) continue;
-        seen.push_back(match.entry);
-        const GlossaryEntry& e = index.entry(match.entry);
-        auto finding = [&](std::string message) {
-            QualityFinding f{QualityCheck::Terms, std::move(message), {}, {}};
-            f.term = e.source;
-            f.glossary = index.glossaryOf(match.entry).name;
-            findings.push_back(std::move(f));
-        };
-        if (e.doNotTranslate) {
+        std::u16string folded = foldUnits(index.entry(match.entry).source);
+        auto it = std::find_if(terms.begin(), terms.end(), [&](const Term& t) { return t.folded == folded; });
+        if (it == terms.end()) it = terms.insert(terms.end(), Term{std::move(folded), {}});
+        if (std::find(it->entries.begin(), it->entries.end(), match.entry) == it->entries.end())
+            it->entries.push_back(match.entry);
+    }
+    std::vector<QualityFinding> findings;
+    auto finding = [&](const GlossaryEntry& e, std::string glossaries, std::string message) {
+        QualityFinding f{QualityCheck::Terms, std::move(message), {}, {}};
+        f.term = e.source;
+        f.glossary = std::move(glossaries);
+        findings.push_back(std::move(f));
+    };
+    for (const Term& term : terms) {
+        const GlossaryEntry& first = index.entry(term.entries.front());
+        const auto kept = std::find_if(term.entries.begin(), term.entries.end(),
+                                       [&](uint32_t n) { return index.entry(n).doNotTranslate; });
+        if (kept != term.entries.end()) {
+            const GlossaryEntry& e = index.entry(*kept);
             if (!holdsTerm(translation, e.source, true))
-                finding(quoted(e.source) + " is not translated: the translation keeps it as it is");
+                finding(e, index.glossaryOf(*kept).name,
+                        quoted(e.source) + " is not translated: the translation keeps it as it is");
             continue;
         }
-        if (!e.translations.empty()) {
-            const bool held = std::any_of(e.translations.begin(), e.translations.end(),
-                                          [&](const std::u16string& t) { return holdsTerm(translation, t); });
-            if (!held) {
-                std::string wanted;
-                for (size_t k = 0; k < e.translations.size(); ++k)
-                    wanted += (k == 0 ? "" : k + 1 == e.translations.size() ? " or " : ", ") + quoted(e.translations[k]);
-                finding(quoted(e.source) + " is translated " + wanted + " in the glossary");
-            }
+        std::vector<std::u16string> wanted;
+        std::vector<std::string> names;  // the glossaries the translations come from
+        for (uint32_t n : term.entries) {
+            for (const std::u16string& t : index.entry(n).translations)
+                if (std::find(wanted.begin(), wanted.end(), t) == wanted.end()) wanted.push_back(t);
+            const std::string& name = index.glossaryOf(n).name;
+            if (!index.entry(n).translations.empty() && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
         }
-        for (const std::u16string& bad : e.forbidden)
-            if (holdsTerm(translation, bad)) finding(quoted(e.source) + ": the glossary forbids " + quoted(bad));
+        std::string from;
+        for (const std::string& name : names) from += (from.empty() ? "" : ", ") + name;
+        const bool held = std::any_of(wanted.begin(), wanted.end(),
+                                      [&](const std::u16string& t) { return holdsTerm(translation, t); });
+        if (!wanted.empty() && !held) {
+            std::string list;
+            for (size_t k = 0; k < wanted.size(); ++k)
+                list += (k == 0 ? "" : k + 1 == wanted.size() ? " or " : ", ") + quoted(wanted[k]);
+            finding(first, from, quoted(first.source) + " is translated " + list + " in the glossary");
+        }
+        for (uint32_t n : term.entries)
+            for (const std::u16string& bad : index.entry(n).forbidden)
+                if (holdsTerm(translation, bad))
+                    finding(index.entry(n), index.glossaryOf(n).name,
+                            quoted(index.entry(n).source) + ": the glossary forbids " + quoted(bad));
     }
     return findings;
 }

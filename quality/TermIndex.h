@@ -67,8 +67,10 @@ private:
 bool holdsTerm(std::u16string_view text, std::u16string_view term, bool sameCase = false);
 
 // The findings of the check "terms" for a translation of `defaultText`: per term of the default
-// text, a translation that holds none of its required translations, one that holds a forbidden
-// translation, or one that does not keep a do-not-translate term as it is.
+// text, a translation that holds none of its required translations (those of every glossary
+// that has the term: any one will do), one that holds a forbidden translation, or one that does
+// not keep a do-not-translate term as it is (in any glossary). A finding's glossary names the
+// glossaries it comes from, separated by ", ".
 std::vector<QualityFinding> checkTerms(std::u16string_view defaultText, std::u16string_view translation,
                                        const TermIndex& index);
 
