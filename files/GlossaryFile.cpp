@@ -216,6 +216,8 @@ GlossaryReadResult readTbxBytes(std::string_view bytes, const std::string& displ
                 TbxTerm term;
                 if (std::string why = readTermGroup(group, displayName, term); !why.empty()) {
                     result.error = std::move(why);
+                    result.glossary.entries.clear();  // a refused file gives nothing
+                    result.warnings.clear();
                     return result;
                 }
                 if (source) {

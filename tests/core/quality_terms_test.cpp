@@ -239,6 +239,9 @@ TEST(GlossaryFiles, HostileAndWrongTbxRefused) {
         {"<martif xml:lang=\"en\"><text><body>\n<termEntry><langSet xml:lang=\"en\">\n<tig><note>x</note></tig>"
          "</langSet></termEntry></body></text></martif>",
          "g.tbx:3: a term group without a <term>"},
+        {"<martif xml:lang=\"en\"><text><body>\n<termEntry><langSet xml:lang=\"en\"><tig><term>A</term></tig>"
+         "</langSet></termEntry>\n<termEntry><langSet xml:lang=\"en\"><tig/></langSet></termEntry></body></text></martif>",
+         "g.tbx:3: a term group without a <term>"},  // after an entry that was good: nothing kept
         {"<martif><text><body><termEntry>", ""},  // not well-formed: libxml2's words
     };
     for (const auto& c : cases) {
