@@ -433,11 +433,11 @@ language a one-line note says so and spelling is left out. Findings accepted in 
 ("Ignore this finding") are listed in FILE.strdef.accepted beside the file, one "id check" a
 line, and are not reported.
 
-The terms are checked only with --glossary FILE (TBX or CSV, see "Glossaries" in the README;
-several may be given): a translation whose default text holds a term of the glossary (as whole
-words, in any case, plural and case endings allowed) but none of its translations, or a
-translation the glossary forbids, or that does not keep a do-not-translate term as it is. A
-glossary that cannot be read fails the check, naming its line.
+The terms are checked only with --glossary FILE (TBX or CSV, see "Glossaries and concordance"
+in the README; several may be given): a translation whose default text holds a term of the
+glossary (as whole words, in any case, plural and case endings allowed) but none of its
+translations, or a translation the glossary forbids, or that does not keep a do-not-translate
+term as it is. A glossary that cannot be read fails the check, naming its line.
 
 The text lists one line per finding ("problem  id N NAME: ...", "info     id N NAME: ..." or
 "warning  id N NAME: CHECK: ..."), then the text pool, the TextFlags the export would record,
