@@ -35,7 +35,9 @@ public:
     // Every entry of every glossary, in their order.
     explicit TermIndex(std::vector<Glossary> glossaries);
 
-    // Adds an entry to a glossary (by its place in glossaries()); found at once. The entry's number.
+    // Adds an entry to a glossary (by its place in glossaries(); past the end: the last one; an
+    // index without glossaries gets one without a name); found at once. The entry's number. To
+    // keep it, the caller also writes it to the file (addGlossaryEntry in files/GlossaryFile.h).
     uint32_t add(size_t glossary, GlossaryEntry entry);
 
     bool empty() const { return entries_.empty(); }
