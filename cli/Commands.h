@@ -46,5 +46,6 @@ Command addXliffImportCommand(CLI::App& app);
 Command addCsvExportCommand(CLI::App& app);
 Command addCsvImportCommand(CLI::App& app);
 Command addTmExportCommand(CLI::App& app);
+Command addConcordanceCommand(CLI::App& app);
 
 }  // namespace quorvel::cli

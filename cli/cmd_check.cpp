@@ -10,6 +10,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "cli/ProgressLine.h"
+#include "files/GlossaryFile.h"
 #include "files/TreeHeading.h"
 #include "font/StringChecks.h"
 #include "model/TextCodec.h"
@@ -27,6 +28,8 @@ struct CheckArgs {
     std::string checks;  // --checks: only these quality checks
     std::string skip;    // --skip: not these
     std::string spell;   // --spell: the language whose dictionary checks the spelling
+    std::vector<std::string> glossaries;  // --glossary: the terms are checked with these
+    std::string glossaryLanguage;         // --glossary-language: of TBX files with several
     bool strict = false;
 };
 
@@ -34,6 +37,7 @@ struct CheckArgs {
 struct QualityReport {
     QualityCheckSet checks = QualityCheckSet::all();
     std::string spelling;  // the dictionary's language, empty when spelling is not checked
+    std::vector<std::string> glossaries;  // the glossaries the terms were checked with
     std::vector<StringQuality> strings;
     size_t warnings() const {
         size_t n = 0;
@@ -112,9 +116,26 @@ std::optional<QualityCheckSet> chosenChecks(const CheckArgs& args) {
     return set;
 }
 
-QualityReport checkQuality(const CheckArgs& args, const StringDefTable& table, QualityCheckSet checks) {
+// The glossaries of --glossary, read strictly: one that cannot be read fails the check.
+std::optional<TermIndex> readGlossaries(const CheckArgs& args, std::string& error) {
+    std::vector<Glossary> glossaries;
+    for (const std::string& file : args.glossaries) {
+        GlossaryReadResult read = readGlossaryFile(file, file, args.glossaryLanguage);
+        if (!read.ok()) {
+            error = read.error;
+            return std::nullopt;
+        }
+        for (const std::string& warning : read.warnings) printWarning("check", displayText(warning));
+        glossaries.push_back(std::move(read.glossary));
+    }
+    return TermIndex(std::move(glossaries));
+}
+
+QualityReport checkQuality(const CheckArgs& args, const StringDefTable& table, QualityCheckSet checks,
+                           const TermIndex* glossary) {
     QualityReport report;
     report.checks = checks;
+    if (glossary && checks.has(QualityCheck::Terms)) report.glossaries = args.glossaries;
     std::unique_ptr<Speller> speller;
     if (!args.spell.empty() && checks.has(QualityCheck::Spelling)) {
         std::string note;
@@ -132,6 +153,7 @@ QualityReport checkQuality(const CheckArgs& args, const StringDefTable& table, Q
     options.checks = checks;
     options.speller = speller.get();
     options.accepted = &accepted.accepted;
+    options.glossary = report.glossaries.empty() ? nullptr : glossary;
     report.strings = checkTableQuality(table, options);
     return report;
 }
@@ -202,12 +224,14 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
     for (const QualityCheckInfo& info : qualityChecks()) {
         if (!quality.checks.has(info.check)) continue;
         if (info.check == QualityCheck::Spelling && quality.spelling.empty()) continue;
+        if (info.check == QualityCheck::Terms && quality.glossaries.empty()) continue;
         checks.push_back(info.id);
     }
     doc["quality"] = {{"checks", std::move(checks)},
                       {"spelling", quality.spelling.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(quality.spelling)},
                       {"warnings", quality.warnings()},
                       {"accepted", quality.accepted()}};
+    if (!quality.glossaries.empty()) doc["quality"]["glossaries"] = quality.glossaries;
     nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
     for (const StringQuality& s : quality.strings) {
         for (const QualityFinding& f : s.findings) {
@@ -220,6 +244,10 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
             if (!f.words.empty()) {
                 entry["words"] = nlohmann::ordered_json::array();
                 for (const std::u16string& w : f.words) entry["words"].push_back(toUtf8(w));
+            }
+            if (f.check == QualityCheck::Terms) {
+                entry["term"] = toUtf8(f.term);
+                entry["glossary"] = f.glossary;
             }
             warnings.push_back(std::move(entry));
         }
@@ -336,7 +364,10 @@ int runCheck(const CheckArgs& args) {
     }
     // Before checkTable, which trims translations as the export does: the quality checks compare
     // what the translator typed.
-    const QualityReport quality = checkQuality(args, table, *checks);
+    std::string glossaryError;
+    const std::optional<TermIndex> glossary = readGlossaries(args, glossaryError);
+    if (!glossary) return checkFailed(args, glossaryError);
+    const QualityReport quality = checkQuality(args, table, *checks, args.glossaries.empty() ? nullptr : &*glossary);
     const RenderedFont* fontPtr = font ? &*font : nullptr;
     std::vector<std::string> budgetErrors;
     const std::optional<BudgetReport> budgets = checkBudgets(args, tree, table, fontPtr, budgetErrors);
@@ -366,6 +397,10 @@ Command addCheckCommand(CLI::App& app) {
     cmd->add_option("--checks", args->checks, "Run only these quality checks: ids separated by commas");
     cmd->add_option("--skip", args->skip, "Leave out these quality checks: ids separated by commas");
     cmd->add_option("--spell", args->spell, "Check the spelling of the translations with this language's dictionary (de_DE, fr)");
+    cmd->add_option("--glossary", args->glossaries,
+                    "Check the terms with this glossary (.tbx or .csv); may be given several times");
+    cmd->add_option("--glossary-language", args->glossaryLanguage,
+                    "The target language taken from TBX glossaries with several (de takes de-DE too)");
     cmd->add_flag("--strict", args->strict, "Quality warnings and strings over their budget fail the check too (exit status 1)");
     std::string qualityList;
     for (const QualityCheckInfo& info : qualityChecks()) {
@@ -398,6 +433,12 @@ language a one-line note says so and spelling is left out. Findings accepted in 
 ("Ignore this finding") are listed in FILE.strdef.accepted beside the file, one "id check" a
 line, and are not reported.
 
+The terms are checked only with --glossary FILE (TBX or CSV, see "Glossaries and concordance"
+in the README; several may be given): a translation whose default text holds a term of the
+glossary (as whole words, in any case, plural and case endings allowed) but none of its
+translations, or a translation the glossary forbids, or that does not keep a do-not-translate
+term as it is. A glossary that cannot be read fails the check, naming its line.
+
 The text lists one line per finding ("problem  id N NAME: ...", "info     id N NAME: ..." or
 "warning  id N NAME: CHECK: ..."), then the text pool, the TextFlags the export would record,
 and a summary. --json prints the same as one document; "strings" lists the strings with device
@@ -409,11 +450,13 @@ Examples:
   quorvel-cli check strings.strdef
   quorvel-cli check strings.strdef --font "DejaVu Sans" --json
   quorvel-cli check strings_de.strdef --spell de_DE --skip same,consistency
+  quorvel-cli check strings_de.strdef --glossary terms-de.tbx --glossary names.csv --checks terms
 
 Exit status:
   0  no problem found (characters beyond the built-in set and quality warnings are no problem)
   1  a problem was found (with --strict: also a quality warning or a string over its
-     budget), or the file or its budget file could not be read, or the font not found or used
+     budget), or the file, its budget file or a glossary could not be read, or the font not
+     found or used
   2  wrong command line, or an unknown check in --checks or --skip)");
     return {cmd, [args] { return runCheck(*args); }};
 }

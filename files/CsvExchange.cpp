@@ -11,9 +11,20 @@ namespace quorvel {
 
 namespace {
 
+const char* stateOf(const StringDef& def) {
+    if (poIsFuzzy(def)) return "needs review";
+    return exchangeMsgstr(def).empty() ? "untranslated" : "translated";
+}
+
+bool validUtf8(std::string_view text) {
+    return toUtf8(fromUtf8(text)) == text;
+}
+
+}  // namespace
+
 // Quoted when CSV needs it, and when the text starts or ends with a blank, which some
 // spreadsheets drop from a field that is not quoted.
-void putField(std::string& out, std::string_view text) {
+void putCsvField(std::string& out, std::string_view text) {
     const bool blankEdge = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
                                              text.back() == '\t');
     if (!blankEdge && text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -28,48 +39,34 @@ void putField(std::string& out, std::string_view text) {
     out += '"';
 }
 
-const char* stateOf(const StringDef& def) {
-    if (poIsFuzzy(def)) return "needs review";
-    return exchangeMsgstr(def).empty() ? "untranslated" : "translated";
-}
-
-bool validUtf8(std::string_view text) {
-    return toUtf8(fromUtf8(text)) == text;
-}
-
-}  // namespace
-
 std::string csvDocument(const StringDefTable& table) {
     std::string out(kCsvHeader);
     out += "\r\n";
     for (const auto& [id, def] : table) {
         out += std::to_string(id);
         out += ',';
-        putField(out, poTextUtf8(def.name));
+        putCsvField(out, poTextUtf8(def.name));
         out += ',';
-        putField(out, poTextUtf8(def.defaultText));
+        putCsvField(out, poTextUtf8(def.defaultText));
         out += ',';
-        putField(out, toUtf8(exchangeMsgstr(def)));
+        putCsvField(out, toUtf8(exchangeMsgstr(def)));
         out += ',';
         out += stateOf(def);
         out += ',';
-        putField(out, poTextUtf8(def.description));
+        putCsvField(out, poTextUtf8(def.description));
         out += "\r\n";
     }
     return out;
 }
 
-CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
-    CsvReadResult result;
+std::string splitCsvRecords(std::string_view bytes, const std::string& displayName, std::vector<CsvRecord>& records) {
+    records.clear();
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     size_t line = 1;
     auto fail = [&](size_t at, const std::string& why) {
-        result.error = displayName + ":" + std::to_string(at) + ": " + why;
-        result.rows.clear();
-        return result;
+        records.clear();
+        return displayName + ":" + std::to_string(at) + ": " + why;
     };
-    // The records, each a list of fields, with the line each starts on.
-    std::vector<std::pair<size_t, std::vector<std::string>>> records;
     size_t i = 0;
     while (i < bytes.size()) {
         const size_t start = line;
@@ -115,11 +112,26 @@ CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
             if (!validUtf8(field)) return fail(start, "not valid UTF-8");
         // A line of nothing (the blank line some tools leave at the end) is no record.
         if (fields.size() == 1 && fields[0].empty()) continue;
-        records.emplace_back(start, std::move(fields));
+        records.push_back(CsvRecord{start, std::move(fields)});
+    }
+    return {};
+}
+
+CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
+    CsvReadResult result;
+    auto fail = [&](size_t at, const std::string& why) {
+        result.error = displayName + ":" + std::to_string(at) + ": " + why;
+        result.rows.clear();
+        return result;
+    };
+    std::vector<CsvRecord> records;
+    if (std::string error = splitCsvRecords(bytes, displayName, records); !error.empty()) {
+        result.error = std::move(error);
+        return result;
     }
     if (records.empty()) return fail(1, "holds no header row (" + std::string(kCsvHeader) + ")");
 
-    const std::vector<std::string>& header = records.front().second;
+    const std::vector<std::string>& header = records.front().fields;
     auto column = [&](std::string_view name) -> int {
         for (size_t c = 0; c < header.size(); ++c)
             if (header[c] == name) return static_cast<int>(c);
@@ -128,7 +140,7 @@ CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
     const int idColumn = column("id"), sourceColumn = column("default text"),
               targetColumn = column("translation"), stateColumn = column("state");
     if (idColumn < 0 || sourceColumn < 0 || targetColumn < 0 || stateColumn < 0)
-        return fail(records.front().first, "the header row lacks a column of id, default text, translation "
+        return fail(records.front().line, "the header row lacks a column of id, default text, translation "
                                            "and state (" + std::string(kCsvHeader) + ")");
     for (size_t r = 1; r < records.size(); ++r) {
         const auto& [at, fields] = records[r];
@@ -150,24 +162,27 @@ CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
     return result;
 }
 
-CsvReadResult readCsv(const std::filesystem::path& path, const std::string& displayName) {
+std::string readCsvBytes(const std::filesystem::path& path, const std::string& displayName, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
-    CsvReadResult result;
-    if (!in) {
-        result.error = displayName + ": cannot be read";
-        return result;
-    }
-    std::string bytes;
+    bytes.clear();
+    if (!in) return displayName + ": cannot be read";
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<size_t>(in.gcount()));
         if (bytes.size() > kMaxXmlBytes) {
-            result.error = displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused";
-            return result;
+            bytes.clear();
+            return displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused";
         }
     }
-    if (in.bad()) {
-        result.error = displayName + ": cannot be read";
+    if (in.bad()) return displayName + ": cannot be read";
+    return {};
+}
+
+CsvReadResult readCsv(const std::filesystem::path& path, const std::string& displayName) {
+    std::string bytes;
+    if (std::string error = readCsvBytes(path, displayName, bytes); !error.empty()) {
+        CsvReadResult result;
+        result.error = std::move(error);
         return result;
     }
     return parseCsv(bytes, displayName);

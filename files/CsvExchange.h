@@ -36,6 +36,20 @@ struct CsvReadResult {
     bool ok() const { return error.empty(); }
 };
 
+// The records of CSV bytes (RFC 4180; a UTF-8 byte order mark at the start skipped, blank lines
+// left out), each with the line it starts on. An empty error when they were read; else
+// "FILE:LINE: why" and no records.
+struct CsvRecord {
+    size_t line = 0;
+    std::vector<std::string> fields;
+};
+std::string splitCsvRecords(std::string_view bytes, const std::string& displayName, std::vector<CsvRecord>& records);
+// The bytes of a CSV file, at most kMaxXmlBytes; an empty error when read.
+std::string readCsvBytes(const std::filesystem::path& path, const std::string& displayName, std::string& bytes);
+// One field as CSV writes it: quoted when it holds a comma, a quote, a line break or a blank at
+// an end.
+void putCsvField(std::string& out, std::string_view text);
+
 CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName);
 CsvReadResult readCsv(const std::filesystem::path& path, const std::string& displayName);
 

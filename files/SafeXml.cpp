@@ -16,6 +16,7 @@ namespace {
 // What the parse found that it refuses on its own account.
 struct ParseGuard {
     long doctypeLine = 0;
+    long declarationLine = 0;
     long deepLine = 0;
 };
 
@@ -26,6 +27,31 @@ void refuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     auto* guard = static_cast<ParseGuard*>(ctxt->_private);
     if (guard->doctypeLine == 0) guard->doctypeLine = ctxt->input ? ctxt->input->line : 1;
     xmlStopParser(ctxt);
+}
+
+void refuseDeclaration(xmlParserCtxtPtr ctxt) {
+    auto* guard = static_cast<ParseGuard*>(ctxt->_private);
+    if (guard->declarationLine == 0) guard->declarationLine = ctxt->input ? ctxt->input->line : 1;
+    xmlStopParser(ctxt);
+}
+
+// An external declaration alone: nothing is declared, nothing loaded.
+void acceptDoctype(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+void refuseEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    refuseDeclaration(static_cast<xmlParserCtxtPtr>(context));
+}
+void refuseElement(void* context, const xmlChar*, int, xmlElementContentPtr) {
+    refuseDeclaration(static_cast<xmlParserCtxtPtr>(context));
+}
+void refuseAttribute(void* context, const xmlChar*, const xmlChar*, int, int, const xmlChar*, xmlEnumerationPtr tree) {
+    xmlFreeEnumeration(tree);  // the callback owns it
+    refuseDeclaration(static_cast<xmlParserCtxtPtr>(context));
+}
+void refuseNotation(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    refuseDeclaration(static_cast<xmlParserCtxtPtr>(context));
+}
+void refuseUnparsed(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+    refuseDeclaration(static_cast<xmlParserCtxtPtr>(context));
 }
 
 std::string withLine(const std::string& name, long line, const std::string& why) {
@@ -104,7 +130,7 @@ void gatherText(const xmlNode* node, std::string& out) {
 
 void XmlDocFree::operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 
-XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayName) {
+XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayName, XmlDoctype doctype) {
     XmlReadResult result;
     if (bytes.size() > kMaxXmlBytes) {
         result.error = displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused";
@@ -117,7 +143,17 @@ XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayNam
     }
     ParseGuard guard;
     ctxt->_private = &guard;
-    ctxt->sax->internalSubset = refuseDoctype;
+    if (doctype == XmlDoctype::Refused) {
+        ctxt->sax->internalSubset = refuseDoctype;
+    } else {
+        ctxt->sax->internalSubset = acceptDoctype;
+        ctxt->sax->externalSubset = acceptDoctype;
+        ctxt->sax->entityDecl = refuseEntity;
+        ctxt->sax->elementDecl = refuseElement;
+        ctxt->sax->attributeDecl = refuseAttribute;
+        ctxt->sax->notationDecl = refuseNotation;
+        ctxt->sax->unparsedEntityDecl = refuseUnparsed;
+    }
     // No network, no entity substitution, no DTD loading or validation; line numbers beyond
     // 65,535; errors collected rather than printed.
     const int options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -127,6 +163,11 @@ XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayNam
         result.error = withLine(displayName, guard.doctypeLine,
                                 "a document type declaration (<!DOCTYPE>, where entities are declared) is not "
                                 "accepted; refused");
+    } else if (guard.declarationLine != 0) {
+        if (doc) xmlFreeDoc(doc);
+        result.error = withLine(displayName, guard.declarationLine,
+                                "a declaration inside <!DOCTYPE> (where entities are declared) is not accepted; "
+                                "refused");
     } else if (!doc || !ctxt->wellFormed) {
         if (doc) xmlFreeDoc(doc);
         const xmlError* error = xmlCtxtGetLastError(ctxt);
@@ -145,7 +186,7 @@ XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayNam
     return result;
 }
 
-XmlReadResult readXmlFile(const std::filesystem::path& path, const std::string& displayName) {
+XmlReadResult readXmlFile(const std::filesystem::path& path, const std::string& displayName, XmlDoctype doctype) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {nullptr, displayName + ": cannot be read"};
     std::string bytes;
@@ -156,7 +197,7 @@ XmlReadResult readXmlFile(const std::filesystem::path& path, const std::string& 
             return {nullptr, displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused"};
     }
     if (in.bad()) return {nullptr, displayName + ": cannot be read"};
-    return readXmlBytes(bytes, displayName);
+    return readXmlBytes(bytes, displayName, doctype);
 }
 
 bool isElement(const xmlNode* node, const char* localName) {

@@ -34,9 +34,17 @@ struct XmlReadResult {
     bool ok() const { return doc != nullptr; }
 };
 
+// Whether a document type declaration is accepted. Terminology files (TBX) carry one that only
+// names their DTD, "<!DOCTYPE martif PUBLIC ... "TBXcdv04.dtd">": ExternalOnly accepts such a
+// declaration, whose DTD is never loaded, and still refuses any declaration inside it (an entity,
+// element, attribute or notation in brackets), naming its line.
+enum class XmlDoctype { Refused, ExternalOnly };
+
 // Parses the whole file; messages name it `displayName`.
-XmlReadResult readXmlFile(const std::filesystem::path& path, const std::string& displayName);
-XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayName);
+XmlReadResult readXmlFile(const std::filesystem::path& path, const std::string& displayName,
+                          XmlDoctype doctype = XmlDoctype::Refused);
+XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayName,
+                           XmlDoctype doctype = XmlDoctype::Refused);
 
 // Helpers on parsed nodes. Names are compared by local name; the namespace is the caller's.
 bool isElement(const xmlNode* node, const char* localName);

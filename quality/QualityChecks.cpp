@@ -21,6 +21,7 @@ constexpr std::array<QualityCheckInfo, kQualityCheckCount> kChecks{{
     {QualityCheck::Same, "same", "a translation identical to a default text of several words is often forgotten"},
     {QualityCheck::Consistency, "consistency", "the same default text is translated the same way throughout the file"},
     {QualityCheck::Spelling, "spelling", "every word is known to the dictionary of the translation's language"},
+    {QualityCheck::Terms, "terms", "the glossary's terms get their translations, forbidden ones are avoided, names kept"},
 }};
 
 // In quotes, with control characters written as escapes: a finding stays on one line.

@@ -17,8 +17,8 @@
 
 namespace quorvel {
 
-enum class QualityCheck : uint8_t { Placeholders, Symbols, Lines, Punctuation, Spaces, Same, Consistency, Spelling };
-constexpr size_t kQualityCheckCount = 8;
+enum class QualityCheck : uint8_t { Placeholders, Symbols, Lines, Punctuation, Spaces, Same, Consistency, Spelling, Terms };
+constexpr size_t kQualityCheckCount = 9;
 
 struct QualityCheckInfo {
     QualityCheck check;
@@ -59,6 +59,8 @@ struct QualityFinding {
                                          // first kShownOtherIds of them by ascending id
     std::vector<std::u16string> words;   // spelling: the unknown words, in text order, distinct
     size_t otherCount = 0;               // consistency: how many strings differ in all
+    std::u16string term = {};            // terms: the glossary's term of the default text
+    std::string glossary = {};           // terms: the glossary it comes from
 };
 
 // How many other strings a consistency finding names: a default text that thousands of strings

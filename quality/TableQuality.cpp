@@ -120,6 +120,9 @@ StringQuality checkStringQuality(const StringDef& def, const StringDefTable& tab
         context.setDefaultText(def.defaultText);
         if (auto f = spellingFinding(*options.speller, def.translation, context)) findings.push_back(std::move(*f));
     }
+    if (options.glossary && options.checks.has(QualityCheck::Terms))
+        for (QualityFinding& f : checkTerms(def.defaultText, def.translation, *options.glossary))
+            findings.push_back(std::move(f));
     return sorted(def, std::move(findings), options);
 }
 
@@ -192,6 +195,9 @@ std::vector<StringQuality> checkTableQuality(const StringDefTable& table, const 
             context.setDefaultText(def.defaultText);
             if (auto f = spellingFinding(*options.speller, def.translation, context)) findings.push_back(std::move(*f));
         }
+        if (options.glossary && options.checks.has(QualityCheck::Terms))
+            for (QualityFinding& f : checkTerms(def.defaultText, def.translation, *options.glossary))
+                findings.push_back(std::move(f));
         StringQuality quality = sorted(def, std::move(findings), options);
         if (!quality.findings.empty() || !quality.accepted.empty()) result.push_back(std::move(quality));
     }

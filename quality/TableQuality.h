@@ -12,6 +12,7 @@
 #include "quality/AcceptedFindings.h"
 #include "quality/QualityChecks.h"
 #include "quality/Spelling.h"
+#include "quality/TermIndex.h"
 
 namespace quorvel {
 
@@ -34,6 +35,7 @@ private:
 struct QualityOptions {
     QualityCheckSet checks = QualityCheckSet::all();
     Speller* speller = nullptr;                  // spelling is checked only with one
+    const TermIndex* glossary = nullptr;         // so are the terms
     const AcceptedFindings* accepted = nullptr;  // findings accepted for a string are set apart
     // For the check of one string: where to look for the others with its default text. None:
     // every string of the table is looked at.

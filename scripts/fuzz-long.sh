@@ -8,7 +8,7 @@
 #   -r RUNS     executions per target (default: no limit, only the time limit)
 #   -s SEED     random seed (default: a new one each time)
 #   TARGET      definition_reader, export_reader, packer, po_reader, font_render, merge3,
-#               xliff_reader, tmx_reader, ... (default: every built target)
+#               xliff_reader, tmx_reader, tbx_reader, ... (default: every built target)
 #
 # ./test runs this with a fixed number of runs and seed. Seeds come from fuzz/corpus/<target>/;
 # inputs found to add coverage are kept in build-fuzz/corpus/<target>/, findings (crash-*,

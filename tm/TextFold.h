@@ -7,18 +7,13 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel {
+#include "model/TextWords.h"
 
-// The lower-case form of one UTF-16 code unit for ASCII, Latin-1, Latin Extended-A, Greek and
-// Cyrillic (the scripts of the device's languages); others are returned unchanged.
-char16_t foldCase(char16_t c);
+namespace quorvel {
 
 // The text as the memory compares it: case folded, each run of spaces, tabs and line breaks
 // made one space, no space at either end, digits of placeholders removed.
 std::u16string foldText(std::u16string_view text);
-
-// Letters and digits of every script count as word characters; the rest separates words.
-bool isWordChar(char16_t c);
 
 // The words of a folded text, in order.
 std::vector<std::u16string_view> splitWords(std::u16string_view folded);

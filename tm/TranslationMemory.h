@@ -61,6 +61,13 @@ public:
 
     size_t size() const { return liveCount_; }
 
+    // Calls f(const MemoryEntry&) for every entry, in the order they were added.
+    template <class F>
+    void forEachEntry(F&& f) const {
+        for (const Slot& slot : slots_)
+            if (slot.live) f(slot.entry);
+    }
+
     // The best entries for `source`, highest score first, at most one per distinct translation;
     // ties go to the earlier origin, then to the earlier entry.
     std::vector<Suggestion> suggest(std::u16string_view source, const SuggestOptions& options = {}) const;

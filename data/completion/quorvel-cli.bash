@@ -11,7 +11,7 @@ _quorvel_cli()
     local cur prev words cword
     _init_completion || return
 
-    local commands="info check dump merge merge3 export lang preview generate verify po-export po-import xliff-export xliff-import csv-export csv-import pretranslate tm-export budget sheet help"
+    local commands="info check dump merge merge3 export lang preview generate verify po-export po-import xliff-export xliff-import csv-export csv-import pretranslate tm-export concordance budget sheet help"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ ${words[i]} != -* ]]; then
@@ -45,11 +45,15 @@ _quorvel_cli()
             _filedir strdef
             return
             ;;
+        --glossary)
+            _filedir '@(tbx|csv|TBX|CSV)'
+            return
+            ;;
         --xliff)
             COMPREPLY=($(compgen -W "1.2 2.1" -- "$cur"))
             return
             ;;
-        --id | --size | --scale | --language | --source-language | --target-language | --min-score | --lang | --checks | --skip | --spell | --block | --width | --lines)
+        --id | --size | --scale | --language | --source-language | --target-language | --min-score | --lang | --checks | --skip | --spell | --glossary-language | --limit | --block | --width | --lines)
             return
             ;;
         -o | --output)
@@ -68,7 +72,7 @@ _quorvel_cli()
 
     local options="--help"
     case $command in
-        check) options+=" --font --json --checks --skip --spell --strict" ;;
+        check) options+=" --font --json --checks --skip --spell --glossary --glossary-language --strict" ;;
         merge) options+=" -o --output" ;;
         merge3) options+=" -o --output --path" ;;
         export) options+=" --font" ;;
@@ -82,6 +86,7 @@ _quorvel_cli()
         csv-export) options+=" -o --output" ;;
         tm-export) options+=" -o --output --source-language --target-language" ;;
         pretranslate) options+=" --tm --min-score --lang -o --output" ;;
+        concordance) options+=" --tm --lang --limit --json" ;;
         budget) options+=" --id --block --file --width --lines --remove --list" ;;
         sheet) options+=" --font -o --output --only-findings" ;;
         help)
@@ -99,7 +104,7 @@ _quorvel_cli()
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
             --font | -C | --directory | --id | --size | --scale | --language | -o | --output | --tm | --min-score | --lang | \
-                --xliff | --source-language | --target-language | --checks | --skip | --spell | --block | --width | --lines | --path) ((i++)) ;;
+                --xliff | --source-language | --target-language | --checks | --skip | --spell | --glossary-language | --limit | --block | --width | --lines | --path) ((i++)) ;;
             -*) ;;
             *) ((argument++)) ;;
         esac
