@@ -4,6 +4,7 @@
 // read and change, the widgets they use, and the few commands of the panel itself. They never
 // look a widget up by name nor call into the window's own handlers.
 #include <QObject>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -71,6 +72,7 @@ struct PanelContext {
     MultiLineBox* defaultText = nullptr;
     WindowLayout* layout = nullptr;
     EditorSettings* settings = nullptr;  // nullptr: nothing is remembered
+    QStringList glossaryFiles;           // glossaries of the session (--glossary)
 };
 
 }  // namespace quorvel

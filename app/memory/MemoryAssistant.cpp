@@ -1,21 +1,25 @@
 #include "app/memory/MemoryAssistant.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTreeView>
 
 #include "app/controls/BlockTreeModel.h"
 #include "app/controls/BlockTreeView.h"
-#include "app/controls/PanelContext.h"
-#include "app/document/WorkingFile.h"
 #include "app/controls/ControlIds.h"
-#include "app/settings/EditorSettings.h"
-#include "app/memory/MemoryDialog.h"
-#include "app/translator/Shortcuts.h"
+#include "app/controls/PanelContext.h"
 #include "app/controls/TextBoxes.h"
+#include "app/document/WorkingFile.h"
+#include "app/memory/ConcordanceWindow.h"
+#include "app/memory/MemoryDialog.h"
+#include "app/settings/EditorSettings.h"
+#include "app/translator/Shortcuts.h"
 #include "app/translator/TranslatorTools.h"
 #include "tm/MemorySources.h"
 #include "tm/Pretranslate.h"
@@ -55,6 +59,19 @@ MemoryAssistant::MemoryAssistant(const PanelContext& context, TranslatorTools& t
     dialogAction->setShortcuts(keysOf(ShortcutId::TranslationMemory));
     dialogAction->setShortcutContext(Qt::WindowShortcut);
     connect(dialogAction, &QAction::triggered, this, &MemoryAssistant::openDialog);
+    concordance_ = new ConcordanceWindow(context, memory_, context.window);
+    auto* concordanceAction = new QAction(QStringLiteral("Concordance..."), context.window);
+    concordanceAction->setShortcuts(keysOf(ShortcutId::Concordance));
+    concordanceAction->setShortcutContext(Qt::WindowShortcut);
+    connect(concordanceAction, &QAction::triggered, this, [this] {
+        // The words selected where the focus is: the default text, the translation, the find field.
+        QString selected;
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* line = qobject_cast<QLineEdit*>(focus)) selected = line->selectedText();
+        else if (auto* box = qobject_cast<QPlainTextEdit*>(focus)) selected = box->textCursor().selectedText();
+        showConcordance(selected.replace(QChar(0x2029), QLatin1Char(' ')).trimmed());
+    });
+    context.window->addAction(concordanceAction);
     context.window->addAction(dialogAction);
 
     connect(context.doc, &WorkingFile::fileLoaded, this, &MemoryAssistant::onFileLoaded);
@@ -158,6 +175,12 @@ size_t MemoryAssistant::fillUntranslated() {
     size_t filled = 0;
     ctx_.panel->editTable([&](StringDefTable& table) { filled = pretranslate(table, memory_).filled; });
     return filled;
+}
+
+void MemoryAssistant::showConcordance(const QString& phrase) {
+    if (!phrase.isEmpty()) concordance_->phrase()->setText(phrase);
+    concordance_->search();
+    concordance_->activateWindow();
 }
 
 void MemoryAssistant::openDialog() {

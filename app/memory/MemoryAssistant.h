@@ -23,6 +23,7 @@ class QCheckBox;
 namespace quorvel {
 
 class MultiLineBox;
+class ConcordanceWindow;
 class TranslatorTools;
 struct StringDef;
 
@@ -35,6 +36,10 @@ public:
 
     SuggestionPanel* panel() const { return panel_; }
     const TranslationMemory& memory() const { return memory_; }
+    // Every string of the file and the memory that holds the words asked for (Ctrl+Shift+F:
+    // the words selected where the focus is).
+    ConcordanceWindow* concordance() const { return concordance_; }
+    void showConcordance(const QString& phrase);
     // The suggestions shown for the selected string, copied: the memory changes on commits.
     struct Shown {
         int score = 0;
@@ -85,6 +90,7 @@ private:
     std::optional<uint16_t> shownId_;  // the string whose suggestions are shown
     std::vector<Shown> suggestions_;
     bool built_ = false;  // the reference files have been read
+    ConcordanceWindow* concordance_ = nullptr;
 };
 
 }  // namespace quorvel

@@ -73,6 +73,7 @@ void QualityState::recheck(const StringDefTable& table) {
     defaultTexts_ = DefaultTextIndex(table);
     QualityOptions options;
     options.checks = QualityCheckSet::all().remove(QualityCheck::Spelling);
+    options.glossary = glossary_;
     findings_.clear();
     for (StringQuality& s : checkTableQuality(table, options)) findings_[s.id] = std::move(s);
     if (speller_) {
@@ -130,6 +131,7 @@ void QualityState::checkOne(const StringDef& def, const StringDefTable& table) {
     QualityOptions options;
     options.checks = QualityCheckSet::all().remove(QualityCheck::Spelling);
     options.defaultTexts = &defaultTexts_;
+    options.glossary = glossary_;
     StringQuality s = checkStringQuality(def, table, options, tableContext_);
     if (speller_)
         for (QualityFinding& f : spellingOf(def)) s.findings.push_back(std::move(f));
@@ -152,6 +154,7 @@ StringQuality QualityState::checkEdited(const StringDef& def, const StringDefTab
     options.speller = speller_.get();
     options.accepted = &accepted_;
     options.defaultTexts = &defaultTexts_;
+    options.glossary = glossary_;
     return checkStringQuality(def, table, options, tableContext_);
 }
 
@@ -181,6 +184,12 @@ void QualityState::setLanguage(const QString& language, const StringDefTable& ta
     spelt_.clear();
     recheck(table);
     emit changed();  // the note, and the underlines of the box
+}
+
+void QualityState::setGlossary(const TermIndex* glossary, const StringDefTable& table) {
+    glossary_ = glossary;
+    recheck(table);
+    emit changed();
 }
 
 void QualityState::showError(const QString& error) {

@@ -46,6 +46,9 @@ public:
     // that in the file. Empty when done or nothing changed, else the error.
     QString revokeStrings(const std::vector<uint16_t>& ids);
 
+    // The glossaries' terms, checked from now on (nullptr: none); the findings are made again.
+    void setGlossary(const TermIndex* glossary, const StringDefTable& table);
+
     Speller* speller() const { return speller_.get(); }
     QString language() const { return language_; }
     // The one-line note when the file's language has no dictionary, or what went wrong last
@@ -79,6 +82,7 @@ private:
     QString file_;
     AcceptedFindings accepted_;
     std::unique_ptr<Speller> speller_;
+    const TermIndex* glossary_ = nullptr;
     QString language_;
     QString note_;
     SpellingContext tableContext_;

@@ -15,12 +15,14 @@ namespace quorvel {
 namespace {
 
 void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLineOption& version,
-              QCommandLineOption& developer, QCommandLineOption& memory, QCommandLineOption& noSettings) {
+              QCommandLineOption& developer, QCommandLineOption& memory, QCommandLineOption& glossary,
+              QCommandLineOption& noSettings) {
     parser.setApplicationDescription(QStringLiteral("Vard-5 text definition editor"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(developer);
     parser.addOption(memory);
+    parser.addOption(glossary);
     parser.addOption(noSettings);
     parser.addPositionalArgument(QStringLiteral("FILE.strdef"), QStringLiteral("Definition file to open."),
                                  QStringLiteral("[FILE.strdef]"));
@@ -39,12 +41,16 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
                               QStringLiteral("Also use this reference file (*.strdef or *.po) in the translation "
                                              "memory; repeatable."),
                               QStringLiteral("FILE"));
+    QCommandLineOption glossary(QStringLiteral("glossary"),
+                                QStringLiteral("Also use this glossary (*.tbx or *.csv) for the terms of the strings; "
+                                               "repeatable."),
+                                QStringLiteral("FILE"));
     QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
     QCommandLineOption noSettings(QStringLiteral("no-settings"),
                                   QStringLiteral("Start clean: no remembered font, folders, window, last file, "
                                                  "find text, spelling languages or translation memory files, and "
                                                  "nothing remembered from this run."));
-    describe(parser, help, version, developer, memory, noSettings);
+    describe(parser, help, version, developer, memory, glossary, noSettings);
     CommandLine result;
     result.usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quorvel"));
     if (!parser.parse(arguments)) {
@@ -66,6 +72,7 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
     }
     result.developer = parser.isSet(developer);
     for (const QString& file : parser.values(memory)) result.memoryFiles.append(QFileInfo(file).absoluteFilePath());
+    for (const QString& file : parser.values(glossary)) result.glossaryFiles.append(QFileInfo(file).absoluteFilePath());
     result.noSettings = parser.isSet(noSettings);
     // The working file is kept with its full path: its backups are made beside it.
     if (!files.isEmpty()) result.file = QFileInfo(files.first()).absoluteFilePath();
@@ -76,6 +83,7 @@ int CQuorvelApp::InitInstance(const CommandLine& commandLine) {
     CQuorvelDlg::Options options;
     options.developer = commandLine.developer;
     options.memoryFiles = commandLine.memoryFiles;
+    options.glossaryFiles = commandLine.glossaryFiles;
     std::unique_ptr<EditorSettings> settings;
     if (!commandLine.noSettings) settings = EditorSettings::openUserSettings();
     options.settings = settings.get();

@@ -11,6 +11,7 @@ public:
     struct CommandLine {
         bool developer = false;
         QStringList memoryFiles;  // --tm FILE, repeatable: reference files of the translation memory
+        QStringList glossaryFiles;  // --glossary FILE, repeatable
         bool noSettings = false;  // start clean: nothing is read from or written to the user's settings
         QString file;   // opened at start as "Open" would after its file dialog
         bool help = false;     // --help: print `usage` and end

@@ -26,6 +26,9 @@ enum class ShortcutId {
     MergeReport,
     Overview,            // every string in one table
     Replace,             // find and replace in the translations
+    AddToGlossary,       // the selected words and their translation as a term
+    UseTerm,             // Ctrl+1 to Ctrl+3: a term's translation into the translation box
+    Concordance,         // every string that holds the selected words
     MergeConflicts,      // the conflicts a three-way merge (git) left in the file
     UseSuggestion,       // Alt+1 to Alt+3: the suggestions of the translation memory
     TranslationMemory,

@@ -22,6 +22,7 @@
 #include "app/translator/StringOverview.h"
 #include "app/controls/TextBoxes.h"
 #include "app/quality/BudgetTracker.h"
+#include "app/quality/GlossaryPanel.h"
 #include "app/translator/TreeMarks.h"
 #include "app/controls/WindowLayout.h"
 #include "files/MergeReport.h"
@@ -48,6 +49,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     shortcutHelp_ = new ShortcutOverlay(context.window);
     quality_ = new QualityPanel(context);
     budgets_ = new BudgetTracker(*context.doc, this);
+    glossary_ = new GlossaryPanel(context, quality_->state());
     overview_ = new StringOverview(context, quality_->state(), *budgets_, context.window);
     replace_ = new ReplaceDialog(context, context.window);
     findBar_->setFindingFilter([quality = quality_, budgets = budgets_](uint32_t itemData) {
@@ -86,6 +88,16 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     conflictsAction_->setEnabled(false);
     addWindowAction(ShortcutId::Overview, QStringLiteral("All strings"), &TranslatorTools::showOverview);
     addWindowAction(ShortcutId::Replace, QStringLiteral("Replace in translations..."), &TranslatorTools::showReplace);
+    auto* addTerm = new QAction(QStringLiteral("Add to glossary"), ctx_.window);
+    addTerm->setObjectName(QStringLiteral("addToGlossary"));
+    addTerm->setShortcuts(keysOf(ShortcutId::AddToGlossary));
+    addTerm->setShortcutContext(Qt::WindowShortcut);
+    connect(addTerm, &QAction::triggered, this, [this] {
+        const QString error = glossary_->addSelectionToGlossary();
+        statusLine_->showNotice(error.isEmpty() ? QStringLiteral("Added to %1").arg(glossary_->ownGlossaryFile())
+                                                : QStringLiteral("Not added to the glossary: ") + error);
+    });
+    ctx_.window->addAction(addTerm);
     addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
 
     // After the panel's own handlers, which say what they did.
@@ -167,6 +179,8 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
         }
         return quality_->markData(data, role);
     });
+    addLineBelow(glossary_->line());
+    connect(glossary_, &GlossaryPanel::lineChanged, this, &TranslatorTools::relayout);
     relayout();
 }
 
@@ -373,9 +387,12 @@ void TranslatorTools::relayout() {
     // The status line and the lines added below it show while a file is loaded.
     statusLine_->setVisible(ctx_.doc->isLoaded());
     if (ctx_.doc->isLoaded()) strip += statusLine_->height();
+    // A line that has nothing to show says so with the property "lineWanted".
     for (QWidget* line : linesBelow_) {
-        line->setVisible(ctx_.doc->isLoaded());
-        if (ctx_.doc->isLoaded()) strip += line->height();
+        const QVariant wanted = line->property("lineWanted");
+        const bool shown = ctx_.doc->isLoaded() && (!wanted.isValid() || wanted.toBool());
+        line->setVisible(shown);
+        if (shown) strip += line->height();
     }
     ctx_.layout->setBottomStrip(strip);
     placeLines();

@@ -25,6 +25,7 @@ class StringOverview;
 class MergeReportWindow;
 class MultiLineBox;
 class BudgetTracker;
+class GlossaryPanel;
 class QualityPanel;
 class ShortcutOverlay;
 class StatusLine;
@@ -40,6 +41,7 @@ public:
     StatusLine* statusLine() const { return statusLine_; }
     QualityPanel* quality() const { return quality_; }
     BudgetTracker* budgets() const { return budgets_; }
+    GlossaryPanel* glossary() const { return glossary_; }
     MergeReportWindow* mergeReport() const { return mergeReport_; }
     ConflictsWindow* conflicts() const { return conflicts_; }
     StringOverview* overview() const { return overview_; }
@@ -105,6 +107,7 @@ private:
     ShortcutOverlay* shortcutHelp_;
     QualityPanel* quality_;
     BudgetTracker* budgets_;
+    GlossaryPanel* glossary_ = nullptr;
     QAction* mergeReportAction_ = nullptr;
     QList<QWidget*> linesBelow_;
 };

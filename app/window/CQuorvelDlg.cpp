@@ -94,6 +94,7 @@ PanelContext CQuorvelDlg::panelContext() {
     context.defaultText = m_editDefaultText;
     context.layout = m_layout;
     context.settings = m_options.settings;
+    context.glossaryFiles = m_options.glossaryFiles;
     return context;
 }
 

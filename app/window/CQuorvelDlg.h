@@ -49,6 +49,7 @@ enum class LoadCommand;
 struct EditorOptions {
     bool developer = false;  // show the developer controls, make default text and description editable
     QStringList memoryFiles;  // reference files of the translation memory for this session (--tm)
+    QStringList glossaryFiles;  // glossaries for this session (--glossary), besides the file's own
     // What is remembered between runs; nullptr: nothing is (the first run's behaviour).
     EditorSettings* settings = nullptr;
 };
