@@ -61,7 +61,7 @@ expect "quorvel-cli generate a.strdef -C " "sub"
 expect "quorvel-cli help me" "$(printf 'merge\nmerge3')"
 expect "quorvel-cli merge3 a.strdef a.strdef a.strdef --path " "$(printf 'a.strdef\nsub')"
 expect_has "quorvel-cli check a.strdef --font DejaVu" "DejaVu Sans"
-expect "quorvel --" "$(printf -- '--developer\n--help\n--tm\n--version')"
+expect "quorvel --" "$(printf -- '--developer\n--glossary\n--help\n--no-settings\n--tm\n--version')"
 expect "quorvel-cli pretranslate a.strdef --tm " "$(printf 'a.strdef\nb.po\nsub')"
 expect "quorvel " "$(printf 'a.strdef\nsub')"
 
