@@ -1,5 +1,8 @@
 #include "app/translator/TranslatorTools.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QFont>
 #include <QAction>
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -157,6 +160,16 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     // Strings over their budgets are marked and stepped through like other findings.
     connect(budgets_, &BudgetTracker::changed, overview_, &StringOverview::findingsChanged);
     connect(quality_, &QualityPanel::findingsChanged, overview_, &StringOverview::findingsChanged);
+    // The blocks' summaries follow every change of strings, findings and budgets.
+    connect(context.doc, &WorkingFile::stringChanged, this, &TranslatorTools::blocksChanged);
+    connect(context.doc, &WorkingFile::contentReplaced, this, &TranslatorTools::blocksChanged);
+    connect(quality_, &QualityPanel::findingsChanged, this, &TranslatorTools::blocksChanged);
+    connect(context.doc, &WorkingFile::glyphsRendered, this, &TranslatorTools::blocksChanged);
+    connect(budgets_, &BudgetTracker::changed, this, &TranslatorTools::blocksChanged);
+    for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(context.tree, signal, this, [this](const QModelIndex& index) {
+            emit ctx_.treeModel->dataChanged(index, index, {Qt::DecorationRole});
+        });
     connect(budgets_, &BudgetTracker::changed, this, [this] {
         ctx_.treeModel->allItemsChanged();
         refreshChecks();
@@ -167,6 +180,17 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     // mark where there is neither.
     context.treeModel->setRoleProvider([this](BlockTree::Item item, int role) {
         const uint32_t data = ctx_.doc->tree().data(item);
+        if (data == 0) return blockData(item, role);
+        // An untranslated string in italics, whatever its marks.
+        if (role == Qt::FontRole) {
+            const StringDef* def = ctx_.doc->table().find(static_cast<uint16_t>(data & 0xFFFF));
+            if (def && def->translated == 0) {
+                QFont italic = ctx_.tree->font();
+                italic.setItalic(true);
+                return QVariant(italic);
+            }
+            return QVariant();
+        }
         const QVariant device = treeMarkData(ctx_.doc->table(), ctx_.doc->glyphs(), data, role);
         if (device.isValid()) return device;
         if (data != 0 && budgets_->isOver(static_cast<uint16_t>(data & 0xFFFF))) {
@@ -185,6 +209,49 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
 }
 
 TranslatorTools::~TranslatorTools() { ctx_.treeModel->setRoleProvider({}); }
+
+const TranslatorTools::BlockSummary& TranslatorTools::summaryOf(BlockTree::Item block) const {
+    const auto cached = blockSummaries_.find(block);
+    if (cached != blockSummaries_.end()) return cached->second;
+    BlockSummary s;
+    const BlockTree& tree = ctx_.doc->tree();
+    // The block's items in pre-order, down to the next item that is not inside it.
+    const BlockTree::Item end = [&] {
+        for (BlockTree::Item up = block; up != BlockTree::NONE; up = tree.parent(up))
+            if (const BlockTree::Item next = tree.nextSibling(up); next != BlockTree::NONE) return next;
+        return BlockTree::NONE;
+    }();
+    for (BlockTree::Item i = tree.nextInPreOrder(block); i != end && i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
+        const uint32_t data = tree.data(i);
+        if (data == 0) continue;
+        const uint16_t id = static_cast<uint16_t>(data & 0xFFFF);
+        ++s.strings;
+        const StringDef* def = ctx_.doc->table().find(id);
+        if (def && def->translated != 0) ++s.translated;
+        if (budgets_->isOver(id) || quality_->hasFinding(data) ||
+            (def && checkString(*def, ctx_.doc->glyphs()).hasProblem()))
+            ++s.withFindings;
+    }
+    return blockSummaries_.emplace(block, s).first->second;
+}
+
+QVariant TranslatorTools::blockData(BlockTree::Item block, int role) const {
+    if (role != Qt::ToolTipRole && role != Qt::DecorationRole) return {};
+    const BlockSummary& s = summaryOf(block);
+    if (role == Qt::ToolTipRole)
+        return QStringLiteral("%1 of %2 translated%3")
+            .arg(s.translated)
+            .arg(s.strings)
+            .arg(s.withFindings ? QStringLiteral(", %1 with a finding").arg(s.withFindings) : QString());
+    // A collapsed block says what it hides: findings first, then untranslated strings.
+    const QModelIndex index = ctx_.treeModel->indexOf(block);
+    if (!index.isValid() || ctx_.tree->isExpanded(index)) return {};
+    if (s.withFindings) return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    if (s.translated < s.strings) return QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    return {};
+}
+
+void TranslatorTools::blocksChanged() { blockSummaries_.clear(); }
 
 QAction* TranslatorTools::addWindowAction(ShortcutId id, const QString& text, void (TranslatorTools::*slot)()) {
     auto* action = new QAction(text, ctx_.window);

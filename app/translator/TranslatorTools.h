@@ -7,6 +7,10 @@
 #include <QList>
 #include <QObject>
 #include <QSize>
+#include <QVariant>
+#include <unordered_map>
+
+#include "model/BlockTree.h"
 
 #include "app/translator/Shortcuts.h"
 #include "model/StringDefTable.h"
@@ -86,6 +90,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a block holds, counted once and kept until a string, a finding or a budget changes.
+    struct BlockSummary {
+        size_t strings = 0, translated = 0, withFindings = 0;
+    };
+    const BlockSummary& summaryOf(BlockTree::Item block) const;
+    QVariant blockData(BlockTree::Item block, int role) const;
+    void blocksChanged();
+    mutable std::unordered_map<BlockTree::Item, BlockSummary> blockSummaries_;
     QAction* addWindowAction(ShortcutId id, const QString& text, void (TranslatorTools::*slot)());
     void focusTranslation();
     void placeLines();  // the find bar and the status line below the controls
