@@ -159,7 +159,7 @@ int finishStandardOutput(const std::string& command, int status) {
 
 int main(int argc, char** argv) {
     // Stopped by make, a CI timeout or a closed pipe, no half-written temporary file stays behind.
-    quorvel::removeTemporaryFilesOnTermination();
+    quorvel::removeTemporaryFilesOnTermination("quorvel-cli");
     quorvel::cli::watchStandardOutput();
     std::string command;
     int status;

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -303,9 +304,35 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
     }
 }
 
-// What the library would read wrongly, or report unclearly, refused from the bytes themselves.
+// The charset the first entry (the header) declares, read from the bytes before the library
+// sees them; empty when none is found there.
+std::string declaredCharset(std::string_view bytes) {
+    const size_t second = bytes.find("\nmsgid", bytes.find("msgid"));
+    const std::string_view head = bytes.substr(0, second);
+    const size_t at = head.find("charset=");
+    if (at == std::string_view::npos) return {};
+    const std::string_view rest = head.substr(at + 8);
+    return std::string(rest.substr(0, rest.find_first_of(" \t;\\\"\r\n")));
+}
+
+// Charsets on which gettext's PO library gives up by aborting the process once a byte beyond
+// ASCII comes (its special reading of Hebrew with combining points).
+bool libraryAbortsOn(const std::string& charset) {
+    std::string upper;
+    for (char c : charset) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return upper == "CP1255";
+}
+
+// What the library would read wrongly, report unclearly or abort on, refused from the bytes
+// themselves.
 bool checkBytes(std::string_view bytes, const std::string& fileName, PoReadResult& result) {
-    if (poStartsWithByteOrderMark(bytes)) {
+    if (const std::string charset = declaredCharset(bytes);
+        libraryAbortsOn(charset) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+        result.failure = PoFailure::Refused;
+        result.errors.push_back(fileName + ": the header names the charset \"" + charset +
+                                "\", which gettext's PO library cannot read beyond ASCII; convert the file to "
+                                "UTF-8 first (iconv -f " + charset + " -t UTF-8, and charset=UTF-8 in the header)");
+    } else if (poStartsWithByteOrderMark(bytes)) {
         result.failure = PoFailure::Malformed;
         result.errors.push_back(fileName + ":1: the file starts with a byte order mark (U+FEFF), which "
                                 "gettext's tools do not accept; save it as UTF-8 without a BOM");

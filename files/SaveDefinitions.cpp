@@ -1,6 +1,8 @@
 #include "files/SaveDefinitions.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 
 #include "files/DefinitionFile.h"
 #include "io/DurableWriter.h"
+#include "io/SystemError.h"
 
 namespace quorvel {
 
@@ -36,7 +39,40 @@ bool fileHolds(const std::filesystem::path& file, const std::vector<uint8_t>& by
 }
 
 SaveResult failed(const WriteResult& r) {
-    return {r.failure == WriteFailure::Replace ? SAVE_RENAME_ERROR : SAVE_WRITE_ERROR, r.target, r.reason()};
+    return {r.failure == WriteFailure::Replace ? SAVE_RENAME_ERROR : SAVE_WRITE_ERROR, r.target, r.reason(), {}};
+}
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// Saves in one folder take turns while it is held (see the header). Where the folder cannot be
+// opened for reading, saves go on without.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& file) {
+        const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Renames without replacing whatever is at `to` (0 or errno).
+int moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without that kind of rename: a link fails as well where `to` exists.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -65,18 +101,49 @@ int CompareWithTarget(const std::filesystem::path& tempFile, const std::filesyst
     }
 }
 
-bool RotateBackups(const std::filesystem::path& file) {
-    for (int k = 8; k >= 1; --k) {
-        ::unlink(backupName(file, k + 1).c_str());
-        ::rename(backupName(file, k).c_str(), backupName(file, k + 1).c_str());
+std::vector<std::string> RotateBackups(const std::filesystem::path& file, const std::filesystem::path& kept) {
+    std::vector<std::string> warnings;
+    struct stat own {};
+    const bool fileKnown = ::lstat(file.c_str(), &own) == 0;
+    const uid_t me = ::geteuid();
+    // How many backup names are free to use: up to the first that is not a backup of ours.
+    int reach = 9;
+    for (int k = 1; k <= 9 && reach == 9; ++k) {
+        const std::filesystem::path name = backupName(file, k);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            warnings.push_back("backup " + quoted(name) + " cannot be made: " + systemErrorText(errno));
+            reach = k - 1;
+        } else if (!S_ISREG(st.st_mode) || (st.st_uid != me && !(fileKnown && st.st_uid == own.st_uid))) {
+            warnings.push_back(quoted(name) + " is not a backup of this file (" +
+                               (S_ISLNK(st.st_mode) ? std::string("a symbolic link")
+                                : !S_ISREG(st.st_mode) ? std::string("not a file")
+                                                      : "a file of another user, uid " + std::to_string(st.st_uid)) +
+                               "): left as it is, so " +
+                               (k == 1 ? std::string("no backup of the earlier version was kept")
+                                       : "the backups stop at " + quoted(backupName(file, k - 1))));
+            reach = k - 1;
+        }
+    }
+    if (reach == 0) {
+        ::unlink(kept.c_str());
+        return warnings;
+    }
+    for (int k = reach - 1; k >= 1; --k) {
+        const std::filesystem::path from = backupName(file, k), to = backupName(file, k + 1);
+        ::unlink(to.c_str());
+        if (::access(from.c_str(), F_OK) != 0) continue;
+        if (const int error = moveWithoutReplacing(from, to); error != 0)
+            warnings.push_back("backup " + quoted(from) + " cannot become " + quoted(to) + ": " + systemErrorText(error));
     }
     const std::filesystem::path first = backupName(file, 1);
     ::unlink(first.c_str());
-    // Backup 1 becomes a second name of the file, so the file itself stays in place until the new
-    // content replaces it in one rename: a crash in between never leaves it missing. A rename
-    // where the file system has no hard links.
-    if (::link(file.c_str(), first.c_str()) == 0) return true;
-    return ::rename(file.c_str(), first.c_str()) == 0;
+    if (const int error = moveWithoutReplacing(kept, first); error != 0) {
+        ::unlink(kept.c_str());
+        warnings.push_back("backup " + quoted(first) + " cannot be made: " + systemErrorText(error));
+    }
+    return warnings;
 }
 
 SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
@@ -101,16 +168,25 @@ SaveResult writeDefinitions(const BlockTree& tree, const StringDefTable& table,
     if (WriteResult r = writer.open(); !r.ok()) return failed(r);
     if (WriteResult r = writer.write(bytes); !r.ok()) return failed(r);
     if (WriteResult r = writer.finish(); !r.ok()) return failed(r);
-    // The language file is replaced without backups; the working file keeps its earlier versions,
-    // beside the file that is replaced (where a link leads, not beside the link).
-    const std::filesystem::path& file = writer.replacedFile();
-    const bool backedUp = mode == SaveMode::Working && RotateBackups(file);
-    if (WriteResult r = writer.commit(); !r.ok()) {
-        // Never leave the working file missing: where backup 1 was made by renaming it, put it back.
-        if (backedUp && ::access(file.c_str(), F_OK) != 0) ::rename(backupName(file, 1).c_str(), file.c_str());
-        return failed(r);
+    // The language file is replaced without backups.
+    if (mode != SaveMode::Working) {
+        if (WriteResult r = writer.commit(); !r.ok()) return failed(r);
+        return {SAVE_WRITTEN, target, {}, {}};
     }
-    return {SAVE_WRITTEN, target, {}};
+    // The working file keeps its earlier versions beside the file that is replaced (where a link
+    // leads, not beside the link), moved only once the new content is in place.
+    const std::filesystem::path& file = writer.replacedFile();
+    writer.keepReplacedVersion();
+    const FolderLock lock(file);
+    if (WriteResult r = writer.commit(); !r.ok()) return failed(r);
+    SaveResult saved{SAVE_WRITTEN, target, {}, {}};
+    if (!writer.keptVersion().empty()) {
+        saved.warnings = RotateBackups(file, writer.keptVersion());
+    } else if (writer.keptError() != 0) {
+        saved.warnings.push_back("no backup of the earlier version of " + quoted(file) +
+                                 " could be made: " + systemErrorText(writer.keptError()));
+    }
+    return saved;
 }
 
 }  // namespace quorvel

@@ -2,8 +2,18 @@
 // Saving a definition file: compared with the working file first (unchanged: nothing is
 // written), then written all or nothing through io/DurableWriter, with up to nine backups
 // "<file>.bck1" (newest) to "<file>.bck9".
+//
+// The backups move only once the new content has replaced the file: a save that fails at any
+// step leaves them as they were. The replaced version gets its second name before the rename
+// (io/DurableWriter keepReplacedVersion) and becomes backup 1 after it. Saves of files in one
+// folder take turns from just before that second name until the backups have moved (a lock on
+// the folder), so that writers of one file at the same time each leave their version in the
+// file or in a backup. A backup name held by anything but a file of this user or of the file's
+// owner (a file another user put there, a link) is neither replaced nor deleted: the rotation
+// stops below it, and every backup that could not be made or moved is told as a warning.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
@@ -30,6 +40,7 @@ struct SaveResult {
     SaveStatus status = SAVE_WRITTEN;
     std::filesystem::path file;  // the target
     std::string detail;          // the system's error text (UTF-8), empty on success
+    std::vector<std::string> warnings;  // backups that could not be made or moved (UTF-8)
     bool ok() const { return status == SAVE_WRITTEN || status == SAVE_UNCHANGED; }
 };
 
@@ -50,9 +61,9 @@ int CompareWithTarget(const std::filesystem::path& tempFile, const std::filesyst
 std::filesystem::path backupName(const std::filesystem::path& file, int k);
 
 // Shifts backups 1..8 of `file` up by one (backup 9 is dropped; a gap moves up with the rest)
-// and makes the file itself backup 1: a hard link, so the file keeps its name too, or a rename
-// where links are not possible. Failed deletes and renames are ignored; the result tells whether
-// the file became backup 1.
-bool RotateBackups(const std::filesystem::path& file);
+// and makes `kept` (the replaced version of the file, under a name of its own beside it) backup
+// 1, never replacing what is at a backup name meanwhile. Stops below a backup name that is not
+// this user's or the file owner's file. Returns the warnings, empty when all went as it should.
+std::vector<std::string> RotateBackups(const std::filesystem::path& file, const std::filesystem::path& kept);
 
 }  // namespace quorvel

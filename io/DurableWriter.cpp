@@ -37,6 +37,7 @@ constexpr FailureText kWriteFailureTexts[] = {
     {WriteFailure::Write, "write error"},
     {WriteFailure::Replace, "cannot replace it"},
     {WriteFailure::OutOfMemory, "out of memory"},
+    {WriteFailure::Link, "it is a symbolic link that is not followed"},
 };
 
 uint32_t fnv1a(const std::string& text) {
@@ -142,29 +143,87 @@ void unlistTemporary(int& slot) {
 
 std::atomic<pid_t> g_waitedChild{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);  // read in the signal handler
+const char* g_program = nullptr;
+
+// The sanitizers report faults through handlers of their own, which must stay.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUORVEL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QUORVEL_SANITIZED 1
+#endif
+#endif
+
+struct SignalName {
+    int signal;
+    const char* name;  // with what it stands for, as the line on standard error says it
+};
+// The signals that end a process by default, other than the four a job is stopped with.
+constexpr SignalName kFatalSignals[] = {
+    {SIGQUIT, "SIGQUIT (quit)"},
+    {SIGALRM, "SIGALRM (alarm clock)"},
+    {SIGUSR1, "SIGUSR1 (user signal 1)"},
+    {SIGUSR2, "SIGUSR2 (user signal 2)"},
+    {SIGXCPU, "SIGXCPU (CPU time limit exceeded)"},
+    {SIGVTALRM, "SIGVTALRM (virtual timer expired)"},
+    {SIGPROF, "SIGPROF (profiling timer expired)"},
+    {SIGIO, "SIGIO (I/O possible)"},
+    {SIGPWR, "SIGPWR (power failure)"},
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, "SIGSTKFLT (stack fault)"},
+#endif
+#ifndef QUORVEL_SANITIZED
+    {SIGSEGV, "SIGSEGV (segmentation fault, a fault in the program)"},
+    {SIGBUS, "SIGBUS (bus error: a file being read shrank, or a fault in the program)"},
+    {SIGFPE, "SIGFPE (arithmetic fault in the program)"},
+    {SIGILL, "SIGILL (illegal instruction, a fault in the program)"},
+    {SIGABRT, "SIGABRT (aborted)"},
+    {SIGSYS, "SIGSYS (bad system call)"},
+    {SIGTRAP, "SIGTRAP (trace trap)"},
+#endif
+};
+
+void writeText(const char* text) {
+    if (text) (void)!::write(STDERR_FILENO, text, std::strlen(text));
+}
 
 extern "C" void removeTemporariesAndEnd(int signal) {
     const int saved = errno;
     if (const pid_t child = g_waitedChild.load(); child != 0) ::kill(child, signal == SIGPIPE ? SIGTERM : signal);
+    bool removed = false;
     for (LiveTemporary& live : g_live)
-        if (live.listed.load()) ::unlink(live.path);
+        if (live.listed.load() && ::unlink(live.path) == 0) removed = true;
+    for (const SignalName& each : kFatalSignals) {
+        if (each.signal != signal) continue;
+        // Only what is safe in a signal handler: write(2) of fixed texts.
+        writeText(g_program ? g_program : "stopped");
+        writeText(": ended by signal ");
+        writeText(each.name);
+        writeText(removed ? "; the files being written were left as they were, their temporary files removed\n"
+                          : "\n");
+    }
     errno = saved;
     ::raise(signal);  // the handler was reset: ends the process once this returns
 }
 
 }  // namespace
 
-void removeTemporaryFilesOnTermination() {
+void removeTemporaryFilesOnTermination(const char* program) {
+    g_program = program;
     struct sigaction action {};
     action.sa_handler = removeTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    std::vector<int> signals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    for (const SignalName& each : kFatalSignals) signals.push_back(each.signal);
+    for (int signal : signals) {
         struct sigaction old {};
         // A signal the caller's parent set to be ignored (nohup, a shell's background job) stays so.
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
+    // Past a file size limit, the write fails with EFBIG and is reported as any failed write.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void passTerminationTo(pid_t child) { g_waitedChild.store(child); }
@@ -188,6 +247,35 @@ std::filesystem::path followLinks(const std::filesystem::path& path, int& error)
     }
     error = ELOOP;
     return path;
+}
+
+std::string linkRefusal(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    const uid_t me = ::geteuid();
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+        const std::string named = hops == 0 ? std::string("it") : "its link \"" + at.string() + "\"";
+        if (st.st_uid != me)
+            return named + " is a symbolic link of another user (uid " + std::to_string(st.st_uid) +
+                   "), not followed";
+        const std::filesystem::path folder = folderOf(at);
+        struct stat fs {};
+        if (::stat(folder.c_str(), &fs) != 0)
+            return named + " is a symbolic link in a folder that cannot be checked (" + systemErrorText(errno) + ")";
+        if ((fs.st_mode & 022) != 0)
+            return named + " is a symbolic link in a folder others may write (\"" + folder.string() +
+                   "\"), not followed: anyone there could have put it in place";
+        if (fs.st_uid != me && fs.st_uid != 0)
+            return named + " is a symbolic link in a folder of another user (\"" + folder.string() +
+                   "\"), not followed";
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), link, sizeof link);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof link) return {};  // followLinks reports it
+        const std::filesystem::path next(std::string(link, static_cast<size_t>(n)));
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return {};
 }
 
 int descriptorNamedBy(const std::filesystem::path& target) {
@@ -222,6 +310,7 @@ std::string WriteResult::reason() const {
     if (failure == WriteFailure::Create && error == ELOOP) return "its symbolic links lead round in a loop";
     if (failure == WriteFailure::Create && error != ENOENT && error != ENOTDIR)
         return "no file can be created in its folder: " + systemErrorText(error);
+    if (failure == WriteFailure::Link && !detail.empty()) return detail;
     return systemErrorText(error);
 }
 
@@ -240,6 +329,11 @@ WriteResult DurableWriter::fail(WriteFailure failure, int error) {
     return failed_;
 }
 
+WriteResult DurableWriter::refuseLink(std::string detail) {
+    if (failed_.ok()) failed_.detail = std::move(detail);
+    return fail(WriteFailure::Link, 0);
+}
+
 WriteResult DurableWriter::open() {
     if (!failed_.ok()) return failed_;
     if (const int named = descriptorNamedBy(target_); named >= 0) {
@@ -252,13 +346,20 @@ WriteResult DurableWriter::open() {
         direct_ = true;
         return {WriteFailure::None, 0, target_};
     }
-    // Through a link, the file it leads to is replaced: renaming over the link itself would cut
-    // the user's file off from its other name, which stays as it was.
+    // Through a link the user may keep, the file it leads to is replaced: renaming over the link
+    // itself would cut the user's file off from its other name, which stays as it was. Any other
+    // link is refused (the rule in DurableWriter.h).
+    if (std::string refusal = linkRefusal(target_); !refusal.empty()) return refuseLink(std::move(refusal));
     int linkError = 0;
     file_ = followLinks(target_, linkError);
     if (linkError != 0) return fail(WriteFailure::Create, linkError);
     struct stat st {};
-    if (::stat(file_.c_str(), &st) == 0) {
+    const int statError = ::stat(file_.c_str(), &st) == 0 ? 0 : errno;
+    if (statError != 0 && file_ != target_)
+        return refuseLink("it is a symbolic link to \"" + file_.string() + "\", which " +
+                          (statError == ENOENT ? std::string("does not exist") : "cannot be reached (" + systemErrorText(statError) + ")") +
+                          "; nothing is created through a link");
+    if (statError == 0) {
         if (S_ISDIR(st.st_mode)) return fail(WriteFailure::IsDirectory, EISDIR);
         if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
             fd_ = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -335,10 +436,77 @@ WriteResult DurableWriter::finish() {
     return failed_;
 }
 
+void DurableWriter::keepVersion() {
+    kept_.clear();
+    keptError_ = 0;
+    struct stat st {};
+    if (::lstat(file_.c_str(), &st) != 0) {
+        keptError_ = errno == ENOENT ? 0 : errno;
+        return;
+    }
+    static std::atomic<unsigned> counter{0};
+    const std::string base =
+        (folderOf(file_) / (prefixFor(file_) + std::to_string(::getpid()) + "-k")).string();
+    // A second name of the same file: nothing copied, mode, owner and group are the file's own.
+    // link() never follows or replaces what is at the new name.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const std::string name = base + hex(fnv1a(std::to_string(counter++) + temp_.string()) ^
+                                                static_cast<uint32_t>(attempt * 2654435761u), 6);
+        if (::link(file_.c_str(), name.c_str()) == 0) {
+            kept_ = name;
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    // No link possible (a file system without them, a file of another user under protected
+    // hard links): an exclusive copy with the file's mode and group.
+    std::string pattern = base + "XXXXXX";
+    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0) {
+        keptError_ = errno;
+        return;
+    }
+    const int in = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    int error = in < 0 ? errno : 0;
+    char block[1 << 16];
+    while (error == 0) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n && error == 0;) {
+            const ssize_t w = ::write(out, block + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR) error = errno;
+            if (w > 0) done += w;
+        }
+    }
+    if (in >= 0) ::close(in);
+    if (error == 0) {
+        ::fchmod(out, st.st_mode & 07777);
+        if (::geteuid() == 0) (void)!::fchown(out, st.st_uid, static_cast<gid_t>(-1));
+        (void)!::fchown(out, static_cast<uid_t>(-1), st.st_gid);
+        if (::fsync(out) != 0) error = errno;
+    }
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(pattern.c_str());
+        keptError_ = error;
+        return;
+    }
+    kept_ = pattern;
+}
+
 WriteResult DurableWriter::commit() {
     if (WriteResult r = finish(); !r.ok()) return r;
     if (direct_) return failed_;
-    if (::rename(temp_.c_str(), file_.c_str()) != 0) return fail(WriteFailure::Replace, errno);
+    if (keep_) keepVersion();
+    if (::rename(temp_.c_str(), file_.c_str()) != 0) {
+        if (!kept_.empty()) ::unlink(kept_.c_str());
+        kept_.clear();
+        return fail(WriteFailure::Replace, errno);
+    }
     unlistTemporary(live_);
     temp_.clear();
     syncFolderOf(file_);

@@ -1,0 +1,60 @@
+#include "io/InputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "io/DurableWriter.h"
+#include "io/SystemError.h"
+
+namespace quorvel {
+
+namespace {
+
+// Why a file of this kind is not read; empty for a kind that is.
+std::string kindRefusal(mode_t mode) {
+    if (S_ISDIR(mode)) return systemErrorText(EISDIR);
+    if (S_ISFIFO(mode))
+        return "is a FIFO (named pipe), not a file; to read what is written into it, give it on standard input (- < NAME)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a file but a device";
+    if (S_ISSOCK(mode)) return "is a socket, not a file";
+    return {};
+}
+
+}  // namespace
+
+int openInputFile(const std::filesystem::path& path, std::string& error) {
+    const bool held = descriptorNamedBy(path) >= 0;  // already open: a pipe there is read to its end
+    struct stat st {};
+    if (!held) {
+        if (::stat(path.c_str(), &st) != 0) {
+            error = systemErrorText(errno);
+            return -1;
+        }
+        if (error = kindRefusal(st.st_mode); !error.empty()) return -1;
+    }
+    // Without waiting, in case the file was swapped for a FIFO since it was looked at.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = systemErrorText(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        error = systemErrorText(errno);
+        ::close(fd);
+        return -1;
+    }
+    error = kindRefusal(st.st_mode);
+    if (held && S_ISFIFO(st.st_mode)) error.clear();
+    if (!error.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace quorvel
