@@ -136,7 +136,7 @@ std::string batchRefusal(const std::filesystem::path& dir) {
 BatchRun runMakeTexts(const std::filesystem::path& dir) {
     BatchRun run;
     struct stat present {};
-    if (::lstat((dir / MAKE_TEXTS_FILE).c_str(), &present) != 0) return run;
+    if (::lstat((dir / MAKE_TEXTS_FILE).c_str(), &present) != 0 || S_ISDIR(present.st_mode)) return run;
     run.found = true;
     // It runs as the caller: only a file that no one else can have put there or changed.
     if (std::string refusal = batchRefusal(dir); !refusal.empty()) {

@@ -75,6 +75,129 @@ int moveWithoutReplacing(const std::filesystem::path& from, const std::filesyste
     return 0;
 }
 
+// Makes `to` an exclusive copy of `from` with its mode and group (0 or errno).
+int copyExclusively(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0) return errno;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno ? errno : EINVAL;
+        ::close(in);
+        return error;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char block[1 << 16];
+    while (error == 0) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n && error == 0;) {
+            const ssize_t w = ::write(out, block + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR) error = errno;
+            if (w > 0) done += w;
+        }
+    }
+    ::close(in);
+    if (error == 0) {
+        if (::geteuid() == 0) (void)!::fchown(out, st.st_uid, static_cast<gid_t>(-1));
+        (void)!::fchown(out, static_cast<uid_t>(-1), st.st_gid);
+        ::fchmod(out, st.st_mode & 07777);
+        if (::fsync(out) != 0) error = errno;
+    }
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error != 0) ::unlink(to.c_str());
+    return error;
+}
+
+}  // namespace
+
+BackupRotation::BackupRotation(const std::filesystem::path& file) : file_(file) {
+    struct stat own {};
+    if (::lstat(file.c_str(), &own) != 0) return;  // nothing to keep: the backups stay as they are
+    const uid_t me = ::geteuid();
+    // How many backup names may be used: up to the first that is not a backup of ours.
+    int reach = 9;
+    for (int k = 1; k <= 9 && reach == 9; ++k) {
+        const std::filesystem::path name = backupName(file, k);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            warnings_.push_back("backup " + quoted(name) + " cannot be made: " + systemErrorText(errno));
+            reach = k - 1;
+        } else if (!S_ISREG(st.st_mode) || (st.st_uid != me && st.st_uid != own.st_uid)) {
+            warnings_.push_back(quoted(name) + " is not a backup of this file (" +
+                                (S_ISLNK(st.st_mode) ? std::string("a symbolic link")
+                                 : !S_ISREG(st.st_mode) ? std::string("not a file")
+                                                       : "a file of another user, uid " + std::to_string(st.st_uid)) +
+                                "): left as it is, so " +
+                                (k == 1 ? std::string("no backup of the earlier version was kept")
+                                        : "the backups stop at " + quoted(backupName(file, k - 1))));
+            reach = k - 1;
+        }
+    }
+    if (reach == 0) return;
+    // The oldest one within reach steps aside (".bck10" for a moment) rather than going at once,
+    // so that everything can be put back if the new content does not take the file's place.
+    const std::filesystem::path oldest = backupName(file, reach), aside = backupName(file, 10);
+    if (::access(oldest.c_str(), F_OK) == 0) {
+        if (moveWithoutReplacing(oldest, aside) == 0) {
+            aside_ = aside;
+            asideFrom_ = oldest;
+        } else {
+            ::unlink(oldest.c_str());
+        }
+    }
+    for (int k = reach - 1; k >= 1; --k) {
+        const std::filesystem::path from = backupName(file, k), to = backupName(file, k + 1);
+        if (::access(from.c_str(), F_OK) != 0) continue;
+        ::unlink(to.c_str());  // a gap moves up with the rest
+        if (const int error = moveWithoutReplacing(from, to); error != 0) {
+            warnings_.push_back("backup " + quoted(from) + " cannot become " + quoted(to) + ": " + systemErrorText(error));
+        } else {
+            moved_.push_back(k);
+        }
+    }
+    // Backup 1 becomes a second name of the file, so the file itself stays in place until the new
+    // content replaces it in one rename: a kill in between never leaves it missing. A copy where
+    // no link can be made (a file system without them, another user's file under protected links).
+    const std::filesystem::path first = backupName(file, 1);
+    ::unlink(first.c_str());
+    int error = ::link(file.c_str(), first.c_str()) == 0 ? 0 : errno;
+    if (error != 0 && error != EEXIST) error = copyExclusively(file, first);
+    if (error != 0) {
+        warnings_.push_back("backup " + quoted(first) + " cannot be made: " + systemErrorText(error));
+    } else {
+        madeFirst_ = true;
+    }
+}
+
+void BackupRotation::undo() {
+    if (madeFirst_) ::unlink(backupName(file_, 1).c_str());
+    for (auto k = moved_.rbegin(); k != moved_.rend(); ++k)
+        (void)moveWithoutReplacing(backupName(file_, *k + 1), backupName(file_, *k));
+    if (!aside_.empty()) (void)moveWithoutReplacing(aside_, asideFrom_);
+    moved_.clear();
+    aside_.clear();
+    madeFirst_ = false;
+    warnings_.clear();
+}
+
+void BackupRotation::settle() {
+    if (!aside_.empty()) ::unlink(aside_.c_str());
+    aside_.clear();
+}
+
+namespace {
+
 }  // namespace
 
 std::filesystem::path backupName(const std::filesystem::path& file, int k) {
@@ -99,51 +222,6 @@ int CompareWithTarget(const std::filesystem::path& tempFile, const std::filesyst
         if (na == 0) return 0;
         if (std::memcmp(blockA, blockB, na) != 0) return 1;
     }
-}
-
-std::vector<std::string> RotateBackups(const std::filesystem::path& file, const std::filesystem::path& kept) {
-    std::vector<std::string> warnings;
-    struct stat own {};
-    const bool fileKnown = ::lstat(file.c_str(), &own) == 0;
-    const uid_t me = ::geteuid();
-    // How many backup names are free to use: up to the first that is not a backup of ours.
-    int reach = 9;
-    for (int k = 1; k <= 9 && reach == 9; ++k) {
-        const std::filesystem::path name = backupName(file, k);
-        struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0) {
-            if (errno == ENOENT) continue;
-            warnings.push_back("backup " + quoted(name) + " cannot be made: " + systemErrorText(errno));
-            reach = k - 1;
-        } else if (!S_ISREG(st.st_mode) || (st.st_uid != me && !(fileKnown && st.st_uid == own.st_uid))) {
-            warnings.push_back(quoted(name) + " is not a backup of this file (" +
-                               (S_ISLNK(st.st_mode) ? std::string("a symbolic link")
-                                : !S_ISREG(st.st_mode) ? std::string("not a file")
-                                                      : "a file of another user, uid " + std::to_string(st.st_uid)) +
-                               "): left as it is, so " +
-                               (k == 1 ? std::string("no backup of the earlier version was kept")
-                                       : "the backups stop at " + quoted(backupName(file, k - 1))));
-            reach = k - 1;
-        }
-    }
-    if (reach == 0) {
-        ::unlink(kept.c_str());
-        return warnings;
-    }
-    for (int k = reach - 1; k >= 1; --k) {
-        const std::filesystem::path from = backupName(file, k), to = backupName(file, k + 1);
-        ::unlink(to.c_str());
-        if (::access(from.c_str(), F_OK) != 0) continue;
-        if (const int error = moveWithoutReplacing(from, to); error != 0)
-            warnings.push_back("backup " + quoted(from) + " cannot become " + quoted(to) + ": " + systemErrorText(error));
-    }
-    const std::filesystem::path first = backupName(file, 1);
-    ::unlink(first.c_str());
-    if (const int error = moveWithoutReplacing(kept, first); error != 0) {
-        ::unlink(kept.c_str());
-        warnings.push_back("backup " + quoted(first) + " cannot be made: " + systemErrorText(error));
-    }
-    return warnings;
 }
 
 SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
@@ -174,19 +252,16 @@ SaveResult writeDefinitions(const BlockTree& tree, const StringDefTable& table,
         return {SAVE_WRITTEN, target, {}, {}};
     }
     // The working file keeps its earlier versions beside the file that is replaced (where a link
-    // leads, not beside the link), moved only once the new content is in place.
+    // leads, not beside the link); put back as they were when the new content does not replace it.
     const std::filesystem::path& file = writer.replacedFile();
-    writer.keepReplacedVersion();
     const FolderLock lock(file);
-    if (WriteResult r = writer.commit(); !r.ok()) return failed(r);
-    SaveResult saved{SAVE_WRITTEN, target, {}, {}};
-    if (!writer.keptVersion().empty()) {
-        saved.warnings = RotateBackups(file, writer.keptVersion());
-    } else if (writer.keptError() != 0) {
-        saved.warnings.push_back("no backup of the earlier version of " + quoted(file) +
-                                 " could be made: " + systemErrorText(writer.keptError()));
+    BackupRotation backups(file);
+    if (WriteResult r = writer.commit(); !r.ok()) {
+        backups.undo();
+        return failed(r);
     }
-    return saved;
+    backups.settle();
+    return {SAVE_WRITTEN, target, {}, backups.warnings()};
 }
 
 }  // namespace quorvel

@@ -301,6 +301,7 @@ void syncFolderOf(const std::filesystem::path& file) {
 }
 
 std::string WriteResult::reason() const {
+    if (failure == WriteFailure::Link && !detail.empty()) return detail;
     if (failure == WriteFailure::None || failure == WriteFailure::OutOfMemory || error == 0) {
         for (const auto& entry : kWriteFailureTexts)
             if (entry.failure == failure) return entry.text;
@@ -310,7 +311,6 @@ std::string WriteResult::reason() const {
     if (failure == WriteFailure::Create && error == ELOOP) return "its symbolic links lead round in a loop";
     if (failure == WriteFailure::Create && error != ENOENT && error != ENOTDIR)
         return "no file can be created in its folder: " + systemErrorText(error);
-    if (failure == WriteFailure::Link && !detail.empty()) return detail;
     return systemErrorText(error);
 }
 
@@ -436,77 +436,10 @@ WriteResult DurableWriter::finish() {
     return failed_;
 }
 
-void DurableWriter::keepVersion() {
-    kept_.clear();
-    keptError_ = 0;
-    struct stat st {};
-    if (::lstat(file_.c_str(), &st) != 0) {
-        keptError_ = errno == ENOENT ? 0 : errno;
-        return;
-    }
-    static std::atomic<unsigned> counter{0};
-    const std::string base =
-        (folderOf(file_) / (prefixFor(file_) + std::to_string(::getpid()) + "-k")).string();
-    // A second name of the same file: nothing copied, mode, owner and group are the file's own.
-    // link() never follows or replaces what is at the new name.
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        const std::string name = base + hex(fnv1a(std::to_string(counter++) + temp_.string()) ^
-                                                static_cast<uint32_t>(attempt * 2654435761u), 6);
-        if (::link(file_.c_str(), name.c_str()) == 0) {
-            kept_ = name;
-            return;
-        }
-        if (errno != EEXIST) break;
-    }
-    // No link possible (a file system without them, a file of another user under protected
-    // hard links): an exclusive copy with the file's mode and group.
-    std::string pattern = base + "XXXXXX";
-    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (out < 0) {
-        keptError_ = errno;
-        return;
-    }
-    const int in = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    int error = in < 0 ? errno : 0;
-    char block[1 << 16];
-    while (error == 0) {
-        const ssize_t n = ::read(in, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) error = errno;
-            break;
-        }
-        for (ssize_t done = 0; done < n && error == 0;) {
-            const ssize_t w = ::write(out, block + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno != EINTR) error = errno;
-            if (w > 0) done += w;
-        }
-    }
-    if (in >= 0) ::close(in);
-    if (error == 0) {
-        ::fchmod(out, st.st_mode & 07777);
-        if (::geteuid() == 0) (void)!::fchown(out, st.st_uid, static_cast<gid_t>(-1));
-        (void)!::fchown(out, static_cast<uid_t>(-1), st.st_gid);
-        if (::fsync(out) != 0) error = errno;
-    }
-    if (::close(out) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ::unlink(pattern.c_str());
-        keptError_ = error;
-        return;
-    }
-    kept_ = pattern;
-}
-
 WriteResult DurableWriter::commit() {
     if (WriteResult r = finish(); !r.ok()) return r;
     if (direct_) return failed_;
-    if (keep_) keepVersion();
-    if (::rename(temp_.c_str(), file_.c_str()) != 0) {
-        if (!kept_.empty()) ::unlink(kept_.c_str());
-        kept_.clear();
-        return fail(WriteFailure::Replace, errno);
-    }
+    if (::rename(temp_.c_str(), file_.c_str()) != 0) return fail(WriteFailure::Replace, errno);
     unlistTemporary(live_);
     temp_.clear();
     syncFolderOf(file_);

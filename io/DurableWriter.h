@@ -84,14 +84,6 @@ public:
     WriteResult commit();
     // Removes the temporary file; the target stays as it was.
     void discard();
-    // Asks commit() to keep the version it replaces: just before the rename, the replaced file
-    // gets a second name beside it (a hard link, or an exclusive copy with its mode and group
-    // where no link can be made), which keptVersion() gives once the target was replaced. The
-    // caller moves it on (a backup) or removes it. Where none could be made, keptError() says
-    // why (0: the target did not exist), and the target is replaced all the same.
-    void keepReplacedVersion() { keep_ = true; }
-    const std::filesystem::path& keptVersion() const { return kept_; }
-    int keptError() const { return keptError_; }
 
     const std::filesystem::path& target() const { return target_; }
     // The file that is replaced: the target, or where the target's symbolic links lead.
@@ -102,7 +94,6 @@ public:
 private:
     WriteResult fail(WriteFailure failure, int error);
     WriteResult refuseLink(std::string detail);
-    void keepVersion();
 
     std::filesystem::path target_;
     std::filesystem::path file_;  // the target with its links followed (set by open)
@@ -112,9 +103,6 @@ private:
     int live_ = -1;          // where the temporary file is listed for removal on termination
     bool direct_ = false;    // writing straight into a device or FIFO
     bool finished_ = false;
-    bool keep_ = false;
-    std::filesystem::path kept_;
-    int keptError_ = 0;
     WriteResult failed_;     // the first failure; later steps report it again
     unsigned mode_ = 0;
     long owner_ = -1;

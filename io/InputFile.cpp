@@ -1,6 +1,7 @@
 #include "io/InputFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,11 +17,22 @@ namespace {
 // Why a file of this kind is not read; empty for a kind that is.
 std::string kindRefusal(mode_t mode) {
     if (S_ISDIR(mode)) return systemErrorText(EISDIR);
-    if (S_ISFIFO(mode))
-        return "is a FIFO (named pipe), not a file; to read what is written into it, give it on standard input (- < NAME)";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a file but a device";
     if (S_ISSOCK(mode)) return "is a socket, not a file";
     return {};
+}
+
+constexpr int kWriterWaitMs = 10000;
+
+// A FIFO opened without waiting: waits a while for a writer to come, or fails.
+bool writerCame(int fd) {
+    struct pollfd wait {fd, POLLIN, 0};
+    for (int waited = 0; waited < kWriterWaitMs; waited += 100) {
+        const int n = ::poll(&wait, 1, 100);
+        if (n > 0) return true;  // data, or a writer that came and went
+        if (n < 0 && errno != EINTR) return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -47,7 +59,9 @@ int openInputFile(const std::filesystem::path& path, std::string& error) {
         return -1;
     }
     error = kindRefusal(st.st_mode);
-    if (held && S_ISFIFO(st.st_mode)) error.clear();
+    if (error.empty() && S_ISFIFO(st.st_mode) && !held && !writerCame(fd))
+        error = "is a FIFO (named pipe) into which nothing was written within " + std::to_string(kWriterWaitMs / 1000) +
+                " seconds";
     if (!error.empty()) {
         ::close(fd);
         return -1;

@@ -1,15 +1,15 @@
 #pragma once
-// Opening a file given as input. Only what can be read to its end at once is read: a regular
-// file, or a descriptor this process already holds (standard input, a shell's "<(...)"), which
-// may be a pipe. A FIFO or a device named on disk is refused before it is opened, since opening
-// a FIFO waits for a writer and a device (a terminal, /dev/zero) may never end.
+// Opening a file given as input without waiting forever: a regular file, a descriptor this
+// process already holds (standard input, a shell's "<(...)"), or a FIFO (named pipe) that a
+// writer opens within 10 seconds (its opening waits for none, as opening a FIFO otherwise would).
+// A device (a terminal, /dev/zero) is refused: its reading may never end.
 #include <filesystem>
 #include <string>
 
 namespace quorvel {
 
 // A descriptor open for reading (blocking reads, close-on-exec), or -1 with `error` set to the
-// cause in words ("Is a directory", "is a FIFO (named pipe), not a file ...").
+// cause in words ("Is a directory", "not a file but a device", ...).
 int openInputFile(const std::filesystem::path& path, std::string& error);
 
 }  // namespace quorvel
