@@ -9,6 +9,7 @@
 #include <gettext-po.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -473,8 +474,34 @@ long countMessages(const char* path, std::string& lastMsgid) {
 // The bytes the library writes for `file`, made in memory. The library does not report failed
 // writes, so what it wrote is read back and must hold every message; the disk itself is written
 // by the durable writer, which checks every step.
+// Whether `count` more descriptors can be opened: the library does not survive a failed open of
+// its output (it goes on with no stream), so it is not called without them.
+bool descriptorsFree(int count, std::string& error) {
+    std::vector<int> taken;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            break;
+        }
+        taken.push_back(fd);
+    }
+    for (int fd : taken) ::close(fd);
+    return static_cast<int>(taken.size()) == count;
+}
+
+// Why the library's output stopped short where a file size limit (ulimit -f) stopped it.
+bool stoppedBySizeLimit(int fd) {
+    struct rlimit limit {};
+    struct stat st {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && ::fstat(fd, &st) == 0 &&
+           static_cast<rlim_t>(st.st_size) >= limit.rlim_cur;
+}
+
 bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid, std::string& bytes,
                   std::string& error) {
+    // The file in memory, the library's stream on it and its reading back, with room to spare.
+    if (!descriptorsFree(4, error)) return false;
     const MemoryFile memory = MemoryFile::create();
     if (memory.fd() < 0) {
         error = std::strerror(memory.error());
@@ -486,7 +513,8 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
     std::string readBack;
     if (ok && (countMessages(path.c_str(), readBack) != static_cast<long>(messages) || readBack != lastMsgid)) {
         ok = false;
-        error = "the PO text could not be made in full";
+        error = stoppedBySizeLimit(fd) ? std::strerror(EFBIG) + std::string(" (the limit of file sizes, ulimit -f)")
+                                       : "the PO text could not be made in full";
     }
     struct stat st {};
     if (ok && ::fstat(fd, &st) != 0) {
