@@ -236,11 +236,11 @@ SaveResult writeDefinitions(const BlockTree& tree, const StringDefTable& table,
     try {
         bytes = encodeDefinitions(tree, table);
     } catch (const std::bad_alloc&) {
-        return failed({WriteFailure::OutOfMemory, 0, target});
+        return failed({WriteFailure::OutOfMemory, 0, target, {}});
     }
     // An unchanged working file needs no write at all, so a save into a read-only folder that
     // has nothing to change succeeds.
-    if (mode == SaveMode::Working && fileHolds(target, bytes)) return {SAVE_UNCHANGED, target, {}};
+    if (mode == SaveMode::Working && fileHolds(target, bytes)) return {SAVE_UNCHANGED, target, {}, {}};
 
     DurableWriter writer(target);
     if (WriteResult r = writer.open(); !r.ok()) return failed(r);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <vector>
 #include <fstream>
 
@@ -141,6 +142,9 @@ void unlistTemporary(int& slot) {
     slot = -1;
 }
 
+std::mutex g_replacedMutex;
+std::vector<std::filesystem::path> g_replaced;
+
 std::atomic<pid_t> g_waitedChild{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);  // read in the signal handler
 const char* g_program = nullptr;
@@ -224,6 +228,11 @@ void removeTemporaryFilesOnTermination(const char* program) {
     }
     // Past a file size limit, the write fails with EFBIG and is reported as any failed write.
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::vector<std::filesystem::path> targetsReplacedSoFar() {
+    const std::lock_guard lock(g_replacedMutex);
+    return g_replaced;
 }
 
 void passTerminationTo(pid_t child) { g_waitedChild.store(child); }
@@ -344,7 +353,7 @@ WriteResult DurableWriter::open() {
         if (fd_ < 0) return fail(WriteFailure::Create, errno);
         file_ = target_;
         direct_ = true;
-        return {WriteFailure::None, 0, target_};
+        return {WriteFailure::None, 0, target_, {}};
     }
     // Through a link the user may keep, the file it leads to is replaced: renaming over the link
     // itself would cut the user's file off from its other name, which stays as it was. Any other
@@ -365,7 +374,7 @@ WriteResult DurableWriter::open() {
             fd_ = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
             if (fd_ < 0) return fail(WriteFailure::Create, errno);
             direct_ = true;
-            return {WriteFailure::None, 0, target_};
+            return {WriteFailure::None, 0, target_, {}};
         }
         // A file the user has made read-only is not replaced behind their back (root included,
         // whom the system would let write it).
@@ -386,7 +395,7 @@ WriteResult DurableWriter::open() {
     if (fd_ < 0) return fail(WriteFailure::Create, errno);
     temp_ = pattern;
     live_ = listTemporary(pattern);
-    return {WriteFailure::None, 0, target_};
+    return {WriteFailure::None, 0, target_, {}};
 }
 
 WriteResult DurableWriter::write(const void* data, size_t size) {
@@ -394,7 +403,7 @@ WriteResult DurableWriter::write(const void* data, size_t size) {
     if (fd_ < 0) return fail(WriteFailure::Write, EBADF);
     if (stream_) {
         if (size > 0 && std::fwrite(data, 1, size, stream_) != size) return fail(WriteFailure::Write, errno ? errno : EIO);
-        return {WriteFailure::None, 0, target_};
+        return {WriteFailure::None, 0, target_, {}};
     }
     const auto* at = static_cast<const uint8_t*>(data);
     size_t done = 0;
@@ -406,7 +415,7 @@ WriteResult DurableWriter::write(const void* data, size_t size) {
         }
         done += static_cast<size_t>(n);
     }
-    return {WriteFailure::None, 0, target_};
+    return {WriteFailure::None, 0, target_, {}};
 }
 
 std::FILE* DurableWriter::stream() {
@@ -443,6 +452,11 @@ WriteResult DurableWriter::commit() {
     unlistTemporary(live_);
     temp_.clear();
     syncFolderOf(file_);
+    try {
+        const std::lock_guard lock(g_replacedMutex);
+        g_replaced.push_back(target_);
+    } catch (...) {  // only a message would miss it
+    }
     return failed_;
 }
 

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "io/SystemError.h"
 
@@ -140,6 +141,11 @@ void removeTemporaryFilesOnTermination(const char* program = nullptr);
 // the program through the handler above is passed on to it first (SIGTERM for SIGPIPE), so that
 // it does not go on alone after the job was stopped.
 void passTerminationTo(pid_t child);
+
+// Every target this process has replaced so far (committed, not written straight into), in order:
+// for a program to say that its files were written when a later step, such as printing its
+// report, fails.
+std::vector<std::filesystem::path> targetsReplacedSoFar();
 
 // Whether a file name is one of our temporary files (for tests and for cleaning up).
 bool isTemporaryFileName(const std::string& name);

@@ -119,7 +119,7 @@ TEST(DurableWriter, RefusesWhatItMustNotReplaceAndNamesTheUsersFile) {
 
     // A folder that takes no new file fails the write even of a target that may be written: the
     // folder is named as the cause (tests run as root, whom permissions do not stop).
-    const WriteResult folderLocked{WriteFailure::Create, EACCES, dir / "writable.txt"};
+    const WriteResult folderLocked{WriteFailure::Create, EACCES, dir / "writable.txt", {}};
     EXPECT_EQ(folderLocked.reason(), "no file can be created in its folder: Permission denied");
 }
 

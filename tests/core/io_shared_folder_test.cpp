@@ -77,7 +77,9 @@ TEST(SharedFolder, LinksAreFollowedOnlyWhenTheUsersOwnInAPrivateFolder) {
         ::chmod(shared.c_str(), row.folderMode);
         testing::writeText(notes, "my notes");
         fs::create_symlink(notes, shared / "out.strdef");
-        if (row.linkOfAnotherUser) ASSERT_EQ(::lchown((shared / "out.strdef").c_str(), kOtherUser, kOtherUser), 0);
+        if (row.linkOfAnotherUser) {
+            ASSERT_EQ(::lchown((shared / "out.strdef").c_str(), kOtherUser, kOtherUser), 0);
+        }
 
         const WriteResult r = writeFileDurably(shared / "out.strdef", std::string("new"));
         EXPECT_EQ(r.ok(), row.followed) << r.message();
@@ -137,6 +139,19 @@ TEST(SharedFolder, ABackupNameTakenByAnotherUserStopsTheRotationWithAWarning) {
     EXPECT_EQ(textIn(backupName(work, 2)), "v2");
 }
 
+// A name too long for its backup names: saved, and the missing backup said.
+TEST(SharedFolder, ANameWithoutRoomForItsBackupIsSavedWithAWarning) {
+    ScratchDir dir;
+    const fs::path work = dir / (std::string(248, 'w') + ".strdef");  // 255 bytes: ".bck1" does not fit
+    Defs v1("v1"), v2("v2");
+    ASSERT_TRUE(SaveDefinitions(v1.tree, v1.table, work).ok());
+    const SaveResult r = SaveDefinitions(v2.tree, v2.table, work);
+    ASSERT_EQ(r.status, SAVE_WRITTEN);
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("cannot be made: File name too long"), std::string::npos) << r.warnings[0];
+    EXPECT_EQ(textIn(work), "v2");
+}
+
 // Several processes saving one file at once: every version ends in the file or a backup.
 TEST(SharedFolder, ConcurrentWritersOfOneFileEachKeepTheirVersion) {
     ScratchDir dir;
@@ -194,7 +209,9 @@ TEST(SharedFolder, MakeTextsRunsOnlyWhenNoOneElseCanHaveChangedIt) {
         testing::writeText(script, "echo ran > ran.txt\n");
         ::chmod(script.c_str(), row.fileMode);
         if (row.link) fs::create_symlink(script, dir / MAKE_TEXTS_FILE);
-        if (row.otherOwner) ASSERT_EQ(::chown(script.c_str(), kOtherUser, kOtherUser), 0);
+        if (row.otherOwner) {
+            ASSERT_EQ(::chown(script.c_str(), kOtherUser, kOtherUser), 0);
+        }
         ::chmod(dir.c_str(), row.folderMode);
 
         const BatchRun run = runMakeTexts(dir);
@@ -261,6 +278,19 @@ TEST(SharedFolder, FileSizeLimitIsAFailedWriteAndFatalSignalsLeaveNoTemporaryFil
         EXPECT_EQ(testing::readText(dir / "out.po"), "old");
         EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
     }
+}
+
+// A report that cannot be printed after the target was replaced says that it was.
+TEST(SharedFolder, AFailedReportSaysTheFileWasWritten) {
+    ScratchDir dir;
+    fs::copy_file(fs::path(QUORVEL_SOURCE_DIR) / "examples" / "demo.strdef", dir / "demo.strdef");
+    const testing::RunResult r = testing::runProgram(
+        "/bin/sh", {"-c", "exec \"$CLI\" po-export demo.strdef -o out.po > /dev/full"},
+        {.workingDir = dir.path(), .env = {{"CLI", testing::cliPath().string()}}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "quorvel-cli po-export: standard output: No space left on device (only the report is missing: "
+                     "out.po was written)\n");
+    EXPECT_TRUE(fs::exists(dir / "out.po"));
 }
 
 // Inputs that would hang or abort the tool are refused with their reason.
