@@ -1,5 +1,7 @@
 #include "files/CsvExchange.h"
 
+#include "io/InputFile.h"
+
 #include <fstream>
 
 #include "files/PoExchange.h"
@@ -151,24 +153,14 @@ CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
 }
 
 CsvReadResult readCsv(const std::filesystem::path& path, const std::string& displayName) {
-    std::ifstream in(path, std::ios::binary);
     CsvReadResult result;
-    if (!in) {
-        result.error = displayName + ": cannot be read";
-        return result;
-    }
-    std::string bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxXmlBytes) {
+    std::string bytes, why;
+    switch (readInputFile(path, kMaxXmlBytes, bytes, why)) {
+        case InputRead::Failed: result.error = displayName + ": cannot be read: " + why; return result;
+        case InputRead::TooLarge:
             result.error = displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused";
             return result;
-        }
-    }
-    if (in.bad()) {
-        result.error = displayName + ": cannot be read";
-        return result;
+        case InputRead::Read: break;
     }
     return parseCsv(bytes, displayName);
 }

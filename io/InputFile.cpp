@@ -71,4 +71,29 @@ int openInputFile(const std::filesystem::path& path, std::string& error) {
     return fd;
 }
 
+InputRead readInputFile(const std::filesystem::path& path, size_t limit, std::string& bytes, std::string& error) {
+    const int fd = openInputFile(path, error);
+    if (fd < 0) return InputRead::Failed;
+    bytes.clear();
+    char chunk[65536];
+    InputRead result = InputRead::Read;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = systemErrorText(errno);
+            result = InputRead::Failed;
+            break;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<size_t>(n));
+        if (bytes.size() > limit) {
+            result = InputRead::TooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
 }  // namespace quorvel

@@ -12,4 +12,9 @@ namespace quorvel {
 // cause in words ("Is a directory", "not a file but a device", ...).
 int openInputFile(const std::filesystem::path& path, std::string& error);
 
+enum class InputRead { Read, Failed, TooLarge };
+// The whole input, opened as above, into `bytes`; at most `limit` bytes (TooLarge past them).
+// On Failed, `error` says why.
+InputRead readInputFile(const std::filesystem::path& path, size_t limit, std::string& bytes, std::string& error);
+
 }  // namespace quorvel

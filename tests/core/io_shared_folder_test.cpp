@@ -308,9 +308,14 @@ TEST(SharedFolder, InputsThatWouldHangOrAbortAreRefused) {
         EXPECT_FALSE(fs::exists(dir / "out.strdef"));
     }
     // A device is no file; a FIFO no one writes into does not hold the tool up for ever.
-    const testing::RunResult device = testing::runCli({"dump", "/dev/zero"}, {.workingDir = dir.path()});
-    EXPECT_EQ(device.exitCode, 1);
-    EXPECT_NE(device.err.find("not a file but a device"), std::string::npos) << device.err;
+    for (const char* command : {"dump /dev/zero", "po-import demo.strdef /dev/zero -o out.strdef",
+                                "csv-import demo.strdef /dev/zero -o out.strdef",
+                                "xliff-import demo.strdef /dev/zero -o out.strdef"}) {
+        SCOPED_TRACE(command);
+        const testing::RunResult device = testing::runCli(testing::words(command), {.workingDir = dir.path()});
+        EXPECT_EQ(device.exitCode, 1);
+        EXPECT_NE(device.err.find("not a file but a device"), std::string::npos) << device.err;
+    }
     ASSERT_EQ(::mkfifo((dir / "fifo.po").c_str(), 0600), 0);
     const testing::RunResult fifo = testing::runCli({"po-import", "demo.strdef", "fifo.po", "-o", "out.strdef"},
                                                     {.workingDir = dir.path()});
