@@ -99,6 +99,36 @@ TEST(SharedFolder, LinksAreFollowedOnlyWhenTheUsersOwnInAPrivateFolder) {
     }
 }
 
+// The same as a normal user, through the batch tool (root drops to nobody where setpriv exists):
+// a link in a sticky shared folder to the user's own file is refused, the user's own link in
+// their own folder is followed.
+TEST(SharedFolder, ANormalUsersLinksInASharedAndInTheirOwnFolder) {
+    if (!root() || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root and setpriv to become another user";
+    ScratchDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    fs::copy_file(fs::path(QUORVEL_SOURCE_DIR) / "examples" / "demo.strdef", dir / "demo.strdef");
+    ::chmod((dir / "demo.strdef").c_str(), 0644);
+    fs::create_directory(dir / "shared");
+    ::chmod((dir / "shared").c_str(), 01777);
+    fs::create_directory(dir / "home");
+    ASSERT_EQ(::chown((dir / "home").c_str(), kOtherUser, kOtherUser), 0);
+    const std::string script =
+        "echo notes > home/notes.txt && ln -s \"$PWD/home/notes.txt\" shared/out.strdef && "
+        "ln -s notes.txt home/mine.strdef && "
+        "{ \"$CLI\" lang demo.strdef -o shared/out.strdef; echo \"shared $?\"; "
+        "\"$CLI\" lang demo.strdef -o home/mine.strdef; echo \"own $?\"; }";
+    const testing::RunResult r = testing::runProgram(
+        "/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "/bin/sh", "-c", script},
+        {.workingDir = dir.path(), .env = {{"CLI", testing::cliPath().string()}}});
+    EXPECT_NE(r.out.find("shared 1\n"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.err.find("\"shared/out.strdef\": it is a symbolic link in a folder others may write"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("own 0\n"), std::string::npos) << r.out << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "home" / "mine.strdef"));
+    EXPECT_NE(testing::readText(dir / "home" / "notes.txt"), "notes\n");  // replaced through the own link
+    EXPECT_TRUE(testing::temporaryFilesIn(dir / "shared").empty());
+}
+
 // Another user's file (or a link) at a backup name is neither replaced nor deleted, the backups
 // below it still rotate, and the save says so.
 TEST(SharedFolder, ABackupNameTakenByAnotherUserStopsTheRotationWithAWarning) {
