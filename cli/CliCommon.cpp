@@ -171,7 +171,10 @@ Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, S
         return writeStandardOutputOrReport(command, bytes) ? Saved::Written : Saved::Failed;
     }
     const SaveResult result = SaveDefinitions(tree, table, output, mode);
-    for (const UserMessage& message : saveMessages(result)) printError(command, message.text);
+    for (const UserMessage& message : saveMessages(result)) {
+        if (message.icon == MessageIcon::Warning) printWarning(command, message.text);
+        else printError(command, message.text);
+    }
     if (!result.ok()) return Saved::Failed;
     return result.status == SAVE_UNCHANGED ? Saved::Unchanged : Saved::Written;
 }

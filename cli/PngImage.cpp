@@ -73,7 +73,7 @@ std::string savePngWith(const std::filesystem::path& target, int width, int heig
     std::FILE* file = r.ok() ? writer.stream() : nullptr;
     if (r.ok() && (!file || !writePng(file, nullptr, width, height, row, buffer.data(), fast,
                                       palette.empty() ? nullptr : palette.data(), static_cast<int>(palette.size()))))
-        r = {WriteFailure::Write, EIO, target};
+        r = {WriteFailure::Write, EIO, target, {}};
     if (r.ok()) r = writer.commit();
     return r.ok() ? std::string() : r.message();
 }

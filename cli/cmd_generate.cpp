@@ -62,6 +62,11 @@ int runGenerate(const GenerateArgs& args) {
         std::cout << MAKE_TEXTS_FILE << ": not found in " << displayText(dir.string()) << ", not run\n";
         return EXIT_OK;
     }
+    if (batch.refused) {
+        printError("generate", std::string(MAKE_TEXTS_FILE) + " in " + displayText(dir.string()) +
+                                   " not run: " + batch.error + " (the two files were written)");
+        return EXIT_FAIL;
+    }
     if (!batch.started) {
         printError("generate", std::string("cannot run ") + MAKE_TEXTS_FILE + ": " + batch.error);
         return EXIT_FAIL;
@@ -87,6 +92,9 @@ Command addGenerateCommand(CLI::App& app) {
 texts.bin (TextFlags, the text search table and the text pool of the default texts; the
 translations are not used) into DIR exactly as the editor's "Generate for src." does, then
 runs "/bin/sh ./make_texts.bat" in DIR when that file exists there, and waits for it.
+It runs as you, so it is run only when it is a regular file (no link) of yours or of root
+that neither group nor others may write, in a folder where others cannot swap it; any other
+is refused with the reason (the two files are written all the same).
 Texts with characters outside the device set and texts that do not fit the 64 KiB pool are
 written all the same; they show in the TextFlags, which are printed with the number of
 strings concerned. A file without string definitions, with names that cannot stand in a
@@ -100,7 +108,7 @@ Examples:
 Exit status:
   0  both files were written (and make_texts.bat, if run, ended with status 0)
   1  the definition file could not be read, it was refused, a file could not be deleted or
-     written (each is named), or make_texts.bat could not be started or failed
+     written (each is named), or make_texts.bat was refused, could not be started or failed
   2  wrong command line)HELP");
     return {cmd, [args] { return runGenerate(*args); }};
 }

@@ -151,7 +151,17 @@ Exit status:
 int finishStandardOutput(const std::string& command, int status) {
     const int error = standardOutputError();
     if (error == 0 || status != EXIT_OK) return status;
-    printStandardOutputError(command, error);
+    // The job's files were written before its report failed: said, so that the failure is not
+    // taken for files left as they were.
+    std::string written;
+    for (const std::filesystem::path& target : targetsReplacedSoFar())
+        written += (written.empty() ? "" : ", ") + displayText(target.string());
+    if (written.empty()) {
+        printStandardOutputError(command, error);
+    } else {
+        printError(command, "standard output: " + systemErrorText(error) + " (only the report is missing: " +
+                                written + " was written)");
+    }
     return EXIT_FAIL;
 }
 
@@ -160,7 +170,7 @@ int finishStandardOutput(const std::string& command, int status) {
 
 int main(int argc, char** argv) {
     // Stopped by make, a CI timeout or a closed pipe, no half-written temporary file stays behind.
-    quorvel::removeTemporaryFilesOnTermination();
+    quorvel::removeTemporaryFilesOnTermination("quorvel-cli");
     quorvel::cli::watchStandardOutput();
     std::string command;
     int status;

@@ -17,7 +17,8 @@ DeviceStatus fromWriteResult(const WriteResult& result) {
     case WriteFailure::OutOfMemory: return {DeviceError::OutOfMemory, {}, {}};
     case WriteFailure::IsDirectory:
     case WriteFailure::ReadOnly:
-    case WriteFailure::Create: return {DeviceError::CannotCreate, result.target.string(), result.reason()};
+    case WriteFailure::Create:
+    case WriteFailure::Link: return {DeviceError::CannotCreate, result.target.string(), result.reason()};
     case WriteFailure::Write: return {DeviceError::CannotWrite, result.target.string(), result.reason()};
     case WriteFailure::Replace: return {DeviceError::CannotReplace, result.target.string(), result.reason()};
     }

@@ -18,6 +18,7 @@
 
 #include "device/TextData.h"
 #include "io/DurableWriter.h"
+#include "io/SystemError.h"
 
 extern char** environ;
 
@@ -112,11 +113,37 @@ private:
     int fd_;
 };
 
+std::string batchRefusal(const std::filesystem::path& dir) {
+    const std::filesystem::path script = dir / MAKE_TEXTS_FILE;
+    struct stat st {}, folder {};
+    if (::lstat(script.c_str(), &st) != 0) return "it cannot be checked: " + systemErrorText(errno);
+    const uid_t me = ::geteuid();
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link; only a file of its own is run";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (st.st_uid != me && st.st_uid != 0)
+        return "it belongs to another user (uid " + std::to_string(st.st_uid) + "); only a file of yours or of root is run";
+    if ((st.st_mode & 022) != 0)
+        return "others may change it (mode " + std::string(st.st_mode & 020 ? "group" : "world") +
+               "-writable); only a file no one else may write is run (chmod go-w)";
+    // Where others may rename files in the folder, the file checked could be swapped for
+    // another before it runs.
+    if (::stat(dir.c_str(), &folder) != 0) return "its folder cannot be checked: " + systemErrorText(errno);
+    if ((folder.st_mode & 022) != 0 && (folder.st_mode & S_ISVTX) == 0)
+        return "its folder may be changed by others, who could replace the file before it runs";
+    return {};
+}
+
 BatchRun runMakeTexts(const std::filesystem::path& dir) {
     BatchRun run;
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(dir / MAKE_TEXTS_FILE, ignored)) return run;
+    struct stat present {};
+    if (::lstat((dir / MAKE_TEXTS_FILE).c_str(), &present) != 0 || S_ISDIR(present.st_mode)) return run;
     run.found = true;
+    // It runs as the caller: only a file that no one else can have put there or changed.
+    if (std::string refusal = batchRefusal(dir); !refusal.empty()) {
+        run.refused = true;
+        run.error = std::move(refusal);
+        return run;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

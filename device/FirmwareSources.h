@@ -31,13 +31,19 @@ std::string buildTextIdsHeader(const StringDefTable& table);
 struct BatchRun {
     bool found = false;     // make_texts.bat exists in the directory
     bool started = false;   // the shell could be started
+    bool refused = false;   // the file was not run: it is not the caller's own (error says why)
     int exitStatus = -1;    // its exit status, or 128 + signal when a signal ended it
     std::string error;      // why it could not be started
 };
 
 // Runs "/bin/sh ./make_texts.bat" in dir when that file exists there (no search of PATH) and
-// waits for it. Its output goes where this process's output goes.
+// waits for it. Its output goes where this process's output goes. It runs as the caller, so only
+// a regular file (no link) of the caller or of root that neither group nor others may write, in
+// a folder where others cannot swap it (not writable by them, or sticky), is run; any other is
+// refused with the reason.
 BatchRun runMakeTexts(const std::filesystem::path& dir);
+// Why make_texts.bat in dir may not be run, in words; empty when it may.
+std::string batchRefusal(const std::filesystem::path& dir);
 
 struct FirmwareResult {
     DeviceStatus status;                    // the refusal, or the first file error

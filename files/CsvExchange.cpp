@@ -1,5 +1,7 @@
 #include "files/CsvExchange.h"
 
+#include "io/InputFile.h"
+
 #include <fstream>
 
 #include "files/PoExchange.h"
@@ -163,18 +165,15 @@ CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
 }
 
 std::string readCsvBytes(const std::filesystem::path& path, const std::string& displayName, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
     bytes.clear();
-    if (!in) return displayName + ": cannot be read";
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxXmlBytes) {
+    std::string why;
+    switch (readInputFile(path, kMaxXmlBytes, bytes, why)) {
+        case InputRead::Failed: return displayName + ": cannot be read: " + why;
+        case InputRead::TooLarge:
             bytes.clear();
             return displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused";
-        }
+        case InputRead::Read: break;
     }
-    if (in.bad()) return displayName + ": cannot be read";
     return {};
 }
 

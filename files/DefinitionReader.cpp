@@ -13,6 +13,7 @@
 #include "files/DefinitionSections.h"
 #include "files/DefinitionTableReader.h"
 #include "io/FileBuffer.h"
+#include "io/InputFile.h"
 #include "io/SystemError.h"
 
 namespace quorvel {
@@ -220,8 +221,9 @@ LoadResult readBytes(std::span<const uint8_t> bytes, BlockTree* tree, StringDefT
 // Reads the file into tree (if any) and table.
 LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDefTable& table,
                     RecordFields fields = RecordFields::All) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return refuse(LoadCause::OpenFailed, 0, systemErrorText(errno));
+    std::string refusal;
+    int fd = openInputFile(path, refusal);
+    if (fd < 0) return refuse(LoadCause::OpenFailed, 0, refusal);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;

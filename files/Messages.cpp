@@ -41,7 +41,12 @@ std::vector<UserMessage> loadMessages(const LoadResult& result, const std::files
 std::vector<UserMessage> saveMessages(const SaveResult& result) {
     switch (result.status) {
         case SAVE_WRITTEN:
-        case SAVE_UNCHANGED: return {};
+        case SAVE_UNCHANGED: {
+            std::vector<UserMessage> warnings;
+            for (const std::string& warning : result.warnings)
+                warnings.push_back({"Saved, but " + warning + ".", kWarning, MessageIcon::Warning});
+            return warnings;
+        }
         case SAVE_WRITE_ERROR:
             return {{"Cannot write " + quoted(result.file) + ": " + result.detail + ".", kError, MessageIcon::Error}};
         case SAVE_RENAME_ERROR:

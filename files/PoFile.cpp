@@ -9,12 +9,14 @@
 #include <gettext-po.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -303,9 +305,35 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
     }
 }
 
-// What the library would read wrongly, or report unclearly, refused from the bytes themselves.
+// The charset the first entry (the header) declares, read from the bytes before the library
+// sees them; empty when none is found there.
+std::string declaredCharset(std::string_view bytes) {
+    const size_t second = bytes.find("\nmsgid", bytes.find("msgid"));
+    const std::string_view head = bytes.substr(0, second);
+    const size_t at = head.find("charset=");
+    if (at == std::string_view::npos) return {};
+    const std::string_view rest = head.substr(at + 8);
+    return std::string(rest.substr(0, rest.find_first_of(" \t;\\\"\r\n")));
+}
+
+// Charsets on which gettext's PO library gives up by aborting the process once a byte beyond
+// ASCII comes (its special reading of Hebrew with combining points).
+bool libraryAbortsOn(const std::string& charset) {
+    std::string upper;
+    for (char c : charset) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return upper == "CP1255";
+}
+
+// What the library would read wrongly, report unclearly or abort on, refused from the bytes
+// themselves.
 bool checkBytes(std::string_view bytes, const std::string& fileName, PoReadResult& result) {
-    if (poStartsWithByteOrderMark(bytes)) {
+    if (const std::string charset = declaredCharset(bytes);
+        libraryAbortsOn(charset) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+        result.failure = PoFailure::Refused;
+        result.errors.push_back(fileName + ": the header names the charset \"" + charset +
+                                "\", which gettext's PO library cannot read beyond ASCII; convert the file to "
+                                "UTF-8 first (iconv -f " + charset + " -t UTF-8, and charset=UTF-8 in the header)");
+    } else if (poStartsWithByteOrderMark(bytes)) {
         result.failure = PoFailure::Malformed;
         result.errors.push_back(fileName + ":1: the file starts with a byte order mark (U+FEFF), which "
                                 "gettext's tools do not accept; save it as UTF-8 without a BOM");
@@ -446,8 +474,34 @@ long countMessages(const char* path, std::string& lastMsgid) {
 // The bytes the library writes for `file`, made in memory. The library does not report failed
 // writes, so what it wrote is read back and must hold every message; the disk itself is written
 // by the durable writer, which checks every step.
+// Whether `count` more descriptors can be opened: the library does not survive a failed open of
+// its output (it goes on with no stream), so it is not called without them.
+bool descriptorsFree(int count, std::string& error) {
+    std::vector<int> taken;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            break;
+        }
+        taken.push_back(fd);
+    }
+    for (int fd : taken) ::close(fd);
+    return static_cast<int>(taken.size()) == count;
+}
+
+// Why the library's output stopped short where a file size limit (ulimit -f) stopped it.
+bool stoppedBySizeLimit(int fd) {
+    struct rlimit limit {};
+    struct stat st {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && ::fstat(fd, &st) == 0 &&
+           static_cast<rlim_t>(st.st_size) >= limit.rlim_cur;
+}
+
 bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid, std::string& bytes,
                   std::string& error) {
+    // The file in memory, the library's stream on it and its reading back, with room to spare.
+    if (!descriptorsFree(4, error)) return false;
     const MemoryFile memory = MemoryFile::create();
     if (memory.fd() < 0) {
         error = std::strerror(memory.error());
@@ -459,7 +513,8 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
     std::string readBack;
     if (ok && (countMessages(path.c_str(), readBack) != static_cast<long>(messages) || readBack != lastMsgid)) {
         ok = false;
-        error = "the PO text could not be made in full";
+        error = stoppedBySizeLimit(fd) ? std::strerror(EFBIG) + std::string(" (the limit of file sizes, ulimit -f)")
+                                       : "the PO text could not be made in full";
     }
     struct stat st {};
     if (ok && ::fstat(fd, &st) != 0) {

@@ -9,22 +9,20 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/InputFile.h"
+#include "io/SystemError.h"
+
 namespace quorvel {
 
 PoSource::PoSource(const std::filesystem::path& path, const std::string& fileName) {
-    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string refusal;
+    const int in = openInputFile(path, refusal);
     if (in < 0) {
         failure_ = PoFailure::Unreadable;
-        error_ = fileName + ": " + std::strerror(errno);
+        error_ = fileName + ": " + (refusal == systemErrorText(EISDIR) ? std::string("is a directory, not a PO file") : refusal);
         return;
     }
-    struct stat st {};
-    if (::fstat(in, &st) == 0 && S_ISDIR(st.st_mode)) {
-        failure_ = PoFailure::Unreadable;
-        error_ = fileName + ": is a directory, not a PO file";
-    } else {
-        copyFrom(in, fileName);
-    }
+    copyFrom(in, fileName);
     ::close(in);
     if (failure_ != PoFailure::None || copy_.size() == 0) return;
     mapped_ = ::mmap(nullptr, copy_.size(), PROT_READ, MAP_SHARED, copy_.fd(), 0);

@@ -1,5 +1,7 @@
 #include "files/SafeXml.h"
 
+#include "io/InputFile.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
@@ -187,16 +189,13 @@ XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayNam
 }
 
 XmlReadResult readXmlFile(const std::filesystem::path& path, const std::string& displayName, XmlDoctype doctype) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, displayName + ": cannot be read"};
-    std::string bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxXmlBytes)
+    std::string bytes, why;
+    switch (readInputFile(path, kMaxXmlBytes, bytes, why)) {
+        case InputRead::Failed: return {nullptr, displayName + ": cannot be read: " + why};
+        case InputRead::TooLarge:
             return {nullptr, displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused"};
+        case InputRead::Read: break;
     }
-    if (in.bad()) return {nullptr, displayName + ": cannot be read"};
     return readXmlBytes(bytes, displayName, doctype);
 }
 

@@ -2,8 +2,16 @@
 // Saving a definition file: compared with the working file first (unchanged: nothing is
 // written), then written all or nothing through io/DurableWriter, with up to nine backups
 // "<file>.bck1" (newest) to "<file>.bck9".
+//
+// The backups are rotated just before the new content replaces the file and put back as they
+// were when it does not: a save that fails at any step leaves them as they were. Saves of files
+// in one folder take turns from the rotation until the rename (a lock on the folder), so that
+// writers of one file at the same time each leave their version in the file or in a backup. A backup name held by anything but a file of this user or of the file's
+// owner (a file another user put there, a link) is neither replaced nor deleted: the rotation
+// stops below it, and every backup that could not be made or moved is told as a warning.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
@@ -30,6 +38,7 @@ struct SaveResult {
     SaveStatus status = SAVE_WRITTEN;
     std::filesystem::path file;  // the target
     std::string detail;          // the system's error text (UTF-8), empty on success
+    std::vector<std::string> warnings;  // backups that could not be made or moved (UTF-8)
     bool ok() const { return status == SAVE_WRITTEN || status == SAVE_UNCHANGED; }
 };
 
@@ -49,10 +58,27 @@ int CompareWithTarget(const std::filesystem::path& tempFile, const std::filesyst
 // Backup number k (1 to 9) of a file: "<file>.bck<k>".
 std::filesystem::path backupName(const std::filesystem::path& file, int k);
 
-// Shifts backups 1..8 of `file` up by one (backup 9 is dropped; a gap moves up with the rest)
-// and makes the file itself backup 1: a hard link, so the file keeps its name too, or a rename
-// where links are not possible. Failed deletes and renames are ignored; the result tells whether
-// the file became backup 1.
-bool RotateBackups(const std::filesystem::path& file);
+// The rotation of the backups of one save, made just before the new content replaces `file`:
+// backups 1..8 move up by one (backup 9 is dropped; a gap moves up with the rest) and the file
+// itself becomes backup 1 (a hard link, so it keeps its name too; an exclusive copy with its mode
+// and group where no link can be made). undo() puts everything back when the file was not
+// replaced after all; settle() drops the oldest backup for good once it was. A backup name held by
+// anything but a file of this user or of the file's owner stops the rotation below it and is
+// neither replaced nor deleted. Nothing at a backup name is replaced in the meantime.
+class BackupRotation {
+public:
+    explicit BackupRotation(const std::filesystem::path& file);
+    void undo();
+    void settle();
+    // What could not be done, one sentence each (UTF-8, no final full stop).
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    std::filesystem::path file_;
+    std::vector<int> moved_;  // k for each backup k moved to k + 1, in the order moved
+    std::filesystem::path aside_, asideFrom_;
+    bool madeFirst_ = false;
+    std::vector<std::string> warnings_;
+};
 
 }  // namespace quorvel

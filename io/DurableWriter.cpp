@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <vector>
 #include <fstream>
 
@@ -37,6 +38,7 @@ constexpr FailureText kWriteFailureTexts[] = {
     {WriteFailure::Write, "write error"},
     {WriteFailure::Replace, "cannot replace it"},
     {WriteFailure::OutOfMemory, "out of memory"},
+    {WriteFailure::Link, "it is a symbolic link that is not followed"},
 };
 
 uint32_t fnv1a(const std::string& text) {
@@ -140,31 +142,97 @@ void unlistTemporary(int& slot) {
     slot = -1;
 }
 
+std::mutex g_replacedMutex;
+std::vector<std::filesystem::path> g_replaced;
+
 std::atomic<pid_t> g_waitedChild{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);  // read in the signal handler
+const char* g_program = nullptr;
+
+// The sanitizers report faults through handlers of their own, which must stay.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUORVEL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QUORVEL_SANITIZED 1
+#endif
+#endif
+
+struct SignalName {
+    int signal;
+    const char* name;  // with what it stands for, as the line on standard error says it
+};
+// The signals that end a process by default, other than the four a job is stopped with.
+constexpr SignalName kFatalSignals[] = {
+    {SIGQUIT, "SIGQUIT (quit)"},
+    {SIGALRM, "SIGALRM (alarm clock)"},
+    {SIGUSR1, "SIGUSR1 (user signal 1)"},
+    {SIGUSR2, "SIGUSR2 (user signal 2)"},
+    {SIGXCPU, "SIGXCPU (CPU time limit exceeded)"},
+    {SIGVTALRM, "SIGVTALRM (virtual timer expired)"},
+    {SIGPROF, "SIGPROF (profiling timer expired)"},
+    {SIGIO, "SIGIO (I/O possible)"},
+    {SIGPWR, "SIGPWR (power failure)"},
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, "SIGSTKFLT (stack fault)"},
+#endif
+#ifndef QUORVEL_SANITIZED
+    {SIGSEGV, "SIGSEGV (segmentation fault, a fault in the program)"},
+    {SIGBUS, "SIGBUS (bus error: a file being read shrank, or a fault in the program)"},
+    {SIGFPE, "SIGFPE (arithmetic fault in the program)"},
+    {SIGILL, "SIGILL (illegal instruction, a fault in the program)"},
+    {SIGABRT, "SIGABRT (aborted)"},
+    {SIGSYS, "SIGSYS (bad system call)"},
+    {SIGTRAP, "SIGTRAP (trace trap)"},
+#endif
+};
+
+void writeText(const char* text) {
+    if (text) (void)!::write(STDERR_FILENO, text, std::strlen(text));
+}
 
 extern "C" void removeTemporariesAndEnd(int signal) {
     const int saved = errno;
     if (const pid_t child = g_waitedChild.load(); child != 0) ::kill(child, signal == SIGPIPE ? SIGTERM : signal);
+    bool removed = false;
     for (LiveTemporary& live : g_live)
-        if (live.listed.load()) ::unlink(live.path);
+        if (live.listed.load() && ::unlink(live.path) == 0) removed = true;
+    for (const SignalName& each : kFatalSignals) {
+        if (each.signal != signal) continue;
+        // Only what is safe in a signal handler: write(2) of fixed texts.
+        writeText(g_program ? g_program : "stopped");
+        writeText(": ended by signal ");
+        writeText(each.name);
+        writeText(removed ? "; the files being written were left as they were, their temporary files removed\n"
+                          : "\n");
+    }
     errno = saved;
     ::raise(signal);  // the handler was reset: ends the process once this returns
 }
 
 }  // namespace
 
-void removeTemporaryFilesOnTermination() {
+void removeTemporaryFilesOnTermination(const char* program) {
+    g_program = program;
     struct sigaction action {};
     action.sa_handler = removeTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    std::vector<int> signals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    for (const SignalName& each : kFatalSignals) signals.push_back(each.signal);
+    for (int signal : signals) {
         struct sigaction old {};
         // A signal the caller's parent set to be ignored (nohup, a shell's background job) stays so.
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
+    // Past a file size limit, the write fails with EFBIG and is reported as any failed write.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::vector<std::filesystem::path> targetsReplacedSoFar() {
+    const std::lock_guard lock(g_replacedMutex);
+    return g_replaced;
 }
 
 void passTerminationTo(pid_t child) { g_waitedChild.store(child); }
@@ -190,6 +258,35 @@ std::filesystem::path followLinks(const std::filesystem::path& path, int& error)
     return path;
 }
 
+std::string linkRefusal(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    const uid_t me = ::geteuid();
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+        const std::string named = hops == 0 ? std::string("it") : "its link \"" + at.string() + "\"";
+        if (st.st_uid != me)
+            return named + " is a symbolic link of another user (uid " + std::to_string(st.st_uid) +
+                   "), not followed";
+        const std::filesystem::path folder = folderOf(at);
+        struct stat fs {};
+        if (::stat(folder.c_str(), &fs) != 0)
+            return named + " is a symbolic link in a folder that cannot be checked (" + systemErrorText(errno) + ")";
+        if ((fs.st_mode & 022) != 0)
+            return named + " is a symbolic link in a folder others may write (\"" + folder.string() +
+                   "\"), not followed: anyone there could have put it in place";
+        if (fs.st_uid != me && fs.st_uid != 0)
+            return named + " is a symbolic link in a folder of another user (\"" + folder.string() +
+                   "\"), not followed";
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), link, sizeof link);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof link) return {};  // followLinks reports it
+        const std::filesystem::path next(std::string(link, static_cast<size_t>(n)));
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return {};
+}
+
 int descriptorNamedBy(const std::filesystem::path& target) {
     const std::string name = target.lexically_normal().string();
     if (name == "/dev/stdin") return STDIN_FILENO;
@@ -213,6 +310,7 @@ void syncFolderOf(const std::filesystem::path& file) {
 }
 
 std::string WriteResult::reason() const {
+    if (failure == WriteFailure::Link && !detail.empty()) return detail;
     if (failure == WriteFailure::None || failure == WriteFailure::OutOfMemory || error == 0) {
         for (const auto& entry : kWriteFailureTexts)
             if (entry.failure == failure) return entry.text;
@@ -240,6 +338,11 @@ WriteResult DurableWriter::fail(WriteFailure failure, int error) {
     return failed_;
 }
 
+WriteResult DurableWriter::refuseLink(std::string detail) {
+    if (failed_.ok()) failed_.detail = std::move(detail);
+    return fail(WriteFailure::Link, 0);
+}
+
 WriteResult DurableWriter::open() {
     if (!failed_.ok()) return failed_;
     if (const int named = descriptorNamedBy(target_); named >= 0) {
@@ -250,21 +353,28 @@ WriteResult DurableWriter::open() {
         if (fd_ < 0) return fail(WriteFailure::Create, errno);
         file_ = target_;
         direct_ = true;
-        return {WriteFailure::None, 0, target_};
+        return {WriteFailure::None, 0, target_, {}};
     }
-    // Through a link, the file it leads to is replaced: renaming over the link itself would cut
-    // the user's file off from its other name, which stays as it was.
+    // Through a link the user may keep, the file it leads to is replaced: renaming over the link
+    // itself would cut the user's file off from its other name, which stays as it was. Any other
+    // link is refused (the rule in DurableWriter.h).
+    if (std::string refusal = linkRefusal(target_); !refusal.empty()) return refuseLink(std::move(refusal));
     int linkError = 0;
     file_ = followLinks(target_, linkError);
     if (linkError != 0) return fail(WriteFailure::Create, linkError);
     struct stat st {};
-    if (::stat(file_.c_str(), &st) == 0) {
+    const int statError = ::stat(file_.c_str(), &st) == 0 ? 0 : errno;
+    if (statError != 0 && file_ != target_)
+        return refuseLink("it is a symbolic link to \"" + file_.string() + "\", which " +
+                          (statError == ENOENT ? std::string("does not exist") : "cannot be reached (" + systemErrorText(statError) + ")") +
+                          "; nothing is created through a link");
+    if (statError == 0) {
         if (S_ISDIR(st.st_mode)) return fail(WriteFailure::IsDirectory, EISDIR);
         if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
             fd_ = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
             if (fd_ < 0) return fail(WriteFailure::Create, errno);
             direct_ = true;
-            return {WriteFailure::None, 0, target_};
+            return {WriteFailure::None, 0, target_, {}};
         }
         // A file the user has made read-only is not replaced behind their back (root included,
         // whom the system would let write it).
@@ -285,7 +395,7 @@ WriteResult DurableWriter::open() {
     if (fd_ < 0) return fail(WriteFailure::Create, errno);
     temp_ = pattern;
     live_ = listTemporary(pattern);
-    return {WriteFailure::None, 0, target_};
+    return {WriteFailure::None, 0, target_, {}};
 }
 
 WriteResult DurableWriter::write(const void* data, size_t size) {
@@ -293,7 +403,7 @@ WriteResult DurableWriter::write(const void* data, size_t size) {
     if (fd_ < 0) return fail(WriteFailure::Write, EBADF);
     if (stream_) {
         if (size > 0 && std::fwrite(data, 1, size, stream_) != size) return fail(WriteFailure::Write, errno ? errno : EIO);
-        return {WriteFailure::None, 0, target_};
+        return {WriteFailure::None, 0, target_, {}};
     }
     const auto* at = static_cast<const uint8_t*>(data);
     size_t done = 0;
@@ -305,7 +415,7 @@ WriteResult DurableWriter::write(const void* data, size_t size) {
         }
         done += static_cast<size_t>(n);
     }
-    return {WriteFailure::None, 0, target_};
+    return {WriteFailure::None, 0, target_, {}};
 }
 
 std::FILE* DurableWriter::stream() {
@@ -342,6 +452,11 @@ WriteResult DurableWriter::commit() {
     unlistTemporary(live_);
     temp_.clear();
     syncFolderOf(file_);
+    try {
+        const std::lock_guard lock(g_replacedMutex);
+        g_replaced.push_back(target_);
+    } catch (...) {  // only a message would miss it
+    }
     return failed_;
 }
 

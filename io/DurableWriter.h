@@ -14,9 +14,15 @@
 // recognisable by its name, and removed by the next writer of the same target once its process
 // is gone. A target that is a character device or a FIFO (/dev/null, a pipe) is written straight
 // into, since such a target cannot be replaced; so is a name of one of this process's open
-// descriptors (/dev/stdout, /dev/fd/3, a shell's ">(...)"), through that very descriptor. A
-// target that is a symbolic link is written through it: the file it leads to is replaced, and
-// the link stays a link.
+// descriptors (/dev/stdout, /dev/fd/3, a shell's ">(...)"), through that very descriptor.
+//
+// Symbolic links, one rule for the editor and the batch tool: a target that is a link is written
+// through it (the file it leads to is replaced, the link stays a link) only when every link on
+// the way belongs to this user and lies in a folder that only its owner (this user or root) may
+// change: a link the user made in their own folder. A link of another user, or one in a folder
+// others may write (group- or world-writable, sticky or not), is refused and named, since anyone
+// there could have planted it to redirect the write. Nothing is ever created through a link: a
+// link to a file that does not exist is refused as well.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -24,6 +30,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "io/SystemError.h"
 
@@ -38,12 +45,14 @@ enum class WriteFailure {
     Write,         // writing, flushing, syncing or closing the temporary file failed
     Replace,       // the complete temporary file could not be renamed over the target
     OutOfMemory,   // the content could not be made
+    Link,          // the target is a symbolic link that may not be followed (detail says why)
 };
 
 struct WriteResult {
     WriteFailure failure = WriteFailure::None;
     int error = 0;                 // errno of the failed step, 0 where there is none
     std::filesystem::path target;  // the user's file
+    std::string detail;            // the cause in words where errno cannot tell it (Link)
 
     bool ok() const { return failure == WriteFailure::None; }
     // The cause in words, e.g. "No space left on device" or "the file is read-only".
@@ -85,6 +94,7 @@ public:
 
 private:
     WriteResult fail(WriteFailure failure, int error);
+    WriteResult refuseLink(std::string detail);
 
     std::filesystem::path target_;
     std::filesystem::path file_;  // the target with its links followed (set by open)
@@ -113,16 +123,29 @@ std::filesystem::path followLinks(const std::filesystem::path& path, int& error)
 // /proc/self/fd/3; -1 for any other name.
 int descriptorNamedBy(const std::filesystem::path& target);
 
-// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary files of the writers open at that
-// moment before the process ends as the signal would have ended it. For programs that have no
-// handling of these signals of their own (the batch tool, stopped by make or a CI timeout).
-void removeTemporaryFilesOnTermination();
+// Why a symbolic link at `path` (and every link it leads through) may not be followed for a
+// write, in words; empty when it may (see the rule above) or when `path` is no link.
+std::string linkRefusal(const std::filesystem::path& path);
+
+// Makes SIGINT, SIGTERM, SIGHUP, SIGPIPE and every other signal that ends a process remove the
+// temporary files of the writers open at that moment before the process ends as the signal would
+// have ended it; the signals other than those four also print one line naming the signal on
+// standard error. SIGXFSZ (a file size limit, ulimit -f) is ignored instead, so that the write
+// that passed the limit fails with "File too large" and is reported as any failed write. For
+// programs that have no handling of these signals of their own (the batch tool, stopped by make
+// or a CI timeout). `program` starts the line ("quorvel-cli: ...").
+void removeTemporaryFilesOnTermination(const char* program = nullptr);
 
 // The child process the program waits for at this moment (a build step it runs), or 0 for none;
 // as kill() takes it, a negative value is the process group the child leads. A signal that ends
 // the program through the handler above is passed on to it first (SIGTERM for SIGPIPE), so that
 // it does not go on alone after the job was stopped.
 void passTerminationTo(pid_t child);
+
+// Every target this process has replaced so far (committed, not written straight into), in order:
+// for a program to say that its files were written when a later step, such as printing its
+// report, fails.
+std::vector<std::filesystem::path> targetsReplacedSoFar();
 
 // Whether a file name is one of our temporary files (for tests and for cleaning up).
 bool isTemporaryFileName(const std::string& name);

@@ -73,10 +73,12 @@ TEST(MergeMessages, RefusalsAndLoadFailure) {
 }
 
 TEST(SaveMessages, NameTheFileAndTheCause) {
-    EXPECT_EQ(texts(saveMessages({SAVE_UNCHANGED, "w", ""})), "");
-    EXPECT_EQ(texts(saveMessages({SAVE_WRITE_ERROR, "/d/w.strdef", "No space left on device"})),
+    EXPECT_EQ(texts(saveMessages({SAVE_UNCHANGED, "w", "", {}})), "");
+    EXPECT_EQ(texts(saveMessages({SAVE_WRITTEN, "w", "", {"backup \"w.bck1\" cannot be made: File name too long"}})),
+              "[WARNING] Saved, but backup \"w.bck1\" cannot be made: File name too long.\n");
+    EXPECT_EQ(texts(saveMessages({SAVE_WRITE_ERROR, "/d/w.strdef", "No space left on device", {}})),
               "[ERROR] Cannot write \"/d/w.strdef\": No space left on device.\n");
-    EXPECT_EQ(texts(saveMessages({SAVE_RENAME_ERROR, "/d/w.strdef", "Input/output error"})),
+    EXPECT_EQ(texts(saveMessages({SAVE_RENAME_ERROR, "/d/w.strdef", "Input/output error", {}})),
               "[ERROR] Cannot replace \"/d/w.strdef\": Input/output error.\n");
 }
 

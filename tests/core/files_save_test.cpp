@@ -119,7 +119,7 @@ TEST(Save, WorkingFileBehindALinkIsSavedWithItsBackupsWhereTheLinkLeads) {
     EXPECT_EQ(SaveDefinitions(second.tree, second.table, link).status, SAVE_UNCHANGED);
 }
 
-TEST(Save, DeletedWorkingFileShiftsBackupsWithoutANewOne) {
+TEST(Save, DeletedWorkingFileLeavesTheBackupsAsTheyAre) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
     for (const char* v : {"v0", "v1", "v2"}) {
@@ -131,9 +131,9 @@ TEST(Save, DeletedWorkingFileShiftsBackupsWithoutANewOne) {
     Defs defs("v3");
     EXPECT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN);
     EXPECT_EQ(textIn(work), "v3");
-    EXPECT_EQ(textIn(backupName(work, 1)), "<missing>");
-    EXPECT_EQ(textIn(backupName(work, 2)), "v1");
-    EXPECT_EQ(textIn(backupName(work, 3)), "v0");
+    EXPECT_EQ(textIn(backupName(work, 1)), "v1");  // nothing to keep: no backup moves
+    EXPECT_EQ(textIn(backupName(work, 2)), "v0");
+    EXPECT_EQ(textIn(backupName(work, 3)), "<missing>");
 }
 
 TEST(Save, GapInTheBackupsMovesUpWithTheRest) {
@@ -224,7 +224,7 @@ TEST(Save, DirectoryAtTheTargetIsNotMovedAway) {
     EXPECT_FALSE(fs::exists(backupName(dir / "w.strdef", 1)));
 }
 
-TEST(Save, FailedFinalRenamePutsTheWorkingFileBack) {
+TEST(Save, FailedFinalRenameLeavesTheFileAndItsBackupsAsTheyWere) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
     Defs v1("v1");
@@ -232,16 +232,21 @@ TEST(Save, FailedFinalRenamePutsTheWorkingFileBack) {
     Defs v2("v2");
     SaveDefinitions(v2.tree, v2.table, work);  // bck1 = v1
 
-    Defs v3("v3");
-    g_failRenameTo = work.string();
-    SaveResult r = SaveDefinitions(v3.tree, v3.table, work);
-    g_failRenameTo.clear();
-    EXPECT_EQ(r.status, SAVE_RENAME_ERROR);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.file, work);
-    EXPECT_EQ(textIn(work), "v2");                      // never missing: put back from backup 1
+    // Retried again and again, a save that fails at its last step loses no earlier version.
+    for (int retry = 0; retry < 10; ++retry) {
+        Defs v3("v3");
+        g_failRenameTo = work.string();
+        SaveResult r = SaveDefinitions(v3.tree, v3.table, work);
+        g_failRenameTo.clear();
+        EXPECT_EQ(r.status, SAVE_RENAME_ERROR);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.file, work);
+    }
+    EXPECT_EQ(textIn(work), "v2");
     EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
-    EXPECT_EQ(textIn(backupName(work, 2)), "v1");
+    EXPECT_EQ(textIn(backupName(work, 1)), "v1");
+    EXPECT_EQ(textIn(backupName(work, 2)), "<missing>");
+    EXPECT_FALSE(fs::exists(backupName(work, 10)));
 }
 
 TEST(Save, FailedRenameOfTheLanguageFileIsReported) {

@@ -119,7 +119,7 @@ TEST(DurableWriter, RefusesWhatItMustNotReplaceAndNamesTheUsersFile) {
 
     // A folder that takes no new file fails the write even of a target that may be written: the
     // folder is named as the cause (tests run as root, whom permissions do not stop).
-    const WriteResult folderLocked{WriteFailure::Create, EACCES, dir / "writable.txt"};
+    const WriteResult folderLocked{WriteFailure::Create, EACCES, dir / "writable.txt", {}};
     EXPECT_EQ(folderLocked.reason(), "no file can be created in its folder: Permission denied");
 }
 
@@ -179,8 +179,12 @@ TEST(DurableWriter, LinksAreWrittenThroughAndStayLinks) {
     EXPECT_EQ(testing::readText(dir / "shared" / "de.strdef"), "r");
     EXPECT_TRUE(writeFileDurably(dir / "chain", std::string("c")).ok());
     EXPECT_EQ(testing::readText(dir / "shared" / "de.strdef"), "c");
-    EXPECT_TRUE(writeFileDurably(dir / "dangling", std::string("d")).ok());
-    EXPECT_EQ(testing::readText(dir / "shared" / "new.strdef"), "d");
+    // Nothing is created through a link.
+    const WriteResult dangling = writeFileDurably(dir / "dangling", std::string("d"));
+    EXPECT_EQ(dangling.failure, WriteFailure::Link);
+    EXPECT_NE(dangling.message().find("does not exist; nothing is created through a link"), std::string::npos)
+        << dangling.message();
+    EXPECT_FALSE(fs::exists(dir / "shared" / "new.strdef"));
     for (const char* link : {"relative", "chain", "dangling"}) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
 
     const WriteResult loop = writeFileDurably(dir / "loop1", std::string("x"));
