@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <filesystem>
 
 #include "app/document/WorkingFile.h"
@@ -68,8 +69,10 @@ void WorkingFile::rememberOpened() {
     if (::stat(openedAs_.c_str(), &st) == 0) {
         openedMode_ = st.st_mode & 07777;
         openedGroup_ = st.st_gid;
+        openedIdentity_ = {st.st_dev, st.st_ino};
     } else {
         openedMode_ = 0;
+        openedIdentity_ = {};
     }
 }
 
@@ -139,6 +142,41 @@ WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {
     // A link put at the name since it was read (in a folder others can write, say) would send
     // the save elsewhere: asked, naming where each answer writes; the safe answer saves beside
     // the file that was opened.
+    // The file renamed within its folder since it was read (by another program, in a file
+    // manager): found by its identity, and the question names both names.
+    if (!openedAs_.empty() && openedIdentity_.inode != 0) {
+        struct stat now {};
+        if (::lstat(target.c_str(), &now) != 0 && errno == ENOENT) {
+            std::filesystem::path renamedTo;
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(openedAs_.parent_path(), ec)) {
+                struct stat st {};
+                if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    st.st_dev == openedIdentity_.device && st.st_ino == openedIdentity_.inode) {
+                    renamedTo = entry.path();
+                    break;
+                }
+            }
+            if (!renamedTo.empty()) {
+                const int choice = askAboutWork(
+                    questions,
+                    QStringLiteral("\"%1\" was renamed to \"%2\" since it was opened.\n\nSave your definitions to "
+                                   "\"%2\" (the same file, which then stays the working file), save them as \"%1\" "
+                                   "again, or cancel?")
+                        .arg(fileName_, fromPath(renamedTo)),
+                    {QStringLiteral("Save to the renamed file"), QStringLiteral("Save under the old name")}, 0);
+                if (choice == 2) return SaveOutcome::Cancelled;
+                if (choice == 0) {
+                    fileName_ = fromPath(renamedTo);
+                    openedAs_ = resolved(renamedTo);
+                    setRecoveryTarget(renamedTo, instance_, true);
+                    diskGuard_.remember(renamedTo);
+                    return save(questions);
+                }
+                openedAs_ = resolved(target);  // a new file under the old name
+            }
+        }
+    }
     if (!openedAs_.empty() && resolved(target) != openedAs_) {
         const std::filesystem::path beside = conflictFileFor(openedAs_);
         const int choice = askAboutWork(
@@ -173,6 +211,7 @@ WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {
     showAll(questions, saveMessages(result));
     if (!result.ok()) return SaveOutcome::Failed;
     rememberSavedState();  // the journal of this session goes with it
+    rememberOpened();      // the file as it is now (a save replaces it by a new one)
     return SaveOutcome::Saved;
 }
 

@@ -4,6 +4,8 @@
 // Every change of the definitions goes through here, so that each one is tracked and journaled
 // at the cost of what it changes, and the windows that show the file learn of it by signals.
 // Qt Core only: the windows show it, the tests drive it without any.
+#include <sys/types.h>
+
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -194,6 +196,10 @@ private:
     std::filesystem::path openedAs_;
     unsigned openedMode_ = 0;  // its permissions and group then, for the work saved beside it
     unsigned openedGroup_ = 0;
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+    } openedIdentity_;
     void rememberOpened();
     void checkWritable();
 

@@ -90,6 +90,7 @@ private slots:
     void aKilledSessionIsOfferedAndRestored();
     void theWorkIsFoundAfterTheFolderWasRenamed();
     void aLinkPutAtTheNameDoesNotRedirectTheSave();
+    void aFileRenamedWhileOpenIsFoundAndNamed();
 
 private:
     QTemporaryDir state_;
@@ -389,6 +390,26 @@ void WorkingFileTest::aLinkPutAtTheNameDoesNotRedirectTheSave() {
             QCOMPARE(st.st_mode & 0777, 0600u);
         }
     QVERIFY(beside);
+}
+
+void WorkingFileTest::aFileRenamedWhileOpenIsFoundAndNamed() {
+    QTemporaryDir dir;
+    const std::filesystem::path file = QFile::encodeName(dir.filePath(QStringLiteral("old.strdef"))).toStdString();
+    const std::filesystem::path renamed = QFile::encodeName(dir.filePath(QStringLiteral("new.strdef"))).toStdString();
+    writeDefinitionFile(file);
+    WorkingFile doc;
+    doc.setFileName(QFile::decodeName(file.c_str()));
+    ScriptedQuestions questions;
+    QVERIFY(doc.load(LoadCommand::Open, questions));
+    doc.setRecoveryTarget(file, {}, true);
+    doc.commitString(withTranslation(*doc.table().find(2), u"Zwei"));
+    std::filesystem::rename(file, renamed);
+    QCOMPARE(doc.save(questions), WorkingFile::SaveOutcome::Saved);  // the default: the renamed file
+    QCOMPARE(questions.questions.size(), 1);
+    QVERIFY2(questions.questions[0].contains(QStringLiteral("was renamed to")), qPrintable(questions.questions[0]));
+    QVERIFY(!std::filesystem::exists(file));
+    QCOMPARE(QString::fromStdU16String(translationIn(renamed, 2)), QStringLiteral("Zwei"));
+    QCOMPARE(doc.fileName(), QFile::decodeName(renamed.c_str()));
 }
 
 // A crash, then the folder renamed: the journal is found by the file's identity and named so.
