@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QColor>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <set>
 
 #include "app/controls/TextBoxes.h"
@@ -95,6 +97,21 @@ void GlossaryPanel::showTerms() {
             shown_.push_back(m);
         }
     }
+    // The terms marked in the default text box, where they stand.
+    QList<QTextEdit::ExtraSelection> marks;
+    if (def && !index_.empty()) {
+        for (const TermMatch& m : index_.find(def->defaultText)) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(ctx_.defaultText->document());
+            mark.cursor.setPosition(static_cast<int>(m.offset));
+            mark.cursor.setPosition(static_cast<int>(m.offset + m.length), QTextCursor::KeepAnchor);
+            mark.format.setUnderlineStyle(QTextCharFormat::DotLine);
+            mark.format.setUnderlineColor(QColor(0x20, 0x60, 0xC0));
+            mark.format.setToolTip(QStringLiteral("glossary"));
+            marks.append(mark);
+        }
+    }
+    ctx_.defaultText->setExtraSelections(marks);
     QStringList parts;
     for (size_t k = 0; k < shown_.size(); ++k) {
         const GlossaryEntry& e = index_.entry(shown_[k].entry);

@@ -42,6 +42,9 @@ void GlossaryEditorTest::termsListedInsertedCheckedAndAdded() {
     e.clickItem(e.find({u"Menu", u"BYE"}));
     QCOMPARE(glossary->shownTerms().size(), size_t(1));
     QVERIFY2(glossary->line()->text().contains(QStringLiteral("Bye \u2192 Tsch\u00FCss")), qPrintable(glossary->line()->text()));
+    // The term marked where it stands in the default text.
+    QCOMPARE(e.box(IDC_DEFAULT_TEXT)->extraSelections().size(), 1);
+    QCOMPARE(e.box(IDC_DEFAULT_TEXT)->extraSelections().first().cursor.selectedText(), QStringLiteral("Bye"));
     glossary->insertTerm(0);
     QCOMPARE(e.box(IDC_TRANSLATION)->toPlainText(), QStringLiteral("Tsch\u00FCss"));
 
