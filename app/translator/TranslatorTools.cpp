@@ -391,6 +391,9 @@ void TranslatorTools::addLineBelow(QWidget* line) {
     if (line->layout()) {
         const QMargins m = line->layout()->contentsMargins();
         line->layout()->setContentsMargins(side, m.top(), side, m.bottom());
+    } else {
+        const QMargins m = line->contentsMargins();
+        line->setContentsMargins(side, m.top(), side, m.bottom());
     }
     linesBelow_.append(line);
     relayout();
