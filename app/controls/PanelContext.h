@@ -23,6 +23,13 @@ class MultiLineBox;
 class WindowLayout;
 class WorkingFile;
 
+// The first item of the tree that stands for the string `id` (in pre-order); NONE when none does.
+inline BlockTree::Item firstItemOfString(const BlockTree& tree, uint16_t id) {
+    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
+        if (tree.data(i) != 0 && (tree.data(i) & 0xFFFF) == id) return i;
+    return BlockTree::NONE;
+}
+
 // The panel's selection and commands, as the window implements them.
 class PanelCommands {
 public:

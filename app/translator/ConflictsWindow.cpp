@@ -157,12 +157,8 @@ void ConflictsWindow::onCurrentChanged(QTreeWidgetItem* current) {
     const MergeConflict& c = conflicts_[index];
     if (c.subject != ConflictSubject::String) return;
     // The string in the tree, so both versions can be compared with what the panel shows.
-    const BlockTree& tree = ctx_.doc->tree();
-    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
-        if (tree.data(i) != 0 && (tree.data(i) & 0xFFFF) == c.id) {
-            ctx_.panel->selectItem(i);
-            return;
-        }
+    const BlockTree::Item item = firstItemOfString(ctx_.doc->tree(), static_cast<uint16_t>(c.id));
+    if (item != BlockTree::NONE) ctx_.panel->selectItem(item);
 }
 
 QString ConflictsWindow::keepSelected() {

@@ -246,12 +246,8 @@ void StringOverview::findingsChanged() {
 void StringOverview::choose(const QModelIndex& proxyIndex) {
     if (following_ || !proxyIndex.isValid()) return;
     const uint16_t id = model_->idAt(filter_->mapToSource(proxyIndex).row());
-    const BlockTree& tree = ctx_.doc->tree();
-    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i))
-        if (tree.data(i) != 0 && (tree.data(i) & 0xFFFF) == id) {
-            ctx_.panel->selectItem(i);
-            return;
-        }
+    const BlockTree::Item item = firstItemOfString(ctx_.doc->tree(), id);
+    if (item != BlockTree::NONE) ctx_.panel->selectItem(item);
 }
 
 void StringOverview::followSelection() {

@@ -400,14 +400,8 @@ void TranslatorTools::addLineBelow(QWidget* line) {
 }
 
 void TranslatorTools::selectString(uint16_t id) {
-    const BlockTree& tree = ctx_.doc->tree();
-    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
-        const uint32_t data = tree.data(i);
-        if (data != 0 && (data & 0xFFFF) == id) {
-            ctx_.panel->selectItem(i);
-            return;
-        }
-    }
+    const BlockTree::Item item = firstItemOfString(ctx_.doc->tree(), id);
+    if (item != BlockTree::NONE) ctx_.panel->selectItem(item);
 }
 
 void TranslatorTools::refresh() {
