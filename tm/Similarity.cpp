@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "tm/TextFold.h"
@@ -10,12 +11,44 @@ namespace quorvel {
 
 namespace {
 
-// Above this length the character score comes from shared trigrams rather than the quadratic
-// edit distance, which keeps one comparison cheap whatever a reference file holds.
-constexpr size_t kEditDistanceLimit = 400;
+// Edit distance with one machine word per column of the shorter text (at most 64 units): each
+// unit of the longer text updates all the vertical differences of the table at once.
+size_t bitParallelDistance(std::u16string_view longer, std::u16string_view shorter) {
+    const size_t m = shorter.size();
+    // The positions of each unit of the shorter text, as a bit mask, looked up by binary search.
+    std::vector<std::pair<char16_t, uint64_t>> masks;
+    masks.reserve(m);
+    for (size_t i = 0; i < m; ++i) masks.push_back({shorter[i], uint64_t{1} << i});
+    std::sort(masks.begin(), masks.end());
+    size_t distinct = 0;
+    for (size_t i = 0; i < masks.size(); ++i) {
+        if (distinct > 0 && masks[distinct - 1].first == masks[i].first)
+            masks[distinct - 1].second |= masks[i].second;
+        else
+            masks[distinct++] = masks[i];
+    }
+    masks.resize(distinct);
+    const uint64_t last = uint64_t{1} << (m - 1);
+    uint64_t plus = m == 64 ? ~uint64_t{0} : (last << 1) - 1, minus = 0;
+    size_t distance = m;
+    for (char16_t c : longer) {
+        auto it = std::lower_bound(masks.begin(), masks.end(), std::pair<char16_t, uint64_t>{c, 0});
+        const uint64_t equal = (it != masks.end() && it->first == c) ? it->second : 0;
+        const uint64_t xv = equal | minus;
+        const uint64_t xh = (((equal & plus) + plus) ^ plus) | equal;
+        uint64_t hPlus = minus | ~(xh | plus);
+        uint64_t hMinus = plus & xh;
+        if (hPlus & last) ++distance;
+        else if (hMinus & last) --distance;
+        hPlus = (hPlus << 1) | 1;  // the first row grows by one per unit: the whole texts align
+        hMinus <<= 1;
+        plus = hMinus | ~(xv | hPlus);
+        minus = hPlus & xv;
+    }
+    return distance;
+}
 
-size_t editDistance(std::u16string_view a, std::u16string_view b) {
-    if (a.size() < b.size()) std::swap(a, b);
+size_t tableDistance(std::u16string_view a, std::u16string_view b) {
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
@@ -31,7 +64,7 @@ size_t editDistance(std::u16string_view a, std::u16string_view b) {
 }
 
 double trigramDice(std::u16string_view a, std::u16string_view b) {
-    const std::vector<uint64_t> ta = trigramsOf(a), tb = trigramsOf(b);
+    const std::vector<uint64_t> ta = countedTrigramsOf(a), tb = countedTrigramsOf(b);
     std::vector<uint64_t> shared;
     std::set_intersection(ta.begin(), ta.end(), tb.begin(), tb.end(), std::back_inserter(shared));
     return ta.empty() && tb.empty() ? 1.0 : 2.0 * shared.size() / (ta.size() + tb.size());
@@ -58,12 +91,26 @@ double wordScore(std::u16string_view a, std::u16string_view b, bool& noWords) {
 
 }  // namespace
 
+size_t editDistance(std::u16string_view a, std::u16string_view b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    if (b.empty()) return a.size();
+    if (b.size() <= 64) return bitParallelDistance(a, b);
+    return tableDistance(a, b);
+}
+
+double wordWeight(size_t longerLength) {
+    if (longerLength <= 16) return 0.0;
+    if (longerLength >= 64) return 0.5;
+    return 0.5 * static_cast<double>(longerLength - 16) / 48.0;
+}
+
 int foldedSimilarityScore(std::u16string_view foldedA, std::u16string_view foldedB) {
     if (foldedA == foldedB) return 99;
     bool noWords = false;
     const double words = wordScore(foldedA, foldedB, noWords);
     const double chars = characterScore(foldedA, foldedB);
-    const double mean = noWords ? chars : (chars + words) / 2.0;
+    const double w = wordWeight(std::max(foldedA.size(), foldedB.size()));
+    const double mean = noWords ? chars : (1.0 - w) * chars + w * words;
     return std::min(98, static_cast<int>(std::lround(mean * 100.0)));
 }
 

@@ -1,16 +1,41 @@
 #pragma once
 // The fuzzy score of the translation memory: how alike two source texts are, in percent.
+//
+// 100: the texts are identical. 99: they differ only in case, white space or the numbers of
+// placeholders (see foldText). Otherwise, for the folded texts a and b, L the longer length:
+//
+//   C  the character score: 1 - editDistance(a, b) / L, the share of units a translator keeps
+//      (insertions, deletions and substitutions of UTF-16 units counted); above
+//      kEditDistanceLimit units the share of trigrams instead, 2 * shared / (|a| + |b|), with
+//      trigrams counted as often as both texts hold them (see countedTrigramsOf)
+//   W  the word score: 2 * shared words / (words of a + words of b), repeated words counted
+//      as often as both texts hold them
+//   w  the weight of the words, wordWeight(L): 0 up to 16 units, growing evenly to 1/2 at 64
+//
+//   score = min(98, round(100 * ((1 - w) * C + w * W))); C alone when neither text has a word.
+//
+// So a short text scores by edit distance over its length, as translators know it from their
+// tools ("Start" and "Stert" score 80), and a text of 64 units and more by the mean of the
+// character and the word score, which keeps a text whose words moved close to its original.
+//
+// The memory's index relies on one property of this formula: the score is a weighted mean of
+// C and W, so it reaches a threshold only when C or W reaches it.
+#include <cstddef>
 #include <string_view>
 
 namespace quorvel {
 
-// 100: the texts are identical. 99: they differ only in case, white space or the numbers of
-// placeholders (see foldText). Otherwise at most 98: the mean of a character score (one minus
-// the edit distance of the folded texts over the longer length) and a word score (the shared
-// words of both texts over all their words), rounded.
+inline constexpr size_t kEditDistanceLimit = 400;
+
 int similarityScore(std::u16string_view a, std::u16string_view b);
 
 // The same for texts already folded with foldText, when the raw texts are known to differ.
 int foldedSimilarityScore(std::u16string_view foldedA, std::u16string_view foldedB);
+
+// The weight of the word score for texts whose longer one has `longerLength` units.
+double wordWeight(size_t longerLength);
+
+// The least number of insertions, deletions and substitutions of units that make a into b.
+size_t editDistance(std::u16string_view a, std::u16string_view b);
 
 }  // namespace quorvel

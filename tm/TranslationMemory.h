@@ -3,11 +3,29 @@
 // reference files, with an index that finds the entries whose source is identical or similar
 // to a given text without comparing it with every entry.
 //
-// The index holds, for each character trigram of the folded sources (see TextFold.h), the
-// entries that contain it. A lookup counts the trigrams each entry shares with the text, keeps
-// the best candidates by that count, and scores only those with similarityScore. Identical and
-// fold-identical sources are also looked up directly, so they are always found.
+// Identical and fold-identical sources (scores 100 and 99) are looked up directly; a lookup
+// asking for nothing less builds no other index. For a lower minimum the fuzzy index is built
+// on the first such lookup and kept up to date from then on: for each entry its trigrams and
+// its words, counted as often as the folded source holds them (see countedTrigramsOf), and for
+// each of those the entries holding it.
+//
+// A lookup finds every entry reaching the minimum, exactly as scoring every entry would, and
+// scores far fewer. The score is a weighted mean of a character and a word score (see
+// Similarity.h), so an entry reaching a threshold t reaches it in one of the two:
+//   - characters: an edit distance of k changes at most 3k of the n counted trigrams of a text
+//     (each edit touches the three windows over it), so the entry shares at least
+//     L - 3 * floor((1 - t) * L) of them, L the longer length (above kEditDistanceLimit: at least
+//     t * (n + m) / 2, the share the trigram score needs);
+//   - words: it shares at least t * (words + its words) / 2 words.
+// When a text must share at least a of its n keys, any n - a + 1 of them hold one it shares;
+// the lookup takes those with the fewest entries, and only the entries they name are scored,
+// after bounds from the lengths and the shared keys. Where a threshold asks for no shared
+// trigram at all (below about 67), the entries of the lengths that can reach it are scored.
+// Thresholds are tried from high to low, so a text with good matches stops early.
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +61,11 @@ struct SuggestOptions {
 
 class TranslationMemory {
 public:
+    TranslationMemory();
+    ~TranslationMemory();
+    TranslationMemory(TranslationMemory&& other) noexcept;
+    TranslationMemory& operator=(TranslationMemory&& other) noexcept;
+
     // Sources longer than this are not taken: no device string comes near it.
     static constexpr size_t kMaxSourceLength = 4096;
 
@@ -62,8 +85,13 @@ public:
     size_t size() const { return liveCount_; }
 
     // The best entries for `source`, highest score first, at most one per distinct translation;
-    // ties go to the earlier origin, then to the earlier entry.
+    // ties go to the earlier origin, then to the earlier entry. Safe to call from several
+    // threads at once while the memory does not change.
     std::vector<Suggestion> suggest(std::u16string_view source, const SuggestOptions& options = {}) const;
+
+    // Builds the fuzzy index now rather than on the first lookup that needs it (before threads
+    // share the memory, say); nothing for a minimum of 99 or more.
+    void prepareLookups(int minScore) const;
 
 private:
     struct Slot {
@@ -71,18 +99,20 @@ private:
         std::u16string folded;
         bool live = true;
     };
+    struct FuzzyIndex;
     static uint64_t placeKey(const MemoryPlace& place);
     void kill(uint32_t index);
+    const FuzzyIndex& fuzzyIndex() const;
 
     std::vector<std::string> origins_;
     std::vector<Slot> slots_;
-    // Per slot, kept apart from the slots so the counting pass over the postings stays in a few
-    // compact arrays: the number of trigrams, or 0 for a removed entry.
-    std::vector<uint16_t> trigramCounts_;
     size_t liveCount_ = 0;
     std::unordered_map<std::u16string, std::vector<uint32_t>> byFolded_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> postings_;
     std::unordered_map<uint64_t, uint32_t> byPlace_;
+    // Built on first use by one of the threads looking up; add keeps it up to date after that.
+    mutable std::unique_ptr<FuzzyIndex> fuzzy_;
+    mutable std::atomic<bool> fuzzyReady_{false};
+    mutable std::mutex fuzzyBuild_;
 };
 
 }  // namespace quorvel
