@@ -11,43 +11,6 @@ namespace quorvel {
 
 namespace {
 
-// Edit distance with one machine word per column of the shorter text (at most 64 units): each
-// unit of the longer text updates all the vertical differences of the table at once.
-size_t bitParallelDistance(std::u16string_view longer, std::u16string_view shorter) {
-    const size_t m = shorter.size();
-    // The positions of each unit of the shorter text, as a bit mask, looked up by binary search.
-    std::vector<std::pair<char16_t, uint64_t>> masks;
-    masks.reserve(m);
-    for (size_t i = 0; i < m; ++i) masks.push_back({shorter[i], uint64_t{1} << i});
-    std::sort(masks.begin(), masks.end());
-    size_t distinct = 0;
-    for (size_t i = 0; i < masks.size(); ++i) {
-        if (distinct > 0 && masks[distinct - 1].first == masks[i].first)
-            masks[distinct - 1].second |= masks[i].second;
-        else
-            masks[distinct++] = masks[i];
-    }
-    masks.resize(distinct);
-    const uint64_t last = uint64_t{1} << (m - 1);
-    uint64_t plus = m == 64 ? ~uint64_t{0} : (last << 1) - 1, minus = 0;
-    size_t distance = m;
-    for (char16_t c : longer) {
-        auto it = std::lower_bound(masks.begin(), masks.end(), std::pair<char16_t, uint64_t>{c, 0});
-        const uint64_t equal = (it != masks.end() && it->first == c) ? it->second : 0;
-        const uint64_t xv = equal | minus;
-        const uint64_t xh = (((equal & plus) + plus) ^ plus) | equal;
-        uint64_t hPlus = minus | ~(xh | plus);
-        uint64_t hMinus = plus & xh;
-        if (hPlus & last) ++distance;
-        else if (hMinus & last) --distance;
-        hPlus = (hPlus << 1) | 1;  // the first row grows by one per unit: the whole texts align
-        hMinus <<= 1;
-        plus = hMinus | ~(xv | hPlus);
-        minus = hPlus & xv;
-    }
-    return distance;
-}
-
 size_t tableDistance(std::u16string_view a, std::u16string_view b) {
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -91,11 +54,58 @@ double wordScore(std::u16string_view a, std::u16string_view b, bool& noWords) {
 
 }  // namespace
 
+// One machine word per column of the pattern: each unit of the text updates all the vertical
+// differences of the table at once.
+EditDistanceTo::EditDistanceTo(std::u16string_view pattern) : pattern_(pattern) {
+    if (pattern.empty() || pattern.size() > kMaxPattern) return;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const uint64_t bit = uint64_t{1} << i;
+        const char16_t c = pattern[i];
+        if (c < 256) {
+            latin_[c] |= bit;
+            continue;
+        }
+        size_t k = 0;
+        while (k < otherCount_ && others_[k].first != c) ++k;
+        if (k == otherCount_) others_[otherCount_++] = {c, 0};
+        others_[k].second |= bit;
+    }
+}
+
+uint64_t EditDistanceTo::maskOf(char16_t c) const {
+    if (c < 256) return latin_[c];
+    for (size_t k = 0; k < otherCount_; ++k)
+        if (others_[k].first == c) return others_[k].second;
+    return 0;
+}
+
+size_t EditDistanceTo::operator()(std::u16string_view text) const {
+    const size_t m = pattern_.size();
+    if (m == 0) return text.size();
+    if (text.empty()) return m;
+    if (m > kMaxPattern) return tableDistance(text, pattern_);
+    const uint64_t last = uint64_t{1} << (m - 1);
+    uint64_t plus = m == 64 ? ~uint64_t{0} : (last << 1) - 1, minus = 0;
+    size_t distance = m;
+    for (char16_t c : text) {
+        const uint64_t equal = maskOf(c);
+        const uint64_t xv = equal | minus;
+        const uint64_t xh = (((equal & plus) + plus) ^ plus) | equal;
+        uint64_t hPlus = minus | ~(xh | plus);
+        uint64_t hMinus = plus & xh;
+        if (hPlus & last) ++distance;
+        else if (hMinus & last) --distance;
+        hPlus = (hPlus << 1) | 1;  // the first row grows by one per unit: the whole texts align
+        hMinus <<= 1;
+        plus = hMinus | ~(xv | hPlus);
+        minus = hPlus & xv;
+    }
+    return distance;
+}
+
 size_t editDistance(std::u16string_view a, std::u16string_view b) {
     if (a.size() < b.size()) std::swap(a, b);
-    if (b.empty()) return a.size();
-    if (b.size() <= 64) return bitParallelDistance(a, b);
-    return tableDistance(a, b);
+    return EditDistanceTo(b)(a);
 }
 
 double wordWeight(size_t longerLength) {
@@ -106,10 +116,11 @@ double wordWeight(size_t longerLength) {
 
 int foldedSimilarityScore(std::u16string_view foldedA, std::u16string_view foldedB) {
     if (foldedA == foldedB) return 99;
-    bool noWords = false;
-    const double words = wordScore(foldedA, foldedB, noWords);
     const double chars = characterScore(foldedA, foldedB);
     const double w = wordWeight(std::max(foldedA.size(), foldedB.size()));
+    if (w == 0.0) return std::min(98, static_cast<int>(std::lround(chars * 100.0)));  // the words weigh nothing
+    bool noWords = false;
+    const double words = wordScore(foldedA, foldedB, noWords);
     const double mean = noWords ? chars : (1.0 - w) * chars + w * words;
     return std::min(98, static_cast<int>(std::lround(mean * 100.0)));
 }

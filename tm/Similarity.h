@@ -20,8 +20,11 @@
 //
 // The memory's index relies on one property of this formula: the score is a weighted mean of
 // C and W, so it reaches a threshold only when C or W reaches it.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace quorvel {
 
@@ -37,5 +40,21 @@ double wordWeight(size_t longerLength);
 
 // The least number of insertions, deletions and substitutions of units that make a into b.
 size_t editDistance(std::u16string_view a, std::u16string_view b);
+
+// The edit distance of many texts to one pattern, for a lookup that compares one text with many:
+// the pattern's tables are made once. Patterns longer than 64 units take the plain table.
+class EditDistanceTo {
+public:
+    explicit EditDistanceTo(std::u16string_view pattern);
+    size_t operator()(std::u16string_view text) const;
+
+private:
+    static constexpr size_t kMaxPattern = 64;
+    uint64_t maskOf(char16_t c) const;
+    std::u16string_view pattern_;
+    std::array<uint64_t, 256> latin_{};  // per unit below 256: where the pattern holds it
+    std::array<std::pair<char16_t, uint64_t>, kMaxPattern> others_{};
+    size_t otherCount_ = 0;
+};
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #include "tm/TranslationMemory.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -92,7 +93,43 @@ struct Seen {
         return current;
     }
 };
-thread_local Seen seen;
+// `seen`: the entries a lookup has scored or ruled out; `met`: those the trigram probe has met,
+// with the keys found shared so far and those that could still be, after the last found.
+thread_local Seen seen, met;
+thread_local std::vector<uint16_t> sharedSoFar, sharedAfter;
+
+// How a lookup at share t splits it between the two scores: an entry below charsShare(t, L) in
+// the character score and below wordsShare(t) in the word score misses t, as
+// (1 - w) * charsShare + w * wordsShare = t for the words' weight w at L. Short texts (w = 0)
+// need the characters; longer ones may rest on words, which leaves a stricter share to the
+// characters, whose filters are the weaker.
+double wordsShare(double t) { return std::min(t, std::max(t - 0.15, 2.0 * t - 1.0 + 0.05)); }
+double charsShare(double t, size_t longer) {
+    const double w = wordWeight(longer);
+    return std::min(1.0, (t - w * wordsShare(t)) / (1.0 - w)) - kSlack;
+}
+// The most edits a pair whose longer text has `longer` units (at most kEditDistanceLimit) can
+// have and still reach charsShare.
+size_t editsAllowed(double t, size_t longer) {
+    return static_cast<size_t>(std::floor((1.0 - charsShare(t, longer)) * longer + kSlack));
+}
+// The share a lookup asks for at a whole-percent threshold: scores are rounded.
+double shareOf(int threshold) { return (threshold - 0.5) / 100.0 - kSlack; }
+
+// Piece i of a text of `length` units cut into `count` pieces as even as they go, the longer
+// ones last.
+struct Piece {
+    size_t at, length;
+};
+Piece pieceOf(size_t length, size_t count, size_t i) {
+    const size_t base = length / count, first = count - length % count;
+    return {i * base + (i > first ? i - first : 0), base + (i >= first ? 1 : 0)};
+}
+uint64_t pieceKey(size_t length, size_t i, std::u16string_view piece) {
+    uint64_t h = 0xcbf29ce484222325ULL ^ (uint64_t{length} << 24 | i);
+    for (char16_t c : piece) h = (h ^ c) * 0x100000001b3ULL;
+    return h ^ (h >> 31);
+}
 
 size_t sharedCount(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     size_t shared = 0;
@@ -106,23 +143,72 @@ size_t sharedCount(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
 
 }  // namespace
 
+// The index follows the prefix filter of set-similarity joins. All keys are ranked, rarest
+// first, by how many entries held them when the index was built (a key first met later counts as
+// rarer than any, and keeps its rank). If two key sets must share at least a keys, the first
+// |X| - a + 1 of X and the first |Y| - a + 1 of Y in that ranking have a key in common: so a
+// posting records, for its entry, how many of the entry's keys rank from it to the last
+// (`rest`), and a lookup only follows a posting whose rest is at least the a it needs. Postings
+// are sorted by rest, highest first, so following a key stops at the first too low.
+// For one threshold and texts up to kEditDistanceLimit units, the pigeonhole filter of
+// edit distance: an entry of m units is cut into most[m] + 1 pieces, most[m] the most edits
+// any text may have from it at the threshold. k edits, no more than most[m], leave at least
+// one piece whole, and shifted by at most k: a text is looked up by its substrings at those
+// places. (Keys are hashes: a collision only brings an entry more to score.)
+struct TranslationMemory::FuzzyPieces {
+    std::vector<uint16_t> most;  // per length
+    KeyIds ids;
+    std::vector<std::vector<uint32_t>> entries;  // per key id
+    explicit FuzzyPieces(double t) : most(kEditDistanceLimit + 1, 0) {
+        for (size_t m = 1; m <= kEditDistanceLimit; ++m)
+            for (size_t n = 1; n <= kEditDistanceLimit; ++n) {
+                const size_t edits = editsAllowed(t, std::max(n, m));
+                if (std::max(n, m) - std::min(n, m) <= edits) most[m] = static_cast<uint16_t>(std::max<size_t>(most[m], edits));
+            }
+    }
+    // Entries with more pieces than units are not cut: lookups take all of their length.
+    bool cut(size_t m) const { return m <= kEditDistanceLimit && most[m] + 1u <= m; }
+    void add(uint32_t entry, std::u16string_view folded) {
+        const size_t m = folded.size();
+        if (!cut(m)) return;
+        for (size_t i = 0, count = most[m] + 1u; i < count; ++i) {
+            const Piece piece = pieceOf(m, count, i);
+            const uint32_t id = ids.findOrAdd(pieceKey(m, i, folded.substr(piece.at, piece.length)));
+            if (id == entries.size()) entries.emplace_back();
+            entries[id].push_back(entry);
+        }
+    }
+};
+
 struct TranslationMemory::FuzzyIndex {
+    // By whole-percent threshold, made by the first lookup at it.
+    std::array<std::unique_ptr<FuzzyPieces>, 99> pieces;
+    std::array<std::atomic<bool>, 99> piecesReady{};
+
+    struct Posting {
+        uint32_t entry;
+        uint16_t rest;
+    };
+    struct Postings {
+        std::vector<Posting> items;
+        size_t sorted = 0;  // items[0, sorted) are sorted by rest; later ones came with add
+    };
     KeyIds keyIds;
     std::unordered_map<std::u16string, uint32_t, WordHash, std::equal_to<>> wordIds;
-    std::vector<std::vector<uint32_t>> postings;  // per key id: the entries holding it
+    std::vector<Postings> postings;  // per key id
+    std::vector<uint64_t> rank;      // per key id: lower is rarer
     // Per entry: its key ids, sorted, its folded length and its number of words.
     std::vector<std::vector<uint32_t>> trigramKeys, wordKeys;
     std::vector<uint16_t> lengths, wordCounts;
     std::vector<std::vector<uint32_t>> byLength;  // the entries of each folded length
 
-    // The keys of a folded text: key ids, sorted, of those the index has; `absent` counts the rest.
+    // The keys of a folded text that the index has, by id, and how many it has not.
     struct Keys {
-        std::vector<uint32_t> ids;
+        std::vector<uint32_t> ids;  // sorted
         size_t absent = 0;
         size_t count() const { return ids.size() + absent; }
     };
     struct Query {
-        std::u16string_view source, folded;
         Keys trigrams, words;
     };
 
@@ -133,38 +219,69 @@ struct TranslationMemory::FuzzyIndex {
         for (uint64_t& key : keys) key |= kWordKey;
     }
 
-    std::vector<uint64_t> wordKeysAdding(std::u16string_view folded) {
-        std::vector<uint64_t> keys;
-        for (std::u16string_view word : splitWords(folded)) {
-            auto it = wordIds.find(word);
-            if (it == wordIds.end()) it = wordIds.emplace(std::u16string(word), static_cast<uint32_t>(wordIds.size())).first;
-            keys.push_back(it->second);
-        }
-        finishWordKeys(keys);
-        return keys;
-    }
-
-    std::vector<uint32_t> idsAdding(const std::vector<uint64_t>& keys, uint32_t entry) {
+    std::vector<uint32_t> idsAdding(const std::vector<uint64_t>& keys) {
         std::vector<uint32_t> ids;
         ids.reserve(keys.size());
         for (uint64_t key : keys) {
             const uint32_t id = keyIds.findOrAdd(key);
-            if (id == postings.size()) postings.emplace_back();
-            postings[id].push_back(entry);
+            if (id == postings.size()) {
+                postings.emplace_back();
+                rank.push_back(id);  // rarer than any key the build counted
+            }
             ids.push_back(id);
         }
         std::sort(ids.begin(), ids.end());
         return ids;
     }
 
-    void add(uint32_t entry, std::u16string_view folded) {
-        const std::vector<uint64_t> words = wordKeysAdding(folded);
-        trigramKeys.push_back(idsAdding(countedTrigramsOf(folded), entry));
-        wordKeys.push_back(idsAdding(words, entry));
+    void addKeys(uint32_t entry, std::u16string_view folded) {
+        std::vector<uint64_t> words;
+        for (std::u16string_view word : splitWords(folded)) {
+            auto it = wordIds.find(word);
+            if (it == wordIds.end()) it = wordIds.emplace(std::u16string(word), static_cast<uint32_t>(wordIds.size())).first;
+            words.push_back(it->second);
+        }
+        finishWordKeys(words);
+        trigramKeys.push_back(idsAdding(countedTrigramsOf(folded)));
+        wordKeys.push_back(idsAdding(words));
         lengths.push_back(static_cast<uint16_t>(folded.size()));  // at most kMaxSourceLength
         wordCounts.push_back(static_cast<uint16_t>(words.size()));
         if (byLength.size() <= folded.size()) byLength.resize(folded.size() + 1);
         byLength[folded.size()].push_back(entry);
+    }
+
+    void post(uint32_t entry, const std::vector<uint32_t>& ids) {
+        std::vector<uint32_t> ranked = ids;
+        std::sort(ranked.begin(), ranked.end(), [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; });
+        for (size_t k = 0; k < ranked.size(); ++k)
+            postings[ranked[k]].items.push_back({entry, static_cast<uint16_t>(ranked.size() - k)});
+    }
+
+    // The whole index at once: keys are ranked by the entries holding them before any is posted.
+    void build(const std::vector<std::u16string_view>& folded) {
+        for (uint32_t entry = 0; entry < folded.size(); ++entry) addKeys(entry, folded[entry]);
+        std::vector<uint32_t> holders(postings.size(), 0);
+        for (const auto* keys : {&trigramKeys, &wordKeys})
+            for (const std::vector<uint32_t>& ids : *keys)
+                for (uint32_t id : ids) ++holders[id];
+        for (uint32_t id = 0; id < rank.size(); ++id) rank[id] = uint64_t{holders[id]} << 32 | id;
+        for (uint32_t id = 0; id < postings.size(); ++id) postings[id].items.reserve(holders[id]);
+        for (uint32_t entry = 0; entry < folded.size(); ++entry) {
+            post(entry, trigramKeys[entry]);
+            post(entry, wordKeys[entry]);
+        }
+        for (Postings& p : postings) {
+            std::stable_sort(p.items.begin(), p.items.end(), [](const Posting& a, const Posting& b) { return a.rest > b.rest; });
+            p.sorted = p.items.size();
+        }
+    }
+
+    void add(uint32_t entry, std::u16string_view folded) {
+        addKeys(entry, folded);
+        post(entry, trigramKeys[entry]);
+        post(entry, wordKeys[entry]);
+        for (size_t k = 0; k < pieces.size(); ++k)
+            if (piecesReady[k].load(std::memory_order_relaxed)) pieces[k]->add(entry, folded);
     }
 
     Keys lookUp(const std::vector<uint64_t>& keys) const {
@@ -178,8 +295,8 @@ struct TranslationMemory::FuzzyIndex {
         return found;
     }
 
-    Query query(std::u16string_view source, std::u16string_view folded) const {
-        Query q{source, folded, lookUp(countedTrigramsOf(folded)), {}};
+    Query query(std::u16string_view folded) const {
+        Query q{lookUp(countedTrigramsOf(folded)), {}};
         std::vector<uint64_t> words;
         size_t unknown = 0;  // words no entry has
         for (std::u16string_view word : splitWords(folded)) {
@@ -193,20 +310,62 @@ struct TranslationMemory::FuzzyIndex {
         return q;
     }
 
-    // The entries named by the `probes` keys of `keys` with the fewest entries, when the keys a
-    // match must share are `need` at least: any count() - need + 1 of them hold one it shares.
+    // Calls visit(entry, left) for the postings a match sharing at least `least` keys with
+    // `keys` can come through: those of the first count() - least + 1 keys in the ranking
+    // (keys the index has not count as the rarest), with a rest of at least `least`, in the
+    // order of the ranking. `left`: this key and those after it, in the text and in the entry,
+    // whichever are fewer; the keys they share from this one on are at most that many.
     template <class Visit>
-    void probe(const Keys& keys, size_t need, Visit visit) const {
-        const size_t probes = keys.count() - need + 1;
-        if (keys.absent >= probes) return;  // keys no entry holds are the cheapest to look at
+    void probe(const Keys& keys, size_t least, Visit visit) const {
+        const size_t probes = keys.count() - least + 1;
+        if (keys.absent >= probes) return;
         std::vector<uint32_t> ids = keys.ids;
         const size_t take = std::min(ids.size(), probes - keys.absent);
-        auto fewer = [&](uint32_t a, uint32_t b) { return postings[a].size() < postings[b].size(); };
-        std::nth_element(ids.begin(), ids.begin() + (take - 1), ids.end(), fewer);
-        for (size_t k = 0; k < take; ++k)
-            for (uint32_t entry : postings[ids[k]]) visit(entry);
+        auto rarer = [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; };
+        std::partial_sort(ids.begin(), ids.begin() + take, ids.end(), rarer);
+        for (size_t k = 0; k < take; ++k) {
+            const Postings& p = postings[ids[k]];
+            const size_t inText = keys.count() - keys.absent - k;
+            for (size_t i = 0; i < p.sorted && p.items[i].rest >= least; ++i)
+                visit(p.items[i].entry, std::min<size_t>(inText, p.items[i].rest));
+            for (size_t i = p.sorted; i < p.items.size(); ++i)
+                if (p.items[i].rest >= least) visit(p.items[i].entry, std::min<size_t>(inText, p.items[i].rest));
+        }
     }
 };
+
+namespace {
+
+// Probes `keys` for the entries sharing at least need(entry) of them (LONG_MIN: the entry
+// cannot match at all; `least` the smallest need of any) and passes those that still can to
+// `pass`. The first key an entry shares comes first in both rankings, so it is met there first:
+// an entry met with too few keys left cannot share enough, and where it is met again later it
+// has fewer still. An entry met in time shares at most the keys met so far and those left after
+// the last one.
+template <class Need, class Pass>
+void probeCounting(const auto& index, const auto& keys, size_t least, Need need, Pass pass) {
+    const uint32_t stamp = met.begin(index.lengths.size());
+    if (sharedSoFar.size() < index.lengths.size()) {
+        sharedSoFar.resize(index.lengths.size());
+        sharedAfter.resize(index.lengths.size());
+    }
+    std::vector<uint32_t> metEntries;
+    index.probe(keys, least, [&](uint32_t entry, size_t left) {
+        if (met.stamps[entry] != stamp) {
+            const long needed = need(entry);
+            if (needed == LONG_MIN || static_cast<long>(left) < needed) return;
+            met.stamps[entry] = stamp;
+            sharedSoFar[entry] = 0;
+            metEntries.push_back(entry);
+        }
+        ++sharedSoFar[entry];
+        sharedAfter[entry] = static_cast<uint16_t>(left - 1);
+    });
+    for (uint32_t entry : metEntries)
+        if (static_cast<long>(sharedSoFar[entry]) + sharedAfter[entry] >= need(entry)) pass(entry);
+}
+
+}  // namespace
 
 TranslationMemory::TranslationMemory() = default;
 TranslationMemory::~TranslationMemory() = default;
@@ -293,12 +452,30 @@ const TranslationMemory::FuzzyIndex& TranslationMemory::fuzzyIndex() const {
         std::lock_guard lock(fuzzyBuild_);
         if (!fuzzyReady_.load(std::memory_order_relaxed)) {
             auto index = std::make_unique<FuzzyIndex>();
-            for (uint32_t k = 0; k < slots_.size(); ++k) index->add(k, slots_[k].folded);
+            std::vector<std::u16string_view> folded;
+            folded.reserve(slots_.size());
+            for (const Slot& slot : slots_) folded.push_back(slot.folded);
+            index->build(folded);
             fuzzy_ = std::move(index);
             fuzzyReady_.store(true, std::memory_order_release);
         }
     }
     return *fuzzy_;
+}
+
+const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(const FuzzyIndex& index, int threshold) const {
+    (void)index;
+    auto& ready = fuzzy_->piecesReady[static_cast<size_t>(threshold)];
+    if (!ready.load(std::memory_order_acquire)) {
+        std::lock_guard lock(fuzzyBuild_);
+        if (!ready.load(std::memory_order_relaxed)) {
+            auto made = std::make_unique<FuzzyPieces>(shareOf(threshold));
+            for (uint32_t k = 0; k < slots_.size(); ++k) made->add(k, slots_[k].folded);
+            fuzzy_->pieces[static_cast<size_t>(threshold)] = std::move(made);
+            ready.store(true, std::memory_order_release);
+        }
+    }
+    return *index.pieces[static_cast<size_t>(threshold)];
 }
 
 void TranslationMemory::prepareLookups(int minScore) const {
@@ -357,8 +534,9 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
     }
 
     const FuzzyIndex& index = fuzzyIndex();
-    const FuzzyIndex::Query query = index.query(source, folded);
+    const FuzzyIndex::Query query = index.query(folded);
     const size_t n = folded.size(), words = query.words.count();
+    const EditDistanceTo distanceTo(folded);
     std::vector<int> thresholds;
     for (const int threshold : kFirstThresholds)
         if (threshold > options.minScore) thresholds.push_back(threshold);
@@ -367,7 +545,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
     for (const int threshold : thresholds) {
         scored.resize(identical);
         // The score is rounded to a whole percent: it reaches `threshold` from threshold - 0.5 up.
-        const double t = (threshold - 0.5) / 100.0 - kSlack;
+        const double t = shareOf(threshold);
         const uint32_t stamp = seen.begin(slots_.size());
         auto consider = [&](uint32_t entry) {
             uint32_t& mark = seen.stamps[entry];
@@ -388,63 +566,79 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             if (bound(lengthChars, lengthWords) < t) return;
             if (!usable(entry)) return;
             if (m == n && slots_[entry].folded == folded) return;  // fold-identical: scored above
-            // From the shared keys: k edits leave at least longer - 3k trigrams shared.
-            const size_t sharedTrigrams = sharedCount(query.trigrams.ids, index.trigramKeys[entry]);
-            const size_t sharedWords = sharedCount(query.words.ids, index.wordKeys[entry]);
-            const double keyWords = noWords ? 0.0 : 2.0 * sharedWords / (words + entryWords);
-            double keyChars;
-            if (longer > kEditDistanceLimit) {
-                keyChars = 2.0 * sharedTrigrams / (n + m);
-            } else {
-                const size_t leastEdits = std::max(longer - shorter, (longer - sharedTrigrams + 2) / 3);
-                keyChars = 1.0 - static_cast<double>(leastEdits) / longer;
+            // The word score is exact from the shared word keys, and the character score from
+            // the edit distance (for a long pair: the shared trigrams). The mean of both is the
+            // score before rounding, known here for less than the score costs.
+            double wordShare = 0.0;
+            if (w > 0.0 && !noWords) {
+                wordShare = 2.0 * sharedCount(query.words.ids, index.wordKeys[entry]) / (words + entryWords);
+                if (bound(lengthChars, wordShare) < t) return;
             }
-            if (bound(keyChars, keyWords) < t) return;
+            const double chars = longer > kEditDistanceLimit
+                                     ? 2.0 * sharedCount(query.trigrams.ids, index.trigramKeys[entry]) / (n + m)
+                                     : 1.0 - static_cast<double>(distanceTo(slots_[entry].folded)) / longer;
+            if (bound(chars, wordShare) < t) return;
             const int score = foldedSimilarityScore(folded, slots_[entry].folded);
             if (score >= threshold) scored.push_back({score, entry});
         };
 
-        // Characters: the lengths that can reach t, and the least trigrams they must share.
-        const size_t lowest = static_cast<size_t>(std::floor(t * n / (2.0 - t)));
+        // Characters, texts up to kEditDistanceLimit: the pieces of each length that can
+        // reach charsShare, looked up by the substrings of the text where they can lie.
+        const size_t lowest = std::max<size_t>(1, static_cast<size_t>(std::floor(t * n / (2.0 - t))));
         const size_t highest = std::min<size_t>(kMaxSourceLength, static_cast<size_t>(std::ceil(n * (2.0 - t) / t)));
-        size_t fromLength = SIZE_MAX, toLength = 0;
+        if (n <= kEditDistanceLimit) {
+            const FuzzyPieces& pieces = piecesFor(index, threshold);
+            for (size_t m = lowest; m <= std::min(highest, kEditDistanceLimit); ++m) {
+                const size_t edits = editsAllowed(t, std::max(n, m));
+                if (std::max(n, m) - std::min(n, m) > edits) continue;
+                if (!pieces.cut(m)) {
+                    if (m < index.byLength.size())
+                        for (uint32_t entry : index.byLength[m]) consider(entry);
+                    continue;
+                }
+                for (size_t i = 0, count = pieces.most[m] + 1u; i < count; ++i) {
+                    const Piece piece = pieceOf(m, count, i);
+                    if (piece.length > n) continue;
+                    const size_t from = piece.at > edits ? piece.at - edits : 0;
+                    const size_t to = std::min(piece.at + edits, n - piece.length);
+                    for (size_t at = from; at <= to; ++at) {
+                        const uint32_t id = pieces.ids.find(pieceKey(m, i, std::u16string_view(folded).substr(at, piece.length)));
+                        if (id == kNoId) continue;
+                        for (uint32_t entry : pieces.entries[id])
+                            if (index.lengths[entry] == m) consider(entry);
+                    }
+                }
+            }
+        }
+        // Characters, longer pairs: the trigram score needs charsShare * (n + m) / 2 shared.
+        std::vector<long> needOf(highest + 1, LONG_MIN);  // LONG_MIN: that length cannot reach it
         long leastShared = LONG_MAX;
-        for (size_t m = std::max<size_t>(1, lowest); m <= highest; ++m) {
-            const size_t longer = std::max(n, m), shorter = std::min(n, m);
-            long need;
-            if (longer > kEditDistanceLimit) {
-                if (2.0 * shorter < t * (n + m)) continue;
-                need = static_cast<long>(std::ceil(t * (n + m) / 2.0 - kSlack));
-            } else {
-                const size_t edits = static_cast<size_t>(std::floor((1.0 - t) * longer + kSlack));
-                if (longer - shorter > edits) continue;
-                need = static_cast<long>(longer) - 3 * static_cast<long>(edits);
-            }
-            fromLength = std::min(fromLength, m);
-            toLength = std::max(toLength, m);
-            leastShared = std::min(leastShared, need);
+        for (size_t m = lowest; m <= highest; ++m) {
+            if (std::max(n, m) <= kEditDistanceLimit) continue;
+            const double c = charsShare(t, std::max(n, m));
+            if (2.0 * std::min(n, m) < c * (n + m)) continue;
+            needOf[m] = std::max(1L, static_cast<long>(std::ceil(c * (n + m) / 2.0 - kSlack)));
+            leastShared = std::min(leastShared, needOf[m]);
         }
-        if (fromLength <= toLength) {
-            if (leastShared >= 1) {
-                index.probe(query.trigrams, static_cast<size_t>(leastShared), [&](uint32_t entry) {
-                    const size_t m = index.lengths[entry];
-                    if (m >= fromLength && m <= toLength) consider(entry);
-                });
-            } else {
-                for (size_t m = fromLength; m <= toLength && m < index.byLength.size(); ++m)
-                    for (uint32_t entry : index.byLength[m]) consider(entry);
-            }
-        }
-        // Words: at least t * (words + its words) / 2 shared, so at least that for the fewest
-        // words an entry can have and still reach t.
+        if (leastShared != LONG_MAX)
+            probeCounting(index, query.trigrams, static_cast<size_t>(leastShared), [&](uint32_t entry) -> long {
+                const size_t m = index.lengths[entry];
+                return m > highest ? LONG_MIN : needOf[m];
+            }, consider);
+        // Words: a word score of wordsAt shares at least wordsAt * (words + its words) / 2.
+        const double wordsAt = wordsShare(t);
         if (words > 0) {
-            const size_t fewest = std::max<size_t>(1, static_cast<size_t>(std::floor(t * words / (2.0 - t))));
-            const size_t most = static_cast<size_t>(std::ceil(words * (2.0 - t) / t));
-            const double need = std::ceil(t * static_cast<double>(words + fewest) / 2.0 - kSlack);
-            index.probe(query.words, std::max<size_t>(1, static_cast<size_t>(need)), [&](uint32_t entry) {
+            const size_t fewest = std::max<size_t>(1, static_cast<size_t>(std::floor(wordsAt * words / (2.0 - wordsAt))));
+            const size_t most = static_cast<size_t>(std::ceil(words * (2.0 - wordsAt) / wordsAt));
+            auto needWords = [&](size_t mw) {
+                return std::max<size_t>(1, static_cast<size_t>(std::ceil(wordsAt * static_cast<double>(words + mw) / 2.0 - kSlack)));
+            };
+            // Where the words weigh nothing (short texts) the characters alone decide.
+            probeCounting(index, query.words, needWords(fewest), [&](uint32_t entry) -> long {
                 const size_t mw = index.wordCounts[entry];
-                if (mw >= fewest && mw <= most) consider(entry);
-            });
+                if (mw < fewest || mw > most || wordWeight(std::max<size_t>(n, index.lengths[entry])) == 0.0) return LONG_MIN;
+                return static_cast<long>(needWords(mw));
+            }, consider);
         }
         std::vector<Suggestion> best = ranked();
         if (best.size() == options.maxCount || threshold == options.minScore) return best;

@@ -103,6 +103,8 @@ private:
     static uint64_t placeKey(const MemoryPlace& place);
     void kill(uint32_t index);
     const FuzzyIndex& fuzzyIndex() const;
+    struct FuzzyPieces;
+    const FuzzyPieces& piecesFor(const FuzzyIndex& index, int threshold) const;
 
     std::vector<std::string> origins_;
     std::vector<Slot> slots_;
