@@ -6,6 +6,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ProgressLine.h"
 #include "files/Messages.h"
 #include "files/SaveDefinitions.h"
 #include "tm/MemorySources.h"
@@ -72,7 +73,11 @@ int runPretranslate(const PretranslateArgs& args) {
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
 
-    const PretranslateSummary summary = pretranslate(table, memory, args.minScore);
+    PretranslateSummary summary;
+    {
+        ProgressLine progress(me, "looking up %1 of %2 texts in the memory");
+        summary = pretranslate(table, memory, args.minScore, &progress);
+    }
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;

@@ -1,6 +1,10 @@
 // quorvel-cli: the batch tool. Each command lives in its own cmd_*.cpp; this file lists them,
 // parses the command line and returns the exit status of the command that ran.
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include <iostream>
 #include <new>
@@ -50,6 +54,26 @@ std::string emptyName(const CLI::App& command) {
             if (name.empty()) return option->get_name() + (font ? ": the font name is empty" : ": the file name is empty");
     }
     return {};
+}
+
+// Inputs from this many bytes on are read into a heap on huge pages (see HugePageHeap.h): a
+// definition file of some 10,000 strings. Setting that heap up costs the kernel's zeroing of
+// its first pages, a cost a small job should not pay.
+constexpr uintmax_t kLargeInput = uintmax_t{1} << 20;
+
+// The bytes of the files a command reads, as far as they are known: standard input counts when
+// it is a file, not when it is a pipe.
+uintmax_t inputBytes(const CLI::App& command) {
+    uintmax_t bytes = 0;
+    for (const CLI::Option* option : command.get_options()) {
+        if (!takesFileNames(*option) || option->check_lname("output") || option->check_lname("directory")) continue;
+        for (const std::string& name : option->results()) {
+            struct stat info {};
+            const int status = name == "-" ? fstat(STDIN_FILENO, &info) : stat(name.c_str(), &info);
+            if (status == 0 && S_ISREG(info.st_mode)) bytes += static_cast<uintmax_t>(info.st_size);
+        }
+    }
+    return bytes;
 }
 
 // Runs the command line; `command` becomes the name of the command it is about (empty for
@@ -107,6 +131,7 @@ Exit status:
         if (!each.app->parsed()) continue;
         command = each.app->get_name();
         if (const std::string empty = emptyName(*each.app); !empty.empty()) return usageError(command, empty);
+        if (inputBytes(*each.app) >= kLargeInput) useHugePagesForTheHeap(kProgramHeapRoom);
         try {
             return each.run();
         } catch (const StandardInputError& e) {
@@ -131,7 +156,6 @@ int finishStandardOutput(const std::string& command, int status) {
 }  // namespace quorvel::cli
 
 int main(int argc, char** argv) {
-    quorvel::useHugePagesForTheHeap(quorvel::kProgramHeapRoom);
     // Stopped by make, a CI timeout or a closed pipe, no half-written temporary file stays behind.
     quorvel::removeTemporaryFilesOnTermination();
     quorvel::cli::watchStandardOutput();

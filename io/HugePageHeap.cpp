@@ -25,6 +25,9 @@ void adviseHugePages(void* memory, size_t length) {
 
 void useHugePagesForTheHeap(size_t bytes) {
 #if defined(__GLIBC__)
+    static bool done = false;
+    if (done) return;
+    done = true;
     // Blocks up to the allocator's largest threshold (32 MB) come from the heap too, not from
     // mappings of their own that would get small pages again, and freed memory at the heap's top
     // stays there for the next file. Threads take their memory from this heap as well, instead of

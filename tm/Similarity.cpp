@@ -108,21 +108,24 @@ size_t editDistance(std::u16string_view a, std::u16string_view b) {
     return EditDistanceTo(b)(a);
 }
 
-double wordWeight(size_t longerLength) {
-    if (longerLength <= 16) return 0.0;
-    if (longerLength >= 64) return 0.5;
-    return 0.5 * static_cast<double>(longerLength - 16) / 48.0;
+double shortness(size_t longerLength) {
+    if (longerLength <= 16) return 1.0;
+    if (longerLength >= 64) return 0.0;
+    return static_cast<double>(64 - longerLength) / 48.0;
+}
+
+double blendedScore(double chars, double words, bool noWords, size_t longerLength) {
+    const double mean = noWords ? chars : (chars + words) / 2.0;
+    return mean + shortness(longerLength) * std::max(0.0, chars - mean);
 }
 
 int foldedSimilarityScore(std::u16string_view foldedA, std::u16string_view foldedB) {
     if (foldedA == foldedB) return 99;
     const double chars = characterScore(foldedA, foldedB);
-    const double w = wordWeight(std::max(foldedA.size(), foldedB.size()));
-    if (w == 0.0) return std::min(98, static_cast<int>(std::lround(chars * 100.0)));  // the words weigh nothing
     bool noWords = false;
     const double words = wordScore(foldedA, foldedB, noWords);
-    const double mean = noWords ? chars : (1.0 - w) * chars + w * words;
-    return std::min(98, static_cast<int>(std::lround(mean * 100.0)));
+    const double score = blendedScore(chars, words, noWords, std::max(foldedA.size(), foldedB.size()));
+    return std::min(98, static_cast<int>(std::lround(score * 100.0)));
 }
 
 int similarityScore(std::u16string_view a, std::u16string_view b) {

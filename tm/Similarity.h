@@ -10,16 +10,19 @@
 //      trigrams counted as often as both texts hold them (see countedTrigramsOf)
 //   W  the word score: 2 * shared words / (words of a + words of b), repeated words counted
 //      as often as both texts hold them
-//   w  the weight of the words, wordWeight(L): 0 up to 16 units, growing evenly to 1/2 at 64
+//   M  the mean (C + W) / 2; C alone when neither text has a word
+//   s  shortness(L): 1 up to 16 units, falling evenly to 0 at 64
 //
-//   score = min(98, round(100 * ((1 - w) * C + w * W))); C alone when neither text has a word.
+//   score = min(98, round(100 * (M + s * max(0, C - M))))
 //
-// So a short text scores by edit distance over its length, as translators know it from their
-// tools ("Start" and "Stert" score 80), and a text of 64 units and more by the mean of the
-// character and the word score, which keeps a text whose words moved close to its original.
+// So a short text never scores below its edit distance over its length, as translators know
+// it from their tools ("Start" and "Stert" score 80, not 40), and keeps the mean where its words
+// agree better than its letters ("Bye" and "Bye now" 55); from 64 units on the score is the
+// mean of the character and the word score, which keeps a text whose words moved close to its
+// original.
 //
-// The memory's index relies on one property of this formula: the score is a weighted mean of
-// C and W, so it reaches a threshold only when C or W reaches it.
+// The memory's index relies on one property of this formula: for any C < c and W < w, with
+// c >= w, the score is below c * (1 - h) + w * h, h = (1 - s) / 2 (see blendedScore).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +38,11 @@ int similarityScore(std::u16string_view a, std::u16string_view b);
 // The same for texts already folded with foldText, when the raw texts are known to differ.
 int foldedSimilarityScore(std::u16string_view foldedA, std::u16string_view foldedB);
 
-// The weight of the word score for texts whose longer one has `longerLength` units.
-double wordWeight(size_t longerLength);
+// How short a pair of texts is whose longer one has `longerLength` units: s above.
+double shortness(size_t longerLength);
+
+// The score before rounding from the character and the word score (see above).
+double blendedScore(double chars, double words, bool noWords, size_t longerLength);
 
 // The least number of insertions, deletions and substitutions of units that make a into b.
 size_t editDistance(std::u16string_view a, std::u16string_view b);

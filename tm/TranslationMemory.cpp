@@ -98,20 +98,22 @@ struct Seen {
 thread_local Seen seen, met;
 thread_local std::vector<uint16_t> sharedSoFar, sharedAfter;
 
-// How a lookup at share t splits it between the two scores: an entry below charsShare(t, L) in
-// the character score and below wordsShare(t) in the word score misses t, as
-// (1 - w) * charsShare + w * wordsShare = t for the words' weight w at L. Short texts (w = 0)
-// need the characters; longer ones may rest on words, which leaves a stricter share to the
-// characters, whose filters are the weaker.
+// How a lookup at share t, for a text with words, splits it between the two scores: an entry
+// below charsShare(t, L) in the character score and below wordsShare(t) in the word score
+// misses t, as charsShare * (1 - h) + wordsShare * h = t for h = (1 - shortness(L)) / 2 (see
+// Similarity.h). Short texts (h = 0) need the characters; longer ones may rest on words, which
+// leaves a stricter share to the characters, whose filters are the weaker. Without words in
+// the text the score is at most the character score: it must reach t.
 double wordsShare(double t) { return std::min(t, std::max(t - 0.15, 2.0 * t - 1.0 + 0.05)); }
-double charsShare(double t, size_t longer) {
-    const double w = wordWeight(longer);
-    return std::min(1.0, (t - w * wordsShare(t)) / (1.0 - w)) - kSlack;
+double charsShare(double t, size_t longer, bool words) {
+    if (!words) return t;
+    const double h = (1.0 - shortness(longer)) / 2.0;
+    return std::min(1.0, (t - h * wordsShare(t)) / (1.0 - h)) - kSlack;
 }
 // The most edits a pair whose longer text has `longer` units (at most kEditDistanceLimit) can
-// have and still reach charsShare.
-size_t editsAllowed(double t, size_t longer) {
-    return static_cast<size_t>(std::floor((1.0 - charsShare(t, longer)) * longer + kSlack));
+// have and still reach charsShare, for a text with words.
+size_t editsAllowed(double t, size_t longer, bool words = true) {
+    return static_cast<size_t>(std::floor((1.0 - charsShare(t, longer, words)) * longer + kSlack));
 }
 // The share a lookup asks for at a whole-percent threshold: scores are rounded.
 double shareOf(int threshold) { return (threshold - 0.5) / 100.0 - kSlack; }
@@ -554,10 +556,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             const size_t m = index.lengths[entry], entryWords = index.wordCounts[entry];
             const size_t longer = std::max(n, m), shorter = std::min(n, m);
             const bool noWords = words == 0 && entryWords == 0;
-            const double w = wordWeight(longer);
-            auto bound = [&](double chars, double wordShare) {
-                return noWords ? chars : (1.0 - w) * chars + w * wordShare;
-            };
+            auto bound = [&](double chars, double wordShare) { return blendedScore(chars, wordShare, noWords, longer); };
             // From the lengths alone: the edit distance is at least their difference, and the
             // shared trigrams and words at most the fewer of them.
             const double lengthChars = longer > kEditDistanceLimit ? 2.0 * shorter / (n + m)
@@ -567,13 +566,11 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             if (!usable(entry)) return;
             if (m == n && slots_[entry].folded == folded) return;  // fold-identical: scored above
             // The word score is exact from the shared word keys, and the character score from
-            // the edit distance (for a long pair: the shared trigrams). The mean of both is the
-            // score before rounding, known here for less than the score costs.
-            double wordShare = 0.0;
-            if (w > 0.0 && !noWords) {
-                wordShare = 2.0 * sharedCount(query.words.ids, index.wordKeys[entry]) / (words + entryWords);
-                if (bound(lengthChars, wordShare) < t) return;
-            }
+            // the edit distance (for a long pair: the shared trigrams): the score before
+            // rounding is known here for less than the score costs.
+            const double wordShare =
+                noWords ? 0.0 : 2.0 * sharedCount(query.words.ids, index.wordKeys[entry]) / (words + entryWords);
+            if (bound(lengthChars, wordShare) < t) return;
             const double chars = longer > kEditDistanceLimit
                                      ? 2.0 * sharedCount(query.trigrams.ids, index.trigramKeys[entry]) / (n + m)
                                      : 1.0 - static_cast<double>(distanceTo(slots_[entry].folded)) / longer;
@@ -589,9 +586,11 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         if (n <= kEditDistanceLimit) {
             const FuzzyPieces& pieces = piecesFor(index, threshold);
             for (size_t m = lowest; m <= std::min(highest, kEditDistanceLimit); ++m) {
-                const size_t edits = editsAllowed(t, std::max(n, m));
+                const size_t edits = editsAllowed(t, std::max(n, m), words > 0);
                 if (std::max(n, m) - std::min(n, m) > edits) continue;
-                if (!pieces.cut(m)) {
+                // The pieces are cut for texts with words; a text without any, a rare one, is
+                // compared with every entry of the lengths it can match.
+                if (!pieces.cut(m) || words == 0) {
                     if (m < index.byLength.size())
                         for (uint32_t entry : index.byLength[m]) consider(entry);
                     continue;
@@ -615,7 +614,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         long leastShared = LONG_MAX;
         for (size_t m = lowest; m <= highest; ++m) {
             if (std::max(n, m) <= kEditDistanceLimit) continue;
-            const double c = charsShare(t, std::max(n, m));
+            const double c = charsShare(t, std::max(n, m), words > 0);
             if (2.0 * std::min(n, m) < c * (n + m)) continue;
             needOf[m] = std::max(1L, static_cast<long>(std::ceil(c * (n + m) / 2.0 - kSlack)));
             leastShared = std::min(leastShared, needOf[m]);
@@ -633,10 +632,9 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             auto needWords = [&](size_t mw) {
                 return std::max<size_t>(1, static_cast<size_t>(std::ceil(wordsAt * static_cast<double>(words + mw) / 2.0 - kSlack)));
             };
-            // Where the words weigh nothing (short texts) the characters alone decide.
             probeCounting(index, query.words, needWords(fewest), [&](uint32_t entry) -> long {
                 const size_t mw = index.wordCounts[entry];
-                if (mw < fewest || mw > most || wordWeight(std::max<size_t>(n, index.lengths[entry])) == 0.0) return LONG_MIN;
+                if (mw < fewest || mw > most) return LONG_MIN;
                 return static_cast<long>(needWords(mw));
             }, consider);
         }
