@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/Commands.h"
+#include "cli/ProgressLine.h"
 #include "files/DefinitionFile.h"
 #include "files/Messages.h"
 #include "font/StringChecks.h"
@@ -106,6 +107,7 @@ std::string displayText(std::string_view text) {
 }
 
 void printError(std::string_view command, std::string_view message) {
+    wipeProgressLine();
     std::cerr << "quorvel-cli" << (command.empty() ? "" : " ") << command << ": " << displayText(message) << '\n';
 }
 
@@ -126,6 +128,7 @@ int usageError(std::string_view command, std::string_view what) {
 }
 
 void printWarning(std::string_view command, std::string_view message) {
+    wipeProgressLine();
     std::cerr << "quorvel-cli " << command << ": warning: " << displayText(message) << '\n';
 }
 

@@ -9,6 +9,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ProgressLine.h"
 #include "files/TreeHeading.h"
 #include "font/StringChecks.h"
 #include "model/TextCodec.h"
@@ -251,6 +252,7 @@ int runCheck(const CheckArgs& args) {
     if (!args.font.empty() && !(choice = fontChoiceOrUsage("check", args.font))) return EXIT_USAGE;
     BlockTree tree;
     StringDefTable table;
+    ProgressLine progress("check", "checking " + displayText(inputName(args.file)), args.json);
     if (std::string error = loadDefinitions(args.file, tree, table); !error.empty()) return checkFailed(args, error);
 
     std::optional<RenderedFont> font;
@@ -264,6 +266,7 @@ int runCheck(const CheckArgs& args) {
     const QualityReport quality = checkQuality(args, table, *checks);
     const RenderedFont* fontPtr = font ? &*font : nullptr;
     std::optional<TableFindings> result = checkTable(table, fontPtr);
+    progress.finish();
     if (!result) return checkFailed(args, "Out of memory");
     if (args.json) printJson(args, table, *result, fontPtr, quality);
     else printText(args, *result, fontPtr, quality);

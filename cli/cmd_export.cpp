@@ -7,6 +7,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ProgressLine.h"
 #include "device/ExportFile.h"
 #include "files/DefinitionTableReader.h"
 #include "files/Messages.h"
@@ -32,6 +33,7 @@ int runExport(const ExportArgs& args) {
     // Finding the font (fontconfig reads its whole configuration) runs beside the loading.
     auto resolving = std::async(std::launch::async | std::launch::deferred, [&choice] { return resolveFont(*choice); });
     StringDefTable table;
+    ProgressLine progress("export", "exporting " + displayText(inputName(args.input)));
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
     if (!outputIsNotInputOrReport("export", args.input, args.output)) return EXIT_FAIL;
@@ -103,6 +105,7 @@ int runExport(const ExportArgs& args) {
         return writeStandardOutputOrReport("export", bytes) ? EXIT_OK : EXIT_FAIL;
     }
     DeviceStatus status = writeExportFile(args.output, table, glyphs, &summary, &texts);
+    progress.finish();
     if (!status.ok()) {
         printError("export", status.message());
         return EXIT_FAIL;

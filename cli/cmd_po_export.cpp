@@ -7,6 +7,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ProgressLine.h"
 #include "files/PoExchange.h"
 #include "files/TreeHeading.h"
 
@@ -59,6 +60,7 @@ int runPoExport(const PoExportArgs& args) {
     BlockTree tree;
     StringDefTable table;
     if (!outputIsNotInputOrReport("po-export", args.input, args.output)) return EXIT_FAIL;
+    ProgressLine progress("po-export", "reading " + displayText(inputName(args.input)));
     if (!loadDefinitionsOrReport("po-export", args.input, tree, table)) return EXIT_FAIL;
 
     PoExportOptions options;
@@ -75,8 +77,10 @@ int runPoExport(const PoExportArgs& args) {
         printWarning("po-export", line);
 
     std::vector<PoEntry> entries = poEntriesFor(tree, table, options.isTemplate);
+    progress.phase("writing " + displayText(outputName(args.output)));
     PoWriteResult written =
         writePoFile(args.output, poHeaderText(options), entries, options.isTemplate);
+    progress.finish();
     if (!written.ok()) {
         printError("po-export", written.error);
         return EXIT_FAIL;

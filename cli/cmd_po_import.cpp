@@ -4,6 +4,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ProgressLine.h"
 #include "files/Messages.h"
 #include "files/PoExchange.h"
 #include "files/SaveDefinitions.h"
@@ -27,6 +28,7 @@ int runPoImport(const PoImportArgs& args) {
         return usageError(me, "standard input can be read only once: give FILE or PO as a file");
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     if (!outputIsNotInputOrReport(me, args.po, args.output, "the PO file", "its translations")) return EXIT_FAIL;
+    ProgressLine progress(me, "reading " + displayText(inputName(args.input)));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
@@ -35,6 +37,7 @@ int runPoImport(const PoImportArgs& args) {
         return EXIT_FAIL;
     }
 
+    progress.phase("reading " + displayText(inputName(args.po)));
     PoReadResult po = readPoFile(inputPath(args.po), inputName(args.po));
     for (const std::string& line : po.warnings) printWarning(me, line);
     if (!po.ok()) {
@@ -60,7 +63,9 @@ int runPoImport(const PoImportArgs& args) {
     }
 
     // Saved as the editor saves: an existing output that changes is kept as a backup.
+    progress.phase("writing " + displayText(outputName(args.output)));
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
+    progress.finish();
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
     std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": "

@@ -25,6 +25,7 @@ bool lookUpAll(const std::vector<std::u16string_view>& texts, std::vector<const 
     SuggestOptions options;
     options.maxCount = 1;
     options.minScore = minScore;
+    if (progress && !progress->step(0, texts.size())) return false;
     memory.prepareLookups(minScore);
     std::atomic<size_t> next{0}, done{0};
     std::atomic<bool> stop{false};
