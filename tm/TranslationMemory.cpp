@@ -99,16 +99,22 @@ thread_local Seen seen, met;
 thread_local std::vector<uint16_t> sharedSoFar, sharedAfter;
 
 // How a lookup at share t, for a text with words, splits it between the two scores: an entry
-// below charsShare(t, L) in the character score and below wordsShare(t) in the word score
+// below charsShare(t, L) in the character score and below wordsShare(t, L) in the word score
 // misses t, as charsShare * (1 - h) + wordsShare * h = t for h = (1 - shortness(L)) / 2 (see
-// Similarity.h). Short texts (h = 0) need the characters; longer ones may rest on words, which
-// leaves a stricter share to the characters, whose filters are the weaker. Without words in
-// the text the score is at most the character score: it must reach t.
-double wordsShare(double t) { return std::min(t, std::max(t - 0.15, 2.0 * t - 1.0 + 0.05)); }
+// Similarity.h; the bound needs charsShare >= wordsShare). Short texts (h = 0) need t in one
+// of them; longer ones may rest more on words, which leaves a stricter share (at most 0.95) to
+// the characters, whose filters are the weaker. Without words in the text the score is at most
+// the character score: it must reach t.
+double wordsWeight(size_t longer) { return (1.0 - shortness(longer)) / 2.0; }
+double wordsShare(double t, size_t longer) {
+    const double h = wordsWeight(longer);
+    if (h == 0.0) return t;
+    return std::min(t, std::max(t - 0.3 * h, (t - 0.95 * (1.0 - h)) / h));
+}
 double charsShare(double t, size_t longer, bool words) {
     if (!words) return t;
-    const double h = (1.0 - shortness(longer)) / 2.0;
-    return std::min(1.0, (t - h * wordsShare(t)) / (1.0 - h)) - kSlack;
+    const double h = wordsWeight(longer);
+    return (t - h * wordsShare(t, longer)) / (1.0 - h) - kSlack;
 }
 // The most edits a pair whose longer text has `longer` units (at most kEditDistanceLimit) can
 // have and still reach charsShare, for a text with words.
@@ -624,18 +630,19 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                 const size_t m = index.lengths[entry];
                 return m > highest ? LONG_MIN : needOf[m];
             }, consider);
-        // Words: a word score of wordsAt shares at least wordsAt * (words + its words) / 2.
-        const double wordsAt = wordsShare(t);
+        // Words: a word score of wordsShare shares at least wordsShare * (words + its words) / 2;
+        // the least share of any length bounds the words the entries can have.
         if (words > 0) {
-            const size_t fewest = std::max<size_t>(1, static_cast<size_t>(std::floor(wordsAt * words / (2.0 - wordsAt))));
-            const size_t most = static_cast<size_t>(std::ceil(words * (2.0 - wordsAt) / wordsAt));
-            auto needWords = [&](size_t mw) {
-                return std::max<size_t>(1, static_cast<size_t>(std::ceil(wordsAt * static_cast<double>(words + mw) / 2.0 - kSlack)));
+            const double leastShare = wordsShare(t, std::max<size_t>(highest, 64));
+            const size_t fewest = std::max<size_t>(1, static_cast<size_t>(std::floor(leastShare * words / (2.0 - leastShare))));
+            const size_t most = static_cast<size_t>(std::ceil(words * (2.0 - leastShare) / leastShare));
+            auto needWords = [&](double share, size_t mw) {
+                return std::max<size_t>(1, static_cast<size_t>(std::ceil(share * static_cast<double>(words + mw) / 2.0 - kSlack)));
             };
-            probeCounting(index, query.words, needWords(fewest), [&](uint32_t entry) -> long {
+            probeCounting(index, query.words, needWords(leastShare, fewest), [&](uint32_t entry) -> long {
                 const size_t mw = index.wordCounts[entry];
                 if (mw < fewest || mw > most) return LONG_MIN;
-                return static_cast<long>(needWords(mw));
+                return static_cast<long>(needWords(wordsShare(t, std::max<size_t>(n, index.lengths[entry])), mw));
             }, consider);
         }
         std::vector<Suggestion> best = ranked();
