@@ -555,6 +555,26 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         // The score is rounded to a whole percent: it reaches `threshold` from threshold - 0.5 up.
         const double t = shareOf(threshold);
         const uint32_t stamp = seen.begin(slots_.size());
+        // Once maxCount distinct translations score at least s, an entry below s cannot be
+        // suggested: the bar rises with the best found so far (`bestOf`: per translation).
+        int bar = threshold;
+        double barShare = t;
+        std::unordered_map<std::u16string_view, int> bestOf;
+        auto found = [&](int score, uint32_t entry) {
+            int& best = bestOf[slots_[entry].entry.translation];
+            if (score <= best) return;
+            best = score;
+            if (bestOf.size() < options.maxCount) return;
+            std::vector<int> bests;
+            bests.reserve(bestOf.size());
+            for (const auto& each : bestOf) bests.push_back(each.second);
+            std::nth_element(bests.begin(), bests.begin() + (options.maxCount - 1), bests.end(), std::greater<>());
+            if (bests[options.maxCount - 1] > bar) {
+                bar = bests[options.maxCount - 1];
+                barShare = shareOf(bar);
+            }
+        };
+        for (size_t k = 0; k < identical; ++k) found(scored[k].score, scored[k].index);
         auto consider = [&](uint32_t entry) {
             uint32_t& mark = seen.stamps[entry];
             if (mark == stamp) return;
@@ -568,7 +588,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             const double lengthChars = longer > kEditDistanceLimit ? 2.0 * shorter / (n + m)
                                                                    : 1.0 - static_cast<double>(longer - shorter) / longer;
             const double lengthWords = noWords ? 0.0 : 2.0 * std::min(words, entryWords) / (words + entryWords);
-            if (bound(lengthChars, lengthWords) < t) return;
+            if (bound(lengthChars, lengthWords) < barShare) return;
             if (!usable(entry)) return;
             if (m == n && slots_[entry].folded == folded) return;  // fold-identical: scored above
             // The word score is exact from the shared word keys, and the character score from
@@ -576,13 +596,16 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             // rounding is known here for less than the score costs.
             const double wordShare =
                 noWords ? 0.0 : 2.0 * sharedCount(query.words.ids, index.wordKeys[entry]) / (words + entryWords);
-            if (bound(lengthChars, wordShare) < t) return;
+            if (bound(lengthChars, wordShare) < barShare) return;
             const double chars = longer > kEditDistanceLimit
                                      ? 2.0 * sharedCount(query.trigrams.ids, index.trigramKeys[entry]) / (n + m)
                                      : 1.0 - static_cast<double>(distanceTo(slots_[entry].folded)) / longer;
-            if (bound(chars, wordShare) < t) return;
+            if (bound(chars, wordShare) < barShare) return;
             const int score = foldedSimilarityScore(folded, slots_[entry].folded);
-            if (score >= threshold) scored.push_back({score, entry});
+            if (score >= bar) {
+                scored.push_back({score, entry});
+                found(score, entry);
+            }
         };
 
         // Characters, texts up to kEditDistanceLimit: the pieces of each length that can
