@@ -484,5 +484,43 @@ TEST(TmPretranslate, FillsUntranslatedWithoutMarkingThem) {
     EXPECT_EQ(fuzzy.find(4)->translated, 0);
 }
 
+// Stops the job at the first report past `at`.
+struct StopAt : ProgressSink {
+    size_t at, calls = 0;
+    explicit StopAt(size_t at_) : at(at_) {}
+    bool step(size_t done, size_t) override { return ++calls, done <= at; }
+};
+
+TEST(TmPretranslate, OnEveryCoreAsOneLookupAtATimeAndCancelledUnchanged) {
+    std::mt19937 rng(8);
+    TranslationMemory memory;
+    const uint32_t origin = memory.addOrigin("ref");
+    std::vector<std::u16string> sources;
+    for (int i = 0; i < 1200; ++i) {
+        sources.push_back(variedText(rng));
+        memory.add({origin, std::nullopt}, sources.back(), u"T" + fromAscii(std::to_string(i)));
+    }
+    StringDefTable table;
+    for (uint16_t id = 0; id < 1500; ++id)
+        table.findOrInsert(id).defaultText = id % 2 ? slip(sources[rng() % sources.size()], rng) : variedText(rng);
+
+    StringDefTable filled = table;
+    const PretranslateSummary s = pretranslate(filled, memory, 75);
+    EXPECT_GT(s.filled, 300u);
+    EXPECT_FALSE(s.cancelled);
+    for (const auto& [id, def] : filled) {
+        const std::vector<Suggestion> best = memory.suggest(def.defaultText, {.maxCount = 1, .minScore = 75, .exclude = {}});
+        EXPECT_EQ(def.translation, best.empty() ? u"" : best[0].entry->translation) << utf8(def.defaultText);
+    }
+
+    StringDefTable cancelled = table;
+    StopAt stop(64);
+    const PretranslateSummary c = pretranslate(cancelled, memory, 75, &stop);
+    EXPECT_TRUE(c.cancelled);
+    EXPECT_EQ(c.filled, 0u);
+    EXPECT_GE(stop.calls, 2u);
+    for (const auto& [id, def] : cancelled) EXPECT_TRUE(def.translation.empty()) << id;
+}
+
 }  // namespace
 }  // namespace quorvel
