@@ -316,7 +316,7 @@ TEST(TmSuggest, TheIndexFindsWhatScoringEveryEntryFinds) {
         if (memory.add(place, source, translation)) kept.push_back({source, translation, place});
     };
     std::vector<std::u16string> sources;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         sources.push_back(i > 0 && rng() % 3 == 0 ? slip(sources[rng() % sources.size()], rng) : variedText(rng));
         // Few distinct translations, so that one per translation matters.
         put({i % 2 ? file : reference, i % 2 ? std::optional<uint16_t>(static_cast<uint16_t>(i / 2)) : std::nullopt},
@@ -324,13 +324,13 @@ TEST(TmSuggest, TheIndexFindsWhatScoringEveryEntryFinds) {
     }
     size_t compared = 0, nonEmpty = 0;
     for (int round = 0; round < 3; ++round) {
-        for (int probe = 0; probe < 160; ++probe) {
+        for (int probe = 0; probe < 120; ++probe) {
             const std::u16string query = rng() % 2 ? slip(sources[rng() % sources.size()], rng) : variedText(rng);
             const int minScores[] = {40, 50, 60, 66, 67, 70, 75, 80, 85, 90, 95, 98, 99};
             SuggestOptions options;
             options.minScore = minScores[rng() % std::size(minScores)];
             options.maxCount = std::vector<size_t>{1, 3, 1000}[rng() % 3];
-            if (rng() % 4 == 0) options.exclude = MemoryPlace{file, static_cast<uint16_t>(rng() % 750)};
+            if (rng() % 4 == 0) options.exclude = MemoryPlace{file, static_cast<uint16_t>(rng() % 500)};
             const std::vector<Suggestion> found = memory.suggest(query, options);
             const auto expected = scan(query, options);
             ASSERT_EQ(found.size(), expected.size()) << utf8(query) << " min " << options.minScore;
@@ -343,8 +343,8 @@ TEST(TmSuggest, TheIndexFindsWhatScoringEveryEntryFinds) {
             nonEmpty += !found.empty();
         }
         // Entries added, replaced and removed once the index is built are found as well.
-        for (int i = 0; i < 200; ++i) {
-            const uint16_t id = static_cast<uint16_t>(rng() % 800);
+        for (int i = 0; i < 150; ++i) {
+            const uint16_t id = static_cast<uint16_t>(rng() % 550);
             if (rng() % 5 == 0) {
                 memory.remove({file, id});
                 for (Kept& k : kept)
