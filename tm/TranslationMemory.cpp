@@ -627,10 +627,18 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                 for (size_t i = 0, count = pieces.most[m] + 1u; i < count; ++i) {
                     const Piece piece = pieceOf(m, count, i);
                     if (piece.length > n) continue;
-                    const size_t from = piece.at > edits ? piece.at - edits : 0;
-                    const size_t to = std::min(piece.at + edits, n - piece.length);
-                    for (size_t at = from; at <= to; ++at) {
-                        const uint32_t id = pieces.ids.find(pieceKey(m, i, std::u16string_view(folded).substr(at, piece.length)));
+                    // A piece that stays whole moves by at most the edits; and of the pieces that
+                    // do, the first lies where the edits before it and after it allow: within i
+                    // of its place, and within most[m] - i of its place moved by the difference
+                    // of the lengths (the multi-match bound of partition joins).
+                    const long at0 = static_cast<long>(piece.at), ii = static_cast<long>(i);
+                    const long delta = static_cast<long>(n) - static_cast<long>(m), rest = static_cast<long>(count) - 1 - ii;
+                    const long from = std::max({0L, at0 - static_cast<long>(edits), at0 - ii, at0 + delta - rest});
+                    const long to = std::min({static_cast<long>(n - piece.length), at0 + static_cast<long>(edits), at0 + ii,
+                                              at0 + delta + rest});
+                    for (long at = from; at <= to; ++at) {
+                        const uint32_t id = pieces.ids.find(
+                            pieceKey(m, i, std::u16string_view(folded).substr(static_cast<size_t>(at), piece.length)));
                         if (id == kNoId) continue;
                         for (uint32_t entry : pieces.entries[id])
                             if (index.lengths[entry] == m) consider(entry);
