@@ -471,8 +471,7 @@ const TranslationMemory::FuzzyIndex& TranslationMemory::fuzzyIndex() const {
     return *fuzzy_;
 }
 
-const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(const FuzzyIndex& index, int threshold) const {
-    (void)index;
+const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(int threshold) const {
     auto& ready = fuzzy_->piecesReady[static_cast<size_t>(threshold)];
     if (!ready.load(std::memory_order_acquire)) {
         std::lock_guard lock(fuzzyBuild_);
@@ -483,7 +482,7 @@ const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(const FuzzyIn
             ready.store(true, std::memory_order_release);
         }
     }
-    return *index.pieces[static_cast<size_t>(threshold)];
+    return *fuzzy_->pieces[static_cast<size_t>(threshold)];
 }
 
 void TranslationMemory::prepareLookups(int minScore) const {
@@ -548,7 +547,8 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
     std::vector<int> thresholds;
     for (const int threshold : kFirstThresholds)
         if (threshold > options.minScore) thresholds.push_back(threshold);
-    thresholds.push_back(options.minScore);
+    const int lowestThreshold = std::max(1, options.minScore);  // a score of 0 is no suggestion
+    thresholds.push_back(lowestThreshold);
 
     for (const int threshold : thresholds) {
         scored.resize(identical);
@@ -613,7 +613,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         const size_t lowest = std::max<size_t>(1, static_cast<size_t>(std::floor(t * n / (2.0 - t))));
         const size_t highest = std::min<size_t>(kMaxSourceLength, static_cast<size_t>(std::ceil(n * (2.0 - t) / t)));
         if (n <= kEditDistanceLimit) {
-            const FuzzyPieces& pieces = piecesFor(index, threshold);
+            const FuzzyPieces& pieces = piecesFor(threshold);
             for (size_t m = lowest; m <= std::min(highest, kEditDistanceLimit); ++m) {
                 const size_t edits = editsAllowed(t, std::max(n, m), words > 0);
                 if (std::max(n, m) - std::min(n, m) > edits) continue;
@@ -677,7 +677,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             }, consider);
         }
         std::vector<Suggestion> best = ranked();
-        if (best.size() == options.maxCount || threshold == options.minScore) return best;
+        if (best.size() == options.maxCount || threshold == lowestThreshold) return best;
     }
     return ranked();
 }

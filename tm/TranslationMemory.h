@@ -10,18 +10,20 @@
 // each of those the entries holding it.
 //
 // A lookup finds every entry reaching the minimum, exactly as scoring every entry would, and
-// scores far fewer. The score is a weighted mean of a character and a word score (see
-// Similarity.h), so an entry reaching a threshold t reaches it in one of the two:
-//   - characters: an edit distance of k changes at most 3k of the n counted trigrams of a text
-//     (each edit touches the three windows over it), so the entry shares at least
-//     L - 3 * floor((1 - t) * L) of them, L the longer length (above kEditDistanceLimit: at least
-//     t * (n + m) / 2, the share the trigram score needs);
-//   - words: it shares at least t * (words + its words) / 2 words.
-// When a text must share at least a of its n keys, any n - a + 1 of them hold one it shares;
-// the lookup takes those with the fewest entries, and only the entries they name are scored,
-// after bounds from the lengths and the shared keys. Where a threshold asks for no shared
-// trigram at all (below about 67), the entries of the lengths that can reach it are scored.
-// Thresholds are tried from high to low, so a text with good matches stops early.
+// scores far fewer. For a pair of texts the score stays below t when both the character score
+// is below c and the word score below w, for a split (c, w) of t that depends on the lengths
+// (see Similarity.h); so an entry reaching t is found through one of:
+//   - characters, texts up to kEditDistanceLimit: k edits leave at least one of k + 1 pieces of
+//     the entry whole, and near its place; each entry is cut into as many pieces as the most
+//     edits any text may have from it at the threshold, and a text looks its substrings up
+//     where the pieces can lie (the pigeonhole filter of partition joins);
+//   - characters, longer pairs: the trigram score needs c * (n + m) / 2 shared trigrams;
+//   - words: at least w * (words + its words) / 2 shared words.
+// For the keys (trigrams, words) the prefix filter of set-similarity joins applies: a text that
+// must share a of its n keys shares one of the n - a + 1 rarest, and only postings that can
+// still hold enough of the rest are followed. Entries found are bounded by their lengths and
+// their shared words before the edit distance is computed. Thresholds are tried from high to
+// low and the bar rises with the suggestions found, so a text with good matches stops early.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -104,7 +106,8 @@ private:
     void kill(uint32_t index);
     const FuzzyIndex& fuzzyIndex() const;
     struct FuzzyPieces;
-    const FuzzyPieces& piecesFor(const FuzzyIndex& index, int threshold) const;
+    // The pieces for one threshold, made by the first lookup at it (the index is built).
+    const FuzzyPieces& piecesFor(int threshold) const;
 
     std::vector<std::string> origins_;
     std::vector<Slot> slots_;
