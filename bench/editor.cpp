@@ -3,12 +3,19 @@
 // and "Next to be translated" across the whole tree. Open and search are printed with their
 // ratio to a reference measured in the same run: the plain read of the file, and the same walk
 // over tree and table without the dialog. Goals: open and show under 1 s, a selection change
-// well under one frame (16 ms), a translation left under 100 ms, the search under 50 ms. Times are wall clock, best of several runs.
+// well under one frame (16 ms), a translation left under 100 ms, Ctrl+Enter under 16 ms, a
+// keystroke under 4 ms, the search under 50 ms, the peak memory within 8 times the file; with
+// the spelling of the file's language and a translation memory of a 65,535-string reference on.
+// Times are wall clock, best of several runs.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <algorithm>
@@ -18,10 +25,12 @@
 #include <memory>
 #include <string>
 
-#include "app/BlockTreeModel.h"
-#include "app/CQuorvelDlg.h"
-#include "app/ControlIds.h"
-#include "app/DialogHooks.h"
+#include "app/controls/BlockTreeModel.h"
+#include "app/window/CQuorvelDlg.h"
+#include "app/controls/ControlIds.h"
+#include "app/translator/StringOverview.h"
+#include "app/translator/TranslatorTools.h"
+#include "app/controls/UserDialogs.h"
 #include "files/DefinitionFile.h"
 #include "model/TextCodec.h"
 
@@ -29,7 +38,7 @@ using namespace quorvel;
 
 namespace {
 
-class SilentHooks : public DialogHooks {
+class SilentHooks : public UserDialogs {
 public:
     QString getOpenFileName(QWidget*, const QString&) override { return {}; }
     void message(QWidget*, const QString& text, const QString&, QMessageBox::Icon) override {
@@ -82,12 +91,18 @@ void paint(CQuorvelDlg& dlg) {
 }
 
 void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
-    const QString path = dir + QStringLiteral("/bench_%1.strdef").arg(blockSize);
+    // The name says German: the spelling of the file's language is on. A reference file of the
+    // same size feeds the translation memory.
+    const QString path = dir + QStringLiteral("/bench_%1_de.strdef").arg(blockSize);
+    const QString reference = dir + QStringLiteral("/reference_%1.strdef").arg(blockSize);
     {
         const auto bytes = makeFile(blockSize);
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        QFile r(reference);
+        r.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        r.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     }
     const std::string nativePath = QFile::encodeName(path).toStdString();
     std::printf("\n%s\n", title);
@@ -102,7 +117,9 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
     SilentHooks hooks;
     std::unique_ptr<CQuorvelDlg> window;
     const double open = bestOf([&] {
-        window = std::make_unique<CQuorvelDlg>(CQuorvelDlg::Options{}, &hooks);
+        CQuorvelDlg::Options options;
+        options.memoryFiles = {reference};
+        window = std::make_unique<CQuorvelDlg>(options, &hooks);
         window->show();
         paint(*window);
         auto start = std::chrono::steady_clock::now();
@@ -145,6 +162,49 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
     }, 3) / (picks / 10);
     std::printf("  translate and leave       %8.3f ms   goal < 100 ms\n", leave * 1e3);
 
+    // Ctrl+Enter: the text kept and marked, its checks, the journal, and the next untranslated
+    // string (the last one: the walk goes round the whole tree).
+    const double commitNext = seconds([&] {
+        for (int i = 0; i < picks / 10; ++i) {
+            k = (k + 7919 * 13) % (strings.size() - 1);
+            dlg.selectItem(strings[k]);
+            box->setFocus();
+            box->setPlainText(QStringLiteral("Einstellung %1 best\u00e4tigt").arg(i));
+            dlg.tools()->commitAndNext(true);
+            paint(dlg);
+        }
+    }, 3) / (picks / 10);
+    std::printf("  Ctrl+Enter                %8.3f ms   goal < 16 ms\n", commitNext * 1e3);
+
+    // A keystroke in the translation box: the text's checks, the title, the typed-text timer.
+    dlg.selectItem(strings[k]);
+    box->setFocus();
+    const double keystroke = seconds([&] {
+        for (int i = 0; i < picks; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(box, &release);
+        }
+    }, 3) / picks;
+    std::printf("  keystroke                 %8.3f ms   goal < 4 ms\n", keystroke * 1e3);
+
+    // The table of all strings: sorted by name, then only the untranslated ones.
+    StringOverview* overview = dlg.tools()->overview();
+    overview->show();
+    const double sortByName = seconds([&] {
+        overview->view()->sortByColumn(StringTableModel::ColumnName, Qt::DescendingOrder);
+        overview->view()->sortByColumn(StringTableModel::ColumnName, Qt::AscendingOrder);
+    }, 3) / 2;
+    const double filterUntranslated = seconds([&] {
+        overview->shown()->setCurrentIndex(static_cast<int>(StringFilter::Show::Untranslated));
+        overview->shown()->setCurrentIndex(static_cast<int>(StringFilter::Show::All));
+    }, 3) / 2;
+    overview->view()->sortByColumn(StringTableModel::ColumnId, Qt::AscendingOrder);
+    overview->hide();
+    std::printf("  table: sort by name       %8.1f ms   filter by state %6.1f ms   goal < 100 ms each\n",
+                sortByName * 1e3, filterUntranslated * 1e3);
+
     // From the first string the only untranslated one is the last: a whole circle.
     const double walk = seconds([&] {
         dlg.selectItem(strings.front());
@@ -166,12 +226,50 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
 
 }  // namespace
 
+// The peak resident memory of this process so far, in bytes.
+double peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+    return 0;
+}
+
+// The editor as a translator starts it, in a process of its own: the file, its reference and
+// spelling, the tree painted, one string translated. Prints the peak memory in bytes.
+int peakOfOneEditor(const QString& path, const QString& reference) {
+    SilentHooks hooks;
+    CQuorvelDlg::Options options;
+    options.memoryFiles = {reference};
+    CQuorvelDlg dlg(options, &hooks);
+    dlg.show();
+    dlg.openFile(path);
+    paint(dlg);
+    dlg.FindNextString(true);
+    paint(dlg);
+    std::printf("%.0f\n", peakResidentBytes());
+    return 0;
+}
+
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--peak-of-one-editor")
+        return peakOfOneEditor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
     std::printf("Editor with 65,535 strings (platform %s)\n", qPrintable(QGuiApplication::platformName()));
     benchLayout("256 blocks of 256 strings:", 256, dir.path());
     benchLayout("every string at the top level:", 0, dir.path());
+    // One editor in a process of its own, as a translator starts it.
+    const double fileBytes = static_cast<double>(makeFile(256).size());
+    QProcess one;
+    one.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--peak-of-one-editor"), dir.path() + QStringLiteral("/bench_256_de.strdef"),
+               dir.path() + QStringLiteral("/reference_256.strdef")});
+    one.waitForFinished(600000);
+    const double peak = one.readAllStandardOutput().trimmed().toDouble();
+    std::printf("\none editor with the file, its reference and spelling: peak memory %.0f MiB, %.1f x the file "
+                "(%.1f MB)  goal <= 8 x\n",
+                peak / (1 << 20), peak / fileBytes, fileBytes / 1e6);
     return 0;
 }

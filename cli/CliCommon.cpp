@@ -12,6 +12,7 @@
 #include "cli/ProgressLine.h"
 #include "files/DefinitionFile.h"
 #include "files/Messages.h"
+#include "font/ExportReview.h"
 #include "font/StringChecks.h"
 #include "io/DurableWriter.h"
 #include "io/MemoryFile.h"
@@ -140,17 +141,7 @@ std::string flagWords(TextFlags flags) {
 }
 
 void warnOfFullTextPool(std::string_view command, const TextFlagCounts& counts) {
-    if (counts.poolFull == 0) return;
-    printWarning(command, "the text pool is full: " + std::to_string(counts.poolFull) +
-                              " string(s) are cut or left out on the device (\"quorvel-cli check\" names them)");
-}
-
-std::string codeUnitList(const std::vector<uint16_t>& units, size_t shown) {
-    std::string text;
-    for (size_t i = 0; i < units.size() && i < shown; ++i)
-        text += (i ? " " : "") + codeUnitNumber(static_cast<char16_t>(units[i]));
-    if (units.size() > shown) text += " and " + std::to_string(units.size() - shown) + " more";
-    return text;
+    if (const std::optional<std::string> warning = textPoolWarning(counts)) printWarning(command, *warning);
 }
 
 std::string loadDefinitions(const std::string& file, BlockTree& tree, StringDefTable& table) {

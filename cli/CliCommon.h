@@ -74,8 +74,6 @@ std::string flagWords(TextFlags flags);
 // Warns on stderr of strings the text pool had no room for, which the device shows cut or not
 // at all: a build that keeps only standard error, or writes to standard output, still hears of it.
 void warnOfFullTextPool(std::string_view command, const TextFlagCounts& counts);
-// "U+0041 U+00E4", and "and N more" after the first `shown`.
-std::string codeUnitList(const std::vector<uint16_t>& units, size_t shown);
 
 // Reads a definition file ("-": standard input) into tree and table. Returns nothing on
 // success, else which file and why (the refusal, where it was detected, or the system's error).

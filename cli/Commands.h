@@ -30,6 +30,7 @@ Command addInfoCommand(CLI::App& app);
 Command addCheckCommand(CLI::App& app);
 Command addDumpCommand(CLI::App& app);
 Command addMergeCommand(CLI::App& app);
+Command addMerge3Command(CLI::App& app);
 Command addExportCommand(CLI::App& app);
 Command addLangCommand(CLI::App& app);
 Command addPreviewCommand(CLI::App& app);
@@ -38,5 +39,12 @@ Command addVerifyCommand(CLI::App& app);
 Command addPoExportCommand(CLI::App& app);
 Command addPoImportCommand(CLI::App& app);
 Command addPretranslateCommand(CLI::App& app);
+Command addBudgetCommand(CLI::App& app);
+Command addSheetCommand(CLI::App& app);
+Command addXliffExportCommand(CLI::App& app);
+Command addXliffImportCommand(CLI::App& app);
+Command addCsvExportCommand(CLI::App& app);
+Command addCsvImportCommand(CLI::App& app);
+Command addTmExportCommand(CLI::App& app);
 
 }  // namespace quorvel::cli

@@ -13,6 +13,7 @@
 #include "files/TreeHeading.h"
 #include "font/StringChecks.h"
 #include "model/TextCodec.h"
+#include "quality/BudgetCheck.h"
 #include "quality/TableQuality.h"
 
 namespace quorvel::cli {
@@ -45,6 +46,47 @@ struct QualityReport {
         return n;
     }
 };
+
+// The strings over their budget; measured only with a font.
+struct BudgetReport {
+    bool checked = false;
+    std::string file;  // the budget file beside the definition file, empty when there is none
+    std::vector<BudgetFinding> over;
+    std::vector<std::string> unknown;
+};
+
+// The budget file is read strictly: one it cannot read makes the check fail, errors named.
+std::optional<BudgetReport> checkBudgets(const CheckArgs& args, const BlockTree& tree, const StringDefTable& table,
+                                         const RenderedFont* font, std::vector<std::string>& errors) {
+    BudgetReport report;
+    BudgetsFile budgets;
+    std::error_code ec;
+    if (!font) {  // nothing is measured, so the file is not read
+        if (!isStdStream(args.file) && std::filesystem::exists(budgetsPath(args.file), ec))
+            report.file = budgetsPath(args.file).string();
+        return report;
+    }
+    if (!isStdStream(args.file)) {
+        budgets = readBudgets(budgetsPath(args.file));
+        if (!budgets.ok()) {
+            errors = budgets.errors;
+            return std::nullopt;
+        }
+        if (budgets.exists) report.file = budgetsPath(args.file).string();
+    }
+    const BudgetLookup lookup(budgets.budgets, tree, table);
+    report.unknown = lookup.unknown();
+    for (const std::string& unknown : report.unknown) printWarning("check", displayText(unknown) + ", applies to nothing");
+    report.checked = true;
+    report.over = checkTableBudgets(table, lookup, *font);
+    return report;
+}
+
+std::string budgetLine(const BudgetUse& use) {
+    return std::string(kBudgetCheckId) + ": " + budgetStatusText(use) + " (" + std::to_string(use.width()) + " px, " +
+           std::to_string(use.lines()) + (use.lines() == 1 ? " line" : " lines") + "; budget " +
+           budgetText(use.applied.budget) + ", " + budgetSourceText(use.applied) + ")";
+}
 
 // The quality checks asked for: --checks (else all), less --skip; spelling only with --spell.
 // Nothing, with the error printed, when a list names an unknown check.
@@ -112,7 +154,7 @@ nlohmann::ordered_json unitList(const std::vector<uint16_t>& units) {
 }
 
 void printJson(const CheckArgs& args, const StringDefTable& table, const TableFindings& result, const RenderedFont* font,
-               const QualityReport& quality) {
+               const QualityReport& quality, const BudgetReport& budgets) {
     nlohmann::ordered_json doc;
     doc["file"] = inputName(args.file);
     doc["version"] = versionText(table.ver);
@@ -182,11 +224,35 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
             warnings.push_back(std::move(entry));
         }
     }
+    for (const BudgetFinding& f : budgets.over) {
+        const StringDef* def = table.find(f.id);
+        const AppliedBudget& applied = f.use.applied;
+        nlohmann::ordered_json from = {{"scope", applied.scope == BudgetScope::String  ? "string"
+                                                 : applied.scope == BudgetScope::Block ? "block"
+                                                 : applied.scope == BudgetScope::File  ? "file"
+                                                                                       : "field"}};
+        if (applied.scope == BudgetScope::Block) from["block"] = applied.block;
+        warnings.push_back({{"id", f.id},
+                            {"name", def ? toUtf8(def->name) : std::string()},
+                            {"check", kBudgetCheckId},
+                            {"message", budgetStatusText(f.use)},
+                            {"width", f.use.width()},
+                            {"lines", f.use.lines()},
+                            {"budget", {{"width", applied.budget.width}, {"lines", applied.budget.lines}}},
+                            {"over", f.use.over()},
+                            {"extraLines", std::max(0, f.use.lines() - applied.budget.lines)},
+                            {"from", std::move(from)}});
+    }
     doc["warnings"] = std::move(warnings);
+    doc["budgets"] = {{"file", budgets.file.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(budgets.file)},
+                      {"checked", budgets.checked},
+                      {"over", budgets.over.size()},
+                      {"unknown", budgets.unknown}};
     std::cout << doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-void printText(const CheckArgs& args, const TableFindings& result, const RenderedFont* font, const QualityReport& quality) {
+void printText(const CheckArgs& args, const StringDefTable& table, const TableFindings& result, const RenderedFont* font,
+               const QualityReport& quality, const BudgetReport& budgets) {
     std::cout << inputName(args.file) << ": " << result.strings.size() << " strings";
     if (font) {
         std::cout << ", font " << displayText(font->face.file);
@@ -207,6 +273,11 @@ void printText(const CheckArgs& args, const TableFindings& result, const Rendere
     for (const StringQuality& s : quality.strings) {
         const std::string who = "id " + std::to_string(s.id) + " " + toUtf8(s.name) + ": ";
         for (const QualityFinding& f : s.findings) std::cout << "warning  " << who << findingLine(f) << '\n';
+    }
+    for (const BudgetFinding& f : budgets.over) {
+        const StringDef* def = table.find(f.id);
+        std::cout << "warning  id " << f.id << ' ' << (def ? toUtf8(def->name) : std::string()) << ": " << budgetLine(f.use)
+                  << '\n';
     }
 
     std::cout << "text pool: " << result.poolBytes << " of " << TextPool::kCapacity << " bytes";
@@ -230,6 +301,8 @@ void printText(const CheckArgs& args, const TableFindings& result, const Rendere
               << " string(s) beyond the built-in set\n";
     if (quality.warnings() || quality.accepted())
         std::cout << quality.warnings() << " quality warning(s), " << quality.accepted() << " accepted\n";
+    if (budgets.checked) std::cout << budgets.over.size() << " string(s) over their budget\n";
+    else if (!budgets.file.empty()) std::cout << "budgets not checked: --font measures the texts\n";
 }
 
 // The check could not be made. With --json the answer is still one document, so scripts that
@@ -265,13 +338,19 @@ int runCheck(const CheckArgs& args) {
     // what the translator typed.
     const QualityReport quality = checkQuality(args, table, *checks);
     const RenderedFont* fontPtr = font ? &*font : nullptr;
+    std::vector<std::string> budgetErrors;
+    const std::optional<BudgetReport> budgets = checkBudgets(args, tree, table, fontPtr, budgetErrors);
+    if (!budgets) {
+        for (size_t i = 0; i + 1 < budgetErrors.size(); ++i) printError("check", displayText(budgetErrors[i]));
+        return checkFailed(args, budgetErrors.back());
+    }
     std::optional<TableFindings> result = checkTable(table, fontPtr);
     progress.finish();
     if (!result) return checkFailed(args, "Out of memory");
-    if (args.json) printJson(args, table, *result, fontPtr, quality);
-    else printText(args, *result, fontPtr, quality);
+    if (args.json) printJson(args, table, *result, fontPtr, quality, *budgets);
+    else printText(args, table, *result, fontPtr, quality, *budgets);
     if (result->problemCount() != 0) return EXIT_FAIL;
-    return args.strict && quality.warnings() != 0 ? EXIT_FAIL : EXIT_OK;
+    return args.strict && (quality.warnings() != 0 || !budgets->over.empty()) ? EXIT_FAIL : EXIT_OK;
 }
 
 }  // namespace
@@ -287,7 +366,7 @@ Command addCheckCommand(CLI::App& app) {
     cmd->add_option("--checks", args->checks, "Run only these quality checks: ids separated by commas");
     cmd->add_option("--skip", args->skip, "Leave out these quality checks: ids separated by commas");
     cmd->add_option("--spell", args->spell, "Check the spelling of the translations with this language's dictionary (de_DE, fr)");
-    cmd->add_flag("--strict", args->strict, "Quality warnings fail the check too (exit status 1)");
+    cmd->add_flag("--strict", args->strict, "Quality warnings and strings over their budget fail the check too (exit status 1)");
     std::string qualityList;
     for (const QualityCheckInfo& info : qualityChecks()) {
         std::string id(info.id);
@@ -306,6 +385,12 @@ Then checks each translation marked translated and not blank against its default
 these find are warnings:
 
 )" + qualityList + R"(
+With --font, each effective text is also measured as the preview draws it (the widest line,
+lines broken at CR LF) against its budget: the room FILE.strdef.budgets beside the file gives
+the string, its block or the file (see "quorvel-cli budget"), else the preview field, 170 px
+and 2 lines. A string over it is a warning of the check "budget" with its width, lines and
+budget; a budget file that cannot be read fails the check, naming its lines.
+
 Spelling is checked only with --spell LANG, with the installed Hunspell dictionary of that
 language and the personal word list the editor keeps (~/.config/quorvel/words-LANG.txt); words
 of the default text, string names and numbers are never flagged. Without a dictionary for the
@@ -327,8 +412,8 @@ Examples:
 
 Exit status:
   0  no problem found (characters beyond the built-in set and quality warnings are no problem)
-  1  a problem was found (with --strict: also a quality warning), or the file could not be
-     read, or the font not found or used
+  1  a problem was found (with --strict: also a quality warning or a string over its
+     budget), or the file or its budget file could not be read, or the font not found or used
   2  wrong command line, or an unknown check in --checks or --skip)");
     return {cmd, [args] { return runCheck(*args); }};
 }

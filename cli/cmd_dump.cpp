@@ -1,39 +1,21 @@
 // quorvel-cli dump: a definition file as one JSON document, lossless and ASCII only, so that
 // definition files can be compared with text tools.
 //
-// The JSON is written here rather than through a JSON library: every UTF-16 code unit outside
-// 0x20..0x7E becomes its own \uXXXX escape, so texts that are not valid Unicode (a lone
-// surrogate) come out unchanged, and trees of any depth are written without recursion.
+// The JSON is written here rather than through a JSON library: its strings through
+// files/JsonText.h, lossless for texts that are not valid Unicode (a lone surrogate), and trees
+// of any depth without recursion.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "files/JsonText.h"
 
 namespace quorvel::cli {
 
 namespace {
-
-void appendJsonString(std::string& out, std::u16string_view text) {
-    out += '"';
-    for (char16_t c : text) {
-        if (c == u'"') {
-            out += "\\\"";
-        } else if (c == u'\\') {
-            out += "\\\\";
-        } else if (c >= 0x20 && c <= 0x7E) {
-            out += static_cast<char>(c);
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        }
-    }
-    out += '"';
-}
 
 // Indentation of a tree level; deep trees stop indenting further so the output stays linear.
 std::string indent(size_t level) { return std::string(2 * std::min<size_t>(level, 32), ' '); }
@@ -83,15 +65,8 @@ void appendStrings(std::string& out, const StringDefTable& table) {
     for (const auto& [id, def] : table) {
         if (!first) out += ",\n";
         first = false;
-        out += "    {\"id\": " + std::to_string(def.id) + ", \"name\": ";
-        appendJsonString(out, def.name);
-        out += ", \"defaultText\": ";
-        appendJsonString(out, def.defaultText);
-        out += ", \"translation\": ";
-        appendJsonString(out, def.translation);
-        out += ", \"translated\": " + std::to_string(def.translated) + ", \"description\": ";
-        appendJsonString(out, def.description);
-        out += '}';
+        out += "    ";
+        appendJsonDefinition(out, def);
     }
     out += "\n  ]";
 }

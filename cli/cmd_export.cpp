@@ -12,6 +12,7 @@
 #include "files/DefinitionTableReader.h"
 #include "files/Messages.h"
 #include "files/TreeHeading.h"
+#include "font/ExportReview.h"
 #include "font/GlyphSet.h"
 #include "font/RenderedFont.h"
 #include "font/StringChecks.h"
@@ -64,32 +65,12 @@ int runExport(const ExportArgs& args) {
         return EXIT_FAIL;
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
-    if (!font.damaged.empty()) {  // the device would show boxes or nothing where the texts have characters
-        printError("export", font.face.file + ": the font's glyphs for " + std::to_string(font.damaged.size()) +
-                                 " code unit(s) are damaged and cannot be drawn: " + codeUnitList(font.damaged, 12));
+    const ExportReview review = reviewExport(font, table, characters.saw(u'\0'));
+    if (!review.refusal.empty()) {
+        printError("export", review.refusal);
         return EXIT_FAIL;
     }
-    std::vector<uint16_t> lacking;  // the halves of pairs are named by the character they make
-    std::copy_if(font.missing.begin(), font.missing.end(), std::back_inserter(lacking),
-                 [](uint16_t unit) { return !isSurrogate(static_cast<char16_t>(unit)); });
-    if (!lacking.empty()) {
-        printWarning("export", "the font has no glyph for " + std::to_string(lacking.size()) +
-                                   " code unit(s), drawn as its missing-glyph box: " + codeUnitList(lacking, 12));
-    }
-    if (lacking.size() < font.missing.size()) {
-        printWarning("export", "the texts hold " + beyondBmpText(tableCharactersBeyondBmp(table), 12) +
-                                   "; each half of a pair is drawn as the font's missing-glyph box");
-    }
-
-    size_t endingEarly = 0;  // a U+0000 ends a text in the pool: what follows it never shows
-    if (characters.saw(u'\0')) {  // rare: the whole table is walked again only then
-        for (const auto& [id, def] : table)
-            if (endOfShownText(deviceText(def.effectiveText())) != std::u16string_view::npos) ++endingEarly;
-    }
-    if (endingEarly > 0) {
-        printWarning("export", std::to_string(endingEarly) + " string(s) hold U+0000, where the device ends the text: "
-                                   "the rest is never shown (\"quorvel-cli check\" names them)");
-    }
+    for (const std::string& warning : review.warnings) printWarning("export", warning);
 
     ExportSummary summary;
     const ExportGlyphs glyphs{font.glyphTable, font.glyphData};

@@ -10,6 +10,7 @@
 #include "cli/ProgressLine.h"
 #include "files/PoExchange.h"
 #include "files/TreeHeading.h"
+#include "quality/Budgets.h"
 
 namespace quorvel::cli {
 
@@ -77,6 +78,21 @@ int runPoExport(const PoExportArgs& args) {
         printWarning("po-export", line);
 
     std::vector<PoEntry> entries = poEntriesFor(tree, table, options.isTemplate);
+    // Where the firmware developers keep budgets, every entry names its string's room.
+    const BudgetsFile budgets = isStdStream(args.input) ? BudgetsFile{} : readBudgets(budgetsPath(args.input));
+    for (const std::string& error : budgets.errors) printError("po-export", displayText(error));
+    if (!budgets.ok()) return EXIT_FAIL;
+    if (budgets.exists) {
+        const BudgetLookup lookup(budgets.budgets, tree, table);
+        for (const std::string& unknown : lookup.unknown())
+            printWarning("po-export", displayText(unknown) + ", applies to nothing");
+        size_t i = 0;
+        for (const auto& [id, def] : table) {
+            PoEntry& entry = entries[i++];
+            if (!entry.extractedComment.empty()) entry.extractedComment += '\n';
+            entry.extractedComment += "Room: " + budgetText(lookup.of(id).budget);
+        }
+    }
     progress.phase("writing " + displayText(outputName(args.output)));
     PoWriteResult written =
         writePoFile(args.output, poHeaderText(options), entries, options.isTemplate);
@@ -117,18 +133,23 @@ Command addPoExportCommand(CLI::App& app) {
     cmd->add_flag("--template", args->isTemplate,
                   "Write a template (POT): every msgstr empty, the header with the fields "
                   "msginit fills in (also done for any output ending in .pot)");
-    cmd->footer(R"(One entry per definition, in ascending id:
-  msgctxt  "<id> <name>", by which po-import finds the definition again
-  msgid    the default text
+    cmd->footer(R"footer(One entry per definition, in ascending id:
+  msgctxt  "<id>", by which po-import finds the definition again (renaming a string
+           changes no msgctxt)
+  msgid    the default text; "(empty default text)" for an empty one
   msgstr   the translation when it is marked translated and not blank, else empty;
            a stored translation that is not marked is written with the fuzzy flag
-  #.       the description
+  #.       "Name: <name>"; the description; where FILE.strdef.budgets is beside the
+           file, then the string's room on the device ("Room: 120 px, 1 line", see
+           "quorvel-cli budget")
   #:       id:<id>, which XLIFF and CSV conversions keep when they drop msgctxt;
            then the blocks the string hangs in
   #,       no-c-format when the default text holds %: the texts are no printf formats
 Control characters are written as control pictures: U+0008 (inverted on) as ␈, U+0007
-(inverted off) as ␇, the others from U+2401 on. Every translation tool keeps these; keep
-them where the translation needs the marks. Tab and line breaks stay escapes (\t, \r\n).
+(inverted off) as ␇, the others from U+2401 on, DEL as ␡, and a C1 control as ␛ and its
+7-bit form (U+009B as ␛[). Every translation tool keeps these; keep them where the
+translation needs the marks. Tabs are \t; the device's CR LF is written \n, as gettext's
+tools want it, and po-import makes it CR LF again.
 The file is UTF-8 and passes msgfmt -c. The header's dates are the current time, or
 SOURCE_DATE_EPOCH when that is set.
 
@@ -146,8 +167,9 @@ Examples:
 
 Exit status:
   0  the PO file was written (warnings about texts PO cannot carry may be printed)
-  1  the definition file could not be read, or the PO file could not be written
-  2  wrong command line)");
+  1  the definition file or its budget file could not be read, or the PO file could not
+     be written
+  2  wrong command line)footer");
     return {cmd, [args] { return runPoExport(*args); }};
 }
 

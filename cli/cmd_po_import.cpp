@@ -18,6 +18,7 @@ struct PoImportArgs {
     std::string po;
     std::string output;
     bool strict = false;
+    bool clearEmpty = false;
 };
 
 int runPoImport(const PoImportArgs& args) {
@@ -54,7 +55,8 @@ int runPoImport(const PoImportArgs& args) {
         return EXIT_FAIL;
     }
 
-    PoImportSummary summary = importPoEntries(po.entries, table);
+    PoImportSummary summary =
+        importPoEntries(po.entries, table, {.clearEmpty = args.clearEmpty, .charsetMismatch = po.charsetMismatch});
     for (const PoIssue& issue : summary.issues) printError(me, inputName(args.po) + ": " + poIssueText(issue));
     if (args.strict && !summary.issues.empty()) {
         printError(me, std::to_string(summary.issues.size()) + " entries reported (--strict); " +
@@ -91,15 +93,21 @@ Command addPoImportCommand(CLI::App& app) {
         ->required();
     cmd->add_flag("--strict", args->strict,
                   "Treat every reported entry as an error: exit 1 and write nothing");
+    cmd->add_flag("--clear-empty", args->clearEmpty,
+                  "Clear the translation of every entry whose msgstr is empty (and whose msgid is the "
+                  "default text), as the translator emptied it; without it, such entries are reported");
     cmd->footer(R"(Each entry finds its definition by the id at the start of its msgctxt; where a tool
 dropped msgctxt (XLIFF and CSV conversions do), by its id:<id> reference; failing both,
 by its msgid when that is the default text of exactly one string (reported). Then:
   - a translated entry sets the translation and marks it translated;
   - a fuzzy entry sets the translation and leaves it not marked; where its text replaces
     a translation marked translated (a PO file older than that translation), it is reported;
-  - an entry with an empty msgstr changes nothing, except:
-  - a fuzzy entry with an empty msgstr clears the translation: to clear one from a PO
-    editor, empty its translation and mark it fuzzy ("needs work");
+  - an entry with an empty msgstr where the string has no translation changes nothing;
+  - an empty msgstr where the string has a translation is reported and the translation
+    kept; with --clear-empty it clears the translation and its mark. A fuzzy entry with
+    an empty msgstr always clears it, but most tools (msgcat, msgmerge, Poedit, Lokalize,
+    xliff2po) drop "fuzzy" from an empty entry: to clear translations from a PO editor,
+    empty them and import with --clear-empty;
   - an entry whose msgid is no longer the default text is not marked, and is reported;
     when it is fuzzy, or msgmerge --previous shows that its msgstr came from another
     entry, its msgstr is a guess made for another text and is not taken (reported);
@@ -107,9 +115,14 @@ by its msgid when that is the default text of exactly one string (reported). The
     msgcat's list of the differing translations of its input files ("#-#-#-#-#" lines),
     is never taken (reported);
   - a translation whose control characters (␈ ␇, or \b \a) differ from those of the
-    default text is taken but not marked, and reported;
+    default text is taken but not marked, and reported; so is one whose backslashes look
+    changed by a tool (twice as many as the default text has: po2csv/csv2po double them),
+    and every translation of a file whose header names another charset than UTF-8 while
+    its bytes are UTF-8 (read as UTF-8);
   - entries with unknown ids, or without an id, are reported and ignored.
-Line breaks typed in a PO editor (LF or CR alone, U+2028, U+2029) become CR LF, as the device has them.
+msgctxt is the id ("1042"); files of earlier versions ("1042 NAME") are read too.
+Line breaks (LF, as po-export writes them, CR alone, U+2028, U+2029) become CR LF, as
+the device has them; a translation handed back as exported stays as stored.
 Nothing else of the file changes. Obsolete (#~) entries are ignored; plural forms,
 malformed files (also a leading byte order mark, and escapes for the NUL character such
 as \000, which would cut a text short) and files without entries are refused. Any
@@ -120,6 +133,7 @@ move up to .bck9); an unchanged OUTPUT is not touched.
 Examples:
   quorvel-cli po-import strings.strdef de.po -o strings.strdef
   quorvel-cli po-import release.strdef de.po -o release-de.strdef --strict
+  quorvel-cli po-import strings.strdef de.po -o strings.strdef --clear-empty
   po2xliff de.po de.xlf; xliff2po de.xlf back.po
   quorvel-cli po-import strings.strdef back.po -o strings.strdef
 

@@ -1,11 +1,7 @@
 // quorvel-cli preview: a string drawn as the editor's preview draws it, written as a PNG image.
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csetjmp>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -13,6 +9,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/PngImage.h"
 #include "io/DurableWriter.h"
 #include "font/Preview.h"
 #include "font/PreviewField.h"
@@ -36,75 +33,6 @@ struct PreviewArgs {
     int id = 0;
     int scale = 1;
 };
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;  // top row first
-};
-
-// The picture as RGB rows from the top, each pixel repeated scale times in both directions.
-Image scaledImage(const std::vector<uint32_t>& pixels, int width, int height, int scale) {
-    Image image;
-    image.width = width * scale;
-    image.height = height * scale;
-    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    uint8_t* out = image.rgb.data();
-    for (int y = 0; y < image.height; ++y) {
-        const uint32_t* row = pixels.data() + static_cast<size_t>(height - 1 - y / scale) * width;
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t v = row[x / scale];
-            *out++ = static_cast<uint8_t>(v >> 16);
-            *out++ = static_cast<uint8_t>(v >> 8);
-            *out++ = static_cast<uint8_t>(v);
-        }
-    }
-    return image;
-}
-
-// Writes the image as an 8-bit RGB PNG to an open file. Only trivial locals live in this frame,
-// since libpng reports errors by jumping back to the setjmp.
-bool writePng(FILE* file, const Image& image, const png_bytep* rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-// Written all or nothing: a failure leaves no partial image behind and an existing one untouched.
-std::string savePng(const std::filesystem::path& target, const Image& image) {
-    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-    for (int y = 0; y < image.height; ++y)
-        rows[y] = const_cast<png_bytep>(image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
-    DurableWriter writer(target);
-    WriteResult r = writer.open();
-    std::FILE* file = r.ok() ? writer.stream() : nullptr;
-    if (r.ok() && (!file || !writePng(file, image, rows.data()))) r = {WriteFailure::Write, EIO, target};
-    if (r.ok()) r = writer.commit();
-    return r.ok() ? std::string() : r.message();
-}
-
-// The image for a pipe: written straight to standard output, there being no file to replace.
-bool writePngToStandardOutput(const Image& image) {
-    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-    for (int y = 0; y < image.height; ++y)
-        rows[y] = const_cast<png_bytep>(image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
-    std::cout.flush();
-    if (writePng(stdout, image, rows.data()) && std::fflush(stdout) == 0) return true;
-    printStandardOutputError("preview", errno);
-    return false;
-}
 
 bool parseSize(const std::string& text, int& width, int& height) {
     static const std::regex form("([0-9]{1,5})x([0-9]{1,5})");
@@ -169,7 +97,7 @@ int runPreview(const PreviewArgs& args) {
                                     std::to_string(width) + "-pixel picture: it is cut off at both sides");
 
     const Image image = scaledImage(pixels, width, height, args.scale);
-    if (toStandardOutput) return writePngToStandardOutput(image) ? EXIT_OK : EXIT_FAIL;
+    if (toStandardOutput) return writePngToStandardOutput("preview", image) ? EXIT_OK : EXIT_FAIL;
     const std::string error = savePng(args.output, image);
     if (!error.empty()) {
         printError("preview", error);

@@ -26,9 +26,11 @@ using AddCommand = Command (*)(CLI::App&);
 
 // Every command, in the order of the help text.
 constexpr AddCommand kCommands[] = {
-    addInfoCommand,   addCheckCommand,    addDumpCommand,    addMergeCommand,
-    addExportCommand, addLangCommand,     addPreviewCommand, addGenerateCommand,
-    addVerifyCommand, addPoExportCommand, addPoImportCommand, addPretranslateCommand,
+    addInfoCommand,        addCheckCommand,       addDumpCommand,      addMergeCommand,
+    addMerge3Command,      addExportCommand,      addLangCommand,      addPreviewCommand,
+    addGenerateCommand,    addVerifyCommand,      addPoExportCommand,  addPoImportCommand,
+    addXliffExportCommand, addXliffImportCommand, addCsvExportCommand, addCsvImportCommand,
+    addPretranslateCommand, addTmExportCommand,   addBudgetCommand,    addSheetCommand,
 };
 
 bool isCommand(const std::vector<Command>& commands, std::string_view name) {
@@ -40,7 +42,7 @@ bool isCommand(const std::vector<Command>& commands, std::string_view name) {
 // Where a command takes file names: its arguments (FILE, OLD, NEW, OUT, PO) and these options.
 bool takesFileNames(const CLI::Option& option) {
     return !option.nonpositional() || option.check_lname("output") || option.check_lname("directory") ||
-           option.check_lname("tm");
+           option.check_lname("tm") || option.check_lname("path");
 }
 
 // An option or argument given an empty value where it names a file or a font (an unset shell

@@ -56,8 +56,8 @@ LoadResult ReadDefinitions(const std::filesystem::path& path, BlockTree& tree, S
 // are ignored.
 LoadResult readDefinitionsFromBytes(std::span<const uint8_t> bytes, BlockTree& tree, StringDefTable& table);
 
-// The bytes of a definition file holding tree and table. Sets table.foni to 0 and writes that 0,
+// The bytes of a definition file holding tree and table, with foni 0 whatever the table holds,
 // as every file this program writes carries foni 0.
-std::vector<uint8_t> encodeDefinitions(const BlockTree& tree, StringDefTable& table);
+std::vector<uint8_t> encodeDefinitions(const BlockTree& tree, const StringDefTable& table);
 
 }  // namespace quorvel

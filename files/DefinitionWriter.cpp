@@ -83,7 +83,7 @@ size_t estimateSize(const BlockTree& tree, const StringDefTable& table) {
 
 }  // namespace
 
-std::vector<uint8_t> encodeDefinitions(const BlockTree& tree, StringDefTable& table) {
+std::vector<uint8_t> encodeDefinitions(const BlockTree& tree, const StringDefTable& table) {
     ArchiveWriter out(estimateSize(tree, table));
     out.writeString(kDefinitionMagic);
     out.writeU32(0);
@@ -93,9 +93,8 @@ std::vector<uint8_t> encodeDefinitions(const BlockTree& tree, StringDefTable& ta
     for (const auto& [id, def] : table) Serialize(out, def);
     out.writeString(u"ver");
     out.writeU16(table.ver);
-    table.foni = 0;
     out.writeString(u"foni");
-    out.writeI32(table.foni);
+    out.writeI32(0);  // every file this program writes may be saved over
     out.writeString(u"");
     return out.take();
 }

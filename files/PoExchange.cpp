@@ -70,7 +70,7 @@ std::u16string alignLineFeeds(std::u16string_view msgid, std::u16string text) {
     if (endsWithLineFeed(text) && !endsWithLineFeed(msgid)) {
         while (!text.empty() && isTrimChar(text.back())) text.pop_back();
     } else if (endsWithLineFeed(msgid) && !endsWithLineFeed(text)) {
-        text += msgid.size() >= 2 && msgid[msgid.size() - 2] == u'\r' ? u"\r\n" : u"\n";
+        text += u'\n';
     }
     return text;
 }
@@ -116,10 +116,18 @@ std::string poHeaderText(const PoExportOptions& options) {
            "X-Generator: " + options.generator + "\n";
 }
 
-std::string poContext(const StringDef& def) {
-    // gettext keeps U+0004 for its own use in contexts: a name's control characters go as
-    // pictures, as in the texts (only the id is read back).
-    return toUtf8(def.idText()) + " " + poTextUtf8(def.name);
+std::string poContext(const StringDef& def) { return toUtf8(def.idText()); }
+
+std::string poNameComment(const StringDef& def) {
+    // One comment line: a name's line breaks become blanks, its control characters pictures.
+    std::string name = poTextUtf8(def.name);
+    for (char& c : name)
+        if (c == '\r' || c == '\n') c = ' ';
+    return "Name: " + name;
+}
+
+std::string poMsgid(const StringDef& def) {
+    return def.defaultText.empty() ? std::string(kPoEmptyDefaultMsgid) : poMessageUtf8(def.defaultText);
 }
 
 std::optional<uint16_t> poIdOfContext(std::string_view context) {
@@ -137,10 +145,17 @@ std::optional<uint16_t> poIdOfReference(std::string_view reference) {
 bool poIsFuzzy(const StringDef& def) { return def.translated == 0 && !def.translation.empty(); }
 
 std::u16string poMsgstr(const StringDef& def) {
-    std::u16string text = poText(def.translation);
+    std::u16string text = fromUtf8(poMessageUtf8(def.translation));
     // An unmarked translation goes out fuzzy, as it stands when blank; aligned like a marked
     // one otherwise, so that taking its fuzzy flag away in a PO editor leaves an entry that
     // msgfmt -c accepts.
+    if (def.translated == 0 && isBlank(text)) return text;
+    if (isBlank(text)) return {};
+    return alignLineFeeds(fromUtf8(poMessageUtf8(def.defaultText)), std::move(text));
+}
+
+std::u16string exchangeMsgstr(const StringDef& def) {
+    std::u16string text = poText(def.translation);
     if (def.translated == 0 && isBlank(text)) return text;
     if (isBlank(text)) return {};
     return alignLineFeeds(poText(def.defaultText), std::move(text));
@@ -167,13 +182,16 @@ std::vector<PoEntry> poEntriesFor(const BlockTree& tree, const StringDefTable& t
         PoEntry entry;
         entry.hasContext = true;
         entry.context = poContext(def);
-        entry.msgid = poTextUtf8(def.defaultText);
+        entry.msgid = poMsgid(def);
         if (!isTemplate) {
             entry.msgstr = toUtf8(poMsgstr(def));
             entry.fuzzy = poIsFuzzy(def);
         }
         entry.noCFormat = entry.msgid.find('%') != std::string::npos;
-        entry.extractedComment = commentText(def.description);
+        entry.extractedComment = poNameComment(def);
+        if (def.defaultText.empty()) (entry.extractedComment += '\n') += kPoEmptyDefaultComment;
+        if (std::string description = commentText(def.description); !description.empty())
+            (entry.extractedComment += '\n') += description;
         entry.references.push_back(poIdReference(id));
         if (auto it = references.find(id); it != references.end())
             entry.references.insert(entry.references.end(), it->second.begin(), it->second.end());
@@ -188,15 +206,17 @@ std::vector<std::string> poLossyTexts(const StringDefTable& table) {
         const std::pair<const char*, const StringDef::Text*> texts[] = {
             {"name", &def.name}, {"default text", &def.defaultText},
             {"translation", &def.translation}, {"description", &def.description}};
+        const std::string named = toUtf8(def.idText()) + " " + poTextUtf8(def.name);
         for (const auto& [what, text] : texts) {
             if (poForm(*text) != std::u16string_view(*text))
-                lines.push_back(poContext(def) + ": the " + what +
+                lines.push_back(named + ": the " + what +
                                 " holds a NUL character or a lone surrogate, which PO files "
                                 "cannot carry");
-            else if (text != &def.name && text != &def.description && poHasControlPicture(*text))
-                lines.push_back(poContext(def) + ": the " + what +
-                                " holds a control picture (U+2401 to U+241F), which a PO file "
-                                "gives back as the control character");
+            else if (text != &def.name && text != &def.description &&
+                     poDeviceText(poTextUtf8(*text)) != std::u16string_view(*text))
+                lines.push_back(named + ": the " + what +
+                                " holds a control picture (U+2401 to U+241F, U+2421, or \u241B "
+                                "before @ to _), which a PO file gives back as a control character");
         }
     }
     return lines;

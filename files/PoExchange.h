@@ -2,16 +2,20 @@
 // Exchanging translations with gettext PO files, the format of translators' tools.
 //
 // Export: one entry per definition in ascending id, with
-//   msgctxt  "<id> <name>"                       the id is what the import goes by
-//   msgid    the default text
+//   msgctxt  "<id>"                              what the import goes by; files of earlier
+//                                                versions have "<id> <name>", also read
+//   msgid    the default text; for an empty one kPoEmptyDefaultMsgid (an entry with an empty
+//            msgid is the header to lconvert and Lokalize)
 //   msgstr   the translation when it is marked translated and not blank, else empty;
 //            a stored translation that is not marked goes out with the "fuzzy" flag;
 //            always empty in a template (.pot)
-//   #.       the description
+//   #.       "Name: <name>" (a renamed string keeps its msgctxt, and msgmerge its translation),
+//            kPoEmptyDefaultComment for an empty default text, then the description
 //   #:       "id:<id>", then the path of the blocks the string hangs in, one per tree item
 //            showing it. XLIFF and CSV conversions drop msgctxt but keep this reference.
 //   #,       "no-c-format" when the default text holds '%': the texts are no printf formats
-// Texts are written as PoTextForm.h describes (control characters as control pictures).
+// Texts are written as PoTextForm.h describes (control characters as control pictures, line
+// breaks as LF alone).
 // Import: the reverse for the translations only; nothing else of the definitions changes.
 #include <cstdint>
 #include <filesystem>
@@ -40,8 +44,17 @@ struct PoExportOptions {
 // A template's header carries the placeholders gettext's tools expect and is written fuzzy.
 std::string poHeaderText(const PoExportOptions& options);
 
-// The context of a definition's entry: "<id> <name>".
+// The msgid that stands for an empty default text, and the comment that says so.
+inline constexpr std::string_view kPoEmptyDefaultMsgid = "(empty default text)";
+inline constexpr std::string_view kPoEmptyDefaultComment =
+    "The default text is empty: the msgid \"(empty default text)\" stands for it.";
+
+// The context of a definition's entry: "<id>".
 std::string poContext(const StringDef& def);
+// The comment line that names the string: "Name: <name>".
+std::string poNameComment(const StringDef& def);
+// The msgid of a definition's entry.
+std::string poMsgid(const StringDef& def);
 // The id at the start of a context ("1042" or "1042 NAME"), or nothing.
 std::optional<uint16_t> poIdOfContext(std::string_view context);
 
@@ -55,6 +68,9 @@ std::optional<uint16_t> poIdOfReference(std::string_view reference);
 // line break; where they do not, the leading or trailing blanks of the translation (which the
 // device trims anyway) are adjusted so that they agree.
 std::u16string poMsgstr(const StringDef& def);
+// The same for the formats that carry the device's CR LF as it is (XLIFF, CSV): the translation
+// as PO text with its line breaks as stored.
+std::u16string exchangeMsgstr(const StringDef& def);
 bool poIsFuzzy(const StringDef& def);
 
 // The entries for all definitions of a table, in ascending id; for a template without any
@@ -86,6 +102,13 @@ enum class PoIssueKind {
                          // files had ("#-#-#-#-#  FILE  #-#-#-#-#" lines), not one; ignored
     FuzzyReplacedMarked, // a fuzzy entry's other text replaced a translation marked translated
                          // (a PO file older than that translation, or a suggestion to review)
+    EmptyKeptTranslation,// an empty msgstr that is not fuzzy where the string has a translation
+                         // (most tools drop "fuzzy" from an empty entry): kept, unless the
+                         // import clears such entries (PoImportOptions::clearEmpty)
+    BackslashesDiffer,   // the msgstr's backslashes look like a tool's damage (doubled, or
+                         // dropped, or an escape written out): taken but not marked translated
+    CharsetNotAsDeclared,// the header names another charset than the bytes are (UTF-8); the
+                         // translation was read as UTF-8 and is taken but not marked translated
 };
 
 struct PoIssue {
@@ -101,10 +124,20 @@ bool poIsMsgcatConflict(std::string_view msgstr);
 // One line for a person: what happened to the entry and why.
 std::string poIssueText(const PoIssue& issue);
 
+struct PoImportOptions {
+    // An entry that is not fuzzy and has an empty msgstr clears the string's translation (the
+    // translator emptied it in a tool that drops "fuzzy" from empty entries) instead of being
+    // reported. Only where the entry's msgid is the current default text.
+    bool clearEmpty = false;
+    // The file's header named another charset than its bytes are in (PoReadResult): no
+    // translation taken from it is marked translated.
+    bool charsetMismatch = false;
+};
+
 struct PoImportSummary {
     size_t marked = 0;       // translations taken and marked translated
     size_t unmarked = 0;     // translations taken but not marked (fuzzy, or the default changed)
-    size_t cleared = 0;      // translations cleared by a fuzzy entry with an empty msgstr
+    size_t cleared = 0;      // translations cleared by an empty msgstr (fuzzy, or clearEmpty)
     size_t empty = 0;        // entries without a translation: nothing changed
     std::vector<PoIssue> issues;
 };
@@ -117,15 +150,25 @@ struct PoImportSummary {
 // - a fuzzy entry whose msgid is not the current default text, or whose previous context
 //   ("#|", msgmerge --previous) names another entry, is a guess and is not taken;
 // - a fuzzy entry with an empty msgstr clears the translation (how translators clear one);
-//   any other entry with an empty msgstr changes nothing;
+//   so does any other entry with an empty msgstr where options.clearEmpty says so and its
+//   msgid is the default text; otherwise an empty msgstr where the string has a translation
+//   that the export would not write empty is reported and the translation kept;
 // - otherwise the translation becomes the msgstr with its line breaks made CR LF, as the device
 //   has them (unless the msgstr is exactly what the export writes for the current translation,
 //   which then stays as stored, byte for byte);
 // - a non-fuzzy entry whose msgid is the current default text and whose control characters
 //   are those of the default text marks the definition translated (an existing non-zero flag
-//   is kept, else it becomes 15); any other entry clears the flag. An entry found without its
+//   is kept, else it becomes 15), unless its backslashes look damaged by a tool or the file's
+//   charset was not as declared (both reported); any other entry clears the flag. An entry found without its
 //   context that offers the stored unmarked translation unchanged leaves it unmarked: the tools
 //   that drop msgctxt may have dropped the fuzzy flag too.
-PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table);
+PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table,
+                                const PoImportOptions& options = {});
+
+// Whether the backslashes of a translation look like what a tool did to them rather than an
+// edit: where the default text holds backslashes, the translation holds another number of them
+// (twice as many: po2csv/csv2po double every one); where it holds none, the translation's come
+// in pairs only, or stand before t, n or r where the default text has a tab or a line break.
+bool poBackslashesDamaged(std::u16string_view translation, std::u16string_view defaultText);
 
 }  // namespace quorvel

@@ -217,10 +217,24 @@ private:
 };
 
 // Reads the messages of every domain into result, converting them to UTF-8.
+// Whether bytes beyond ASCII are all UTF-8: text in a single-byte charset almost never is.
+bool isUtf8BeyondAscii(std::string_view bytes) {
+    bool beyond = false;
+    for (char c : bytes) beyond = beyond || static_cast<unsigned char>(c) >= 0x80;
+    return beyond && isValidUtf8(bytes);
+}
+
 void collectEntries(po_file_t file, const std::string& fileName, const MessagePlaces& placeOf,
-                    PluralEntries plurals, PoReadResult& result) {
+                    PluralEntries plurals, bool bytesAreUtf8, PoReadResult& result) {
     MallocString header(const_cast<char*>(po_file_domain_header(file, nullptr)));
-    ToUtf8 convert(headerCharset(header.text));
+    std::string charset = headerCharset(header.text);
+    if (!isUtf8Name(charset) && bytesAreUtf8) {
+        result.warnings.push_back(fileName + ": the header names the charset \"" + charset +
+                                  "\", but the file is UTF-8; read as UTF-8");
+        result.charsetMismatch = true;
+        charset.clear();
+    }
+    ToUtf8 convert(charset);
     if (!convert.usable()) {
         result.errors.push_back(fileName + ": the charset \"" + convert.charset() +
                                 "\" of the header is not supported");
@@ -347,7 +361,8 @@ PoReadResult readPoFile(const std::filesystem::path& path, const std::string& di
     if (!result.errors.empty()) result.failure = opened ? PoFailure::Malformed : PoFailure::Unreadable;
     if (file != nullptr) {
         if (result.errors.empty())
-            collectEntries(file, fileName, MessagePlaces(file, std::move(messageLines), fileName), plurals, result);
+            collectEntries(file, fileName, MessagePlaces(file, std::move(messageLines), fileName), plurals,
+                           isUtf8BeyondAscii(source.bytes()), result);
         po_file_free(file);
     }
     if (!result.ok()) {

@@ -46,6 +46,10 @@ struct PoReadResult {
     std::vector<std::string> warnings;
     std::string header;             // the header entry's msgstr, converted to UTF-8
     std::vector<PoEntry> entries;   // in file order, without the header and obsolete entries
+    // The header named a charset other than UTF-8 but the bytes are UTF-8 (with characters
+    // beyond ASCII), as a tool that rewrote the file without its header leaves it: the texts
+    // were read as UTF-8, with a warning.
+    bool charsetMismatch = false;
 
     bool ok() const { return failure == PoFailure::None; }
 };

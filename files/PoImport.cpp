@@ -38,12 +38,14 @@ class UniqueDefaults {
 public:
     explicit UniqueDefaults(const StringDefTable& table) {
         for (const auto& [id, def] : table) {
-            auto [it, inserted] = ids_.emplace(poTextUtf8(def.defaultText), id);
+            auto [it, inserted] = ids_.emplace(poMsgid(def), id);
             if (!inserted) it->second.reset();
         }
     }
+    // Also a msgid with the CR LF of earlier exports.
     std::optional<uint16_t> find(const std::string& msgid) const {
         auto it = ids_.find(msgid);
+        if (it == ids_.end()) it = ids_.find(poMessageUtf8(poDeviceText(msgid)));
         return it != ids_.end() ? it->second : std::nullopt;
     }
 
@@ -78,7 +80,41 @@ bool filledFromAnotherEntry(const PoEntry& entry, uint16_t id) {
     return entry.previousMsgid.has_value() && *entry.previousMsgid != entry.msgid;
 }
 
+// Whether an entry's msgid is the definition's default text: as exported now, as earlier
+// versions wrote it (CR LF, an empty msgid for an empty default text), or with the raw control
+// characters of a hand-written file.
+bool isDefaultText(const std::string& msgid, const StringDef& def) {
+    return msgid == poMsgid(def) || msgid == poTextUtf8(def.defaultText) ||
+           withCrLfBreaks(poDeviceText(msgid)) == withCrLfBreaks(poForm(def.defaultText));
+}
+
+size_t backslashes(std::u16string_view text) {
+    size_t n = 0;
+    for (char16_t c : text) n += c == u'\\';
+    return n;
+}
+
 }  // namespace
+
+bool poBackslashesDamaged(std::u16string_view translation, std::u16string_view defaultText) {
+    const size_t inDefault = backslashes(defaultText), inTranslation = backslashes(translation);
+    if (inDefault != 0) return inTranslation != inDefault;
+    if (inTranslation == 0) return false;
+    bool pairsOnly = true, escapeWrittenOut = false;
+    const bool hasTab = defaultText.find(u'\t') != std::u16string_view::npos;
+    const bool hasBreak = defaultText.find_first_of(u"\r\n") != std::u16string_view::npos;
+    for (size_t i = 0; i < translation.size(); ++i) {
+        if (translation[i] != u'\\') continue;
+        size_t run = 1;
+        while (i + run < translation.size() && translation[i + run] == u'\\') ++run;
+        pairsOnly = pairsOnly && run % 2 == 0;
+        const char16_t next = i + run < translation.size() ? translation[i + run] : 0;
+        escapeWrittenOut = escapeWrittenOut || (next == u't' && hasTab) ||
+                           ((next == u'n' || next == u'r') && hasBreak);
+        i += run - 1;
+    }
+    return pairsOnly || escapeWrittenOut;
+}
 
 bool poIsMsgcatConflict(std::string_view msgstr) {
     constexpr std::string_view kMarker = "#-#-#-#-#  ";
@@ -118,6 +154,18 @@ std::string poIssueText(const PoIssue& issue) {
         case PoIssueKind::FuzzyReplacedMarked:
             return issue.entry + ": fuzzy, and its msgstr replaced a translation marked translated, which is not "
                                  "marked any more";
+        case PoIssueKind::EmptyKeptTranslation:
+            return issue.entry +
+                   ": the msgstr is empty, but the string has a translation; kept (po-import "
+                   "--clear-empty clears the translations of empty entries)";
+        case PoIssueKind::BackslashesDiffer:
+            return issue.entry +
+                   ": the backslashes of the msgstr look changed by a tool (doubled, dropped, or an "
+                   "escape such as \\n written out; po2csv/csv2po double them); not marked translated";
+        case PoIssueKind::CharsetNotAsDeclared:
+            return issue.entry +
+                   ": read as UTF-8, the charset of its bytes, not the one the header names; not "
+                   "marked translated";
         case PoIssueKind::MsgcatConflict:
             return issue.entry +
                    ": the msgstr is msgcat's list of the different translations of its input files "
@@ -126,12 +174,13 @@ std::string poIssueText(const PoIssue& issue) {
     return {};
 }
 
-PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table) {
+PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTable& table,
+                                const PoImportOptions& options) {
     PoImportSummary summary;
     const UniqueDefaults defaults(table);
     std::set<uint16_t> taken;
     for (const PoEntry& entry : entries) {
-        const std::string name = entryName(entry);
+        std::string name = entryName(entry);
         const Match match = locate(entry, defaults);
         if (!match.id) {
             summary.issues.push_back({PoIssueKind::NoId, 0, name});
@@ -144,14 +193,16 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
             report(PoIssueKind::UnknownId);
             continue;
         }
+        // A context of the id alone: the string's name tells the person which one it is.
+        if (entry.hasContext && entry.context.find(' ') == std::string::npos && !def->name.empty())
+            name += " (" + poTextUtf8(def->name) + ")";
         if (!taken.insert(id).second) {
             report(PoIssueKind::RepeatedId);
             continue;
         }
         if (match.how == Found::ByMsgid) report(PoIssueKind::FoundByMsgid);
 
-        const bool sameDefault = entry.msgid == poTextUtf8(def->defaultText) ||
-                                 poDeviceText(entry.msgid) == poForm(def->defaultText);
+        const bool sameDefault = isDefaultText(entry.msgid, *def);
         if (looksLikeHeader(entry.msgstr) && !looksLikeHeader(entry.msgid)) {
             report(PoIssueKind::HeaderAsTranslation);
             continue;
@@ -160,24 +211,35 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
             report(PoIssueKind::MsgcatConflict);
             continue;
         }
-        if (entry.fuzzy && (!sameDefault || filledFromAnotherEntry(entry, id))) {
+        // As exported: also with the CR LF that earlier versions wrote.
+        const std::string exported = toUtf8(poMsgstr(*def));
+        const bool asExported = entry.msgstr == exported ||
+                                withCrLfBreaks(fromUtf8(entry.msgstr)) == withCrLfBreaks(fromUtf8(exported));
+        // Every empty default text has the same msgid: msgmerge fills one such entry from another.
+        const bool guessForEmptyDefault = def->defaultText.empty() && !entry.msgstr.empty() && !asExported;
+        if (entry.fuzzy && (!sameDefault || filledFromAnotherEntry(entry, id) || guessForEmptyDefault)) {
             report(PoIssueKind::FuzzyGuess);
             continue;
         }
         if (!sameDefault) report(PoIssueKind::DefaultTextChanged);
 
         if (entry.msgstr.empty()) {
-            if (entry.fuzzy && !def->translation.empty()) {
+            // The export writes an empty msgstr for a blank translation marked translated:
+            // handed back so, it clears nothing.
+            const bool emptied = !def->translation.empty() && !poMsgstr(*def).empty();
+            if (def->translation.empty() || !(entry.fuzzy || emptied)) {
+                ++summary.empty;
+            } else if (entry.fuzzy || (options.clearEmpty && sameDefault)) {
                 def->translation.clear();
                 def->translated = 0;
                 ++summary.cleared;
             } else {
+                report(PoIssueKind::EmptyKeptTranslation);
                 ++summary.empty;
             }
             continue;
         }
 
-        const bool asExported = entry.msgstr == toUtf8(poMsgstr(*def));
         // CSV conversions drop the fuzzy flag along with the context: an unmarked translation
         // handed back unchanged by a tool that dropped the context was confirmed by nobody.
         const bool unconfirmed = match.how != Found::ByContext && asExported && def->translated == 0;
@@ -198,7 +260,17 @@ PoImportSummary importPoEntries(const std::vector<PoEntry>& entries, StringDefTa
                             poControlCharacters(poForm(def->defaultText));
             if (!controlsAgree) report(PoIssueKind::ControlsDiffer);
         }
-        if (!entry.fuzzy && sameDefault && controlsAgree && !unconfirmed) {
+        // A tool's damage can be told from an edit only in a text that is new.
+        bool trusted = true;
+        if (!asExported && poBackslashesDamaged(def->translation, def->defaultText)) {
+            report(PoIssueKind::BackslashesDiffer);
+            trusted = false;
+        }
+        if (!asExported && options.charsetMismatch) {
+            report(PoIssueKind::CharsetNotAsDeclared);
+            trusted = false;
+        }
+        if (!entry.fuzzy && sameDefault && controlsAgree && trusted && !unconfirmed) {
             if (def->translated == 0) def->translated = kTranslatedFlag;
             ++summary.marked;
         } else {

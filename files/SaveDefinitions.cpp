@@ -81,11 +81,16 @@ bool RotateBackups(const std::filesystem::path& file) {
 
 SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
                            const std::filesystem::path& target, SaveMode mode) {
+    table.foni = 0;
+    return writeDefinitions(tree, table, target, mode);
+}
+
+SaveResult writeDefinitions(const BlockTree& tree, const StringDefTable& table,
+                            const std::filesystem::path& target, SaveMode mode) {
     std::vector<uint8_t> bytes;
     try {
         bytes = encodeDefinitions(tree, table);
     } catch (const std::bad_alloc&) {
-        table.foni = 0;
         return failed({WriteFailure::OutOfMemory, 0, target});
     }
     // An unchanged working file needs no write at all, so a save into a read-only folder that

@@ -38,6 +38,9 @@ struct SaveResult {
 // the caller skips the save. Shows nothing; see saveMessages (files/Messages.h).
 SaveResult SaveDefinitions(const BlockTree& tree, StringDefTable& table,
                            const std::filesystem::path& target, SaveMode mode = SaveMode::Working);
+// The same save of a table that stays as it is (the file gets foni 0 all the same).
+SaveResult writeDefinitions(const BlockTree& tree, const StringDefTable& table,
+                            const std::filesystem::path& target, SaveMode mode = SaveMode::Working);
 
 // Compares two files in 1024-byte blocks: -1 when either cannot be opened for reading,
 // 0 when they hold the same bytes, 1 when they differ.

@@ -13,7 +13,7 @@ void drawPreview(std::span<uint32_t> pixels, int width, int height, const Render
     std::fill(pixels.begin(), pixels.end(), 0u);
     if (!text || !font) return;
 
-    int64_t x = width / 2 - textWidth(*font, *text) / 2;
+    int64_t x = previewPenStart(width, textWidth(*font, *text));
     const int64_t y0 = height / 2 - 11;
     for (char16_t code : *text) {
         // The pen only moves right and a glyph starts at most 128 pixels left of it: past this

@@ -19,6 +19,10 @@ namespace quorvel {
 // (pen + x offset, y0 + y offset); its non-zero pixels v replace the picture's as v * 0x010101,
 // pixels outside the picture are dropped one by one. Code units without a glyph draw nothing and
 // take no width.
+// Where the preview starts a line of this width in a picture of this width: x0 above. The edges
+// of a budget's frame, centred as the text is, are found the same way.
+inline int64_t previewPenStart(int pictureWidth, int64_t lineWidth) { return pictureWidth / 2 - lineWidth / 2; }
+
 void drawPreview(std::span<uint32_t> pixels, int width, int height, const RenderedFont* font,
                  const std::u16string_view* text);
 

@@ -125,4 +125,11 @@ std::variant<RenderedFont, FontError> renderFontForTable(const FontChoice& choic
     return renderGlyphs(std::get<FontFace>(resolved), codes);
 }
 
+std::variant<RenderedFont, FontError> renderFontForTexts(const FontChoice& choice, const StringDefTable& table) {
+    auto resolved = resolveFont(choice);
+    if (auto* error = std::get_if<FontError>(&resolved)) return *error;
+    // effectiveText() is trimmed already: the same characters as after the trim.
+    return renderGlyphs(std::get<FontFace>(resolved), glyphSetOf(table));
+}
+
 }  // namespace quorvel

@@ -44,5 +44,8 @@ std::variant<RenderedFont, FontError> renderGlyphs(const FontFace& face, std::sp
 // What "Choose Font" and the export do: resolve the choice, collect the glyph set of the table's
 // effective texts, and render it.
 std::variant<RenderedFont, FontError> renderFontForTable(const FontChoice& choice, StringDefTable& table);
+// The same glyphs without trimming anything: for a render nobody asked for (the font remembered
+// from an earlier session), which must leave the definitions as they are.
+std::variant<RenderedFont, FontError> renderFontForTexts(const FontChoice& choice, const StringDefTable& table);
 
 }  // namespace quorvel

@@ -1,18 +1,13 @@
 #include "quality/AcceptedFindings.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "io/DurableWriter.h"
+#include "quality/SideFile.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr std::uintmax_t kLargestFile = 4 * 1024 * 1024;
 
 std::string_view stripped(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
@@ -99,31 +94,9 @@ std::filesystem::path acceptedFindingsPath(const std::filesystem::path& definiti
 
 AcceptedFindingsFile readAcceptedFindings(const std::filesystem::path& file) {
     AcceptedFindingsFile result;
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return result;
-    if (ec) {
-        result.error = file.string() + ": " + ec.message();
-        return result;
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        result.error = file.string() + ": not a regular file";
-        return result;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kLargestFile) {
-        result.error = file.string() + (ec ? ": " + ec.message() : std::string(": larger than 4 MiB, not read"));
-        return result;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        if (size != 0) {  // an empty file makes rdbuf() report failure; it holds nothing
-            result.error = file.string() + ": " + std::strerror(errno);
-            return result;
-        }
-    }
-    result.accepted = AcceptedFindings::parse(text.str(), &result.unreadable);
+    std::string text;
+    result.error = readSideFile(file, text);
+    if (result.error.empty()) result.accepted = AcceptedFindings::parse(text, &result.unreadable);
     return result;
 }
 

@@ -58,7 +58,8 @@ expect "quorvel-cli po-import a.strdef " "$(printf 'b.po\nsub')"
 expect "quorvel-cli po-import a.strdef b.po -o " "$(printf 'a.strdef\nsub')"
 expect "quorvel-cli preview a.strdef -o " "$(printf 'd.png\nsub')"
 expect "quorvel-cli generate a.strdef -C " "sub"
-expect "quorvel-cli help me" "merge"
+expect "quorvel-cli help me" "$(printf 'merge\nmerge3')"
+expect "quorvel-cli merge3 a.strdef a.strdef a.strdef --path " "$(printf 'a.strdef\nsub')"
 expect_has "quorvel-cli check a.strdef --font DejaVu" "DejaVu Sans"
 expect "quorvel --" "$(printf -- '--developer\n--help\n--tm\n--version')"
 expect "quorvel-cli pretranslate a.strdef --tm " "$(printf 'a.strdef\nb.po\nsub')"
@@ -112,7 +113,7 @@ if command -v zsh >/dev/null; then
     branch="$(awk -v command="$command" '
         /^  case \$command in/ { inside = 1; next }
         /^  esac/ { inside = 0 }
-        inside && match($0, /^    [a-z|-]+\)/) {
+        inside && match($0, /^    [a-z0-9|-]+\)/) {
             mine = 0
             n = split(substr($0, 5, RLENGTH - 5), names, "|")
             for (i = 1; i <= n; i++) if (names[i] == command) mine = 1

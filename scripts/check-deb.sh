@@ -53,7 +53,7 @@ if grep -E '^[EW]: ' "$scratch/lintian.log" >&2; then fail "lintian reports erro
 # The declared dependencies: computed, and each one a package this system knows.
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libgettextpo0; do
+for lib in libc6 libstdc++6 libgettextpo0 libxml2; do
   grep -qw "$lib" <<<"$depends" || fail "Depends lacks $lib"
 done
 [ "$editor" = with-editor ] && { grep -qw libqt6widgets6 <<<"$depends" || fail "Depends lacks libqt6widgets6"; }

@@ -9,6 +9,17 @@
 #   device              may include  model, io
 #   model, io           include only themselves
 #
+# Inside app/, the editor's folders point down too:
+#
+#   shell       may include  window and everything below it
+#   window      may include  memory, translator, quality, device, settings, controls, document
+#   memory      may include  translator, quality, settings, controls, document
+#   translator  may include  quality, settings, controls, document
+#   quality     may include  settings, controls, document
+#   device, settings  may include  controls, document
+#   controls    may include  document
+#   document    includes only itself (and the core; it uses Qt Core only)
+#
 # Prints each include that goes up or sideways and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -37,4 +48,33 @@ for layer in "${!allowed[@]}"; do
     esac
   done < <(grep -rnE '^#include "[a-z_]+/' "$layer" --include='*.h' --include='*.cpp' || true)
 done
+declare -A app_allowed=(
+  [shell]="shell window memory translator quality device settings controls document"
+  [window]="window memory translator quality device settings controls document"
+  [memory]="memory translator quality settings controls document"
+  [translator]="translator quality settings controls document"
+  [quality]="quality settings controls document"
+  [device]="device controls document"
+  [settings]="settings controls document"
+  [controls]="controls document"
+  [document]="document"
+)
+for folder in app/*/; do
+  part="$(basename "$folder")"
+  if [ -z "${app_allowed[$part]+x}" ]; then
+    echo "app/$part/: a folder the layering does not know"; status=1; continue
+  fi
+  while IFS= read -r hit; do
+    file="${hit%%:*}"
+    target="$(sed -E 's/.*#include "app\/([a-z_]+)\/.*/\1/' <<<"$hit")"
+    case " ${app_allowed[$part]} " in
+      *" $target "*) ;;
+      *) echo "$file includes app/$target/: app/$part may include only ${app_allowed[$part]}"; status=1 ;;
+    esac
+  done < <(grep -rnE '^#include "app/[a-z_]+/' "$folder" --include='*.h' --include='*.cpp' || true)
+done
+# The working file stays free of widgets.
+if grep -rnE '^#include <Q(Widget|Dialog|Label|PushButton|TreeView|Application|MessageBox)' app/document; then
+  echo "app/document/ includes Qt Widgets: it uses Qt Core only"; status=1
+fi
 exit "$status"

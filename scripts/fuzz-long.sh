@@ -7,8 +7,8 @@
 #   -t SECONDS  time limit per target (default 3600)
 #   -r RUNS     executions per target (default: no limit, only the time limit)
 #   -s SEED     random seed (default: a new one each time)
-#   TARGET      definition_reader, export_reader, packer, po_reader, font_render, ...
-#               (default: every built target)
+#   TARGET      definition_reader, export_reader, packer, po_reader, font_render, merge3,
+#               xliff_reader, tmx_reader, ... (default: every built target)
 #
 # ./test runs this with a fixed number of runs and seed. Seeds come from fuzz/corpus/<target>/;
 # inputs found to add coverage are kept in build-fuzz/corpus/<target>/, findings (crash-*,
@@ -75,6 +75,7 @@ max_len() {
     packer) echo 8192 ;;          # beyond the packer's 4094-byte window
     export_reader) echo 8192 ;;   # a whole export of the usual 111 glyphs
     font_render) echo 16384 ;;    # the seed fonts hold one or two glyphs in under 4 KB
+    merge3) echo 12288 ;;         # three definition files of the reader's size
     *) echo 4096 ;;
   esac
 }

@@ -11,6 +11,8 @@
 #include "model/LineBreaks.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
+#include "files/TmxFile.h"
+#include "tm/TmxSource.h"
 
 namespace quorvel {
 
@@ -66,6 +68,11 @@ ReferenceResult addDefinitionFile(TranslationMemory& memory, const std::filesyst
     if (!load.ok()) {
         result.status = ReferenceStatus::Failed;
         result.message = describeLoadFailure(load, name);
+        // Any other name than .po or .pot is read as a definition file: say which formats are read.
+        if (load.status == LOAD_BAD_MAGIC ||
+            (load.status != LOAD_OPEN_ERROR && lower(path.extension().string()) != ".strdef"))
+            result.message += " (reference files are definition files, *.strdef, gettext PO files, "
+                              "*.po and *.pot, and TMX files, *.tmx; this is none of them)";
         return result;
     }
     result.origin = memory.addOrigin(name);
@@ -146,6 +153,7 @@ bool sameLanguage(std::string_view a, std::string_view b) {
 ReferenceResult addReferenceFile(TranslationMemory& memory, const std::filesystem::path& path,
                                  std::string_view language, const std::string& name) {
     const std::string shown = name.empty() ? path.string() : name;
+    if (isTmxFileName(path)) return addTmxFile(memory, path, language, shown);
     return isPoFileName(path) ? addPoFile(memory, path, language, shown) : addDefinitionFile(memory, path, shown);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Filling a translation memory from what the translator has: the translated strings of the
-// open definition file, and reference files (other definition files, and gettext PO files).
+// open definition file, and reference files (other definition files, gettext PO files, and
+// TMX memories, see TmxSource.h).
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -11,7 +11,7 @@ _quorvel_cli()
     local cur prev words cword
     _init_completion || return
 
-    local commands="info check dump merge export lang preview generate verify po-export po-import pretranslate help"
+    local commands="info check dump merge merge3 export lang preview generate verify po-export po-import xliff-export xliff-import csv-export csv-import pretranslate tm-export budget sheet help"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         if [[ ${words[i]} != -* ]]; then
@@ -38,16 +38,28 @@ _quorvel_cli()
             return
             ;;
         --tm)
-            _filedir '@(strdef|po)'
+            _filedir '@(strdef|po|tmx)'
             return
             ;;
-        --id | --size | --scale | --language | --min-score | --lang | --checks | --skip | --spell)
+        --path)
+            _filedir strdef
+            return
+            ;;
+        --xliff)
+            COMPREPLY=($(compgen -W "1.2 2.1" -- "$cur"))
+            return
+            ;;
+        --id | --size | --scale | --language | --source-language | --target-language | --min-score | --lang | --checks | --skip | --spell | --block | --width | --lines)
             return
             ;;
         -o | --output)
             case $command in
                 po-export) _filedir po ;;
+                xliff-export) _filedir '@(xlf|xliff)' ;;
+                csv-export) _filedir csv ;;
+                tm-export) _filedir tmx ;;
                 preview) _filedir png ;;
+                sheet) _filedir '@(png|html|htm)' ;;
                 *) _filedir strdef ;;
             esac
             return
@@ -58,13 +70,20 @@ _quorvel_cli()
     case $command in
         check) options+=" --font --json --checks --skip --spell --strict" ;;
         merge) options+=" -o --output" ;;
+        merge3) options+=" -o --output --path" ;;
         export) options+=" --font" ;;
         lang) options+=" -o --output" ;;
         preview) options+=" --id --font -o --output --size --scale" ;;
         generate) options+=" -C --directory --no-build" ;;
         po-export) options+=" -o --output --language --template" ;;
-        po-import) options+=" -o --output --strict" ;;
+        po-import) options+=" -o --output --strict --clear-empty" ;;
+        xliff-export) options+=" -o --output --xliff --source-language --target-language --fill-targets" ;;
+        xliff-import | csv-import) options+=" -o --output --strict" ;;
+        csv-export) options+=" -o --output" ;;
+        tm-export) options+=" -o --output --source-language --target-language" ;;
         pretranslate) options+=" --tm --min-score --lang -o --output" ;;
+        budget) options+=" --id --block --file --width --lines --remove --list" ;;
+        sheet) options+=" --font -o --output --only-findings" ;;
         help)
             COMPREPLY=($(compgen -W "$commands" -- "$cur"))
             return
@@ -80,7 +99,7 @@ _quorvel_cli()
     for ((i = i + 1; i < cword; i++)); do
         case ${words[i]} in
             --font | -C | --directory | --id | --size | --scale | --language | -o | --output | --tm | --min-score | --lang | \
-                --checks | --skip | --spell) ((i++)) ;;
+                --xliff | --source-language | --target-language | --checks | --skip | --spell | --block | --width | --lines | --path) ((i++)) ;;
             -*) ;;
             *) ((argument++)) ;;
         esac
@@ -90,6 +109,8 @@ _quorvel_cli()
         verify) type=v5tx ;;
         export) ((argument == 0)) || type=v5tx ;;
         po-import) ((argument == 0)) || type=po ;;
+        xliff-import) ((argument == 0)) || type='@(xlf|xliff)' ;;
+        csv-import) ((argument == 0)) || type=csv ;;
     esac
     _filedir "$type"
 } &&

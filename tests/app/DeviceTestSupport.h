@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "EditorTestSupport.h"
-#include "app/CBitmapRect.h"
-#include "app/ControlIds.h"
+#include "app/device/CBitmapRect.h"
+#include "app/controls/ControlIds.h"
 #include "font/Preview.h"
 #include "font/PreviewField.h"
 

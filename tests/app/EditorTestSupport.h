@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/BlockTreeModel.h"
-#include "app/CQuorvelDlg.h"
-#include "app/DialogHooks.h"
+#include "app/controls/BlockTreeModel.h"
+#include "app/window/CQuorvelDlg.h"
+#include "app/controls/UserDialogs.h"
 #include "files/DefinitionFile.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
@@ -31,13 +31,15 @@ struct RecordedMessage {
 
 // Answers the file and font dialogs from queues (an empty queue cancels) and records every
 // message.
-class RecordingHooks : public DialogHooks {
+class RecordingHooks : public UserDialogs {
 public:
     QStringList fileAnswers;
     QStringList saveAnswers;
     QList<FontChoice> fontAnswers;
     QList<bool> yesNoAnswers;  // an empty queue answers No
     QList<int> choiceAnswers;  // an empty queue takes the default button
+    QList<BudgetAnswer> budgetAnswers;  // an empty queue cancels
+    QStringList budgetQuestions;
     QStringList choiceQuestions;
     QList<RecordedMessage> messages;
     QStringList questions;
@@ -52,6 +54,10 @@ public:
     }
     void message(QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon) override {
         messages.append({text, caption, icon});
+    }
+    BudgetAnswer askBudget(QWidget*, const QString& what, int, int) override {
+        budgetQuestions.append(what);
+        return budgetAnswers.isEmpty() ? BudgetAnswer{} : budgetAnswers.takeFirst();
     }
     bool askYesNo(QWidget*, const QString& text, const QString&) override {
         questions.append(text);

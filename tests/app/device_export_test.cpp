@@ -6,6 +6,8 @@
 
 #include "CliTestSupport.h"
 #include "DeviceTestSupport.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -50,6 +52,7 @@ private slots:
     void exportWithoutAFileDoesNothing();
     void cancelledFontDialogKeepsTheGlyphsAndExportWarns();
     void tooManyCharactersKeepsTheEditorAndItsGlyphs();
+    void aGlyphTheFontLacksIsWarnedOfAsTheBatchToolDoes();
 };
 
 void DeviceExportTest::exportEqualsTheBatchToolsAndVerifies() {
@@ -198,6 +201,31 @@ void DeviceExportTest::tooManyCharactersKeepsTheEditorAndItsGlyphs() {
     QCOMPARE(e.hooks.saveDialogs, 0);
     QCOMPARE(e.dlg->renderedFont(), glyphs);
     QVERIFY(e.dlg->isVisible());
+}
+
+// A text with a character the font has no glyph for: written, with the batch tool's warning in
+// the status line.
+void DeviceExportTest::aGlyphTheFontLacksIsWarnedOfAsTheBatchToolDoes() {
+    QTemporaryDir dir;
+    Editor e;
+    const QString file = openSample(e, dir);
+    chooseFont(e);
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.type(IDC_TRANSLATION, QStringLiteral("\uE001"));
+    const QString out = dir.filePath(QStringLiteral("out.v5tx"));
+    e.hooks.saveAnswers.append(out);
+    e.click(IDC_EXPORT);
+    QVERIFY2(e.hooks.messages.isEmpty(), qPrintable(e.hooks.texts().join('\n')));
+    const QString warning = QStringLiteral("the font has no glyph for 1 code unit(s), drawn as its missing-glyph box: U+E001");
+    const QString notice = e.dlg->tools()->statusLine()->noticeText();
+    QVERIFY2(notice.startsWith(QStringLiteral("Wrote ")) && notice.endsWith(QStringLiteral("; warning: ") + warning),
+             qPrintable(notice));
+    // The same words from the batch tool, on the same texts.
+    e.dlg->close();
+    const RunResult exported = runCli({QStringLiteral("export"), file, dir.filePath(QStringLiteral("cli.v5tx")),
+                                       QStringLiteral("--font"), QStringLiteral("DejaVu Sans")});
+    QVERIFY2(exported.exitCode == 0, exported.err.c_str());
+    QVERIFY2(QString::fromStdString(exported.err).contains(warning), exported.err.c_str());
 }
 
 QTEST_MAIN(DeviceExportTest)

@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "EditorTestSupport.h"
-#include "app/CAboutDlg.h"
-#include "app/CQuorvelApp.h"
-#include "app/ControlIds.h"
-#include "app/DialogUnits.h"
+#include "app/window/CAboutDlg.h"
+#include "app/shell/CQuorvelApp.h"
+#include "app/controls/ControlIds.h"
+#include "app/controls/DialogUnits.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/ControlIds.h"
+#include "app/controls/ControlIds.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

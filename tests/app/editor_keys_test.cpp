@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "DeviceTestSupport.h"
-#include "app/ControlIds.h"
-#include "app/Shortcuts.h"
-#include "app/TranslatorExtras.h"
+#include "app/controls/ControlIds.h"
+#include "app/translator/Shortcuts.h"
+#include "app/translator/TranslatorTools.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -164,7 +164,7 @@ void EditorKeysTest::shortcutListNamesTheDialogsOwnKeys() {
     Editor e;
     openSample(e, dir);
     QTest::keyClick(e.dlg->treeView(), Qt::Key_F1, Qt::ShiftModifier);
-    ShortcutOverlay* help = e.dlg->extras()->shortcutHelp();
+    ShortcutOverlay* help = e.dlg->tools()->shortcutHelp();
     QVERIFY(help->isVisible());
     QString listed;
     for (QLabel* l : help->findChildren<QLabel*>()) listed += l->text() + QLatin1Char('\n');

@@ -7,13 +7,14 @@
 #include <QTemporaryDir>
 
 #include "DeviceTestSupport.h"
-#include "app/CQuorvelApp.h"
-#include "app/ControlIds.h"
-#include "app/EditorSettings.h"
-#include "app/FindBar.h"
-#include "app/FontDialogStart.h"
-#include "app/StatusLine.h"
-#include "app/TranslatorExtras.h"
+#include "app/shell/CQuorvelApp.h"
+#include "app/controls/ControlIds.h"
+#include "app/settings/EditorSettings.h"
+#include "app/translator/FindBar.h"
+#include "app/controls/FontDialogStart.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
+#include "files/DefinitionFile.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -24,6 +25,7 @@ class EditorSettingsTest : public QObject {
 private slots:
     void rememberedBetweenRuns();
     void aFontNoLongerInstalledIsReportedInTheStatusLine();
+    void theRememberedFontChangesNothingInTheFile();
     void settingsThatCannotBeKeptAreSaid();
     void exportSuggestsTheWorkingFileAndSaysWhatItWrote();
     void fontDialogStartsFromTheCurrentFont();
@@ -48,7 +50,7 @@ void EditorSettingsTest::rememberedBetweenRuns() {
         QVERIFY(e.dlg->isLoaded());
         chooseFont(e);
         QTest::keyClick(e.dlg->treeView(), Qt::Key_F, Qt::ControlModifier);
-        e.dlg->extras()->findBar()->field()->setText(QStringLiteral("Fehl"));
+        e.dlg->tools()->findBar()->field()->setText(QStringLiteral("Fehl"));
         e.dlg->resize(e.dlg->width() + 120, e.dlg->height() + 80);
         size = e.dlg->size();
         e.dlg->close();
@@ -66,7 +68,7 @@ void EditorSettingsTest::rememberedBetweenRuns() {
     EditorSettings settings(settingsFile);
     Editor e(Editor::withSettings(settings));
     QCOMPARE(e.dlg->size(), size);
-    QCOMPARE(e.dlg->extras()->findBar()->field()->text(), QStringLiteral("Fehl"));
+    QCOMPARE(e.dlg->tools()->findBar()->field()->text(), QStringLiteral("Fehl"));
     e.hooks.yesNoAnswers.append(true);
     e.dlg->offerLastFile();
     QCOMPARE(e.hooks.questions.size(), 1);
@@ -103,11 +105,40 @@ void EditorSettingsTest::aFontNoLongerInstalledIsReportedInTheStatusLine() {
     QVERIFY(e.hooks.messages.isEmpty());  // no dialog
     QVERIFY(!e.dlg->renderedFont());
     QVERIFY(e.dlg->chosenFont().empty());
-    QVERIFY(e.dlg->extras()->statusLine()->noticeText().contains(QStringLiteral("Quorvel No Such Font")));
+    QVERIFY(e.dlg->tools()->statusLine()->noticeText().contains(QStringLiteral("Quorvel No Such Font")));
     // Once another font is chosen and works, the note is out of date.
     chooseFont(e);
     QVERIFY(e.dlg->renderedFont());
-    QCOMPARE(e.dlg->extras()->statusLine()->noticeText(), QString());
+    QCOMPARE(e.dlg->tools()->statusLine()->noticeText(), QString());
+}
+
+// The font of the last session is rendered when a file opens, for the texts as they are: a file
+// whose translations end in spaces, opened and closed untouched, keeps its bytes and gets no
+// backup (the trim belongs to "Choose Font" and the export, which the translator starts).
+void EditorSettingsTest::theRememberedFontChangesNothingInTheFile() {
+    QTemporaryDir dir;
+    EditorSettings settings(dir.filePath(QStringLiteral("quorvel.conf")));
+    settings.setFont(dejaVuSans());
+    const QString file = dir.filePath(QStringLiteral("spaces.strdef"));
+    {
+        BlockTree tree;
+        StringDefTable table;
+        buildSample(tree, table);
+        table.findOrInsert(1).translation = u"Hallo  ";
+        table.findOrInsert(1).translated = 1;
+        writeFile(file, encodeDefinitions(tree, table));
+    }
+    const QByteArray before = readFile(file);
+    {
+        Editor e(Editor::withSettings(settings));
+        e.dlg->openFile(file);
+        QVERIFY(e.dlg->renderedFont());  // rendered from the settings
+        e.clickItem(e.find({u"Menu", u"HELLO"}));
+        QVERIFY(!e.dlg->hasUnsavedChanges());
+        QVERIFY(e.dlg->close());
+    }
+    QCOMPARE(readFile(file), before);
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral(".bck1")));
 }
 
 // Settings that cannot be written (the config folder is a file) are said once in the status line.
@@ -119,8 +150,8 @@ void EditorSettingsTest::settingsThatCannotBeKeptAreSaid() {
     openSample(e, dir);
     QVERIFY(e.dlg->isLoaded());
     QVERIFY(e.hooks.messages.isEmpty());  // no dialog
-    QVERIFY2(e.dlg->extras()->statusLine()->noticeText().startsWith(QStringLiteral("Settings cannot be kept in ")),
-             qPrintable(e.dlg->extras()->statusLine()->noticeText()));
+    QVERIFY2(e.dlg->tools()->statusLine()->noticeText().startsWith(QStringLiteral("Settings cannot be kept in ")),
+             qPrintable(e.dlg->tools()->statusLine()->noticeText()));
 }
 
 void EditorSettingsTest::exportSuggestsTheWorkingFileAndSaysWhatItWrote() {
@@ -136,7 +167,7 @@ void EditorSettingsTest::exportSuggestsTheWorkingFileAndSaysWhatItWrote() {
     QCOMPARE(e.hooks.lastSaveSuggestion, beside);
     const QString written = dir.filePath(QStringLiteral("out/first.v5tx"));
     QVERIFY(QFileInfo(written).size() > 0);
-    QCOMPARE(e.dlg->extras()->statusLine()->noticeText(),
+    QCOMPARE(e.dlg->tools()->statusLine()->noticeText(),
              QStringLiteral("Wrote %1 (%2 bytes)").arg(written).arg(QFileInfo(written).size()));
     // The next export suggests the folder of the last one.
     e.click(IDC_EXPORT);

@@ -14,10 +14,11 @@
 
 #include "CliTestSupport.h"
 #include "EditorTestSupport.h"
-#include "app/ControlIds.h"
-#include "app/MergeReport.h"
-#include "app/StatusLine.h"
-#include "app/TranslatorExtras.h"
+#include "app/controls/ControlIds.h"
+#include "app/translator/MergeReportWindow.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
+#include "files/DefinitionFile.h"
 #include "font/StringChecks.h"
 
 using namespace quorvel;
@@ -26,7 +27,7 @@ using namespace quorvel::testing;
 
 namespace {
 
-StatusLine* status(const Editor& e) { return e.dlg->extras()->statusLine(); }
+StatusLine* status(const Editor& e) { return e.dlg->tools()->statusLine(); }
 QString progress(const Editor& e) { return status(e)->progressText(); }
 uint16_t selectedId(const Editor& e) { return e.dlg->currentDef() ? e.dlg->currentDef()->id : 0; }
 
@@ -230,7 +231,7 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     const std::string acceptances = "1 placeholders\n2 length\n4 placeholders\n";
     writeFile(accepted, std::vector<uint8_t>(acceptances.begin(), acceptances.end()));
     openSample(e, dir);
-    MergeReportWindow* report = e.dlg->extras()->mergeReport();
+    MergeReportWindow* report = e.dlg->tools()->mergeReport();
     QVERIFY(!report->isVisible());
     const QString newer = writeNewerSample(dir, QStringLiteral("newer.strdef"));
     // ERR gets another translation, left for review: a draft, which the merge does not carry over
@@ -254,10 +255,21 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     QVERIFY(!report->isModal());
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(QApplication::activeWindow(), e.dlg.get());  // the keyboard stays with the translator
-    QCOMPARE(report->summary()->text(),
-             QStringLiteral("Merged version 1.03 into 1.02: 1 new string, 1 removed, 1 with a changed default text "
-                            "(now untranslated), 1 translation not marked translated and not carried over (the file "
-                            "before the merge still holds them). Choose an entry to select its string."));
+    // The draft was typed here and never saved: it is in no file but the one the merge kept
+    // before it replaced the definitions, which the report names.
+    const QString summary = report->summary()->text();
+    const QString lead = QStringLiteral("Merged version 1.03 into 1.02: 1 new string, 1 removed, 1 with a changed default "
+                                        "text (now untranslated), 1 translation not marked translated and not carried "
+                                        "over (kept in \"");
+    QVERIFY2(summary.startsWith(lead), qPrintable(summary));
+    QVERIFY2(summary.endsWith(QStringLiteral(".strdef\"). Choose an entry to select its string.")), qPrintable(summary));
+    const QString kept = summary.mid(lead.size(), summary.indexOf(QLatin1Char('"'), lead.size()) - lead.size());
+    {
+        BlockTree keptTree;
+        StringDefTable keptTable;
+        QVERIFY(ReadDefinitions(QFile::encodeName(kept).toStdString(), keptTree, keptTable).ok());
+        QCOMPARE(QString::fromStdU16String(std::u16string(keptTable.find(4)->translation)), QStringLiteral("St\u00F6rung"));
+    }
     QTreeWidget* list = report->list();
     QCOMPARE(list->topLevelItemCount(), 4);
     QTreeWidgetItem* draftGroup = list->topLevelItem(3);
@@ -315,9 +327,10 @@ void ExtrasStatusMergeTest::mergeReportListsTheChangesAndSelectsTheirStrings() {
     }
     e.hooks.fileAnswers = {dir.filePath(QStringLiteral("own.strdef"))};
     e.click(IDC_MERGE);
-    QCOMPARE(report->summary()->text(),
-             QStringLiteral("Merged version 1.04 into 1.03: 1 translation replaced by the merged file's own (the file "
-                            "before the merge still holds them). Choose an entry to select its string."));
+    // The first merge is not saved yet: the state it made is kept before this one replaces it.
+    QVERIFY2(report->summary()->text().startsWith(
+                 QStringLiteral("Merged version 1.04 into 1.03: 1 translation replaced by the merged file's own (kept in \"")),
+             qPrintable(report->summary()->text()));
     QCOMPARE(entryOf(list, 1)->parent()->text(0), QStringLiteral("Translation replaced by the merged file's own (1)"));
     QCOMPARE(entryOf(list, 1)->text(MergeReportWindow::ColumnOld), QStringLiteral("translation: Hallo"));
     QCOMPARE(entryOf(list, 1)->text(MergeReportWindow::ColumnNew), QStringLiteral("now: Servus"));

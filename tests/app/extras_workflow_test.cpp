@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/ControlIds.h"
-#include "app/FindBar.h"
-#include "app/MemoryAssistant.h"
-#include "app/Shortcuts.h"
-#include "app/StatusLine.h"
-#include "app/TranslatorExtras.h"
+#include "app/controls/ControlIds.h"
+#include "app/translator/FindBar.h"
+#include "app/memory/MemoryAssistant.h"
+#include "app/translator/Shortcuts.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -28,8 +28,8 @@ void openLoadedSample(Editor& e, const QTemporaryDir& dir) {
     QVERIFY(e.dlg->isLoaded());
 }
 
-QString progress(const Editor& e) { return e.dlg->extras()->statusLine()->progressText(); }
-FindBar* findBar(const Editor& e) { return e.dlg->extras()->findBar(); }
+QString progress(const Editor& e) { return e.dlg->tools()->statusLine()->progressText(); }
+FindBar* findBar(const Editor& e) { return e.dlg->tools()->findBar(); }
 uint16_t selectedId(const Editor& e) { return e.dlg->currentDef() ? e.dlg->currentDef()->id : 0; }
 
 // Types into the translation box in place of its whole text.
@@ -194,9 +194,9 @@ void ExtrasWorkflowTest::findBarOpensBelowTheControlsAndEscapeClosesIt() {
     QTemporaryDir dir;
     Editor e;
     const QSize templateSize = e.dlg->size();
-    QVERIFY(!e.dlg->extras()->statusLine()->isVisible());  // nothing loaded: the window is the template
+    QVERIFY(!e.dlg->tools()->statusLine()->isVisible());  // nothing loaded: the window is the template
     openLoadedSample(e, dir);
-    StatusLine* status = e.dlg->extras()->statusLine();
+    StatusLine* status = e.dlg->tools()->statusLine();
     QVERIFY(status->isVisible());
     QCOMPARE(status->y(), templateSize.height());
     const int below = e.dlg->memoryAssistant()->panel()->height();  // the suggestions, under the status line
@@ -245,7 +245,7 @@ void ExtrasWorkflowTest::everyShortcutIsListedAndWired() {
     // Shift+F1 lists them over the window; any key closes the list, Escape without the window.
     QWidget* before = QApplication::focusWidget();
     QTest::keyClick(e.dlg->treeView(), Qt::Key_F1, Qt::ShiftModifier);
-    ShortcutOverlay* help = e.dlg->extras()->shortcutHelp();
+    ShortcutOverlay* help = e.dlg->tools()->shortcutHelp();
     QVERIFY(help->isVisible());
     QCOMPARE(help->geometry(), e.dlg->rect());
     QStringList listed;

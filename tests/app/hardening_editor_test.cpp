@@ -5,8 +5,8 @@
 #include <QTreeView>
 
 #include "EditorTestSupport.h"
-#include "app/BlockTreeView.h"
-#include "app/ControlIds.h"
+#include "app/controls/BlockTreeView.h"
+#include "app/controls/ControlIds.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

@@ -11,14 +11,14 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/CQuorvelApp.h"
-#include "app/ControlIds.h"
-#include "app/EditorSettings.h"
-#include "app/MemoryAssistant.h"
-#include "app/MemoryDialog.h"
-#include "app/StatusLine.h"
-#include "app/SuggestionPanel.h"
-#include "app/TranslatorExtras.h"
+#include "app/shell/CQuorvelApp.h"
+#include "app/controls/ControlIds.h"
+#include "app/settings/EditorSettings.h"
+#include "app/memory/MemoryAssistant.h"
+#include "app/memory/MemoryDialog.h"
+#include "app/translator/StatusLine.h"
+#include "app/memory/SuggestionPanel.h"
+#include "app/translator/TranslatorTools.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -94,7 +94,7 @@ void MemoryPanelTest::suggestionsUnderTheStatusLineGoIntoTheBoxUnmarked() {
     QVERIFY(!memoryOf(e)->panel()->isVisible());  // nothing loaded
     openSampleKept(e, dir);
     memoryOf(e)->configure(QStringLiteral("de"), {refs.strdef, refs.po});
-    StatusLine* status = e.dlg->extras()->statusLine();
+    StatusLine* status = e.dlg->tools()->statusLine();
     SuggestionPanel* panel = memoryOf(e)->panel();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->y(), status->y() + status->height());

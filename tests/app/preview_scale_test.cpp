@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "DeviceTestSupport.h"
-#include "app/ControlIds.h"
+#include "app/controls/ControlIds.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

@@ -10,12 +10,12 @@
 #include <QTextLayout>
 
 #include "EditorTestSupport.h"
-#include "app/ControlIds.h"
-#include "app/EditorSettings.h"
-#include "app/FindBar.h"
-#include "app/QualityExtras.h"
-#include "app/StatusLine.h"
-#include "app/TranslatorExtras.h"
+#include "app/controls/ControlIds.h"
+#include "app/settings/EditorSettings.h"
+#include "app/translator/FindBar.h"
+#include "app/quality/QualityPanel.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -46,8 +46,8 @@ QString writeMenu(const QTemporaryDir& dir, const QString& name, uint16_t draftI
     return file;
 }
 
-QualityExtras* quality(const Editor& e) { return e.dlg->extras()->quality(); }
-StatusLine* status(const Editor& e) { return e.dlg->extras()->statusLine(); }
+QualityPanel* quality(const Editor& e) { return e.dlg->tools()->quality(); }
+StatusLine* status(const Editor& e) { return e.dlg->tools()->statusLine(); }
 
 BlockTree::Item itemOf(const Editor& e, uint16_t id) {
     const BlockTree& tree = e.dlg->blockTree();
@@ -174,7 +174,7 @@ void QualityEditorTest::findBarFilter() {
     QTemporaryDir dir;
     Editor e;
     e.dlg->openFile(writeMenu(dir, QStringLiteral("menu.strdef")));
-    FindBar* bar = e.dlg->extras()->findBar();
+    FindBar* bar = e.dlg->tools()->findBar();
     bar->open();
     QVERIFY(!bar->findNext());  // nothing asked for yet
     bar->onlyFindings()->setChecked(true);

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/BlockTreeView.h"
-#include "app/ControlIds.h"
+#include "app/controls/BlockTreeView.h"
+#include "app/controls/ControlIds.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;

@@ -3,11 +3,11 @@
 #include <QTemporaryDir>
 
 #include "DeviceTestSupport.h"
-#include "app/ControlIds.h"
-#include "app/StatusLine.h"
-#include "app/TranslatorExtras.h"
-#include "app/WindowLayout.h"
-#include "app/WindowTitle.h"
+#include "app/controls/ControlIds.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
+#include "app/controls/WindowLayout.h"
+#include "app/window/WindowTitle.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -48,7 +48,7 @@ void WindowLayoutTest::extraRoomGoesToTheTreeAndTheBoxes() {
     openSample(e, dir);
     // The lines below the controls (status line, suggestions) take a strip at the bottom; the
     // window grows by it, so the controls keep their template room.
-    StatusLine* status = e.dlg->extras()->statusLine();
+    StatusLine* status = e.dlg->tools()->statusLine();
     auto* suggestions = e.dlg->findChild<QWidget*>(QStringLiteral("suggestionPanel"));
     QVERIFY(suggestions && suggestions->isVisible());
     const int strip = e.dlg->windowLayout()->bottomStrip();

@@ -13,13 +13,13 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
-#include "app/ControlIds.h"
-#include "app/FileLock.h"
-#include "app/RecoveryFile.h"
-#include "app/TerminationSignals.h"
-#include "app/StatusLine.h"
-#include "app/TranslatorExtras.h"
-#include "app/WorkKeptAtExit.h"
+#include "app/controls/ControlIds.h"
+#include "app/document/FileLock.h"
+#include "app/document/RecoveryFile.h"
+#include "app/shell/TerminationSignals.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
+#include "app/shell/WorkKeptAtExit.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -29,10 +29,11 @@ namespace {
 
 std::filesystem::path pathOf(const QString& file) { return QFile::encodeName(file).toStdString(); }
 
+// A definition file, or a recovery file: the state its journal ends with.
 StringDefTable tableIn(const QString& file) {
     BlockTree tree;
     StringDefTable table;
-    const LoadResult result = ReadDefinitions(pathOf(file), tree, table);
+    const LoadResult result = recovery::read(pathOf(file), tree, table);
     if (!result.ok()) qWarning("cannot read %s", qPrintable(file));
     return table;
 }
@@ -507,8 +508,8 @@ void WorkSafetyTest::closeSaysWhenTheWorkCannotBeKeptForRecovery() {
     writeFile(blocker, std::vector<uint8_t>{1});
     qputenv("XDG_STATE_HOME", QFile::encodeName(blocker));  // no folder can be made there
     e.clickItem(e.find({u"Errors", u"ERR"}));                 // a commit: said in the status line
-    QVERIFY2(e.dlg->extras()->statusLine()->noticeText().startsWith(QStringLiteral("Unsaved work cannot be kept for recovery")),
-             qPrintable(e.dlg->extras()->statusLine()->noticeText()));
+    QVERIFY2(e.dlg->tools()->statusLine()->noticeText().startsWith(QStringLiteral("Unsaved work cannot be kept for recovery")),
+             qPrintable(e.dlg->tools()->statusLine()->noticeText()));
     QVERIFY(!e.dlg->close());                                 // the error; the window stays
     e.hooks.yesNoAnswers = {false};
     QVERIFY(!e.dlg->close());
@@ -662,6 +663,8 @@ void WorkSafetyTest::terminationSignalSaves_data() {
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGQUIT") << int(SIGQUIT);
 }
 
 void WorkSafetyTest::terminationSignalSaves() {

@@ -55,10 +55,13 @@ TEST(CliCheck, ReportOfAMixedFileExactly) {
         "problem  id 4 LONG: 1,500 units, the device keeps only the first 1,023\n"
         "info     id 2 STREET: beyond the built-in set: \u00DF (U+00DF), \u00FC (U+00FC)\n"
         "info     id 3 PRIVATE: beyond the built-in set: U+E000\n"
+        "warning  id 4 LONG: budget: 16330 px too wide for its 170 px (16500 px, 1 line; budget 170 px, 2 lines, "
+        "the preview field)\n"
         "text pool: 1046 of 65536 bytes\n"
         "TextFlags: 0x0001 (characters outside the device set)\n"
         "the font lacks 1 of its 114 glyphs: U+E000\n"
-        "2 string(s) with problems, 2 string(s) beyond the built-in set\n";
+        "2 string(s) with problems, 2 string(s) beyond the built-in set\n"
+        "1 string(s) over their budget\n";
     EXPECT_TRUE(testing::sameText(expected, run.out));
 }
 

@@ -345,7 +345,7 @@ TEST(DefinitionFile, WrittenFileCarriesFoniZeroAndReadsBackLosslessly) {
     table.ver = 0x010A;
     table.foni = 1;
     Bytes bytes = encodeDefinitions(tree, table);
-    EXPECT_EQ(table.foni, 0);
+    EXPECT_EQ(table.foni, 1);  // the file says 0; the table it was made from stays as it is
     const Bytes foniZero = hexBytes("FF FE FF 04 66 00 6F 00 6E 00 69 00 00 00 00 00 FF FE FF 00");
     EXPECT_TRUE(std::equal(foniZero.rbegin(), foniZero.rend(), bytes.rbegin()));
 

@@ -85,9 +85,9 @@ TEST(PoCli, ExportPassesMsgfmtAndMsgcatKeepsIt) {
     EXPECT_NE(po.find("\"PO-Revision-Date: 1970-01-02 00:00+0000\\n\""), std::string::npos);
     EXPECT_NE(po.find("\"Language: de\\n\""), std::string::npos);
     EXPECT_NE(po.find("\"Project-Id-Version: strings 1.03\\n\""), std::string::npos);
-    EXPECT_NE(po.find("#. Soft key\n#: id:102 Menus\n#, fuzzy\nmsgctxt \"102 MENU_BACK\"\nmsgid \"Back\"\n"),
+    EXPECT_NE(po.find("#. Name: MENU_BACK\n#. Soft key\n#: id:102 Menus\n#, fuzzy\nmsgctxt \"102\"\nmsgid \"Back\"\n"),
               std::string::npos) << po;
-    EXPECT_NE(po.find("#, no-c-format\nmsgctxt \"200 ERR_TEMP\""), std::string::npos) << po;
+    EXPECT_NE(po.find("#, no-c-format\nmsgctxt \"200\""), std::string::npos) << po;
     EXPECT_NE(po.find("msgid \"Alarm\u2407\""), std::string::npos) << po;  // no "\a" escape
 
     RunResult check = shell(dir, "msgfmt -c --check-format -o /dev/null de.po");
@@ -109,7 +109,7 @@ TEST(PoCli, TemplateByNameOrFlag) {
         const std::string pot = written.empty() ? exported.out : readText(dir / written);  // "-": standard output
         EXPECT_EQ(pot.rfind("#, fuzzy\nmsgid \"\"\n", 0), 0u) << pot;
         EXPECT_NE(pot.find("\"Language: \\n\""), std::string::npos);
-        EXPECT_NE(pot.find("msgctxt \"100 MENU_MAIN\"\nmsgid \"Main menu\"\nmsgstr \"\"\n"), std::string::npos);
+        EXPECT_NE(pot.find("msgctxt \"100\"\nmsgid \"Main menu\"\nmsgstr \"\"\n"), std::string::npos);
         EXPECT_EQ(pot.find("fuzzy", 10), std::string::npos) << pot;  // only the header's
         EXPECT_EQ(pot.find("Hauptmen"), std::string::npos);
     }
@@ -269,7 +269,7 @@ TEST(PoCli, MsgcatConflictsAreReportedNotTaken) {
     EXPECT_FALSE(fs::exists(dir / "out.strdef"));
     RunResult lenient = cli(dir, "po-import strings.strdef cat.po -o out.strdef");
     ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
-    EXPECT_NE(lenient.err.find("cat.po: msgctxt \"101 MENU_SETTINGS\": the msgstr is msgcat's list"),
+    EXPECT_NE(lenient.err.find("cat.po: msgctxt \"101\" (MENU_SETTINGS): the msgstr is msgcat's list"),
               std::string::npos) << lenient.err;
     EXPECT_EQ(load(dir / "out.strdef").find(101)->translation, u"Einstellungen");
     EXPECT_EQ(load(dir / "out.strdef").find(101)->translated, 15);

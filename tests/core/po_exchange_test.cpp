@@ -85,8 +85,8 @@ TEST(PoExport, EntriesHoldContextTextsFlagsAndComments) {
     PoReadResult po = writeAndRead(dir, sample);
     ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
     ASSERT_EQ(po.entries.size(), sample.table.count());
-    EXPECT_EQ(po.entries.front().context, "1 MENU_SETTINGS");  // ascending id
-    EXPECT_EQ(po.entries.back().context, "65535 LAST");
+    EXPECT_EQ(po.entries.front().context, "1");  // ascending id
+    EXPECT_EQ(po.entries.back().context, "65535");
     EXPECT_NE(po.header.find("Language: de\n"), std::string::npos);
     EXPECT_NE(po.header.find("charset=UTF-8"), std::string::npos);
     EXPECT_NE(po.header.find("Plural-Forms: nplurals=1; plural=0;\n"), std::string::npos);
@@ -97,15 +97,16 @@ TEST(PoExport, EntriesHoldContextTextsFlagsAndComments) {
         bool fuzzy;
     };
     const Expected cases[] = {
-        {"1 MENU_SETTINGS", "Settings", "Einstellungen", false},
-        {"2 MENU_BACK", "Back", toUtf8(u"Zur\u00FCck"), true},
-        {"3 MENU_EXIT", "Exit", "", false},  // translated but blank: nothing to offer
-        {"4 MSG_TWO_LINES", "Line one\r\nLine two \"quoted\" \\ done",
-         "Zeile eins\r\nZeile zwei \"zitiert\" \\ fertig", false},
-        {"6 MSG_TRAILING_BREAK", "Ends with a break\r\n", "Endet ohne\r\n", false},
-        {"7 MSG_PADDED", "Padded", "  Gepolstert  ", false},
-        {"32768 ", "No name", "", false},
-        {"65535 LAST", "", "leer", false},
+        {"1", "Settings", "Einstellungen", false},
+        {"2", "Back", toUtf8(u"Zur\u00FCck"), true},
+        {"3", "Exit", "", false},  // translated but blank: nothing to offer
+        // The device's CR LF as the LF gettext's tools want.
+        {"4", "Line one\nLine two \"quoted\" \\ done", "Zeile eins\nZeile zwei \"zitiert\" \\ fertig", false},
+        {"6", "Ends with a break\n", "Endet ohne\n", false},
+        {"7", "Padded", "  Gepolstert  ", false},
+        {"32768", "No name", "", false},
+        // An empty msgid would be a second header to lconvert and Lokalize.
+        {"65535", "(empty default text)", "leer", false},
     };
     for (const Expected& want : cases) {
         SCOPED_TRACE(want.context);
@@ -116,17 +117,19 @@ TEST(PoExport, EntriesHoldContextTextsFlagsAndComments) {
         EXPECT_EQ(e->fuzzy, want.fuzzy);
     }
     // Control characters as control pictures; tab and line breaks as they are.
-    EXPECT_EQ(findEntry(po.entries, "5 MSG_SPECIAL")->msgid,
+    EXPECT_EQ(findEntry(po.entries, "5")->msgid,
               toUtf8(u"Bell\u2407 back\u2408 tab\t \u20AC \U0001F600 \u00B0C"));
 
-    const PoEntry* settings = findEntry(po.entries, "1 MENU_SETTINGS");
-    EXPECT_EQ(settings->extractedComment, "Title of the settings menu");
+    const PoEntry* settings = findEntry(po.entries, "1");
+    EXPECT_EQ(settings->extractedComment, "Name: MENU_SETTINGS\nTitle of the settings menu");
+    EXPECT_EQ(findEntry(po.entries, "65535")->extractedComment,
+              "Name: LAST\nThe default text is empty: the msgid \"(empty default text)\" stands for it.");
     // One reference per tree item showing the string. Blanks in labels become no-break spaces,
     // so that each path stays one reference; a line break would end the comment line.
     EXPECT_EQ(settings->references,
               (std::vector<std::string>{"id:1", "Menus/Settings\u00A0page", "Messages\u00A0and\u00A0more"}));
-    EXPECT_EQ(findEntry(po.entries, "4 MSG_TWO_LINES")->extractedComment, "first line\nsecond line");
-    EXPECT_EQ(findEntry(po.entries, "7 MSG_PADDED")->references,
+    EXPECT_EQ(findEntry(po.entries, "4")->extractedComment, "Name: MSG_TWO_LINES\nfirst line\nsecond line");
+    EXPECT_EQ(findEntry(po.entries, "7")->references,
               std::vector<std::string>{"id:7"});  // top level: no blocks
 }
 
@@ -149,8 +152,10 @@ TEST(PoExport, TextsPoCannotCarryAreNamed) {
     define(table, 2, "SURROGATE", u"ok", std::u16string(1, char16_t(0xD800)), 15);
     define(table, 3, "FINE", u"fine \U0001F600 \u0007", u"", 0, u"\u2407 in a description is fine");
     define(table, 4, "PICTURE", u"\u2407 stands for U+0007");
+    define(table, 5, "RAW_ESCAPE", u"ok", u"\u001B[2J would come back as CSI", 15);
     std::vector<std::string> lossy = poLossyTexts(table);
-    ASSERT_EQ(lossy.size(), 3u);
+    ASSERT_EQ(lossy.size(), 4u);
+    EXPECT_NE(lossy[3].find("5 RAW_ESCAPE: the translation holds a control picture"), std::string::npos);
     EXPECT_NE(lossy[0].find("1 NUL: the default text"), std::string::npos);
     EXPECT_NE(lossy[1].find("2 SURROGATE: the translation"), std::string::npos);
     EXPECT_NE(lossy[2].find("4 PICTURE: the default text holds a control picture"), std::string::npos);
@@ -166,16 +171,47 @@ TEST(PoExport, ControlCharactersOfANameShowAsPictures) {
     ASSERT_TRUE(po.ok()) << ::testing::PrintToString(po.errors);
     const auto entry = std::find_if(po.entries.begin(), po.entries.end(), [](const PoEntry& e) { return e.msgid == "Text"; });
     ASSERT_NE(entry, po.entries.end());
-    EXPECT_EQ(entry->context, "8 EOT\u2404NAME");
+    EXPECT_EQ(entry->context, "8");
+    EXPECT_EQ(entry->extractedComment, "Name: EOT\u2404NAME");
     StringDefTable after = sample.table;
     after.find(8)->translation.clear();
     importPoEntries(po.entries, after);
     EXPECT_EQ(after.find(8)->translation, u"Text de");
 }
 
+// Every control character but tab and the line breaks as a picture; line breaks as LF alone.
+TEST(PoTextForm, ControlCharactersAndLineBreaks) {
+    struct Case {
+        std::u16string text, message;
+    };
+    const Case cases[] = {
+        {u"a\u0008b\u0007", u"a\u2408b\u2407"},
+        {u"\u0001\u001B\u001F", u"\u2401\u241B\u241F"},
+        {u"del\u007F", u"del\u2421"},
+        {u"csi\u009B2J nel\u0085 first\u0080 last\u009F", u"csi\u241B[2J nel\u241BE first\u241B@ last\u241B_"},
+        {u"tab\t stays", u"tab\t stays"},
+        {u"cr lf\r\nlf\ncr\r", u"cr lf\nlf\ncr\n"},
+        {u"\u00A0 \u00A1 \u2400 \u2422", u"\u00A0 \u00A1 \u2400 \u2422"},  // no controls
+        {u"\u001B` \u001Ba", u"\u241B` \u241Ba"},  // ESC before what no C1 control has
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.text));
+        EXPECT_EQ(poMessageUtf8(c.text), toUtf8(c.message));
+        // Back with the pictures as controls; the line breaks are the import's.
+        EXPECT_EQ(poDeviceText(poTextUtf8(c.text)), c.text);
+        EXPECT_EQ(poControlCharacters(c.message), poControlCharacters(c.text));
+    }
+    EXPECT_EQ(poControlCharacters(u"x\u241B[y\u2421\u0085"), u"\u009B\u007F\u0085");
+    EXPECT_EQ(poDeviceText("\x1B[2J \x1B` \xE2\x90\x9B"), u"\u009B2J \u001B` \u001B");  // raw ESC [ is CSI
+    EXPECT_FALSE(poHasControlPicture(u"\u2400 \u2422"));
+    EXPECT_TRUE(poHasControlPicture(u"\u241B["));
+}
+
 TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
     ScratchDir dir;
     Sample sample;
+    define(sample.table, 9, "RAW_CONTROLS", u"Del\u007F csi\u009B2J\rlone cr", u"Entf\u007F csi\u009B2J\nlone lf", 15);
+    define(sample.table, 10, "EMPTY_UNMARKED", u"", u"Vorschlag", 0);
     // What the file would be before the exchange...
     StringDefTable before = sample.table;
     std::vector<uint8_t> bytesBefore = encodeDefinitions(sample.tree, before);
@@ -191,6 +227,22 @@ TEST(PoRoundTrip, ExportThenImportGivesBackTheSameFile) {
         EXPECT_EQ(def.translation, sample.table.find(id)->translation);
         EXPECT_EQ(def.translated, sample.table.find(id)->translated);
     }
+}
+
+// Files of earlier versions: msgctxt "<id> <name>", CR LF escapes, an empty msgid for an empty
+// default text. A renamed string is still found by its id.
+TEST(PoRoundTrip, FilesOfEarlierVersionsAreRead) {
+    StringDefTable table;
+    define(table, 1, "TWO_LINES_RENAMED", u"One\r\ntwo", u"", 0);
+    define(table, 2, "EMPTY", u"", u"", 0);
+    std::vector<PoEntry> entries(2);
+    entries[0] = {.hasContext = true, .context = "1 TWO_LINES", .msgid = "One\r\ntwo", .msgstr = "Eins\r\nzwei"};
+    entries[1] = {.hasContext = true, .context = "2 EMPTY", .msgid = "", .msgstr = "Leer"};
+    PoImportSummary summary = importPoEntries(entries, table);
+    EXPECT_TRUE(summary.issues.empty()) << poIssueText(summary.issues.front());
+    EXPECT_EQ(table.find(1)->translation, u"Eins\r\nzwei");
+    EXPECT_EQ(table.find(2)->translation, u"Leer");
+    EXPECT_EQ(summary.marked, 2u);
 }
 
 TEST(PoRoundTrip, TextsOutsidePoStayUntouched) {
@@ -218,6 +270,7 @@ TEST(PoImport, RulesForOneEntry) {
         std::u16string wantTranslation;
         int32_t wantTranslated;
         std::optional<PoIssueKind> wantIssue;
+        PoImportOptions options = {};
     };
     auto entry = [](std::string msgid, std::string msgstr, bool fuzzy, std::string context = "10 NAME") {
         PoEntry e;
@@ -238,7 +291,18 @@ TEST(PoImport, RulesForOneEntry) {
          u"Hallo", 0, {}},
         {"changed default is not marked", u"", 0, entry("Hi", "Hallo", false), u"Hallo", 0,
          PoIssueKind::DefaultTextChanged},
-        {"empty msgstr changes nothing", u"Hallo", 15, entry("Hello\r\n", "", false), u"Hallo", 15, {}},
+        {"empty msgstr without a translation changes nothing", u"", 0, entry("Hello\n", "", false), u"", 0, {}},
+        // Most tools drop "fuzzy" from an empty entry: an emptied translation is said, or cleared when asked.
+        {"empty msgstr over a translation keeps it, said", u"Hallo", 15, entry("Hello\n", "", false), u"Hallo", 15,
+         PoIssueKind::EmptyKeptTranslation},
+        {"...also over an unmarked one", u"Hallo", 0, entry("Hello\n", "", false), u"Hallo", 0,
+         PoIssueKind::EmptyKeptTranslation},
+        {"empty msgstr clears when asked", u"Hallo", 15, entry("Hello\n", "", false), u"", 0, {},
+         {.clearEmpty = true}},
+        {"...but not for a changed default text", u"Hallo", 15, entry("Hi", "", false), u"Hallo", 15,
+         PoIssueKind::EmptyKeptTranslation, {.clearEmpty = true}},
+        {"a blank marked translation, exported empty, stays", u" ", 15, entry("Hello\n", "", false), u" ", 15, {},
+         {.clearEmpty = true}},
         {"empty fuzzy msgstr clears", u"Hallo", 15, entry("Hello\r\n", "", true), u"", 0, {}},
         {"stale empty fuzzy msgstr does not clear", u"Hallo", 15, entry("Hi", "", true), u"Hallo", 15,
          PoIssueKind::FuzzyGuess},
@@ -252,6 +316,7 @@ TEST(PoImport, RulesForOneEntry) {
          PoIssueKind::HeaderAsTranslation},
         {"export's adjusted form keeps the stored bytes", u"Hallo", 15,
          entry("Hello\r\n", "Hallo\r\n", false), u"Hallo", 15, {}},
+        {"the export's form of now, with LF", u"Hallo", 15, entry("Hello\n", "Hallo\n", false), u"Hallo", 15, {}},
         {"a real change at the ends is taken", u"Hallo", 15, entry("Hello\r\n", "Hallo!\r\n", false),
          u"Hallo!\r\n", 15, {}},
         {"context with the id only", u"", 0, entry("Hello\r\n", "Hallo", false, "10"), u"Hallo", 15, {}},
@@ -264,6 +329,16 @@ TEST(PoImport, RulesForOneEntry) {
         // A PO editor breaks lines with LF; the device knows CR LF only.
         {"typed line breaks become CR LF", u"", 0, entry("Hello\r\n", "Hal\nlo\rda\r\n", false),
          u"Hal\r\nlo\r\nda\r\n", 15, {}},
+        {"the export's LF becomes CR LF", u"", 0, entry("Hello\n", "Hal\nlo\n", false), u"Hal\r\nlo\r\n", 15, {}},
+        // What po2csv/csv2po do to backslashes, and an escape a tool wrote out.
+        {"doubled backslashes are not marked", u"", 0, entry("Hello\n", "a\\\\b\n", false), u"a\\\\b\r\n", 0,
+         PoIssueKind::BackslashesDiffer},
+        {"a written-out line break is not marked", u"", 0, entry("Hello\n", "Hallo\\r\\n", false),
+         u"Hallo\\r\\n", 0, PoIssueKind::BackslashesDiffer},
+        {"a file read as UTF-8 against its header is not marked", u"", 0, entry("Hello\n", "Hallo\n", false),
+         u"Hallo\r\n", 0, PoIssueKind::CharsetNotAsDeclared, {.charsetMismatch = true}},
+        {"...while what it hands back as exported keeps its mark", u"Hallo", 15, entry("Hello\n", "Hallo\n", false),
+         u"Hallo", 15, {}, {.charsetMismatch = true}},
         {"a stored lone LF offered back unchanged stays", u"Hal\nlo", 15, entry("Hello\r\n", "Hal\nlo\r\n", false),
          u"Hal\nlo", 15, {}},
         {"msgcat's differing translations are no translation", u"Hallo", 15,
@@ -279,16 +354,19 @@ TEST(PoImport, RulesForOneEntry) {
         SCOPED_TRACE(c.what);
         StringDefTable table;
         define(table, 10, "NAME", u"Hello\r\n", c.translation, c.translated, u"note");
-        PoImportSummary summary = importPoEntries({c.entry}, table);
+        PoImportSummary summary = importPoEntries({c.entry}, table, c.options);
         const StringDef& def = *table.find(10);
         EXPECT_EQ(toUtf8(def.translation), toUtf8(c.wantTranslation));
         EXPECT_EQ(def.translated, c.wantTranslated);
         EXPECT_EQ(def.defaultText, u"Hello\r\n");
         EXPECT_EQ(def.description, u"note");
         EXPECT_EQ(def.name, u"NAME");
-        ASSERT_EQ(summary.issues.size(), c.wantIssue ? 1u : 0u);
+        // The issue that decided; a changed default text is said before it.
+        ASSERT_EQ(summary.issues.size(), c.wantIssue ? 1u + (summary.issues.size() == 2 &&
+                                                           summary.issues[0].kind == PoIssueKind::DefaultTextChanged)
+                                                     : 0u);
         if (c.wantIssue) {
-            EXPECT_EQ(summary.issues[0].kind, *c.wantIssue);
+            EXPECT_EQ(summary.issues.back().kind, *c.wantIssue);
         }
         EXPECT_EQ(table.count(), 1u);
     }
@@ -435,7 +513,7 @@ TEST(PoExport, TemplateHasNoTranslationsAndTheHeaderMsginitFillsIn) {
     for (const char* field : {"\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\"", "\"Language: \\n\"",
                               "\"POT-Creation-Date: 2026-01-02 03:04+0000\\n\""})
         EXPECT_NE(text.find(field), std::string::npos) << field;
-    EXPECT_NE(text.find("#, no-c-format\nmsgctxt \"9 PERCENT\""), std::string::npos) << text;
+    EXPECT_NE(text.find("#, no-c-format\nmsgctxt \"9\""), std::string::npos) << text;
 
     PoReadResult po = readPoFile(dir / "t.pot");
     ASSERT_TRUE(po.ok());

@@ -413,6 +413,15 @@ TEST(TmSources, DefinitionAndPoFilesGiveTheirTranslatedStrings) {
     EXPECT_NE(r.message.find("fr.po"), std::string::npos);
     EXPECT_EQ(addReferenceFile(memory, dir / "fr.po", "").status, ReferenceStatus::Added);
 
+    // Any other file is read as a definition file; one that is none says which formats are read.
+    writeText(dir / "x.xlsx", "PK\x03\x04 a spreadsheet");
+    r = addReferenceFile(memory, dir / "x.xlsx", "de");
+    EXPECT_EQ(r.status, ReferenceStatus::Failed);
+    EXPECT_EQ(r.message.rfind(dir.path().string() + "/x.xlsx: ", 0), 0u) << r.message;
+    EXPECT_NE(r.message.find("reference files are definition files, *.strdef, gettext PO files, *.po and *.pot, "
+                             "and TMX files, *.tmx"),
+              std::string::npos) << r.message;
+
     for (const char* name : {"broken.strdef", "broken.po", "missing.strdef"}) {
         const size_t before = memory.size(), origins = memory.originCount();
         r = addReferenceFile(memory, dir / name, "de");

@@ -53,6 +53,21 @@ RenderedFont makeFont(const std::vector<std::pair<uint16_t, std::vector<uint8_t>
     return font;
 }
 
+std::vector<int64_t> lineWidthsFromRecords(const RenderedFont& font, std::u16string_view text) {
+    std::vector<int64_t> widths(1, 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            widths.push_back(0);
+            ++i;
+            continue;
+        }
+        const auto at = std::lower_bound(font.codes.begin(), font.codes.end(), static_cast<uint16_t>(text[i]));
+        if (at == font.codes.end() || *at != text[i]) continue;
+        widths.back() += font.glyphData[font.glyphOffsets[at - font.codes.begin()]];
+    }
+    return widths;
+}
+
 void writeDefinitionFile(const std::filesystem::path& file, StringDefTable& table) {
     BlockTree tree;
     const BlockTree::Item block = tree.insertLast(BlockTree::NONE, u"Strings");

@@ -30,6 +30,11 @@ std::vector<uint8_t> recordBytes(const RenderedFont& font, size_t i);
 // A device font made of the given records (code unit, record bytes), codes ascending.
 RenderedFont makeFont(const std::vector<std::pair<uint16_t, std::vector<uint8_t>>>& glyphs);
 
+// The width of each line of a text (broken at CR LF) summed from the advances in the records'
+// own bytes, each record found by its code in font.codes: not through the GlyphTable that the
+// measurement and the preview use.
+std::vector<int64_t> lineWidthsFromRecords(const RenderedFont& font, std::u16string_view text);
+
 // Writes a definition file holding the table's definitions, all in one block.
 void writeDefinitionFile(const std::filesystem::path& file, StringDefTable& table);
 

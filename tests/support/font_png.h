@@ -1,6 +1,6 @@
 #pragma once
-// A small PNG reader for the tests of quorvel-cli preview: 8-bit RGB, not interlaced, any
-// filters. Independent of the writer (libpng), so it checks what was written. Header only, so
+// A small PNG reader for the tests of quorvel-cli preview and sheet: 8-bit RGB or 8-bit
+// palette, not interlaced, any filters. Independent of the writer (libpng), so it checks what was written. Header only, so
 // that zlib is linked by the test that uses it.
 #include <zlib.h>
 
@@ -48,6 +48,8 @@ inline std::optional<RgbImage> readRgbPng(const std::filesystem::path& file, std
 
     RgbImage image;
     std::vector<uint8_t> packed;
+    std::vector<uint32_t> palette;
+    int bytesPerPixel = 3;
     bool ended = false;
     for (size_t at = 8; at + 12 <= bytes.size() && !ended;) {
         const uint32_t length = be32(&bytes[at]);
@@ -56,9 +58,14 @@ inline std::optional<RgbImage> readRgbPng(const std::filesystem::path& file, std
         const uint8_t* data = &bytes[at + 8];
         if (crc32(crc32(0, &bytes[at + 4], 4), data, length) != be32(data + length)) return fail("bad chunk CRC");
         if (type == "IHDR") {
-            if (length != 13 || data[8] != 8 || data[9] != 2 || data[12] != 0) return fail("not 8-bit RGB, not interlaced");
+            if (length != 13 || data[8] != 8 || (data[9] != 2 && data[9] != 3) || data[12] != 0)
+                return fail("not 8-bit RGB or palette, not interlaced");
+            bytesPerPixel = data[9] == 3 ? 1 : 3;
             image.width = static_cast<int>(be32(data));
             image.height = static_cast<int>(be32(data + 4));
+        } else if (type == "PLTE") {
+            for (uint32_t i = 0; i + 2 < length; i += 3)
+                palette.push_back((uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2]);
         } else if (type == "IDAT") {
             packed.insert(packed.end(), data, data + length);
         } else if (type == "IEND") {
@@ -68,7 +75,8 @@ inline std::optional<RgbImage> readRgbPng(const std::filesystem::path& file, std
     }
     if (!ended || image.width <= 0 || image.height <= 0) return fail("no IHDR or IEND");
 
-    const size_t stride = static_cast<size_t>(image.width) * 3;
+    const size_t stride = static_cast<size_t>(image.width) * bytesPerPixel;
+    const size_t bpp = static_cast<size_t>(bytesPerPixel);
     std::vector<uint8_t> raw((stride + 1) * image.height);
     uLongf rawSize = raw.size();
     if (uncompress(raw.data(), &rawSize, packed.data(), packed.size()) != Z_OK || rawSize != raw.size())
@@ -80,7 +88,7 @@ inline std::optional<RgbImage> readRgbPng(const std::filesystem::path& file, std
         const uint8_t* line = &raw[y * (stride + 1)];
         const uint8_t filter = line[0];
         for (size_t i = 0; i < stride; ++i) {
-            const int a = i >= 3 ? current[i - 3] : 0, b = previous[i], c = i >= 3 ? previous[i - 3] : 0;
+            const int a = i >= bpp ? current[i - bpp] : 0, b = previous[i], c = i >= bpp ? previous[i - bpp] : 0;
             int predictor = 0;
             switch (filter) {
             case 0: predictor = 0; break;
@@ -92,8 +100,14 @@ inline std::optional<RgbImage> readRgbPng(const std::filesystem::path& file, std
             }
             current[i] = static_cast<uint8_t>(line[1 + i] + predictor);
         }
-        for (int x = 0; x < image.width; ++x)
-            image.pixels.push_back((uint32_t{current[3 * x]} << 16) | (uint32_t{current[3 * x + 1]} << 8) | current[3 * x + 2]);
+        for (int x = 0; x < image.width; ++x) {
+            if (bytesPerPixel == 1) {
+                if (current[x] >= palette.size()) return fail("a pixel beyond the palette");
+                image.pixels.push_back(palette[current[x]]);
+            } else {
+                image.pixels.push_back((uint32_t{current[3 * x]} << 16) | (uint32_t{current[3 * x + 1]} << 8) | current[3 * x + 2]);
+            }
+        }
         previous.swap(current);
     }
     return image;

@@ -1,0 +1,151 @@
+// How the working file is saved: never over a file opened read-only, nor over another
+// program's version without asking, and beside the file when that is the answer. Every save of
+// the working file goes through save() here.
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+#include <filesystem>
+
+#include "app/document/WorkingFile.h"
+#include "app/document/WorkQuestions.h"
+#include "files/Messages.h"
+#include "files/SaveDefinitions.h"
+
+namespace quorvel {
+
+namespace {
+
+std::filesystem::path toPath(const QString& fileName) {
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
+
+// "NAME.conflict-DATE.strdef" beside the working file, not yet taken.
+std::filesystem::path conflictFileFor(const std::filesystem::path& target) {
+    const std::string stem = target.extension() == ".strdef" ? target.stem().native() : target.filename().native();
+    const std::string date = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const std::string suffix = n == 1 ? std::string() : "-" + std::to_string(n);
+        std::filesystem::path candidate = target.parent_path() / (stem + ".conflict-" + date + suffix + ".strdef");
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
+    }
+}
+
+// Asks what becomes of work that cannot simply be written over the file: one of `choices`, or
+// "Cancel" after them; the safe choice is the default, and the answer when nobody is asked.
+int askAboutWork(WorkQuestions& questions, const QString& question, QStringList choices, int safeChoice) {
+    if (!questions.attended()) return safeChoice;
+    choices.append(QStringLiteral("Cancel"));
+    return questions.askChoice(question, QStringLiteral("WARNING"), choices, safeChoice);
+}
+
+void showAll(WorkQuestions& questions, const std::vector<UserMessage>& messages) {
+    for (const UserMessage& m : messages) questions.show(m);
+}
+
+}  // namespace
+
+void WorkingFile::rememberSavedState() {
+    diskGuard_.remember(toPath(fileName_));
+    checkWritable();
+    markSaved();
+}
+
+void WorkingFile::checkWritable() {
+    // A save replaces the file by a rename in its folder: both must be writable.
+    const QFileInfo file(fileName_);
+    const QString folder = file.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        cannotWrite_ = QStringLiteral("the folder \"%1\" is not writable").arg(folder);
+    else if (file.exists() && ::access(QFile::encodeName(fileName_).constData(), W_OK) != 0)
+        cannotWrite_ = QStringLiteral("the file is write-protected");
+    else
+        cannotWrite_.clear();
+}
+
+WorkingFile::SaveOutcome WorkingFile::saveAs(const QString& path, WorkQuestions& questions) {
+    if (path == fileName_ && !readOnly_) return save(questions);
+    const std::filesystem::path target = toPath(path);
+    FileLock lock;
+    LockHolder holder;
+    if (path != fileName_ && lock.take(target, holder) == FileLock::Result::HeldByOther) {
+        questions.show({"\"" + target.string() + "\" is being edited in another editor: choose another name.", "ERROR",
+                        MessageIcon::Error});
+        return SaveOutcome::Failed;
+    }
+    const SaveResult result = writeDefinitions(tree_, table_, target, SaveMode::Working);
+    showAll(questions, saveMessages(result));
+    if (!result.ok()) return SaveOutcome::Failed;
+    // The work is in the new file: this session's journal of the old one has nothing to keep.
+    removeOwnJournal();
+    if (path != fileName_) {
+        lock_.release();
+        lock_ = std::move(lock);
+    }
+    fileName_ = path;
+    readOnly_ = false;
+    openReadOnly_ = false;
+    setRecoveryTarget(target, {}, true);
+    rememberSavedState();
+    return SaveOutcome::Saved;
+}
+
+WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {
+    // Nothing changed here since the file was read or saved: it keeps its bytes. A file another
+    // tool wrote may hold what this one leaves out (a trailer key it does not know) or lays out
+    // otherwise; closing it unedited must not change it, nor use up a backup, nor ask anything
+    // when it was opened read-only or changed on disk meanwhile.
+    if (!isModified()) return SaveOutcome::Saved;
+    const std::filesystem::path target = toPath(fileName_);
+    if (readOnly_) {
+        // A file opened read-only is never written; work typed into it is not dropped unasked.
+        const std::filesystem::path beside = conflictFileFor(target);
+        const int choice = askAboutWork(questions,
+                                        QStringLiteral("\"%1\" is open read-only: your changes cannot be saved "
+                                                       "to it.\n\nSave them beside it as \"%2\", discard them, or "
+                                                       "cancel?")
+                                            .arg(fileName_, fromPath(beside.filename())),
+                                        {QStringLiteral("Save beside"), QStringLiteral("Discard")}, 0);
+        if (choice == 2) return SaveOutcome::Cancelled;
+        if (choice == 1) {
+            removeOwnJournal();  // discarded on purpose
+            return SaveOutcome::Saved;
+        }
+        return saveBeside(questions, beside);
+    }
+    if (diskGuard_.changedOnDisk(target)) {
+        const std::filesystem::path beside = conflictFileFor(target);  // the name asked about is the one written
+        const int choice = askAboutWork(questions,
+                                        QStringLiteral("\"%1\" was changed on disk since it was opened or saved "
+                                                       "here.\n\nOverwrite it with your definitions (its content "
+                                                       "goes to backup 1), save yours beside it as \"%2\", or "
+                                                       "cancel?")
+                                            .arg(fileName_, fromPath(beside.filename())),
+                                        {QStringLiteral("Overwrite"), QStringLiteral("Save beside")}, 1);
+        if (choice == 2) return SaveOutcome::Cancelled;
+        if (choice == 1) return saveBeside(questions, beside);
+    }
+    const SaveResult result = writeDefinitions(tree_, table_, target, SaveMode::Working);
+    showAll(questions, saveMessages(result));
+    if (!result.ok()) return SaveOutcome::Failed;
+    rememberSavedState();  // the journal of this session goes with it
+    return SaveOutcome::Saved;
+}
+
+WorkingFile::SaveOutcome WorkingFile::saveBeside(WorkQuestions& questions, const std::filesystem::path& beside) {
+    const std::filesystem::path target = toPath(fileName_);
+    const SaveResult result = writeDefinitions(tree_, table_, beside, SaveMode::External);
+    showAll(questions, saveMessages(result));
+    if (!result.ok()) return SaveOutcome::Failed;
+    // This state is safe now: closing later without further edits saves nothing more.
+    markSaved();
+    questions.show({"Your definitions were saved as \"" + beside.string() + "\". \"" + target.string() +
+                        "\" keeps the content it was given on disk.",
+                    "Notification", MessageIcon::Information});
+    return SaveOutcome::Saved;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,48 @@
+// quorvel [--developer] [FILE.strdef]: the editor of Vard-5 text definitions.
+#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+#include <string>
+
+#include "QuorvelVersion.h"
+#include "app/shell/CQuorvelApp.h"
+#include "app/shell/DisplayCheck.h"
+#include "app/shell/EditorApplication.h"
+#include "io/HugePageHeap.h"
+
+int main(int argc, char* argv[]) {
+    // The command line is read before the window system is opened, so --help and usage errors
+    // work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    const auto commandLine = quorvel::CQuorvelApp::parse(arguments);
+    if (commandLine.help) {
+        std::fputs(qPrintable(commandLine.usage), stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("quorvel %s\n", quorvel::kQuorvelVersion);
+        return 0;
+    }
+    if (!commandLine.error.isEmpty()) {  // as gettext's tools answer a wrong command line
+        std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n",
+                     qPrintable(commandLine.error));
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("quorvel: no display found (DISPLAY and WAYLAND_DISPLAY are unset)\n", stderr);
+        return 1;
+    }
+    if (const std::string problem = quorvel::unreachableDisplay(); !problem.empty()) {
+        std::fprintf(stderr, "quorvel: %s\n", problem.c_str());
+        return 1;
+    }
+
+    // Large files load into memory that stays with the program: see the batch tool's start.
+    quorvel::useHugePagesForTheHeap(quorvel::kProgramHeapRoom);
+    quorvel::EditorApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QString::fromLatin1(quorvel::kQuorvelVersion));
+    return quorvel::CQuorvelApp::InitInstance(commandLine);
+}

@@ -1,0 +1,174 @@
+#include "app/translator/MergeReportWindow.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "files/TreeHeading.h"
+
+namespace quorvel {
+
+namespace {
+
+QString versionLabel(uint16_t ver) { return QString::fromStdString(versionText(ver)); }
+
+QString count(size_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+}
+
+}  // namespace
+
+QString oneLine(const std::u16string& text) {
+    QString s = QString::fromStdU16String(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\u23CE"));
+    s.replace(QLatin1Char('\r'), QChar(0x23CE));
+    s.replace(QLatin1Char('\n'), QChar(0x23CE));
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return s;
+}
+
+MergeReportWindow::MergeReportWindow(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("mergeReport"));
+    setWindowTitle(QStringLiteral("Merge report"));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("mergeSummary"));
+    summary_->setWordWrap(true);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("mergeList"));
+    list_->setColumnCount(ColumnCount);
+    list_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Old default text"),
+                            QStringLiteral("New default text")});
+    list_->setRootIsDecorated(true);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->header()->setStretchLastSection(true);
+    layout->addWidget(summary_);
+    layout->addWidget(list_, 1);
+    connect(list_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { onCurrentItemChanged(current); });
+    resize(780, 400);
+}
+
+void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVer, uint16_t mergedVer,
+                                  const QString& keptIn) {
+    const QString where = keptIn.isEmpty() ? QStringLiteral("the file before the merge still holds them")
+                                           : QStringLiteral("kept in \"%1\"").arg(keptIn);
+    list_->clear();
+    hasReport_ = true;
+    const size_t added = report.count(MergeChange::Added);
+    const size_t removed = report.count(MergeChange::Removed);
+    const size_t changed = report.count(MergeChange::DefaultChanged);
+    const size_t dropped = report.draftsDropped();
+    const size_t replaced = report.count(MergeChange::TranslationReplaced);
+    QString text = QStringLiteral("Merged version %1 into %2: ").arg(versionLabel(mergedVer), versionLabel(previousVer));
+    // What changed, the counts that are not 0 only.
+    QStringList parts;
+    if (added > 0) parts << count(added, "new string", "new strings");
+    if (removed > 0) parts << count(removed, "removed", "removed");
+    if (changed > 0) parts << QStringLiteral("%1 with a changed default text (now untranslated)").arg(changed);
+    if (dropped > 0)
+        parts << QStringLiteral("%1 not marked translated and not carried over (%2)")
+                     .arg(count(dropped, "translation", "translations"), where);
+    if (replaced > 0)
+        parts << QStringLiteral("%1 replaced by the merged file's own (%2)")
+                     .arg(count(replaced, "translation", "translations"), where);
+    if (parts.isEmpty())
+        text += QStringLiteral("no string is new or removed, and no default text changed.");
+    else
+        text += parts.join(QStringLiteral(", ")) + QStringLiteral(". Choose an entry to select its string.");
+    summary_->setText(text);
+
+    struct Group {
+        MergeChange change;
+        QString title;
+        QTreeWidgetItem* item = nullptr;
+    };
+    Group groups[] = {
+        {MergeChange::DefaultChanged, QStringLiteral("Default text changed, now untranslated (%1)").arg(changed)},
+        {MergeChange::Added, QStringLiteral("New (%1)").arg(added)},
+        {MergeChange::Removed, QStringLiteral("Removed (%1)").arg(removed)},
+        {MergeChange::DraftDropped,
+         QStringLiteral("Translation not marked translated, not carried over (%1)").arg(dropped)},
+        {MergeChange::TranslationReplaced,
+         QStringLiteral("Translation replaced by the merged file's own (%1)").arg(replaced)},
+    };
+    for (Group& g : groups) {
+        if ((g.change == MergeChange::DraftDropped ? dropped : report.count(g.change)) == 0) continue;
+        g.item = new QTreeWidgetItem(list_, QStringList{g.title});
+        g.item->setFirstColumnSpanned(true);
+        g.item->setFlags(Qt::ItemIsEnabled);
+        QFont bold = g.item->font(0);
+        bold.setBold(true);
+        g.item->setFont(0, bold);
+    }
+    const QBrush dimmed = palette().brush(QPalette::Disabled, QPalette::Text);
+    auto groupOf = [&groups](MergeChange change) {
+        for (const Group& g : groups)
+            if (g.change == change) return g.item;
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    auto addEntry = [&](QTreeWidgetItem* parent, const MergeReportEntry& e) {
+        auto* item = new QTreeWidgetItem(parent);
+        item->setText(ColumnId, QString::number(e.id));
+        item->setData(ColumnId, IdRole, e.id);
+        item->setText(ColumnName, QString::fromStdU16String(e.name));
+        item->setText(ColumnOld, oneLine(e.oldDefault));
+        item->setText(ColumnNew, oneLine(e.newDefault));
+        item->setToolTip(ColumnOld, QString::fromStdU16String(e.oldDefault));
+        item->setToolTip(ColumnNew, QString::fromStdU16String(e.newDefault));
+        return item;
+    };
+    for (const MergeReportEntry& e : report.entries) {
+        QTreeWidgetItem* item = addEntry(groupOf(e.change), e);
+        if (e.change == MergeChange::DefaultChanged && e.wasTranslated)
+            item->setToolTip(ColumnName, QStringLiteral("Was translated before the merge"));
+        if (e.change == MergeChange::Removed) {
+            // No longer in the tree: nothing to select.
+            for (int c = 0; c < ColumnCount; ++c) item->setForeground(c, dimmed);
+            item->setToolTip(ColumnId, QStringLiteral("No longer in the definitions"));
+        }
+        if (e.draftDropped()) {
+            // Listed with the lost translations as well, which the last column then shows.
+            QTreeWidgetItem* draft = e.change == MergeChange::DraftDropped
+                                         ? item
+                                         : addEntry(groupOf(MergeChange::DraftDropped), e);
+            draft->setText(ColumnNew, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
+            draft->setToolTip(ColumnNew, QStringLiteral("Translation not carried over:\n") +
+                                             QString::fromStdU16String(e.oldTranslation));
+        }
+        if (e.change == MergeChange::TranslationReplaced) {
+            // The default text is the same: the columns show the translation before and after.
+            item->setText(ColumnOld, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
+            item->setText(ColumnNew, QStringLiteral("now: ") + oneLine(e.newTranslation));
+            item->setToolTip(ColumnOld, QStringLiteral("Translation before the merge:\n") +
+                                            QString::fromStdU16String(e.oldTranslation));
+            item->setToolTip(ColumnNew, QStringLiteral("The merged file's translation:\n") +
+                                            QString::fromStdU16String(e.newTranslation));
+        }
+    }
+    list_->expandAll();
+    for (int c = 0; c < ColumnNew; ++c) list_->resizeColumnToContents(c);
+    if (list_->columnWidth(ColumnOld) > 280) list_->setColumnWidth(ColumnOld, 280);
+}
+
+void MergeReportWindow::discard() {
+    list_->clear();
+    summary_->clear();
+    hasReport_ = false;
+    hide();
+}
+
+void MergeReportWindow::onCurrentItemChanged(QTreeWidgetItem* current) {
+    if (!current) return;
+    const QVariant id = current->data(ColumnId, IdRole);
+    if (id.isValid()) emit stringChosen(static_cast<uint16_t>(id.toUInt()));
+}
+
+}  // namespace quorvel

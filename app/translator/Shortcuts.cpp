@@ -1,0 +1,154 @@
+#include "app/translator/Shortcuts.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+const QList<ShortcutInfo>& shortcutTable() {
+    static const QList<ShortcutInfo> table = {
+        {ShortcutId::CommitAndNext, {QKeySequence(Qt::CTRL | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::Key_Return)},
+         QStringLiteral("translation box"),
+         QStringLiteral("Keep the text, mark it translated (unless blank), go to the next untranslated string")},
+        {ShortcutId::CommitDraftAndNext,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
+         QStringLiteral("translation box"),
+         QStringLiteral("Keep the text without marking it translated, go to the next untranslated string")},
+        {ShortcutId::NextUntranslated, {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F3)}, {},
+         QStringLiteral("Next untranslated string, as \"Next to be translated\"")},
+        {ShortcutId::Find, {QKeySequence(Qt::CTRL | Qt::Key_F)}, {},
+         QStringLiteral("Find in id, name, default text, translation and description")},
+        {ShortcutId::FindNext, {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)}, QStringLiteral("find bar"),
+         QStringLiteral("Next match, going round at the end")},
+        {ShortcutId::FindPrevious, {QKeySequence(Qt::SHIFT | Qt::Key_Enter), QKeySequence(Qt::SHIFT | Qt::Key_Return)},
+         QStringLiteral("find bar"), QStringLiteral("Previous match")},
+        {ShortcutId::CloseFindBar, {QKeySequence(Qt::Key_Escape)}, QStringLiteral("find bar"),
+         QStringLiteral("Close the find bar")},
+        {ShortcutId::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}, {},
+         QStringLiteral("Save now, as closing does (a file that cannot be saved where it is: Save As)")},
+        {ShortcutId::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, {},
+         QStringLiteral("Save as another file, which is the working file from then on")},
+        {ShortcutId::Overview, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, {},
+         QStringLiteral("All strings in one table: sort, filter by state or finding, choose one to edit it")},
+        {ShortcutId::MergeReport, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, {},
+         QStringLiteral("Show the report of the last merge again")},
+        {ShortcutId::MergeConflicts, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}, {},
+         QStringLiteral("The conflicts a merge of two branches left in the file, to resolve one by one")},
+        {ShortcutId::UseSuggestion,
+         {QKeySequence(Qt::ALT | Qt::Key_1), QKeySequence(Qt::ALT | Qt::Key_2), QKeySequence(Qt::ALT | Qt::Key_3)}, {},
+         QStringLiteral("Alt+1 to Alt+3: put that suggestion of the translation memory into the translation box, "
+                        "not marked translated")},
+        {ShortcutId::TranslationMemory, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}, {},
+         QStringLiteral("Translation memory: reference files, filling untranslated strings")},
+        {ShortcutId::ShortcutHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1)}, {}, QStringLiteral("This list")},
+        {ShortcutId::About, {QKeySequence(Qt::Key_F1)}, {}, QStringLiteral("About Quorvel")},
+        {ShortcutId::TabToTranslation, {QKeySequence(Qt::Key_Tab)}, QStringLiteral("tree"),
+         QStringLiteral("Go to the end of the translation box")},
+        {ShortcutId::CommitToTree, {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)},
+         QStringLiteral("tree and the name box"), QStringLiteral("Keep the text typed and put the focus on the tree")},
+        {ShortcutId::LineBreak,
+         {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter),
+          QKeySequence(Qt::SHIFT | Qt::Key_Return)},
+         QStringLiteral("text boxes"), QStringLiteral("Line break")},
+        {ShortcutId::CloseAndSave, {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_F4)}, {},
+         QStringLiteral("Close the editor; the file is saved")},
+    };
+    return table;
+}
+
+QList<QKeySequence> keysOf(ShortcutId id) {
+    for (const ShortcutInfo& info : shortcutTable())
+        if (info.id == id) return info.keys;
+    return {};
+}
+
+bool hasOwnAction(ShortcutId id) {
+    switch (id) {
+    case ShortcutId::FindNext:
+    case ShortcutId::FindPrevious:
+    case ShortcutId::CloseFindBar:
+    case ShortcutId::TabToTranslation:
+    case ShortcutId::CommitToTree:
+    case ShortcutId::LineBreak:
+    case ShortcutId::CloseAndSave: return false;
+    default: return true;
+    }
+}
+
+ShortcutOverlay::ShortcutOverlay(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("shortcutHelp"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_NoMousePropagation);
+    hide();
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("shortcutPanel"));
+    frame->setAutoFillBackground(true);
+    frame->setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(frame);
+    auto* title = new QLabel(QStringLiteral("<b>Keyboard shortcuts</b>"), frame);
+    layout->addWidget(title);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    int row = 0;
+    for (const ShortcutInfo& info : shortcutTable()) {
+        QStringList keys;
+        // Enter and Return are one key for people: the Enter of each pair is listed.
+        for (const QKeySequence& k : info.keys)
+            if (k[0].key() != Qt::Key_Return) keys.append(k.toString(QKeySequence::NativeText));
+        auto* keyLabel = new QLabel(keys.join(QStringLiteral(", ")), frame);
+        keyLabel->setObjectName(QStringLiteral("keys"));
+        QString text = info.description;
+        if (!info.where.isEmpty()) text = QStringLiteral("In the %1: ").arg(info.where) + text.at(0).toLower() + text.mid(1);
+        auto* what = new QLabel(text, frame);
+        what->setObjectName(QStringLiteral("description"));
+        grid->addWidget(keyLabel, row, 0, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(what, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        ++row;
+    }
+    layout->addLayout(grid);
+    auto* hint = new QLabel(QStringLiteral("Any key or a click closes this list."), frame);
+    hint->setEnabled(false);
+    layout->addWidget(hint);
+    panel_ = frame;
+}
+
+void ShortcutOverlay::popUp() {
+    QWidget* window = parentWidget();
+    setGeometry(window->rect());
+    panel_->adjustSize();
+    panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
+    returnFocusTo_ = window->focusWidget();
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void ShortcutOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+void ShortcutOverlay::keyPressEvent(QKeyEvent* event) {
+    // Modifiers alone do not close it: Shift+F1 opened it and Shift is still held.
+    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control || event->key() == Qt::Key_Alt ||
+        event->key() == Qt::Key_Meta) {
+        event->accept();
+        return;
+    }
+    event->accept();  // not even Escape reaches the window: it would close it
+    hide();
+    if (returnFocusTo_) returnFocusTo_->setFocus(Qt::OtherFocusReason);
+}
+
+void ShortcutOverlay::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    hide();
+    if (returnFocusTo_) returnFocusTo_->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace quorvel

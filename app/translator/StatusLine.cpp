@@ -1,0 +1,136 @@
+#include "app/translator/StatusLine.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStringList>
+#include <QStyle>
+
+#include "font/PreviewField.h"
+
+namespace quorvel {
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" \u00B7 ");
+
+QString capitalised(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    if (!s.isEmpty()) s[0] = s[0].toUpper();
+    return s;
+}
+
+}  // namespace
+
+QString checksLine(const TextCheck& check) {
+    QStringList parts;
+    parts.append(check.fontChecked ? QStringLiteral("Width %1 px").arg(check.width)
+                                   : QStringLiteral("No font chosen"));
+    for (const std::string& text : problemTexts(check)) parts.append(capitalised(text));
+    for (const std::string& text : informationTexts(check)) parts.append(capitalised(text));
+    if (check.fontChecked && check.width > kPreviewFieldWidth)
+        parts.append(QStringLiteral("Wider than the preview field (%1 px): cut off").arg(kPreviewFieldWidth));
+    return parts.join(kSeparator);
+}
+
+StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("statusLine"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(6);
+    progress_ = new QLabel(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->hide();
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("problemIcon"));
+    const int side = QFontMetrics(font()).height();
+    icon_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
+    icon_->hide();
+    checks_ = new QLabel(this);
+    checks_->setObjectName(QStringLiteral("checks"));
+    checks_->setTextFormat(Qt::PlainText);
+    checks_->setMinimumWidth(1);  // the text is shortened to the room there is
+    checks_->installEventFilter(this);
+    layout->addWidget(progress_);
+    layout->addSpacing(12);
+    layout->addWidget(notice_);
+    layout->addWidget(icon_);
+    layout->addWidget(checks_, 1);
+    setFixedHeight(sizeHint().height());
+}
+
+void StatusLine::showProgress(const TranslationProgress& progress) {
+    progress_->setText(QString::fromStdString(quorvel::progressText(progress)));
+}
+
+void StatusLine::showChecks(const std::optional<TextCheck>& check) {
+    deviceText_ = check ? checksLine(*check) : QString();
+    problem_ = check && check->hasProblem();
+    if (!check) quality_.clear();
+    compose();
+}
+
+void StatusLine::showQuality(const QStringList& findings, const QString& note) {
+    quality_ = findings;
+    note_ = note;
+    compose();
+}
+
+void StatusLine::showBudget(const QString& text, bool over) {
+    budgetText_ = text;
+    overBudget_ = over;
+    compose();
+}
+
+void StatusLine::compose() {
+    QStringList parts;
+    if (!deviceText_.isEmpty()) parts.append(deviceText_);
+    if (!deviceText_.isEmpty() && !budgetText_.isEmpty()) parts.append(budgetText_);
+    parts += quality_;
+    if (!note_.isEmpty()) parts.append(note_);
+    checksText_ = parts.join(kSeparator);
+    const bool problem = problem_ || (!deviceText_.isEmpty() && overBudget_);
+    icon_->setVisible(problem);
+    // A device problem in dark red; quality findings alone in the lighter amber of their tree mark.
+    if (problem) checks_->setStyleSheet(QStringLiteral("color: #a01010;"));
+    else if (!quality_.isEmpty()) checks_->setStyleSheet(QStringLiteral("color: #8a6a00;"));
+    else checks_->setStyleSheet(QString());
+    checks_->setToolTip(checksText_);
+    elide();
+}
+
+void StatusLine::showNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setToolTip(text);
+    notice_->setVisible(!text.isEmpty());
+}
+
+QString StatusLine::noticeText() const { return notice_->text(); }
+
+QString StatusLine::progressText() const { return progress_->text(); }
+QString StatusLine::checksText() const { return checksText_; }
+
+void StatusLine::paintEvent(QPaintEvent*) {
+    // A rule between the dialog's controls and the line.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    const QMargins m = contentsMargins() + layout()->contentsMargins();
+    painter.drawLine(m.left(), 0, width() - 1 - m.right(), 0);
+}
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == checks_ && event->type() == QEvent::Resize) elide();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatusLine::elide() {
+    checks_->setText(QFontMetrics(checks_->font()).elidedText(checksText_, Qt::ElideRight, checks_->width()));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,352 @@
+#include "app/translator/TranslatorTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QLayout>
+#include <QTreeView>
+
+#include "app/controls/BlockTreeModel.h"
+#include "app/controls/BlockTreeView.h"
+#include "app/controls/PanelContext.h"
+#include "app/document/WorkingFile.h"
+#include "app/controls/ControlIds.h"
+#include "app/translator/ConflictsWindow.h"
+#include "app/translator/FindBar.h"
+#include "app/translator/MergeReportWindow.h"
+#include "app/quality/QualityPanel.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/StringOverview.h"
+#include "app/controls/TextBoxes.h"
+#include "app/quality/BudgetTracker.h"
+#include "app/translator/TreeMarks.h"
+#include "app/controls/WindowLayout.h"
+#include "files/MergeReport.h"
+#include "font/StringChecks.h"
+#include "model/Trim.h"
+
+namespace quorvel {
+
+using namespace ids;
+
+TranslatorTools::TranslatorTools(const PanelContext& context)
+    : QObject(context.window),
+      ctx_(context),
+      translation_(context.translation),
+      translated_(context.translated) {
+    findBar_ = new FindBar(context, context.window);
+    statusLine_ = new StatusLine(context.window);
+    statusLine_->hide();
+    mergeReport_ = new MergeReportWindow(context.window);
+    // It appears after a merge without taking the keyboard from the translator.
+    mergeReport_->setAttribute(Qt::WA_ShowWithoutActivating);
+    conflicts_ = new ConflictsWindow(context, context.window);
+    conflicts_->setAttribute(Qt::WA_ShowWithoutActivating);
+    shortcutHelp_ = new ShortcutOverlay(context.window);
+    quality_ = new QualityPanel(context);
+    budgets_ = new BudgetTracker(*context.doc, this);
+    overview_ = new StringOverview(context, quality_->state(), *budgets_, context.window);
+    findBar_->setFindingFilter([quality = quality_, budgets = budgets_](uint32_t itemData) {
+        return quality->hasFinding(itemData) || (itemData != 0 && budgets->isOver(static_cast<uint16_t>(itemData & 0xFFFF)));
+    });
+    // Both lines start where the tree does and end as far from the right edge.
+    const int side = context.tree->x();
+    for (QWidget* w : {static_cast<QWidget*>(findBar_), static_cast<QWidget*>(statusLine_)}) {
+        const QMargins m = w->layout()->contentsMargins();
+        w->layout()->setContentsMargins(side, m.top(), side, m.bottom());
+    }
+
+    // The one-key workflow belongs to the translation box.
+    auto boxAction = [this](ShortcutId id, const QString& text, bool mark) {
+        auto* action = new QAction(text, translation_);
+        action->setShortcuts(keysOf(id));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, [this, mark] { commitAndNext(mark); });
+        translation_->addAction(action);
+    };
+    boxAction(ShortcutId::CommitAndNext, QStringLiteral("Keep, mark translated and go on"), true);
+    boxAction(ShortcutId::CommitDraftAndNext, QStringLiteral("Keep without marking and go on"), false);
+
+    // The others work anywhere in the window and are listed in its context menu.
+    addWindowAction(ShortcutId::NextUntranslated, QStringLiteral("Next untranslated string"),
+                    &TranslatorTools::nextUntranslated);
+    addWindowAction(ShortcutId::Find, QStringLiteral("Find..."), nullptr);
+    mergeReportAction_ =
+        addWindowAction(ShortcutId::MergeReport, QStringLiteral("Merge report"), &TranslatorTools::showMergeReport);
+    mergeReportAction_->setEnabled(false);
+    conflictsAction_ = addWindowAction(ShortcutId::MergeConflicts, QStringLiteral("Merge conflicts"),
+                                       &TranslatorTools::showConflicts);
+    conflictsAction_->setEnabled(false);
+    addWindowAction(ShortcutId::Overview, QStringLiteral("All strings"), &TranslatorTools::showOverview);
+    addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
+
+    // After the panel's own handlers, which say what they did.
+    connect(context.panelSignals, &PanelSignals::definitionShown, this, [this] {
+        quality_->selectionChanged();
+        refresh();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    connect(context.panelSignals, &PanelSignals::translationEdited, this, &TranslatorTools::refreshChecks);
+    connect(context.panelSignals, &PanelSignals::translationCommitted, this, [this] {
+        quality_->recheck();
+        refresh();
+        refreshCurrentMark();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    // A default text changed changes which strings share it.
+    connect(context.panelSignals, &PanelSignals::defaultTextCommitted, this, [this] {
+        quality_->recheckAll();
+        refresh();
+    });
+    connect(context.treeModel, &QAbstractItemModel::modelReset, this, [this] {
+        refresh();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    connect(context.doc, &WorkingFile::glyphsRendered, this, [this] {
+        refresh();
+        ctx_.treeModel->allItemsChanged();
+    });
+    connect(context.doc, &WorkingFile::merged, this, &TranslatorTools::onMerged);
+    connect(context.doc, &WorkingFile::fileLoaded, this, &TranslatorTools::onFileLoaded);
+    connect(findBar_, &FindBar::visibilityChanged, this, &TranslatorTools::relayout);
+    // Other strings' marks follow too: consistency links strings, acceptances and the spelling
+    // language change many at once.
+    connect(quality_, &QualityPanel::findingsChanged, this, [this] {
+        ctx_.treeModel->allItemsChanged();
+        refreshChecks();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+    context.tree->installEventFilter(this);
+    connect(context.layout, &WindowLayout::applied, this, &TranslatorTools::placeLines);
+    connect(mergeReport_, &MergeReportWindow::stringChosen, this, &TranslatorTools::selectString);
+
+    // Strings over their budgets are marked and stepped through like other findings.
+    connect(budgets_, &BudgetTracker::changed, overview_, &StringOverview::findingsChanged);
+    connect(quality_, &QualityPanel::findingsChanged, overview_, &StringOverview::findingsChanged);
+    connect(budgets_, &BudgetTracker::changed, this, [this] {
+        ctx_.treeModel->allItemsChanged();
+        refreshChecks();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
+
+    // A device problem's mark first, then a text over its budget; a quality finding's lighter
+    // mark where there is neither.
+    context.treeModel->setRoleProvider([this](BlockTree::Item item, int role) {
+        const uint32_t data = ctx_.doc->tree().data(item);
+        const QVariant device = treeMarkData(ctx_.doc->table(), ctx_.doc->glyphs(), data, role);
+        if (device.isValid()) return device;
+        if (data != 0 && budgets_->isOver(static_cast<uint16_t>(data & 0xFFFF))) {
+            const uint16_t id = static_cast<uint16_t>(data & 0xFFFF);
+            const StringDef* def = ctx_.doc->table().find(id);
+            const std::optional<BudgetUse> use = def ? budgets_->check(id, def->effectiveText()) : std::nullopt;
+            const QString tip = use ? QStringLiteral("budget: ") + QString::fromStdString(budgetStatusText(*use)) : QString();
+            const QVariant mark = budgetMarkData(tip, role);
+            if (mark.isValid()) return mark;
+        }
+        return quality_->markData(data, role);
+    });
+    relayout();
+}
+
+TranslatorTools::~TranslatorTools() { ctx_.treeModel->setRoleProvider({}); }
+
+QAction* TranslatorTools::addWindowAction(ShortcutId id, const QString& text, void (TranslatorTools::*slot)()) {
+    auto* action = new QAction(text, ctx_.window);
+    action->setShortcuts(keysOf(id));
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (slot) {
+        connect(action, &QAction::triggered, this, slot);
+    } else if (id == ShortcutId::Find) {
+        connect(action, &QAction::triggered, findBar_, &FindBar::open);
+    } else if (id == ShortcutId::ShortcutHelp) {
+        connect(action, &QAction::triggered, shortcutHelp_, &ShortcutOverlay::popUp);
+    }
+    ctx_.window->addAction(action);
+    return action;
+}
+
+void TranslatorTools::commitAndNext(bool mark) {
+    if (ctx_.panel->currentDef()) {
+        // As leaving the box commits: the text, and the flag from the check box.
+        translated_->setChecked(mark && !isBlank(translation_->text16()));
+        ctx_.panel->commitTranslation();
+    }
+    ctx_.panel->nextToTranslate();
+    focusTranslation();
+    refresh();
+}
+
+void TranslatorTools::nextUntranslated() {
+    ctx_.panel->nextToTranslate();
+    focusTranslation();
+}
+
+void TranslatorTools::focusTranslation() {
+    // Typing goes on at the end of the text, wherever the keys were pressed; with no string
+    // selected the box belongs to nothing, and typed text would go nowhere.
+    if (!ctx_.panel->currentDef()) return;
+    translation_->setFocus(Qt::OtherFocusReason);
+    translation_->moveCursor(QTextCursor::End);
+}
+
+bool TranslatorTools::eventFilter(QObject* watched, QEvent* event) {
+    // Tab from the tree goes straight to the translation box, to the end of the string's text
+    // (Shift+Tab, and Tab with no string selected, keep the template's order).
+    if (watched == ctx_.tree && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && ctx_.panel->currentDef() &&
+            translation_->isEnabled()) {
+            focusTranslation();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TranslatorTools::showMergeReport() {
+    if (!mergeReport_->hasReport()) return;
+    mergeReport_->show();
+    mergeReport_->raise();
+}
+
+void TranslatorTools::onMerged(const StringDefTable& before, const QString& keptIn) {
+    const StringDefTable& after = ctx_.doc->table();
+    const MergeReport report = compareForMerge(before, after);
+    quality_->revokeAcceptances(report.otherStrings());
+    quality_->recheckAll();
+    mergeReport_->setReport(report, before.ver, after.ver, keptIn);
+    mergeReportAction_->setEnabled(true);
+    showMergeReport();
+    refresh();
+}
+
+void TranslatorTools::showOverview() {
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
+    overview_->followSelection();
+}
+
+void TranslatorTools::showConflicts() {
+    if (conflicts_->count() == 0) return;
+    conflicts_->show();
+    conflicts_->raise();
+}
+
+void TranslatorTools::onFileLoaded() {
+    // Conflicts a merge of two branches left: named at once, and listed.
+    QString problem;
+    const bool conflicted = conflicts_->load(problem);
+    conflictsAction_->setEnabled(conflicted);
+    if (!conflicted) conflicts_->hide();
+    quality_->fileLoaded();
+    mergeReport_->discard();
+    statusLine_->showNotice({});  // what a command said was about the file before
+    mergeReportAction_->setEnabled(false);
+    if (!problem.isEmpty()) statusLine_->showNotice(QStringLiteral("The merge conflicts cannot be read: ") + problem);
+    if (conflicted) {
+        statusLine_->showNotice(QStringLiteral("%1 conflict(s) of a merge are left in this file (Ctrl+Shift+K)")
+                                    .arg(conflicts_->count()));
+        showConflicts();
+    }
+    refresh();
+}
+
+void TranslatorTools::addLineBelow(QWidget* line) {
+    const int side = ctx_.tree->x();  // starts where the tree does, as the status line
+    if (line->layout()) {
+        const QMargins m = line->layout()->contentsMargins();
+        line->layout()->setContentsMargins(side, m.top(), side, m.bottom());
+    }
+    linesBelow_.append(line);
+    relayout();
+}
+
+void TranslatorTools::selectString(uint16_t id) {
+    const BlockTree& tree = ctx_.doc->tree();
+    for (BlockTree::Item i = tree.firstTopLevel(); i != BlockTree::NONE; i = tree.nextInPreOrder(i)) {
+        const uint32_t data = tree.data(i);
+        if (data != 0 && (data & 0xFFFF) == id) {
+            ctx_.panel->selectItem(i);
+            return;
+        }
+    }
+}
+
+void TranslatorTools::refresh() {
+    statusLine_->showProgress(ctx_.doc->progress());
+    refreshChecks();
+    relayout();
+}
+
+void TranslatorTools::refreshChecks() {
+    const StringDef* current = ctx_.panel->currentDef();
+    if (!current) {
+        statusLine_->showBudget({}, false);
+        emit budgetShown(-1);
+        statusLine_->showChecks(std::nullopt);
+        statusLine_->showQuality({}, quality_->state().note());
+        return;
+    }
+    // The text as it stands in the boxes, as it would be once committed.
+    StringDef edited = *current;
+    edited.translation = translation_->text16();
+    edited.translated = edited.translatedWhen(translated_->isChecked());
+    statusLine_->showChecks(checkString(edited, ctx_.doc->glyphs()));
+    // The text as typed against its budget; its edge in the preview.
+    if (const std::optional<BudgetUse> use = budgets_->check(edited.id, edited.effectiveText())) {
+        // The preview field itself, the budget of every string without one, is named only when
+        // the text does not fit it.
+        const bool named = use->applied.scope != BudgetScope::Field || !use->fits();
+        statusLine_->showBudget(named ? QString::fromStdString(budgetStatusText(*use)) : QString(), !use->fits());
+        emit budgetShown(use->applied.budget.width);
+    } else {
+        statusLine_->showBudget({}, false);
+        emit budgetShown(-1);
+    }
+    statusLine_->showQuality(quality_->editedFindings(), quality_->state().note());
+}
+
+void TranslatorTools::refreshCurrentMark() {
+    const BlockTree::Item item = ctx_.panel->selectedItem();
+    if (item != BlockTree::NONE) ctx_.treeModel->itemChanged(item);
+}
+
+void TranslatorTools::relayout() {
+    // Below the dialog's controls, which keep their room: the find bar, then the status line,
+    // which shows while a file is loaded.
+    int strip = 0;
+    if (!findBar_->isHidden()) strip += findBar_->sizeHint().height();
+    // The status line and the lines added below it show while a file is loaded.
+    statusLine_->setVisible(ctx_.doc->isLoaded());
+    if (ctx_.doc->isLoaded()) strip += statusLine_->height();
+    for (QWidget* line : linesBelow_) {
+        line->setVisible(ctx_.doc->isLoaded());
+        if (ctx_.doc->isLoaded()) strip += line->height();
+    }
+    ctx_.layout->setBottomStrip(strip);
+    placeLines();
+}
+
+void TranslatorTools::placeLines() {
+    const int width = ctx_.window->width();
+    int y = ctx_.layout->controlsArea().height();
+    if (!findBar_->isHidden()) {
+        const int h = findBar_->sizeHint().height();
+        findBar_->setGeometry(0, y, width, h);
+        y += h;
+    }
+    if (!statusLine_->isHidden()) {
+        statusLine_->setGeometry(0, y, width, statusLine_->height());
+        y += statusLine_->height();
+    }
+    for (QWidget* line : linesBelow_) {
+        if (line->isHidden()) continue;
+        line->setGeometry(0, y, width, line->height());
+        y += line->height();
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,79 @@
+// Every string in one table: its columns, filtered by state and by finding, sorted, its
+// selection the editor's both ways, and following commits.
+#include <QComboBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "EditorTestSupport.h"
+#include "app/controls/ControlIds.h"
+#include "app/translator/StringOverview.h"
+#include "app/translator/TranslatorTools.h"
+
+using namespace quorvel;
+using namespace quorvel::ids;
+using namespace quorvel::testing;
+
+namespace {
+
+QStringList column(const StringOverview* o, int column) {
+    QStringList values;
+    const QAbstractItemModel* m = o->view()->model();
+    for (int row = 0; row < m->rowCount(); ++row) values.append(m->index(row, column).data().toString());
+    return values;
+}
+
+}  // namespace
+
+class StringOverviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsFiltersSortsAndFollows();
+};
+
+void StringOverviewTest::showsFiltersSortsAndFollows() {
+    QTemporaryDir dir;
+    Editor e;
+    openSample(e, dir);
+    StringOverview* o = e.dlg->tools()->overview();
+    e.dlg->tools()->showOverview();
+    const int rows = static_cast<int>(e.dlg->table().count());
+    QCOMPARE(o->view()->model()->rowCount(), rows);
+    // Ascending ids first, with each string's state.
+    QStringList ids = column(o, StringTableModel::ColumnId);
+    QStringList sorted = ids;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    QCOMPARE(ids, sorted);
+
+    // Untranslated only, then a commit takes a string out of that list.
+    o->shown()->setCurrentIndex(static_cast<int>(StringFilter::Show::Untranslated));
+    const QStringList untranslated = column(o, StringTableModel::ColumnState);
+    QVERIFY(!untranslated.isEmpty());
+    QVERIFY(std::all_of(untranslated.begin(), untranslated.end(), [](const QString& s) { return s == QStringLiteral("untranslated"); }));
+    const int before = o->view()->model()->rowCount();
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.type(IDC_TRANSLATION, QStringLiteral("Ciao"));
+    e.dlg->treeView()->setFocus();  // commits, marked translated by the typing
+    o->filter()->invalidate();
+    QCOMPARE(o->view()->model()->rowCount(), before - (e.def(2)->translated ? 1 : 0));
+
+    // All again, sorted by name descending.
+    o->shown()->setCurrentIndex(static_cast<int>(StringFilter::Show::All));
+    o->view()->sortByColumn(StringTableModel::ColumnName, Qt::DescendingOrder);
+    QStringList names = column(o, StringTableModel::ColumnName);
+    QStringList byName = names;
+    std::sort(byName.begin(), byName.end(), std::greater<QString>());
+    QCOMPARE(names, byName);
+
+    // Choosing a row selects its string in the editor, and the editor's selection the row.
+    const QModelIndex first = o->view()->model()->index(0, 0);
+    o->view()->setCurrentIndex(first);
+    QCOMPARE(QString::number(e.dlg->currentDef()->id), first.data().toString());
+    e.clickItem(e.find({u"Menu", u"HELLO"}));
+    QCOMPARE(o->view()->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("1"));
+    QCOMPARE(o->view()->currentIndex().siblingAtColumn(StringTableModel::ColumnTranslation).data().toString(),
+             QString::fromStdU16String(std::u16string(e.def(1)->translation)));
+}
+
+QTEST_MAIN(StringOverviewTest)
+#include "string_overview_test.moc"
