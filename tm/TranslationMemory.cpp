@@ -323,6 +323,19 @@ struct TranslationMemory::FuzzyIndex {
     // (keys the index has not count as the rarest), with a rest of at least `least`, in the
     // order of the ranking. `left`: this key and those after it, in the text and in the entry,
     // whichever are fewer; the keys they share from this one on are at most that many.
+    // The postings probe(keys, least) walks at most.
+    size_t probeCost(const Keys& keys, size_t least) const {
+        const size_t probes = keys.count() - std::min(least, keys.count()) + 1;
+        if (keys.absent >= probes) return 0;
+        std::vector<uint32_t> ids = keys.ids;
+        const size_t take = std::min(ids.size(), probes - keys.absent);
+        auto rarer = [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; };
+        std::partial_sort(ids.begin(), ids.begin() + take, ids.end(), rarer);
+        size_t cost = 0;
+        for (size_t k = 0; k < take; ++k) cost += postings[ids[k]].items.size();
+        return cost;
+    }
+
     template <class Visit>
     void probe(const Keys& keys, size_t least, Visit visit) const {
         const size_t probes = keys.count() - least + 1;
@@ -608,20 +621,43 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             }
         };
 
-        // Characters, texts up to kEditDistanceLimit: the pieces of each length that can
-        // reach charsShare, looked up by the substrings of the text where they can lie.
+        // Each filter is first gathered, then followed: the postings it would walk are counted,
+        // and where one filter is cheaper than another that finds the same entries it is taken.
         const size_t lowest = std::max<size_t>(1, static_cast<size_t>(std::floor(t * n / (2.0 - t))));
         const size_t highest = std::min<size_t>(kMaxSourceLength, static_cast<size_t>(std::ceil(n * (2.0 - t) / t)));
+        // Characters, texts up to kEditDistanceLimit, either way:
+        //   - the pieces of each length that can reach charsShare, looked up by the substrings of
+        //     the text where they can lie (`lists`: the entries so found, of the length given);
+        //   - the trigrams: k edits change at most 3 k of them, so an entry within the edits
+        //     allowed shares at least max(n, m) - 3 k of the text's (`shortNeed`, by length).
+        struct List {
+            const std::vector<uint32_t>* entries;
+            size_t length;  // 0: every entry of the list
+        };
+        std::vector<List> lists;
+        size_t listCost = 0;
+        std::vector<long> shortNeed(highest + 1, LONG_MIN);  // LONG_MIN: that length cannot reach it
+        long leastShort = LONG_MAX;
+        bool trigramsFilterShort = true;  // every length has a need of at least one trigram
         if (n <= kEditDistanceLimit) {
             const FuzzyPieces& pieces = piecesFor(threshold);
             for (size_t m = lowest; m <= std::min(highest, kEditDistanceLimit); ++m) {
                 const size_t edits = editsAllowed(t, std::max(n, m), words > 0);
                 if (std::max(n, m) - std::min(n, m) > edits) continue;
+                const long need = static_cast<long>(std::max(n, m)) - 3 * static_cast<long>(edits);
+                if (need >= 1) {
+                    shortNeed[m] = need;
+                    leastShort = std::min(leastShort, need);
+                } else {
+                    trigramsFilterShort = false;
+                }
                 // The pieces are cut for texts with words; a text without any, a rare one, is
                 // compared with every entry of the lengths it can match.
                 if (!pieces.cut(m) || words == 0) {
-                    if (m < index.byLength.size())
-                        for (uint32_t entry : index.byLength[m]) consider(entry);
+                    if (m < index.byLength.size()) {
+                        lists.push_back({&index.byLength[m], 0});
+                        listCost += index.byLength[m].size();
+                    }
                     continue;
                 }
                 for (size_t i = 0, count = pieces.most[m] + 1u; i < count; ++i) {
@@ -640,14 +676,14 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                         const uint32_t id = pieces.ids.find(
                             pieceKey(m, i, std::u16string_view(folded).substr(static_cast<size_t>(at), piece.length)));
                         if (id == kNoId) continue;
-                        for (uint32_t entry : pieces.entries[id])
-                            if (index.lengths[entry] == m) consider(entry);
+                        lists.push_back({&pieces.entries[id], m});
+                        listCost += pieces.entries[id].size();
                     }
                 }
             }
         }
         // Characters, longer pairs: the trigram score needs charsShare * (n + m) / 2 shared.
-        std::vector<long> needOf(highest + 1, LONG_MIN);  // LONG_MIN: that length cannot reach it
+        std::vector<long> needOf(highest + 1, LONG_MIN);
         long leastShared = LONG_MAX;
         for (size_t m = lowest; m <= highest; ++m) {
             if (std::max(n, m) <= kEditDistanceLimit) continue;
@@ -656,25 +692,48 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             needOf[m] = std::max(1L, static_cast<long>(std::ceil(c * (n + m) / 2.0 - kSlack)));
             leastShared = std::min(leastShared, needOf[m]);
         }
-        if (leastShared != LONG_MAX)
-            probeCounting(index, query.trigrams, static_cast<size_t>(leastShared), [&](uint32_t entry) -> long {
-                const size_t m = index.lengths[entry];
-                return m > highest ? LONG_MIN : needOf[m];
-            }, consider);
+        size_t charCost = listCost + (leastShared == LONG_MAX ? 0 : index.probeCost(query.trigrams, static_cast<size_t>(leastShared)));
+        if (trigramsFilterShort && leastShort != LONG_MAX) {
+            const size_t least = static_cast<size_t>(std::min(leastShared, leastShort));
+            const size_t trigramCost = index.probeCost(query.trigrams, least);
+            if (trigramCost < charCost) {
+                charCost = trigramCost;
+                lists.clear();
+                for (size_t m = lowest; m <= highest; ++m)
+                    if (shortNeed[m] != LONG_MIN) needOf[m] = shortNeed[m];
+                leastShared = static_cast<long>(least);
+            }
+        }
         // Words: a word score of wordsShare shares at least wordsShare * (words + its words) / 2;
         // the least share of any length bounds the words the entries can have.
-        if (words > 0) {
-            const double leastShare = wordsShare(t, std::max<size_t>(highest, 64));
-            const size_t fewest = std::max<size_t>(1, static_cast<size_t>(std::floor(leastShare * words / (2.0 - leastShare))));
-            const size_t most = static_cast<size_t>(std::ceil(words * (2.0 - leastShare) / leastShare));
-            auto needWords = [&](double share, size_t mw) {
-                return std::max<size_t>(1, static_cast<size_t>(std::ceil(share * static_cast<double>(words + mw) / 2.0 - kSlack)));
-            };
-            probeCounting(index, query.words, needWords(leastShare, fewest), [&](uint32_t entry) -> long {
-                const size_t mw = index.wordCounts[entry];
-                if (mw < fewest || mw > most) return LONG_MIN;
-                return static_cast<long>(needWords(wordsShare(t, std::max<size_t>(n, index.lengths[entry])), mw));
-            }, consider);
+        const double leastShare = wordsShare(t, std::max<size_t>(highest, 64));
+        const size_t fewest = std::max<size_t>(1, static_cast<size_t>(std::floor(leastShare * words / (2.0 - leastShare))));
+        const size_t most = static_cast<size_t>(std::ceil(words * (2.0 - leastShare) / leastShare));
+        auto needWords = [&](double share, size_t mw) {
+            return std::max<size_t>(1, static_cast<size_t>(std::ceil(share * static_cast<double>(words + mw) / 2.0 - kSlack)));
+        };
+        const size_t wordCost = words > 0 ? index.probeCost(query.words, needWords(leastShare, fewest)) : 0;
+
+        // Where the filters would walk postings of more entries than a quarter of the memory
+        // holds (a low minimum, texts of common words), every entry goes through the bounds of
+        // `consider` instead: they rule out all that the filters do, and more, for less.
+        if ((charCost + wordCost) * 4 > slots_.size()) {
+            for (uint32_t entry = 0; entry < slots_.size(); ++entry) consider(entry);
+        } else {
+            for (const List& list : lists)
+                for (uint32_t entry : *list.entries)
+                    if (list.length == 0 || index.lengths[entry] == list.length) consider(entry);
+            if (leastShared != LONG_MAX)
+                probeCounting(index, query.trigrams, static_cast<size_t>(leastShared), [&](uint32_t entry) -> long {
+                    const size_t m = index.lengths[entry];
+                    return m > highest ? LONG_MIN : needOf[m];
+                }, consider);
+            if (words > 0)
+                probeCounting(index, query.words, needWords(leastShare, fewest), [&](uint32_t entry) -> long {
+                    const size_t mw = index.wordCounts[entry];
+                    if (mw < fewest || mw > most) return LONG_MIN;
+                    return static_cast<long>(needWords(wordsShare(t, std::max<size_t>(n, index.lengths[entry])), mw));
+                }, consider);
         }
         std::vector<Suggestion> best = ranked();
         if (best.size() == options.maxCount || threshold == lowestThreshold) return best;
