@@ -1,6 +1,7 @@
 #include "tm/Similarity.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -54,29 +55,31 @@ double wordScore(std::u16string_view a, std::u16string_view b, bool& noWords) {
 
 }  // namespace
 
-// One machine word per column of the pattern: each unit of the text updates all the vertical
-// differences of the table at once.
+// One machine word per 64 rows of the table, each unit of the text updating all the vertical
+// differences of a block at once; the horizontal difference at a block's last row carries into
+// the next block (the blocks of Hyyro's bit-vector algorithm).
 EditDistanceTo::EditDistanceTo(std::u16string_view pattern) : pattern_(pattern) {
     if (pattern.empty() || pattern.size() > kMaxPattern) return;
+    blocks_ = (pattern.size() + 63) / 64;
+    latin_.assign(256 * blocks_, 0);
+    for (char16_t c : pattern)
+        if (c >= 256) others_.push_back(c);
+    std::sort(others_.begin(), others_.end());
+    others_.erase(std::unique(others_.begin(), others_.end()), others_.end());
+    otherMasks_.assign(others_.size() * blocks_, 0);
     for (size_t i = 0; i < pattern.size(); ++i) {
-        const uint64_t bit = uint64_t{1} << i;
+        const uint64_t bit = uint64_t{1} << (i % 64);
         const char16_t c = pattern[i];
-        if (c < 256) {
-            latin_[c] |= bit;
-            continue;
-        }
-        size_t k = 0;
-        while (k < otherCount_ && others_[k].first != c) ++k;
-        if (k == otherCount_) others_[otherCount_++] = {c, 0};
-        others_[k].second |= bit;
+        const size_t row = c < 256 ? c : static_cast<size_t>(std::lower_bound(others_.begin(), others_.end(), c) - others_.begin());
+        (c < 256 ? latin_ : otherMasks_)[row * blocks_ + i / 64] |= bit;
     }
 }
 
-uint64_t EditDistanceTo::maskOf(char16_t c) const {
-    if (c < 256) return latin_[c];
-    for (size_t k = 0; k < otherCount_; ++k)
-        if (others_[k].first == c) return others_[k].second;
-    return 0;
+const uint64_t* EditDistanceTo::masksOf(char16_t c) const {
+    if (c < 256) return &latin_[c * blocks_];
+    auto it = std::lower_bound(others_.begin(), others_.end(), c);
+    if (it == others_.end() || *it != c) return nullptr;
+    return &otherMasks_[static_cast<size_t>(it - others_.begin()) * blocks_];
 }
 
 size_t EditDistanceTo::operator()(std::u16string_view text) const {
@@ -84,21 +87,52 @@ size_t EditDistanceTo::operator()(std::u16string_view text) const {
     if (m == 0) return text.size();
     if (text.empty()) return m;
     if (m > kMaxPattern) return tableDistance(text, pattern_);
-    const uint64_t last = uint64_t{1} << (m - 1);
-    uint64_t plus = m == 64 ? ~uint64_t{0} : (last << 1) - 1, minus = 0;
+    const uint64_t last = uint64_t{1} << ((m - 1) % 64), top = uint64_t{1} << 63;
+    if (blocks_ == 1) {
+        uint64_t plus = m == 64 ? ~uint64_t{0} : (last << 1) - 1, minus = 0;
+        size_t distance = m;
+        for (char16_t c : text) {
+            const uint64_t* masks = masksOf(c);
+            const uint64_t equal = masks ? *masks : 0;
+            const uint64_t xv = equal | minus;
+            const uint64_t xh = (((equal & plus) + plus) ^ plus) | equal;
+            uint64_t hPlus = minus | ~(xh | plus);
+            uint64_t hMinus = plus & xh;
+            if (hPlus & last) ++distance;
+            else if (hMinus & last) --distance;
+            hPlus = (hPlus << 1) | 1;  // the first row grows by one per unit: the whole texts align
+            hMinus <<= 1;
+            plus = hMinus | ~(xv | hPlus);
+            minus = hPlus & xv;
+        }
+        return distance;
+    }
+    std::array<uint64_t, kMaxPattern / 64> plus, minus;
+    plus.fill(~uint64_t{0});
+    minus.fill(0);
     size_t distance = m;
     for (char16_t c : text) {
-        const uint64_t equal = maskOf(c);
-        const uint64_t xv = equal | minus;
-        const uint64_t xh = (((equal & plus) + plus) ^ plus) | equal;
-        uint64_t hPlus = minus | ~(xh | plus);
-        uint64_t hMinus = plus & xh;
-        if (hPlus & last) ++distance;
-        else if (hMinus & last) --distance;
-        hPlus = (hPlus << 1) | 1;  // the first row grows by one per unit: the whole texts align
-        hMinus <<= 1;
-        plus = hMinus | ~(xv | hPlus);
-        minus = hPlus & xv;
+        const uint64_t* masks = masksOf(c);
+        int carry = 1;  // the first row grows by one per unit
+        for (size_t b = 0; b < blocks_; ++b) {
+            uint64_t equal = masks ? masks[b] : 0;
+            const uint64_t pv = plus[b], mv = minus[b];
+            const uint64_t xv = equal | mv;
+            if (carry < 0) equal |= 1;
+            const uint64_t xh = (((equal & pv) + pv) ^ pv) | equal;
+            uint64_t hPlus = mv | ~(xh | pv);
+            uint64_t hMinus = pv & xh;
+            const uint64_t high = b + 1 == blocks_ ? last : top;
+            const int out = (hPlus & high) ? 1 : (hMinus & high) ? -1 : 0;
+            hPlus <<= 1;
+            hMinus <<= 1;
+            if (carry < 0) hMinus |= 1;
+            else if (carry > 0) hPlus |= 1;
+            plus[b] = hMinus | ~(xv | hPlus);
+            minus[b] = hPlus & xv;
+            carry = out;
+        }
+        distance = static_cast<size_t>(static_cast<long>(distance) + carry);
     }
     return distance;
 }

@@ -23,11 +23,11 @@
 //
 // The memory's index relies on one property of this formula: for any C < c and W < w, with
 // c >= w, the score is below c * (1 - h) + w * h, h = (1 - s) / 2 (see blendedScore).
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quorvel {
 
@@ -48,19 +48,22 @@ double blendedScore(double chars, double words, bool noWords, size_t longerLengt
 size_t editDistance(std::u16string_view a, std::u16string_view b);
 
 // The edit distance of many texts to one pattern, for a lookup that compares one text with many:
-// the pattern's tables are made once. Patterns longer than 64 units take the plain table.
+// the pattern's tables are made once. A machine word per 64 units of the pattern; patterns
+// longer than kMaxPattern units take the plain table.
 class EditDistanceTo {
 public:
     explicit EditDistanceTo(std::u16string_view pattern);
     size_t operator()(std::u16string_view text) const;
 
 private:
-    static constexpr size_t kMaxPattern = 64;
-    uint64_t maskOf(char16_t c) const;
+    static constexpr size_t kMaxPattern = 4096;
+    // The pattern's masks for unit c, one word per block; nullptr where it does not hold c.
+    const uint64_t* masksOf(char16_t c) const;
     std::u16string_view pattern_;
-    std::array<uint64_t, 256> latin_{};  // per unit below 256: where the pattern holds it
-    std::array<std::pair<char16_t, uint64_t>, kMaxPattern> others_{};
-    size_t otherCount_ = 0;
+    size_t blocks_ = 0;
+    std::vector<uint64_t> latin_;  // per unit below 256, blocks_ words: where the pattern holds it
+    std::vector<char16_t> others_;  // the other units the pattern holds, sorted
+    std::vector<uint64_t> otherMasks_;  // blocks_ words for each of them
 };
 
 }  // namespace quorvel

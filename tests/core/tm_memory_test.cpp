@@ -104,7 +104,7 @@ TEST(TmScore, OrdersTextsByLikeness) {
 
 TEST(TmScore, EditDistanceAgreesWithTheTable) {
     // The plain table of the textbook, against the distance the scores use (a machine word per
-    // column up to 64 units, the table beyond).
+    // 64 units of the pattern, carried from block to block), for units below 256 and above.
     auto table = [](std::u16string_view a, std::u16string_view b) {
         std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
         for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
@@ -115,10 +115,11 @@ TEST(TmScore, EditDistanceAgreesWithTheTable) {
         return d[a.size()][b.size()];
     };
     std::mt19937 rng(7);
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 800; ++round) {
         auto make = [&] {
-            std::u16string text(rng() % (round < 300 ? 70 : 140), u'a');
-            for (char16_t& c : text) c = static_cast<char16_t>(u'a' + rng() % (round % 3 == 0 ? 2 : 5));
+            std::u16string text(rng() % (round < 300 ? 70 : round < 600 ? 140 : 420), u'a');
+            const char16_t first = round % 4 == 1 ? u'\u0430' : u'a';  // Cyrillic in a quarter of the rounds
+            for (char16_t& c : text) c = static_cast<char16_t>(first + rng() % (round % 3 == 0 ? 2 : 5));
             return text;
         };
         const std::u16string a = make(), b = round % 5 == 0 ? a.substr(0, a.size() / 2) + make() : make();
