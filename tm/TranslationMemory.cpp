@@ -563,7 +563,17 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
     const int lowestThreshold = std::max(1, options.minScore);  // a score of 0 is no suggestion
     thresholds.push_back(lowestThreshold);
 
-    for (const int threshold : thresholds) {
+    // A pass looks for every entry reaching its threshold. When the bar it raises from what it
+    // finds gets kRestartGain above the threshold, the rest of the pass is dropped and a pass at
+    // the bar starts over: its filters are far narrower, and it finds all that can be suggested.
+    // Such a pass cuts its pieces as the pass it replaces did, as more pieces than edits
+    // leave one whole all the same: no pieces are made for a threshold of its own.
+    constexpr int kRestartGain = 3;
+    int restartAt = 0;
+    for (size_t step = 0; step < thresholds.size();) {
+        const int piecesAt = thresholds[step];
+        const int threshold = restartAt ? restartAt : piecesAt;
+        bool restart = false;
         scored.resize(identical);
         // The score is rounded to a whole percent: it reaches `threshold` from threshold - 0.5 up.
         const double t = shareOf(threshold);
@@ -585,10 +595,12 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             if (bests[options.maxCount - 1] > bar) {
                 bar = bests[options.maxCount - 1];
                 barShare = shareOf(bar);
+                if (bar >= threshold + kRestartGain) restart = true;
             }
         };
         for (size_t k = 0; k < identical; ++k) found(scored[k].score, scored[k].index);
         auto consider = [&](uint32_t entry) {
+            if (restart) return;
             uint32_t& mark = seen.stamps[entry];
             if (mark == stamp) return;
             mark = stamp;
@@ -640,7 +652,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         long leastShort = LONG_MAX;
         bool trigramsFilterShort = true;  // every length has a need of at least one trigram
         if (n <= kEditDistanceLimit) {
-            const FuzzyPieces& pieces = piecesFor(threshold);
+            const FuzzyPieces& pieces = piecesFor(piecesAt);
             for (size_t m = lowest; m <= std::min(highest, kEditDistanceLimit); ++m) {
                 const size_t edits = editsAllowed(t, std::max(n, m), words > 0);
                 if (std::max(n, m) - std::min(n, m) > edits) continue;
@@ -735,8 +747,14 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                     return static_cast<long>(needWords(wordsShare(t, std::max<size_t>(n, index.lengths[entry])), mw));
                 }, consider);
         }
+        if (restart) {
+            restartAt = bar;
+            continue;
+        }
         std::vector<Suggestion> best = ranked();
-        if (best.size() == options.maxCount || threshold == lowestThreshold) return best;
+        if (best.size() == options.maxCount || threshold <= lowestThreshold) return best;
+        restartAt = 0;
+        ++step;
     }
     return ranked();
 }
