@@ -121,6 +121,14 @@ double charsShare(double t, size_t longer, bool words) {
 size_t editsAllowed(double t, size_t longer, bool words = true) {
     return static_cast<size_t>(std::floor((1.0 - charsShare(t, longer, words)) * longer + kSlack));
 }
+// The thresholds a fuzzy lookup for minScore tries, highest first; a score of 0 is no suggestion.
+std::vector<int> thresholdsFor(int minScore) {
+    std::vector<int> thresholds;
+    for (const int threshold : kFirstThresholds)
+        if (threshold > minScore) thresholds.push_back(threshold);
+    thresholds.push_back(std::max(1, minScore));
+    return thresholds;
+}
 // The share a lookup asks for at a whole-percent threshold: scores are rounded.
 double shareOf(int threshold) { return (threshold - 0.5) / 100.0 - kSlack; }
 
@@ -499,7 +507,9 @@ const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(int threshold
 }
 
 void TranslationMemory::prepareLookups(int minScore) const {
-    if (minScore <= 98) fuzzyIndex();
+    if (minScore > 98) return;
+    fuzzyIndex();
+    for (const int threshold : thresholdsFor(minScore)) piecesFor(threshold);
 }
 
 std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
@@ -557,11 +567,8 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
     const FuzzyIndex::Query query = index.query(folded);
     const size_t n = folded.size(), words = query.words.count();
     const EditDistanceTo distanceTo(folded);
-    std::vector<int> thresholds;
-    for (const int threshold : kFirstThresholds)
-        if (threshold > options.minScore) thresholds.push_back(threshold);
-    const int lowestThreshold = std::max(1, options.minScore);  // a score of 0 is no suggestion
-    thresholds.push_back(lowestThreshold);
+    const std::vector<int> thresholds = thresholdsFor(options.minScore);
+    const int lowestThreshold = thresholds.back();
 
     // A pass looks for every entry reaching its threshold. When the bar it raises from what it
     // finds gets kRestartGain above the threshold, the rest of the pass is dropped and a pass at

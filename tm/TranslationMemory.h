@@ -91,8 +91,9 @@ public:
     // threads at once while the memory does not change.
     std::vector<Suggestion> suggest(std::u16string_view source, const SuggestOptions& options = {}) const;
 
-    // Builds the fuzzy index now rather than on the first lookup that needs it (before threads
-    // share the memory, say); nothing for a minimum of 99 or more.
+    // Builds the fuzzy index, and the pieces of each threshold a lookup at this minimum tries,
+    // now rather than on the first lookup that needs them (before threads share the memory, or
+    // when an editor loads its references); nothing for a minimum of 99 or more.
     void prepareLookups(int minScore) const;
 
 private:
