@@ -95,7 +95,9 @@ struct Seen {
 };
 // `seen`: the entries a lookup has scored or ruled out; `met`: those the trigram probe has met,
 // with the keys found shared so far and those that could still be, after the last found.
-thread_local Seen seen, met;
+// `wordsOfText`: the word keys of the text being looked up, so that the words an entry shares
+// with it are counted by one look per word of the entry.
+thread_local Seen seen, met, wordsOfText;
 thread_local std::vector<uint16_t> sharedSoFar, sharedAfter;
 
 // How a lookup at share t, for a text with words, splits it between the two scores: an entry
@@ -565,6 +567,13 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
 
     const FuzzyIndex& index = fuzzyIndex();
     const FuzzyIndex::Query query = index.query(folded);
+    const uint32_t textWords = wordsOfText.begin(index.postings.size());
+    for (uint32_t id : query.words.ids) wordsOfText.stamps[id] = textWords;
+    auto sharedWords = [&](uint32_t entry) {
+        size_t shared = 0;
+        for (uint32_t id : index.wordKeys[entry]) shared += wordsOfText.stamps[id] == textWords;
+        return shared;
+    };
     const size_t n = folded.size(), words = query.words.count();
     const EditDistanceTo distanceTo(folded);
     const std::vector<int> thresholds = thresholdsFor(options.minScore);
@@ -627,7 +636,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             // the edit distance (for a long pair: the shared trigrams): the score before
             // rounding is known here for less than the score costs.
             const double wordShare =
-                noWords ? 0.0 : 2.0 * sharedCount(query.words.ids, index.wordKeys[entry]) / (words + entryWords);
+                noWords ? 0.0 : 2.0 * sharedWords(entry) / (words + entryWords);
             if (bound(lengthChars, wordShare) < barShare) return;
             const double chars = longer > kEditDistanceLimit
                                      ? 2.0 * sharedCount(query.trigrams.ids, index.trigramKeys[entry]) / (n + m)
