@@ -328,11 +328,6 @@ struct TranslationMemory::FuzzyIndex {
         return q;
     }
 
-    // Calls visit(entry, left) for the postings a match sharing at least `least` keys with
-    // `keys` can come through: those of the first count() - least + 1 keys in the ranking
-    // (keys the index has not count as the rarest), with a rest of at least `least`, in the
-    // order of the ranking. `left`: this key and those after it, in the text and in the entry,
-    // whichever are fewer; the keys they share from this one on are at most that many.
     // The postings probe(keys, least) walks at most.
     size_t probeCost(const Keys& keys, size_t least) const {
         const size_t probes = keys.count() - std::min(least, keys.count()) + 1;
@@ -346,6 +341,11 @@ struct TranslationMemory::FuzzyIndex {
         return cost;
     }
 
+    // Calls visit(entry, left) for the postings a match sharing at least `least` keys with
+    // `keys` can come through: those of the first count() - least + 1 keys in the ranking
+    // (keys the index has not count as the rarest), with a rest of at least `least`, in the
+    // order of the ranking. `left`: this key and those after it, in the text and in the entry,
+    // whichever are fewer; the keys they share from this one on are at most that many.
     template <class Visit>
     void probe(const Keys& keys, size_t least, Visit visit) const {
         const size_t probes = keys.count() - least + 1;
