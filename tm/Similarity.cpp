@@ -61,7 +61,7 @@ double wordScore(std::u16string_view a, std::u16string_view b, bool& noWords) {
 EditDistanceTo::EditDistanceTo(std::u16string_view pattern) : pattern_(pattern) {
     if (pattern.empty() || pattern.size() > kMaxPattern) return;
     blocks_ = (pattern.size() + 63) / 64;
-    latin_.assign(256 * blocks_, 0);
+    if (blocks_ > 1) latin_.assign(256 * blocks_, 0);
     for (char16_t c : pattern)
         if (c >= 256) others_.push_back(c);
     std::sort(others_.begin(), others_.end());
@@ -71,12 +71,14 @@ EditDistanceTo::EditDistanceTo(std::u16string_view pattern) : pattern_(pattern) 
         const uint64_t bit = uint64_t{1} << (i % 64);
         const char16_t c = pattern[i];
         const size_t row = c < 256 ? c : static_cast<size_t>(std::lower_bound(others_.begin(), others_.end(), c) - others_.begin());
-        (c < 256 ? latin_ : otherMasks_)[row * blocks_ + i / 64] |= bit;
+        if (c >= 256) otherMasks_[row * blocks_ + i / 64] |= bit;
+        else if (blocks_ == 1) latinOne_[row] |= bit;
+        else latin_[row * blocks_ + i / 64] |= bit;
     }
 }
 
 const uint64_t* EditDistanceTo::masksOf(char16_t c) const {
-    if (c < 256) return &latin_[c * blocks_];
+    if (c < 256) return blocks_ == 1 ? &latinOne_[c] : &latin_[c * blocks_];
     auto it = std::lower_bound(others_.begin(), others_.end(), c);
     if (it == others_.end() || *it != c) return nullptr;
     return &otherMasks_[static_cast<size_t>(it - others_.begin()) * blocks_];

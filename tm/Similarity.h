@@ -23,6 +23,7 @@
 //
 // The memory's index relies on one property of this formula: for any C < c and W < w, with
 // c >= w, the score is below c * (1 - h) + w * h, h = (1 - s) / 2 (see blendedScore).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -61,7 +62,10 @@ private:
     const uint64_t* masksOf(char16_t c) const;
     std::u16string_view pattern_;
     size_t blocks_ = 0;
-    std::vector<uint64_t> latin_;  // per unit below 256, blocks_ words: where the pattern holds it
+    // Per unit below 256, blocks_ words: where the pattern holds it; in the object for one block,
+    // as most patterns are that short and a lookup makes one per score it computes.
+    std::array<uint64_t, 256> latinOne_{};
+    std::vector<uint64_t> latin_;
     std::vector<char16_t> others_;  // the other units the pattern holds, sorted
     std::vector<uint64_t> otherMasks_;  // blocks_ words for each of them
 };
