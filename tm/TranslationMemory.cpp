@@ -733,8 +733,11 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             }
         }
         // Words: a word score of wordsShare shares at least wordsShare * (words + its words) / 2;
-        // the least share of any length bounds the words the entries can have.
-        const double leastShare = wordsShare(t, std::max<size_t>(highest, 64));
+        // the least share of any length bounds the words the entries can have. The share does not
+        // fall steadily with the length, and stays as it is from 64 units on: every longer length
+        // from n to 64 is tried.
+        double leastShare = wordsShare(t, std::max<size_t>(n, 64));
+        for (size_t longer = n; longer < 64; ++longer) leastShare = std::min(leastShare, wordsShare(t, longer));
         const size_t fewest = std::max<size_t>(1, static_cast<size_t>(std::floor(leastShare * words / (2.0 - leastShare))));
         const size_t most = static_cast<size_t>(std::ceil(words * (2.0 - leastShare) / leastShare));
         auto needWords = [&](double share, size_t mw) {

@@ -359,6 +359,26 @@ TEST(TmSuggest, TheIndexFindsWhatScoringEveryEntryFinds) {
     EXPECT_GT(nonEmpty, compared / 2);  // the texts do meet
 }
 
+TEST(TmSuggest, AWordMatchIsFoundAtEveryMinimum) {
+    // The word share a text needs is not least at the longest lengths: a pair of 39 and 42 units
+    // whose words carry it (3 edits, 3 of 4 words) scores 91, and is found at every minimum up to
+    // that, and from the first lookup on, where lookups raise the bar to what they find.
+    TranslationMemory memory;
+    const uint32_t origin = memory.addOrigin("reference");
+    const std::u16string entry = u"M\u00fctzl\u00fcpeut chertflert sch\u00f6tzkli\u00dfschw\u00e4ch";
+    ASSERT_TRUE(memory.add({origin, std::nullopt}, entry, u"Dungtrim"));
+    ASSERT_TRUE(memory.add({origin, std::nullopt}, u"M\u00fctzl\u00fcpeut spisgriespeur", u"Spis"));
+    const std::u16string query = entry + u" Mu";
+    const int score = similarityScore(query, entry);
+    ASSERT_EQ(score, 91);
+    for (int minScore = 50; minScore <= 95; ++minScore)
+        for (size_t maxCount : {1u, 3u}) {
+            const std::vector<Suggestion> found = memory.suggest(query, {maxCount, minScore, std::nullopt});
+            ASSERT_EQ(found.empty(), minScore > score) << minScore << " " << maxCount;
+            if (!found.empty()) EXPECT_EQ(found.front().score, score);
+        }
+}
+
 void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
