@@ -17,13 +17,18 @@
 //     the entry whole, and near its place; each entry is cut into as many pieces as the most
 //     edits any text may have from it at the threshold, and a text looks its substrings up
 //     where the pieces can lie (the pigeonhole filter of partition joins);
+//     or, where that walks fewer postings, the trigrams: k edits change at most 3 k of them,
+//     so an entry within k edits shares at least max(n, m) - 3 k of the text's;
 //   - characters, longer pairs: the trigram score needs c * (n + m) / 2 shared trigrams;
 //   - words: at least w * (words + its words) / 2 shared words.
 // For the keys (trigrams, words) the prefix filter of set-similarity joins applies: a text that
 // must share a of its n keys shares one of the n - a + 1 rarest, and only postings that can
 // still hold enough of the rest are followed. Entries found are bounded by their lengths and
-// their shared words before the edit distance is computed. Thresholds are tried from high to
-// low and the bar rises with the suggestions found, so a text with good matches stops early.
+// their shared words before the edit distance is computed; where the filters would walk the
+// postings of more than a quarter of the memory, every entry goes through those bounds instead.
+// Thresholds are tried from high to low and the bar rises with the suggestions found, so a text
+// with good matches stops early; a bar 3 points above the threshold starts the lookup over at
+// the bar, whose filters are narrower.
 #include <atomic>
 #include <cstdint>
 #include <memory>
