@@ -720,10 +720,13 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             needOf[m] = std::max(1L, static_cast<long>(std::ceil(c * (n + m) / 2.0 - kSlack)));
             leastShared = std::min(leastShared, needOf[m]);
         }
-        size_t charCost = listCost + (leastShared == LONG_MAX ? 0 : index.probeCost(query.trigrams, static_cast<size_t>(leastShared)));
+        // Costs in entries considered: a list's entries all are; of a probe's postings, most are
+        // ruled out by their counts, for about an eighth of the cost.
+        constexpr size_t kPostingsPerEntry = 8;
+        size_t charCost = listCost + (leastShared == LONG_MAX ? 0 : index.probeCost(query.trigrams, static_cast<size_t>(leastShared)) / kPostingsPerEntry);
         if (trigramsFilterShort && leastShort != LONG_MAX) {
             const size_t least = static_cast<size_t>(std::min(leastShared, leastShort));
-            const size_t trigramCost = index.probeCost(query.trigrams, least);
+            const size_t trigramCost = index.probeCost(query.trigrams, least) / kPostingsPerEntry;
             if (trigramCost < charCost) {
                 charCost = trigramCost;
                 lists.clear();
@@ -743,11 +746,11 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         auto needWords = [&](double share, size_t mw) {
             return std::max<size_t>(1, static_cast<size_t>(std::ceil(share * static_cast<double>(words + mw) / 2.0 - kSlack)));
         };
-        const size_t wordCost = words > 0 ? index.probeCost(query.words, needWords(leastShare, fewest)) : 0;
+        const size_t wordCost = words > 0 ? index.probeCost(query.words, needWords(leastShare, fewest)) / kPostingsPerEntry : 0;
 
-        // Where the filters would walk postings of more entries than a quarter of the memory
-        // holds (a low minimum, texts of common words), every entry goes through the bounds of
-        // `consider` instead: they rule out all that the filters do, and more, for less.
+        // Where the filters would cost more than considering a quarter of the memory (a low
+        // minimum, texts of common words), every entry goes through the bounds of `consider`
+        // instead: they rule out all that the filters do, and more, for less.
         if ((charCost + wordCost) * 4 > slots_.size()) {
             for (uint32_t entry = 0; entry < slots_.size(); ++entry) consider(entry);
         } else {
