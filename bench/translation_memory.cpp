@@ -1,6 +1,7 @@
 // Lookups in a translation memory of 100,000 entries, against the goal of 20 ms per lookup and
 // against a plain scan that scores every entry (the reference, measured in the same run).
-// Also: building that memory, and reading a reference definition file of 65,535 translated
+// Also: building that memory and its fuzzy index (made before the lookups, as the editor makes
+// it when its references load), and reading a reference definition file of 65,535 translated
 // strings into a memory (goal: well under a second).
 //
 // The texts are device-like: 1 to 12 words from a vocabulary of a few hundred words, so that
@@ -80,6 +81,10 @@ void benchLookups() {
         memory.add({origin, std::nullopt}, sources.back(), u"T" + fromAscii(std::to_string(i)));
     }
     const double buildMs = msSince(buildStart);
+    // The editor builds the fuzzy index when its references load, before any lookup.
+    auto indexStart = Clock::now();
+    memory.prepareLookups(SuggestOptions{}.minScore);
+    const double indexMs = msSince(indexStart);
 
     std::vector<std::u16string> queries;
     for (int i = 0; i < 600; ++i) {
@@ -108,7 +113,7 @@ void benchLookups() {
     }
     const double scan = msSince(scanStart) / kScans;
 
-    std::printf("memory of %zu entries built in %.0f ms\n", kEntries, buildMs);
+    std::printf("memory of %zu entries built in %.0f ms, its fuzzy index in %.0f ms\n", kEntries, buildMs, indexMs);
     std::printf("lookup (3 best): mean %.2f ms, median %.2f ms, 99th percentile %.2f ms, max %.2f ms"
                 "   goal: under 20 ms (mean)   %s\n",
                 mean, times[times.size() / 2], times[times.size() * 99 / 100], times.back(),

@@ -6,6 +6,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ProgressLine.h"
 #include "files/Messages.h"
 #include "files/SaveDefinitions.h"
 #include "tm/MemorySources.h"
@@ -50,6 +51,7 @@ int runPretranslate(const PretranslateArgs& args) {
     // A reference named as the output would be replaced by this file's definitions.
     for (const std::string& reference : args.references)
         if (!outputIsNotInputOrReport(me, reference, args.output, "the --tm reference", "its translations")) return EXIT_FAIL;
+    ProgressLine progress(me, "reading " + displayText(inputName(args.input)));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.input) && !isStdStream(args.output) && sameFile(args.input, args.output)) {
@@ -62,6 +64,7 @@ int runPretranslate(const PretranslateArgs& args) {
     TranslationMemory memory;
     putTranslatedStrings(memory, memory.addOrigin(inputName(args.input)), table);
     for (const std::string& reference : args.references) {
+        progress.phase("reading " + displayText(isStdStream(reference) ? inputName(reference) : reference));
         const ReferenceResult added = addReference(memory, reference, args.language);
         if (added.status == ReferenceStatus::Failed) {
             printError(me, added.message);
@@ -72,8 +75,11 @@ int runPretranslate(const PretranslateArgs& args) {
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
 
-    const PretranslateSummary summary = pretranslate(table, memory, args.minScore);
+    progress.phase("looking up %1 of %2 texts in the memory");
+    const PretranslateSummary summary = pretranslate(table, memory, args.minScore, &progress);
+    progress.phase("writing " + displayText(outputName(args.output)));
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
+    progress.finish();
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
 

@@ -67,7 +67,9 @@ std::vector<std::u16string_view> splitWords(std::u16string_view folded) {
     return words;
 }
 
-std::vector<uint64_t> trigramsOf(std::u16string_view folded) {
+namespace {
+
+std::vector<uint64_t> sortedTrigrams(std::u16string_view folded) {
     std::vector<uint64_t> keys;
     if (folded.empty()) return keys;
     const size_t n = folded.size() + 2;
@@ -75,7 +77,31 @@ std::vector<uint64_t> trigramsOf(std::u16string_view folded) {
     keys.reserve(n - 2);
     for (size_t k = 0; k + 2 < n; ++k) keys.push_back(at(k) << 32 | at(k + 1) << 16 | at(k + 2));
     std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+}  // namespace
+
+std::vector<uint64_t> trigramsOf(std::u16string_view folded) {
+    std::vector<uint64_t> keys = sortedTrigrams(folded);
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+void numberRepeats(std::vector<uint64_t>& sortedKeys, int shift) {
+    uint64_t occurrence = 0;
+    for (size_t k = 1; k < sortedKeys.size(); ++k) {
+        // Compares the key as it was: earlier keys of the run already carry their occurrence.
+        const uint64_t previous = sortedKeys[k - 1] & ((uint64_t{1} << shift) - 1);
+        occurrence = sortedKeys[k] == previous ? occurrence + 1 : 0;
+        sortedKeys[k] |= occurrence << shift;
+    }
+    std::sort(sortedKeys.begin(), sortedKeys.end());
+}
+
+std::vector<uint64_t> countedTrigramsOf(std::u16string_view folded) {
+    std::vector<uint64_t> keys = sortedTrigrams(folded);
+    numberRepeats(keys, 48);
     return keys;
 }
 

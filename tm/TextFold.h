@@ -22,4 +22,14 @@ std::vector<std::u16string_view> splitWords(std::u16string_view folded);
 // two-letter text like "ok" still has trigrams), packed three units to a key, sorted.
 std::vector<uint64_t> trigramsOf(std::u16string_view folded);
 
+// Every trigram of a folded text, padded as in trigramsOf, with a repeated trigram told apart by
+// its occurrence (the first "aa" is not the second) in the bits above the 48 of the trigram:
+// so a text of n units has n keys, all distinct, and two texts share as many keys as they share
+// trigrams counted as often as both hold them. Sorted.
+std::vector<uint64_t> countedTrigramsOf(std::u16string_view folded);
+
+// Gives each run of equal keys in a sorted vector its occurrence, 0, 1, 2..., in the bits from
+// `shift` up (the keys lie below it), so that repeated keys become distinct ones; sorted again.
+void numberRepeats(std::vector<uint64_t>& sortedKeys, int shift);
+
 }  // namespace quorvel

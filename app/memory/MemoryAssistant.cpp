@@ -121,6 +121,8 @@ void MemoryAssistant::rebuild() {
         if (r.status != ReferenceStatus::Added) problems_.append(QString::fromStdString(r.message));
         for (const std::string& warning : r.warnings) problems_.append(QString::fromStdString(warning));
     }
+    // The index is built while the references load, not at the first string selected.
+    memory_.prepareLookups(SuggestOptions{}.minScore);
     shownId_.reset();
     refreshSuggestions();
 }
