@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 #include <QTreeView>
 
 #include "app/controls/BlockTreeModel.h"
@@ -121,8 +122,9 @@ void MemoryAssistant::rebuild() {
         if (r.status != ReferenceStatus::Added) problems_.append(QString::fromStdString(r.message));
         for (const std::string& warning : r.warnings) problems_.append(QString::fromStdString(warning));
     }
-    // The index is built while the references load, not at the first string selected.
-    memory_.prepareLookups(SuggestOptions{}.minScore);
+    // The index is built right after the window has shown the file, not at the first string
+    // selected (a lookup before then builds what it needs itself).
+    QTimer::singleShot(0, this, [this] { memory_.prepareLookups(SuggestOptions{}.minScore); });
     shownId_.reset();
     refreshSuggestions();
 }
