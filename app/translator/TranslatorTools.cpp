@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QFont>
 #include <QAction>
+#include <QIcon>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -236,18 +237,25 @@ const TranslatorTools::BlockSummary& TranslatorTools::summaryOf(BlockTree::Item 
 }
 
 QVariant TranslatorTools::blockData(BlockTree::Item block, int role) const {
-    if (role != Qt::ToolTipRole && role != Qt::DecorationRole) return {};
-    const BlockSummary& s = summaryOf(block);
-    if (role == Qt::ToolTipRole)
+    if (role == Qt::ToolTipRole) {
+        const BlockSummary& s = summaryOf(block);
         return QStringLiteral("%1 of %2 translated%3")
             .arg(s.translated)
             .arg(s.strings)
             .arg(s.withFindings ? QStringLiteral(", %1 with a finding").arg(s.withFindings) : QString());
-    // A collapsed block says what it hides: findings first, then untranslated strings.
+    }
+    if (role != Qt::DecorationRole) return {};
+    // A collapsed block says what it hides: findings first, then untranslated strings. An open
+    // one shows its strings' own marks, and costs nothing to ask.
     const QModelIndex index = ctx_.treeModel->indexOf(block);
     if (!index.isValid() || ctx_.tree->isExpanded(index)) return {};
-    if (s.withFindings) return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    if (s.translated < s.strings) return QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    const BlockSummary& s = summaryOf(block);
+    // Made once: the style reads the pictures from its files at each call.
+    if (blockIcons_.empty())
+        blockIcons_ = {QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation),
+                       QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    if (s.withFindings) return blockIcons_[0];
+    if (s.translated < s.strings) return blockIcons_[1];
     return {};
 }
 

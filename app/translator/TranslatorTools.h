@@ -7,7 +7,9 @@
 #include <QList>
 #include <QObject>
 #include <QSize>
+#include <QIcon>
 #include <QVariant>
+#include <vector>
 #include <unordered_map>
 
 #include "model/BlockTree.h"
@@ -98,6 +100,7 @@ private:
     QVariant blockData(BlockTree::Item block, int role) const;
     void blocksChanged();
     mutable std::unordered_map<BlockTree::Item, BlockSummary> blockSummaries_;
+    mutable std::vector<QIcon> blockIcons_;  // findings, untranslated
     QAction* addWindowAction(ShortcutId id, const QString& text, void (TranslatorTools::*slot)());
     void focusTranslation();
     void placeLines();  // the find bar and the status line below the controls
