@@ -175,9 +175,9 @@ private:
     // The count of translated strings, for one string before (-1) and after (+1) it changes.
     void count(const StringDef* def, int sign);
 
-    QString fileName_;  // the spec's m_doc->fileName()
-    bool loaded_ = false;    // m_doc->isLoaded()
-    bool readOnly_ = false;  // m_doc->isReadOnly()
+    QString fileName_;       // as it was opened or saved as (the dialog's m_strFileName)
+    bool loaded_ = false;    // a file was read completely (m_bLoaded)
+    bool readOnly_ = false;  // saving over it is refused (m_bReadOnly)
     FileLock lock_;
     DiskChangeGuard diskGuard_;
     FontChoice chosenFont_;
