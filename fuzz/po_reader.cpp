@@ -17,6 +17,7 @@
 
 #include "files/PoExchange.h"
 #include "files/PoFile.h"
+#include "fuzz/ImportFixture.h"
 
 using namespace quorvel;
 
@@ -75,27 +76,6 @@ bool sameEntries(const std::vector<PoEntry>& a, const std::vector<PoEntry>& b, b
     return true;
 }
 
-StringDefTable sampleTable() {
-    StringDefTable table;
-    for (uint16_t id : {1, 2, 3, 1042}) {
-        StringDef& def = table.findOrInsert(id);
-        def.name = u"S" + def.idText();
-        def.defaultText = u"Text " + def.idText();
-    }
-    table.find(2)->translation = u" stored ";
-    table.find(2)->translated = 15;
-    table.find(3)->translation = u"not marked";
-    return table;
-}
-
-bool sameTranslations(const StringDefTable& a, const StringDefTable& b) {
-    for (const auto& [id, def] : a) {
-        const StringDef* other = b.find(id);
-        if (!other || other->translation != def.translation || other->translated != def.translated) return false;
-    }
-    return a.count() == b.count();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -115,13 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!sameEntries(once.entries, twice.entries, true)) fail("comments or references change on every write");
     }
 
-    StringDefTable table = sampleTable();
+    StringDefTable table = fuzzing::sampleTable(u" stored ", u"not marked");
     importPoEntries(read.entries, table);
     BlockTree tree;
     const PoReadResult exported = writeAndRead(poEntriesFor(tree, table), "export.po");
     StringDefTable copy = table;
     const PoImportSummary summary = importPoEntries(exported.entries, copy);
     if (!summary.issues.empty()) fail("the export of a table has entries its import does not take");
-    if (!sameTranslations(table, copy)) fail("importing a table's own export changes it");
+    if (!fuzzing::sameTranslations(table, copy)) fail("importing a table's own export changes it");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "files/XliffFile.h"
+#include "fuzz/ImportFixture.h"
 
 using namespace quorvel;
 
@@ -20,27 +21,6 @@ namespace {
     std::abort();
 }
 
-StringDefTable sampleTable() {
-    StringDefTable table;
-    for (uint16_t id : {1, 2, 3, 1042}) {
-        StringDef& def = table.findOrInsert(id);
-        def.name = u"S" + def.idText();
-        def.defaultText = u"Text " + def.idText();
-    }
-    table.find(2)->translation = u" stored\r\n";
-    table.find(2)->translated = 15;
-    table.find(3)->translation = u"not \u0008marked";
-    return table;
-}
-
-bool sameTranslations(const StringDefTable& a, const StringDefTable& b) {
-    for (const auto& [id, def] : a) {
-        const StringDef* other = b.find(id);
-        if (!other || other->translation != def.translation || other->translated != def.translated) return false;
-    }
-    return a.count() == b.count();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!read.units.empty()) fail("a refused document gave units");
         return 0;
     }
-    StringDefTable table = sampleTable();
+    StringDefTable table = fuzzing::sampleTable(u" stored\r\n", u"not \u0008marked");
     importExchangeRecords(read.units, table, kXliffWords);
     BlockTree tree;
     for (XliffVersion version : {XliffVersion::V1_2, XliffVersion::V2_1}) {
@@ -67,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         StringDefTable copy = table;
         const ExchangeSummary summary = importExchangeRecords(again.units, copy, kXliffWords);
         if (!summary.issues.empty()) fail("the export of a table has units its import reports");
-        if (!sameTranslations(table, copy)) fail("importing a table's own export changes it");
+        if (!fuzzing::sameTranslations(table, copy)) fail("importing a table's own export changes it");
     }
     return 0;
 }

@@ -37,16 +37,21 @@ declare -A allowed=(
 )
 
 status=0
-for layer in "${!allowed[@]}"; do
-  [ -d "$layer" ] || continue
+# Checks the includes under FOLDER that start with PREFIX (a folder name follows it) against the
+# folders ALLOWED; NAME is how messages call FOLDER.
+check_includes() {
+  local folder="$1" prefix="$2" name="$3" allowed="$4" hit file target
   while IFS= read -r hit; do
     file="${hit%%:*}"
-    target="$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$hit")"
-    case " ${allowed[$layer]} " in
+    target="$(sed -E "s|.*#include \"${prefix}([a-z_]+)/.*|\1|" <<<"$hit")"
+    case " $allowed " in
       *" $target "*) ;;
-      *) echo "$file includes $target/: $layer may include only ${allowed[$layer]}"; status=1 ;;
+      *) echo "$file includes $prefix$target/: $name may include only $allowed"; status=1 ;;
     esac
-  done < <(grep -rnE '^#include "[a-z_]+/' "$layer" --include='*.h' --include='*.cpp' || true)
+  done < <(grep -rnE "^#include \"${prefix}[a-z_]+/" "$folder" --include='*.h' --include='*.cpp' || true)
+}
+for layer in "${!allowed[@]}"; do
+  [ -d "$layer" ] && check_includes "$layer" "" "$layer" "${allowed[$layer]}"
 done
 declare -A app_allowed=(
   [shell]="shell window memory translator quality device settings controls document"
@@ -64,14 +69,7 @@ for folder in app/*/; do
   if [ -z "${app_allowed[$part]+x}" ]; then
     echo "app/$part/: a folder the layering does not know"; status=1; continue
   fi
-  while IFS= read -r hit; do
-    file="${hit%%:*}"
-    target="$(sed -E 's/.*#include "app\/([a-z_]+)\/.*/\1/' <<<"$hit")"
-    case " ${app_allowed[$part]} " in
-      *" $target "*) ;;
-      *) echo "$file includes app/$target/: app/$part may include only ${app_allowed[$part]}"; status=1 ;;
-    esac
-  done < <(grep -rnE '^#include "app/[a-z_]+/' "$folder" --include='*.h' --include='*.cpp' || true)
+  check_includes "$folder" "app/" "app/$part" "${app_allowed[$part]}"
 done
 # The working file stays free of widgets.
 if grep -rnE '^#include <Q(Widget|Dialog|Label|PushButton|TreeView|Application|MessageBox)' app/document; then
