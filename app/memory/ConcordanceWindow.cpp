@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/document/WorkingFile.h"
+#include "app/translator/MergeReportWindow.h"
 #include "tm/Concordance.h"
 
 namespace quorvel {
@@ -15,12 +16,6 @@ namespace quorvel {
 namespace {
 
 constexpr size_t kShownHits = 500;
-
-QString oneLine(const std::u16string& text) {
-    QString s = QString::fromStdU16String(text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\u23CE"));
-    return s;
-}
 
 // The source with the places of the phrase between angle quotes, as a screen reader reads it too.
 QString marked(const std::u16string& source, const std::vector<WordSpan>& places) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/document/WorkingFile.h"
+#include "app/translator/MergeReportWindow.h"
 #include "files/ConflictFile.h"
 #include "io/DurableWriter.h"
 
@@ -18,12 +19,6 @@ namespace quorvel {
 namespace {
 
 constexpr int kIndexRole = Qt::UserRole + 1;
-
-QString shown(const std::u16string& text) {
-    QString s = QString::fromStdU16String(text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\u23CE"));
-    return s;
-}
 
 QString pathText(const std::vector<std::u16string>& path) {
     QStringList labels;
@@ -38,12 +33,12 @@ QString valueText(const MergeConflict& c, const ConflictValue& v) {
     case ConflictField::Ver:
     case ConflictField::Translated: return QString::number(v.number);
     case ConflictField::Presence:
-        return c.subject == ConflictSubject::String ? shown(v.def.translation.empty() ? std::u16string(v.def.defaultText)
+        return c.subject == ConflictSubject::String ? oneLine(v.def.translation.empty() ? std::u16string(v.def.defaultText)
                                                                                       : std::u16string(v.def.translation))
                                                     : pathText(v.list);
     case ConflictField::Place:
     case ConflictField::Order: return pathText(v.list);
-    default: return shown(v.text);
+    default: return oneLine(v.text);
     }
 }
 

@@ -11,18 +11,9 @@
 #include <QVBoxLayout>
 
 #include "app/document/WorkingFile.h"
+#include "app/translator/MergeReportWindow.h"
 
 namespace quorvel {
-
-namespace {
-
-QString shown(const std::u16string& text) {
-    QString s = QString::fromStdU16String(text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\u23CE"));
-    return s;
-}
-
-}  // namespace
 
 std::vector<Replacement> findReplacements(const StringDefTable& table, const QString& find, const QString& replacement,
                                           const ReplaceOptions& options, QString& error) {
@@ -120,8 +111,8 @@ void ReplaceDialog::showPreview() {
     for (const Replacement& r : pending_) {
         auto* item = new QTreeWidgetItem(preview_);
         item->setText(0, QString::number(r.id));
-        item->setText(1, shown(r.before));
-        item->setText(2, shown(r.after));
+        item->setText(1, oneLine(r.before));
+        item->setText(2, oneLine(r.after));
     }
     summary_->setText(!error.isEmpty() ? error
                                        : QStringLiteral("%1 translation(s) would change.").arg(pending_.size()));

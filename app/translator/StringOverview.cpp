@@ -12,22 +12,11 @@
 #include "app/document/WorkingFile.h"
 #include "app/quality/BudgetTracker.h"
 #include "app/quality/QualityState.h"
+#include "app/translator/MergeReportWindow.h"
 #include "font/StringChecks.h"
 #include "model/Trim.h"
 
 namespace quorvel {
-
-namespace {
-
-QString oneLineOf(std::u16string_view text) {
-    QString s = QString::fromStdU16String(std::u16string(text));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\u23CE"));
-    s.replace(QLatin1Char('\n'), QChar(0x23CE));
-    s.replace(QLatin1Char('\r'), QChar(0x23CE));
-    return s;
-}
-
-}  // namespace
 
 StringTableModel::StringTableModel(WorkingFile& doc, const QualityState& quality, const BudgetTracker& budgets,
                                    QObject* parent)
@@ -103,9 +92,9 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const {
     case ColumnId: return role == SortRole ? QVariant(static_cast<int>(def->id)) : QVariant(QString::number(def->id));
     case ColumnName: return QString::fromStdU16String(std::u16string(def->name));
     case ColumnDefault:
-        return role == Qt::ToolTipRole ? QString::fromStdU16String(std::u16string(def->defaultText)) : oneLineOf(def->defaultText);
+        return role == Qt::ToolTipRole ? QString::fromStdU16String(std::u16string(def->defaultText)) : oneLine(std::u16string(def->defaultText));
     case ColumnTranslation:
-        return role == Qt::ToolTipRole ? QString::fromStdU16String(std::u16string(def->translation)) : oneLineOf(def->translation);
+        return role == Qt::ToolTipRole ? QString::fromStdU16String(std::u16string(def->translation)) : oneLine(std::u16string(def->translation));
     case ColumnState: {
         const State state = stateOf(*def);
         if (role == SortRole) return static_cast<int>(state);
