@@ -112,6 +112,13 @@ TEST(SharedFolder, ANormalUsersLinksInASharedAndInTheirOwnFolder) {
     ::chmod((dir / "shared").c_str(), 01777);
     fs::create_directory(dir / "home");
     ASSERT_EQ(::chown((dir / "home").c_str(), kOtherUser, kOtherUser), 0);
+    // The other user must reach the tool and this folder: a checkout in a private folder (as
+    // mktemp -d makes one) keeps them out, and then there is nothing to try.
+    const testing::RunResult reach = testing::runProgram(
+        "/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "/bin/sh", "-c",
+                             "test -x \"$CLI\" && test -w home && test -w shared"},
+        {.workingDir = dir.path(), .env = {{"CLI", testing::cliPath().string()}}});
+    if (reach.exitCode != 0) GTEST_SKIP() << "the other user cannot reach the tool or this folder";
     const std::string script =
         "echo notes > home/notes.txt && ln -s \"$PWD/home/notes.txt\" shared/out.strdef && "
         "ln -s notes.txt home/mine.strdef && "
