@@ -28,10 +28,20 @@ void DesktopDialogs::message(QWidget* owner, const QString& text, const QString&
     box.exec();
 }
 
-bool DesktopDialogs::askYesNo(QWidget* owner, const QString& text, const QString& caption) {
+static bool askYesNoWithDefault(QWidget* owner, const QString& text, const QString& caption,
+                                QMessageBox::StandardButton defaultButton) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool DesktopDialogs::askYesNo(QWidget* owner, const QString& text, const QString& caption) {
+    return askYesNoWithDefault(owner, text, caption, QMessageBox::No);
+}
+
+bool DesktopDialogs::askYesNoDefaultYes(QWidget* owner, const QString& text, const QString& caption) {
+    return askYesNoWithDefault(owner, text, caption, QMessageBox::Yes);
 }
 
 int DesktopDialogs::askChoice(QWidget* owner, const QString& text, const QString& caption,

@@ -36,6 +36,10 @@ public:
 
     // A question with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(QWidget* owner, const QString& text, const QString& caption) = 0;
+    // The same question with Yes as the button Enter presses, for an offer the user usually takes.
+    virtual bool askYesNoDefaultYes(QWidget* owner, const QString& text, const QString& caption) {
+        return askYesNo(owner, text, caption);
+    }
 
     // A question with a button for each of `buttons`, in that order; returns the index of the
     // chosen one. `defaultIndex` is the button Enter presses and the answer when the box is
@@ -78,6 +82,7 @@ public:
     QString getOpenFileName(QWidget* owner, const QString& filter) override;
     void message(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon) override;
     bool askYesNo(QWidget* owner, const QString& text, const QString& caption) override;
+    bool askYesNoDefaultYes(QWidget* owner, const QString& text, const QString& caption) override;
     int askChoice(QWidget* owner, const QString& text, const QString& caption, const QStringList& buttons,
                   int defaultIndex) override;
     FontChoice chooseFont(QWidget* owner) override;

@@ -6,7 +6,8 @@
 
 namespace quorvel {
 
-WindowLayout::WindowLayout(QWidget* window) : QObject(window), window_(window), minimum_(window->size()) {
+WindowLayout::WindowLayout(QWidget* window)
+    : QObject(window), window_(window), minimum_(window->size()), userHeight_(window->height()) {
     window->setMinimumSize(minimum_);
     window->installEventFilter(this);
 }
@@ -24,15 +25,15 @@ QRect WindowLayout::controlsArea() const {
 void WindowLayout::setBottomStrip(int height) {
     const int change = height - strip_;
     if (change == 0) return;
-    // At its smallest the window grows and shrinks with the strip; a window made larger (or
-    // restored from the last run) gives the strip room from the controls while they have more
-    // than their smallest. The height is taken first: raising the minimum may grow the window.
-    const bool smallest = window_->height() <= minimum_.height() + strip_;
-    const int wanted = smallest ? minimum_.height() + height : std::max(window_->height(), minimum_.height() + height);
+    // The window has the height the user gave it (or restored from the last run) unless the
+    // controls need more: the strip takes its room from the controls while they have more than
+    // their smallest. Raising the minimum may grow the window, so the height is worked out first.
+    const int wanted = std::max(userHeight_, minimum_.height() + height);
     strip_ = height;
+    const bool fixedBySystem = window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!fixedBySystem && wanted != window_->height()) requestedHeight_ = wanted;
     window_->setMinimumSize(minimum_.width(), minimum_.height() + strip_);
-    if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        window_->resize(window_->width(), wanted);
+    if (!fixedBySystem) window_->resize(window_->width(), wanted);
     apply();
 }
 
@@ -74,7 +75,16 @@ void WindowLayout::apply() {
 }
 
 bool WindowLayout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Resize) apply();
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        // A height this layout did not ask for is the user's (or the window system's on a
+        // restore): the one to come back to. Maximised sizes are the system's, not the user's.
+        const int height = window_->height();
+        if (height == requestedHeight_)
+            requestedHeight_ = -1;
+        else if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            userHeight_ = height;
+        apply();
+    }
     return QObject::eventFilter(watched, event);
 }
 

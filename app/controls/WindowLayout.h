@@ -45,8 +45,9 @@ public:
     // The part of the window above the bottom strip.
     QRect controlsArea() const;
     int bottomStrip() const { return strip_; }
-    // The height of the lines below the controls. At its smallest the window grows or shrinks by
-    // the change; a larger window (unless maximised) grows only as far as the controls need.
+    // The height of the lines below the controls. The window keeps the height the user gave it
+    // (at first its smallest) and grows beyond it only as far as the controls need; when the
+    // lines go again it returns to that height. A maximised window keeps its size.
     void setBottomStrip(int height);
 
     // Places the controls for the window's present size.
@@ -67,6 +68,8 @@ private:
     QSize minimum_;
     int strip_ = 0;
     bool applying_ = false;
+    int userHeight_ = 0;       // the height the user gave the window, or its first
+    int requestedHeight_ = -1;  // the height the last strip change asked for, until it arrives
     struct Entry {
         QRect place;  // at the smallest size
         Stretch stretch;

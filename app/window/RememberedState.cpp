@@ -64,7 +64,7 @@ void CQuorvelDlg::offerLastFile() {
     if (!m_options.settings || m_doc->isLoaded()) return;
     const QString last = m_options.settings->lastFile();
     if (last.isEmpty() || !QFileInfo(last).isFile()) return;
-    if (m_hooks->askYesNo(this, QStringLiteral("Open the file you worked on last?\n%1").arg(last),
+    if (m_hooks->askYesNoDefaultYes(this, QStringLiteral("Open the file you worked on last?\n%1").arg(last),
                           QString::fromLatin1(kCaption)))
         openFile(last);
 }

@@ -32,6 +32,7 @@ class WindowLayoutTest : public QObject {
     Q_OBJECT
 private slots:
     void extraRoomGoesToTheTreeAndTheBoxes();
+    void windowKeepsTheHeightTheUserGaveIt();
     void titleNamesTheFileAndItsState_data();
     void titleNamesTheFileAndItsState();
     void titleFollowsEditsAndReadOnlyFiles();
@@ -99,6 +100,27 @@ void WindowLayoutTest::extraRoomGoesToTheTreeAndTheBoxes() {
     e.dlg->resize(e.dlg->minimumSize());
     QCoreApplication::processEvents();
     QCOMPARE(places(e), template_);
+}
+
+void WindowLayoutTest::windowKeepsTheHeightTheUserGaveIt() {
+    // Lines come and go below the controls: the window grows only as far as they need and goes
+    // back to the height the user gave it, not to its smallest.
+    Editor e;
+    WindowLayout* layout = e.dlg->windowLayout();
+    layout->setBottomStrip(0);
+    QCoreApplication::processEvents();
+    const int smallest = e.dlg->minimumSize().height();
+    e.dlg->resize(e.dlg->width(), smallest + 30);
+    QCoreApplication::processEvents();
+    layout->setBottomStrip(20);  // fits in the room the user gave
+    QCoreApplication::processEvents();
+    QCOMPARE(e.dlg->height(), smallest + 30);
+    layout->setBottomStrip(80);  // needs more
+    QCoreApplication::processEvents();
+    QCOMPARE(e.dlg->height(), smallest + 80);
+    layout->setBottomStrip(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(e.dlg->height(), smallest + 30);
 }
 
 void WindowLayoutTest::titleNamesTheFileAndItsState_data() {
