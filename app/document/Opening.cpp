@@ -2,6 +2,7 @@
 // behind, and merged with a newer release. Reading and merging are done by files/; this side
 // keeps the working file's flags and says what happened through the questions it is given.
 #include <unistd.h>
+#include "app/document/FilePaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +18,6 @@
 namespace quorvel {
 
 namespace {
-
-std::filesystem::path toPath(const QString& fileName) {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
-
-QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
 void showAll(WorkQuestions& questions, const std::vector<UserMessage>& messages) {
     for (const UserMessage& m : messages) questions.show(m);

@@ -2,6 +2,7 @@
 // program's version without asking, and beside the file when that is the answer. Every save of
 // the working file goes through save() here.
 #include <QDateTime>
+#include "app/document/FilePaths.h"
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -18,18 +19,12 @@ namespace quorvel {
 
 namespace {
 
-std::filesystem::path toPath(const QString& fileName) {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
-
 // Where a name leads now: links and ".." resolved as far as they exist.
 std::filesystem::path resolved(const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
     return ec ? file.lexically_normal() : real;
 }
-
-QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
 // "NAME.conflict-DATE.strdef" beside the working file, not yet taken.
 std::filesystem::path conflictFileFor(const std::filesystem::path& target) {

@@ -175,11 +175,21 @@ void MemoryAssistant::applySuggestion(int k) {
     translation_->moveCursor(QTextCursor::End);
 }
 
-size_t MemoryAssistant::fillUntranslated() {
-    size_t filled = 0;
-    ctx_.panel->editTable([&](StringDefTable& table) { filled = pretranslate(table, memory_).filled; });
+std::vector<uint16_t> MemoryAssistant::fillUntranslated() {
+    // What was empty and not marked before, and holds a translation after, was filled.
+    std::vector<uint16_t> filled;
+    ctx_.panel->editTable([&](StringDefTable& table) {
+        std::vector<uint16_t> empty;
+        for (const auto& [id, def] : table)
+            if (def.translated == 0 && def.translation.empty()) empty.push_back(id);
+        pretranslate(table, memory_);
+        for (uint16_t id : empty)
+            if (!table.find(id)->translation.empty()) filled.push_back(id);
+    });
     return filled;
 }
+
+QString MemoryAssistant::fileName() const { return ctx_.doc->isLoaded() ? ctx_.doc->fileName() : QString(); }
 
 void MemoryAssistant::showConcordance(const QString& phrase) {
     if (!phrase.isEmpty()) concordance_->phrase()->setText(phrase);

@@ -62,8 +62,12 @@ public:
     void applySuggestion(int k);
 
     // Fills the untranslated strings of the open file from the memory (identical default texts
-    // only), as one step; nothing gets marked translated. Returns how many were filled.
-    size_t fillUntranslated();
+    // only), as one step; nothing gets marked translated. Returns the strings filled.
+    std::vector<uint16_t> fillUntranslated();
+
+    const PanelContext& context() const { return ctx_; }
+    // The working file's name (empty when none is open).
+    QString fileName() const;
 
     // The "Translation memory…" dialog.
     void openDialog();

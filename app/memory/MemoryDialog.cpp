@@ -1,5 +1,6 @@
 #include "app/memory/MemoryDialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -7,9 +8,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/controls/PanelContext.h"
+#include "app/document/FilePaths.h"
+#include "app/document/WorkingFile.h"
 #include "app/memory/MemoryAssistant.h"
+#include "model/StringDefTable.h"
+#include "quality/Spelling.h"
 
 namespace quorvel {
 
@@ -20,9 +27,23 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
 
     auto* languageRow = new QHBoxLayout;
     languageRow->addWidget(new QLabel(QStringLiteral("Language of the translations:"), this));
-    language_ = new QLineEdit(assistant.language(), this);
-    language_->setObjectName(QStringLiteral("memoryLanguage"));
-    language_->setPlaceholderText(QStringLiteral("e.g. de"));
+    language_ = new QComboBox(this);
+    language_->setEditable(true);
+    language_->setInsertPolicy(QComboBox::NoInsert);
+    language_->lineEdit()->setObjectName(QStringLiteral("memoryLanguage"));
+    // The language the file's name carries first, then those of the installed dictionaries.
+    const QString guessed = QString::fromStdString(guessLanguage(toPath(assistant.fileName())));
+    QStringList offered;
+    if (!guessed.isEmpty()) offered.append(guessed);
+    for (const std::string& installed : installedDictionaries())
+        if (!offered.contains(QString::fromStdString(installed))) offered.append(QString::fromStdString(installed));
+    language_->addItems(offered);
+    language_->setEditText(assistant.language());
+    // A language name, as the settings and the PO headers write it: "de", "de_DE", "pt-BR".
+    language_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("([A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})?)?")), language_));
+    language_->lineEdit()->setPlaceholderText(guessed.isEmpty() ? QStringLiteral("e.g. de") : guessed);
+    language_->setAccessibleName(QStringLiteral("Language of the translations"));
     language_->setToolTip(QStringLiteral("Reference files are remembered per language. PO files that "
                                          "declare another language are not used."));
     languageRow->addWidget(language_);
@@ -58,7 +79,9 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     layout->addWidget(buttons);
 
     shownLanguage_ = assistant.language();
-    connect(language_, &QLineEdit::textChanged, this, &MemoryDialog::languageChanged);
+    languageAtOpen_ = assistant.language();
+    filesAtOpen_ = assistant.referenceFiles();
+    connect(language_, &QComboBox::editTextChanged, this, &MemoryDialog::languageChanged);
     connect(add, &QPushButton::clicked, this, &MemoryDialog::chooseFiles);
     connect(remove, &QPushButton::clicked, this, &MemoryDialog::removeSelected);
     connect(fill_, &QPushButton::clicked, this, &MemoryDialog::fillUntranslated);
@@ -66,6 +89,8 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &MemoryDialog::reject);
     showSummary();
 }
+
+QLineEdit* MemoryDialog::languageBox() const { return language_->lineEdit(); }
 
 QStringList MemoryDialog::files() const {
     QStringList list;
@@ -98,19 +123,39 @@ void MemoryDialog::chooseFiles() {
 void MemoryDialog::removeSelected() { qDeleteAll(files_->selectedItems()); }
 
 void MemoryDialog::apply() {
-    assistant_.configure(language_->text(), files());
+    assistant_.configure(language_->currentText(), files());
     showSummary();
 }
 
 void MemoryDialog::fillUntranslated() {
     apply();
-    const size_t filled = assistant_.fillUntranslated();
+    const std::vector<uint16_t> filledIds = assistant_.fillUntranslated();
+    for (uint16_t id : filledIds)
+        if (const StringDef* def = assistant_.context().doc->table().find(id)) fills_.push_back(Fill{id, std::u16string(def->translation)});
+    const size_t filled = filledIds.size();
     showSummary(QStringLiteral("Filled %1 untranslated strings; they are not marked translated.").arg(filled));
 }
 
 void MemoryDialog::accept() {
     apply();
     QDialog::accept();
+}
+
+void MemoryDialog::reject() {
+    if (!fills_.empty()) {
+        // The fills go back to the untranslated strings they were; a string edited since keeps
+        // that edit.
+        assistant_.context().panel->editTable([&](StringDefTable& table) {
+            for (const Fill& fill : fills_) {
+                StringDef* def = table.find(fill.id);
+                if (def && def->translated == 0 && std::u16string_view(def->translation) == fill.translation) def->translation.clear();
+            }
+        });
+        fills_.clear();
+    }
+    if (assistant_.language() != languageAtOpen_ || assistant_.referenceFiles() != filesAtOpen_)
+        assistant_.configure(languageAtOpen_, filesAtOpen_);
+    QDialog::reject();
 }
 
 void MemoryDialog::showSummary(const QString& extra) {

@@ -1,4 +1,5 @@
 #include "app/quality/BudgetTracker.h"
+#include "app/document/FilePaths.h"
 
 #include <QFile>
 #include <QStringList>
@@ -9,7 +10,6 @@ namespace quorvel {
 
 namespace {
 
-std::filesystem::path toPath(const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "app/quality/GlossaryPanel.h"
+#include "app/document/FilePaths.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,7 +21,6 @@ namespace quorvel {
 
 namespace {
 
-std::filesystem::path toPath(const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); }
 
 QString selectedOrAll(MultiLineBox* box) {
     QString text = box->textCursor().selectedText();

@@ -1,4 +1,5 @@
 #include "app/quality/QualityState.h"
+#include "app/document/FilePaths.h"
 
 #include <QFile>
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace quorvel {
 
 namespace {
 
-std::filesystem::path toPath(const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // window closes. Reading, saving and merging are done by files/; this side chooses the files,
 // keeps the working file and its flags, and shows the messages.
 #include <unistd.h>
+#include "app/document/FilePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,10 +31,6 @@ namespace quorvel {
 namespace {
 
 const char* const kFileFilter = "String definition files (*.strdef)";
-
-std::filesystem::path toPath(const QString& fileName) {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
 
 QMessageBox::Icon iconOf(MessageIcon icon) {
     switch (icon) {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
@@ -77,6 +78,7 @@ private slots:
     void initTestCase();
     void suggestionsUnderTheStatusLineGoIntoTheBoxUnmarked();
     void referenceFilesAreRememberedPerLanguageAndFillTheFile();
+    void cancelTakesBackTheFillsAndTheSetUp();
 
 private:
     QTemporaryDir config_;
@@ -211,6 +213,25 @@ void MemoryPanelTest::referenceFilesAreRememberedPerLanguageAndFillTheFile() {
         dialog.accept();
         QCOMPARE(settings.memoryFiles(QStringLiteral("de")).size(), 4);
     }
+}
+
+void MemoryPanelTest::cancelTakesBackTheFillsAndTheSetUp() {
+    QTemporaryDir dir;
+    const References refs = writeReferences(dir);
+    Editor e;
+    openSampleKept(e, dir, QStringLiteral("texts_de.strdef"));
+    MemoryDialog dialog(*memoryOf(e), e.dlg.get());
+    // The language of the file's name is offered first; a name that is no language is refused.
+    QCOMPARE(dialog.languageChoice()->itemText(0), QStringLiteral("de"));
+    QTest::keyClicks(dialog.languageBox(), QStringLiteral("de_DE/../"));
+    QCOMPARE(dialog.languageBox()->text(), QStringLiteral("de_DE"));
+    dialog.addFiles({refs.strdef});
+    QTest::mouseClick(dialog.fillButton(), Qt::LeftButton);
+    QCOMPARE(e.def(2)->translation, u"Tsch\u00FCss");
+    dialog.reject();
+    QCOMPARE(e.def(2)->translation, std::u16string());
+    QCOMPARE(memoryOf(e)->language(), QString());
+    QVERIFY(memoryOf(e)->referenceFiles().isEmpty());
 }
 
 QTEST_MAIN(MemoryPanelTest)
