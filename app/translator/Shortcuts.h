@@ -26,6 +26,9 @@ enum class ShortcutId {
     MergeReport,
     Overview,            // every string in one table
     Replace,             // find and replace in the translations
+    Findings,            // every finding of the file in one list
+    NextFinding,
+    PreviousFinding,
     AddToGlossary,       // the selected words and their translation as a term
     UseTerm,             // Ctrl+1 to Ctrl+3: a term's translation into the translation box
     Concordance,         // every string that holds the selected words

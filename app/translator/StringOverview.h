@@ -41,10 +41,11 @@ public:
     bool hasFinding(uint16_t id) const;
     // The findings of every string may have changed (a recheck, a render, budgets).
     void findingsChanged();
+    // Every finding of a string in whole, one line each: device problems, the budget, checks.
+    QStringList findingsOf(const StringDef& def) const;
 
 private:
     void reset();
-    QStringList findingsOf(const StringDef& def) const;
 
     WorkingFile& doc_;
     const QualityState& quality_;

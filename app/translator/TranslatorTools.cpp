@@ -19,6 +19,7 @@
 #include "app/controls/ControlIds.h"
 #include "app/translator/ConflictsWindow.h"
 #include "app/translator/FindBar.h"
+#include "app/translator/FindingsList.h"
 #include "app/translator/MergeReportWindow.h"
 #include "app/quality/QualityPanel.h"
 #include "app/translator/ReplaceDialog.h"
@@ -55,6 +56,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     budgets_ = new BudgetTracker(*context.doc, this);
     glossary_ = new GlossaryPanel(context, quality_->state());
     overview_ = new StringOverview(context, quality_->state(), *budgets_, context.window);
+    findings_ = new FindingsList(context, *overview_->model(), context.window);
     replace_ = new ReplaceDialog(context, context.window);
     findBar_->setFindingFilter([quality = quality_, budgets = budgets_](uint32_t itemData) {
         return quality->hasFinding(itemData) || (itemData != 0 && budgets->isOver(static_cast<uint16_t>(itemData & 0xFFFF)));
@@ -92,6 +94,10 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     conflictsAction_->setEnabled(false);
     addWindowAction(ShortcutId::Overview, QStringLiteral("All strings"), &TranslatorTools::showOverview);
     addWindowAction(ShortcutId::Replace, QStringLiteral("Replace in translations..."), &TranslatorTools::showReplace);
+    addWindowAction(ShortcutId::Findings, QStringLiteral("Findings"), nullptr);
+    // The steps work in the list's own window too.
+    findings_->addAction(addWindowAction(ShortcutId::NextFinding, QStringLiteral("Next finding"), nullptr));
+    findings_->addAction(addWindowAction(ShortcutId::PreviousFinding, QStringLiteral("Previous finding"), nullptr));
     auto* addTerm = new QAction(QStringLiteral("Add to glossary"), ctx_.window);
     addTerm->setObjectName(QStringLiteral("addToGlossary"));
     addTerm->setShortcuts(keysOf(ShortcutId::AddToGlossary));
@@ -161,6 +167,11 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     // Strings over their budgets are marked and stepped through like other findings.
     connect(budgets_, &BudgetTracker::changed, overview_, &StringOverview::findingsChanged);
     connect(quality_, &QualityPanel::findingsChanged, overview_, &StringOverview::findingsChanged);
+    connect(budgets_, &BudgetTracker::changed, findings_, &FindingsList::findingsChanged);
+    connect(quality_, &QualityPanel::findingsChanged, findings_, &FindingsList::findingsChanged);
+    connect(context.doc, &WorkingFile::stringChanged, findings_, &FindingsList::findingsChanged);
+    connect(context.doc, &WorkingFile::contentReplaced, findings_, &FindingsList::findingsChanged);
+    connect(context.doc, &WorkingFile::glyphsRendered, findings_, &FindingsList::findingsChanged);
     // The blocks' summaries follow every change of strings, findings and budgets.
     connect(context.doc, &WorkingFile::stringChanged, this, &TranslatorTools::blocksChanged);
     connect(context.doc, &WorkingFile::contentReplaced, this, &TranslatorTools::blocksChanged);
@@ -269,6 +280,13 @@ QAction* TranslatorTools::addWindowAction(ShortcutId id, const QString& text, vo
         connect(action, &QAction::triggered, this, slot);
     } else if (id == ShortcutId::Find) {
         connect(action, &QAction::triggered, findBar_, &FindBar::open);
+    } else if (id == ShortcutId::Findings) {
+        connect(action, &QAction::triggered, findings_, &FindingsList::showList);
+    } else if (id == ShortcutId::NextFinding || id == ShortcutId::PreviousFinding) {
+        const bool backwards = id == ShortcutId::PreviousFinding;
+        connect(action, &QAction::triggered, this, [this, backwards] {
+            if (!findings_->step(backwards)) statusLine_->showNotice(QStringLiteral("No findings in the file"));
+        });
     } else if (id == ShortcutId::ShortcutHelp) {
         connect(action, &QAction::triggered, shortcutHelp_, &ShortcutOverlay::popUp);
     }

@@ -28,6 +28,7 @@ class FindBar;
 class ConflictsWindow;
 class ReplaceDialog;
 class StringOverview;
+class FindingsList;
 class MergeReportWindow;
 class MultiLineBox;
 class BudgetTracker;
@@ -51,6 +52,7 @@ public:
     MergeReportWindow* mergeReport() const { return mergeReport_; }
     ConflictsWindow* conflicts() const { return conflicts_; }
     StringOverview* overview() const { return overview_; }
+    FindingsList* findings() const { return findings_; }
     ReplaceDialog* replace() const { return replace_; }
     void showReplace();
     // Shows every string in one table.
@@ -117,6 +119,7 @@ private:
     MergeReportWindow* mergeReport_;
     ConflictsWindow* conflicts_;
     StringOverview* overview_ = nullptr;
+    FindingsList* findings_ = nullptr;
     ReplaceDialog* replace_ = nullptr;
     QAction* conflictsAction_ = nullptr;
     ShortcutOverlay* shortcutHelp_;
