@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "io/DurableWriter.h"
@@ -219,13 +220,17 @@ std::vector<std::u16string> readPersonalWords(std::string_view language) {
     return words;
 }
 
-std::string addPersonalWord(std::string_view language, std::u16string_view word) {
+namespace {
+
+// Changes the personal word list of a language, written whole, all or nothing: the words already
+// in it are never at risk. `change` gets the text (lines ending in '\n') and says whether it
+// changed it.
+std::string changePersonalWords(std::string_view language, const std::function<bool(std::string&)>& change) {
     const fs::path path = personalWordListPath(language);
     if (path.empty()) return "no folder for the personal word list (HOME is not set)";
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) return path.parent_path().string() + ": " + ec.message();
-    // The list is written whole, all or nothing: the words already in it are never at risk.
     std::string text;
     if (fs::is_regular_file(path, ec)) {
         if (fs::file_size(path, ec) > 4 * 1024 * 1024) return path.string() + ": larger than 4 MiB, not changed";
@@ -234,9 +239,40 @@ std::string addPersonalWord(std::string_view language, std::u16string_view word)
         if (!in && !in.eof()) return path.string() + ": " + std::strerror(errno);
         if (!text.empty() && text.back() != '\n') text += '\n';
     }
-    text += toUtf8(word) + "\n";
+    if (!change(text)) return {};
     const WriteResult result = writeFileDurably(path, text);
     return result.ok() ? std::string() : result.message();
+}
+
+}  // namespace
+
+std::string addPersonalWord(std::string_view language, std::u16string_view word) {
+    return changePersonalWords(language, [&](std::string& text) {
+        text += toUtf8(word) + "\n";
+        return true;
+    });
+}
+
+std::string removePersonalWord(std::string_view language, std::u16string_view word) {
+    // The last line of that word goes (the one added last); other lines stay as they stand.
+    const std::string line = toUtf8(word);
+    return changePersonalWords(language, [&](std::string& text) {
+        std::vector<std::string_view> lines;  // each with its '\n'
+        for (size_t from = 0; from < text.size();) {
+            const size_t end = text.find('\n', from) + 1;  // the text ends with '\n'
+            lines.emplace_back(text.data() + from, end - from);
+            from = end;
+        }
+        for (size_t k = lines.size(); k-- > 0;) {
+            std::string_view word8 = lines[k].substr(0, lines[k].size() - 1);
+            while (!word8.empty() && (word8.back() == '\r' || word8.back() == ' ')) word8.remove_suffix(1);
+            if (word8 != line) continue;
+            const size_t from = static_cast<size_t>(lines[k].data() - text.data());
+            text.erase(from, lines[k].size());
+            return true;
+        }
+        return false;
+    });
 }
 
 Speller::Speller(DictionaryFiles files, std::unique_ptr<Hunspell> hunspell)
@@ -285,6 +321,10 @@ std::vector<std::u16string> Speller::suggestions(std::u16string_view word, size_
         if (!w.empty()) result.push_back(std::move(w));
     }
     return result;
+}
+
+void Speller::removeWord(std::u16string_view word) {
+    if (const std::optional<std::string> encoded = toDictionary(word)) hunspell_->remove(*encoded);
 }
 
 void Speller::addWord(std::u16string_view word) {

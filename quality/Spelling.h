@@ -41,6 +41,9 @@ std::filesystem::path personalWordListPath(std::string_view language);
 std::vector<std::u16string> readPersonalWords(std::string_view language);
 // Appends a word; empty when done, else the error naming the file.
 std::string addPersonalWord(std::string_view language, std::u16string_view word);
+// Takes the word added last out again (its last line); empty when done or not there, else the
+// error naming the file.
+std::string removePersonalWord(std::string_view language, std::u16string_view word);
 
 class Speller {
 public:
@@ -57,6 +60,7 @@ public:
     std::vector<std::u16string> suggestions(std::u16string_view word, size_t most = 8);
     // Known for the rest of this speller's life (the personal list keeps it for later ones).
     void addWord(std::u16string_view word);
+    void removeWord(std::u16string_view word);
 
 private:
     Speller(DictionaryFiles files, std::unique_ptr<Hunspell> hunspell);

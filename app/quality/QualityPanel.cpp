@@ -136,6 +136,10 @@ QMenu* QualityPanel::treeMenu(const QPoint& viewportPos) {
     const StringQuality* quality = state_.findingsOf(id);
     if (!quality) return nullptr;
     auto* menu = new QMenu(ctx_.tree);
+    if (!undoable_.what.isEmpty()) {
+        menu->addAction(undoText(), this, [this] { undoLast(); });
+        menu->addSeparator();
+    }
     std::vector<std::pair<QualityCheck, QString>> findings;
     for (const QualityFinding& f : quality->findings) findings.emplace_back(f.check, lineOf(f));
     if (findings.size() == 1) {
@@ -151,13 +155,62 @@ QMenu* QualityPanel::treeMenu(const QPoint& viewportPos) {
 }
 
 void QualityPanel::ignore(uint16_t id, QualityCheck check) {
+    QString line;
+    if (const StringQuality* quality = state_.findingsOf(id))
+        for (const QualityFinding& f : quality->findings)
+            if (f.check == check) line = lineOf(f);
     const QString error = state_.accept(id, check, ctx_.doc->table());
-    if (!error.isEmpty()) state_.showError(QStringLiteral("not kept as accepted: ") + error);
+    if (!error.isEmpty()) {
+        state_.showError(QStringLiteral("not kept as accepted: ") + error);
+        return;
+    }
+    undoable_ = {Undoable::Kind::Ignored, id, check, {}, {},
+                 QStringLiteral("Undo ignoring \u201C%1\u201D of string %2").arg(line).arg(id)};
+    emit notice(QStringLiteral("Finding ignored; Ctrl+Alt+Z takes it back"));
+}
+
+void QualityPanel::addToDictionary(const QString& word) {
+    const QString language = state_.speller() ? QString::fromStdString(state_.speller()->language()) : QString();
+    const QString error = state_.addToDictionary(word, ctx_.doc->table());
+    highlighter_->rehighlight();
+    if (!error.isEmpty()) {
+        state_.showError(QStringLiteral("not added to the word list: ") + error);
+        return;
+    }
+    undoable_ = {Undoable::Kind::WordAdded, 0, {}, language, word,
+                 QStringLiteral("Undo adding \u201C%1\u201D to my dictionary").arg(word)};
+    emit notice(QStringLiteral("\u201C%1\u201D added to my dictionary; Ctrl+Alt+Z takes it back").arg(word));
+}
+
+QString QualityPanel::undoText() const { return undoable_.what; }
+
+bool QualityPanel::undoLast() {
+    const Undoable last = undoable_;
+    if (last.kind == Undoable::Kind::None) {
+        emit notice(QStringLiteral("Nothing to take back: no finding ignored, no word added"));
+        return false;
+    }
+    undoable_ = {};
+    const QString error = last.kind == Undoable::Kind::Ignored
+                              ? state_.unaccept(last.id, last.check, ctx_.doc->table())
+                              : state_.removeFromDictionary(last.language, last.word, ctx_.doc->table());
+    highlighter_->rehighlight();
+    if (!error.isEmpty()) {
+        state_.showError(QStringLiteral("not taken back: ") + error);
+        undoable_ = last;
+        return false;
+    }
+    emit notice(QStringLiteral("Taken back: ") + last.what.mid(QStringLiteral("Undo ").size()));
+    return true;
 }
 
 QMenu* QualityPanel::translationMenu(const QPoint& pos) {
     QMenu* menu = translation_->createStandardContextMenu(pos);
     addSpellingEntries(menu, pos);
+    if (undoable_.kind == Undoable::Kind::WordAdded) {
+        menu->addSeparator();
+        menu->addAction(undoText(), this, [this] { undoLast(); });
+    }
     menu->addSeparator();
     addLanguageMenu(menu);
     return menu;
@@ -196,11 +249,7 @@ void QualityPanel::addSpellingEntries(QMenu* menu, const QPoint& pos) {
         }
         auto* add = new QAction(QStringLiteral("Add to my dictionary"), menu);
         const QString w16 = QString::fromStdU16String(word);
-        connect(add, &QAction::triggered, this, [this, w16] {
-            const QString error = state_.addToDictionary(w16, ctx_.doc->table());
-            if (!error.isEmpty()) state_.showError(QStringLiteral("not added to the word list: ") + error);
-            highlighter_->rehighlight();
-        });
+        connect(add, &QAction::triggered, this, [this, w16] { addToDictionary(w16); });
         entries.append(add);
         menu->insertActions(first, entries);
         menu->insertSeparator(first);

@@ -51,8 +51,16 @@ public slots:
     void revokeAcceptances(const std::vector<uint16_t>& ids);
     void selectionChanged();
 
+    // Takes back the last "Ignore this finding" or "Add to my dictionary"; false when there is
+    // nothing to take back.
+    bool undoLast();
+    // What undoLast() would take back, for menus and the status line; empty when nothing.
+    QString undoText() const;
+
 signals:
     void findingsChanged();
+    // A line for the status line: what was done, or what went wrong.
+    void notice(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +69,17 @@ private:
     void addSpellingEntries(QMenu* menu, const QPoint& pos);
     void addLanguageMenu(QMenu* menu);
     void ignore(uint16_t id, QualityCheck check);
+    void addToDictionary(const QString& word);
+
+    // The last acceptance or added word, which Ctrl+Alt+Z takes back.
+    struct Undoable {
+        enum class Kind { None, Ignored, WordAdded } kind = Kind::None;
+        uint16_t id = 0;
+        QualityCheck check{};
+        QString language;
+        QString word;
+        QString what;  // its line in menus and the status line
+    } undoable_;
 
     PanelContext ctx_;
     std::set<uint16_t> committed_;  // changed in the working file since the last check

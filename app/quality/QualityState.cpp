@@ -163,6 +163,11 @@ QString QualityState::accept(uint16_t id, QualityCheck check, const StringDefTab
     return changeAccepted([&](AcceptedFindings& a) { return a.accept(id, check); }, &table);
 }
 
+QString QualityState::unaccept(uint16_t id, QualityCheck check, const StringDefTable& table) {
+    if (file_.isEmpty()) return QStringLiteral("no file is open");
+    return changeAccepted([&](AcceptedFindings& a) { return a.revoke(id, check); }, &table);
+}
+
 QString QualityState::revokeStrings(const std::vector<uint16_t>& ids) {
     if (file_.isEmpty()) return {};
     return changeAccepted([&](AcceptedFindings& a) { return a.revokeStrings(ids); }, nullptr);
@@ -203,6 +208,17 @@ QString QualityState::addToDictionary(const QString& word, const StringDefTable&
     const std::string error = addPersonalWord(speller_->language(), w);
     if (!error.empty()) return QString::fromStdString(error);
     speller_->addWord(w);
+    spelt_.clear();
+    recheck(table);
+    return {};
+}
+
+QString QualityState::removeFromDictionary(const QString& language, const QString& word, const StringDefTable& table) {
+    const std::u16string w = word.toStdU16String();
+    const std::string error = removePersonalWord(language.toStdString(), w);
+    if (!error.empty()) return QString::fromStdString(error);
+    // The speller of another language than the one chosen since reads its list anew when chosen.
+    if (speller_ && speller_->language() == language.toStdString()) speller_->removeWord(w);
     spelt_.clear();
     recheck(table);
     return {};

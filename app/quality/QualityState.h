@@ -42,6 +42,8 @@ public:
     // Accepts what a check finds in a string, keeps it in the file beside the working file and
     // checks again. Empty when done, else the error.
     QString accept(uint16_t id, QualityCheck check, const StringDefTable& table);
+    // Takes an acceptance back (the finding shows again). Empty when done, else the error.
+    QString unaccept(uint16_t id, QualityCheck check, const StringDefTable& table);
     // Revokes the acceptances of these strings (another string now, after a merge) and keeps
     // that in the file. Empty when done or nothing changed, else the error.
     QString revokeStrings(const std::vector<uint16_t>& ids);
@@ -59,6 +61,8 @@ public:
     void setLanguage(const QString& language, const StringDefTable& table);
     // Adds a word to the personal list of the current language. Empty when done, else the error.
     QString addToDictionary(const QString& word, const StringDefTable& table);
+    // Takes a word added to the personal list of `language` out again.
+    QString removeFromDictionary(const QString& language, const QString& word, const StringDefTable& table);
 
     // The words the translation box may use without the dictionary: the file's string names and
     // the default text of the selected string.

@@ -44,6 +44,8 @@ const QList<ShortcutInfo>& shortcutTable() {
          QStringLiteral("Replace in the translations of the whole file, shown before it is done")},
         {ShortcutId::Findings, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, {},
          QStringLiteral("Every finding of the file in one list, with its whole text")},
+        {ShortcutId::UndoQuality, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)}, {},
+         QStringLiteral("Take back the last \"Ignore this finding\" or \"Add to my dictionary\"")},
         {ShortcutId::NextFinding, {QKeySequence(Qt::Key_F8)}, {}, QStringLiteral("Next string with a finding")},
         {ShortcutId::PreviousFinding, {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, {},
          QStringLiteral("Previous string with a finding")},

@@ -27,6 +27,7 @@ enum class ShortcutId {
     Overview,            // every string in one table
     Replace,             // find and replace in the translations
     Findings,            // every finding of the file in one list
+    UndoQuality,         // takes back the last "Ignore this finding" or "Add to my dictionary"
     NextFinding,
     PreviousFinding,
     AddToGlossary,       // the selected words and their translation as a term

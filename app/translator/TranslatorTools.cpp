@@ -95,6 +95,8 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     addWindowAction(ShortcutId::Overview, QStringLiteral("All strings"), &TranslatorTools::showOverview);
     addWindowAction(ShortcutId::Replace, QStringLiteral("Replace in translations..."), &TranslatorTools::showReplace);
     addWindowAction(ShortcutId::Findings, QStringLiteral("Findings"), nullptr);
+    addWindowAction(ShortcutId::UndoQuality, QStringLiteral("Undo ignore or add to dictionary"), nullptr);
+    connect(quality_, &QualityPanel::notice, this, [this](const QString& text) { statusLine_->showNotice(text); });
     // The steps work in the list's own window too.
     findings_->addAction(addWindowAction(ShortcutId::NextFinding, QStringLiteral("Next finding"), nullptr));
     findings_->addAction(addWindowAction(ShortcutId::PreviousFinding, QStringLiteral("Previous finding"), nullptr));
@@ -282,6 +284,8 @@ QAction* TranslatorTools::addWindowAction(ShortcutId id, const QString& text, vo
         connect(action, &QAction::triggered, findBar_, &FindBar::open);
     } else if (id == ShortcutId::Findings) {
         connect(action, &QAction::triggered, findings_, &FindingsList::showList);
+    } else if (id == ShortcutId::UndoQuality) {
+        connect(action, &QAction::triggered, quality_, &QualityPanel::undoLast);
     } else if (id == ShortcutId::NextFinding || id == ShortcutId::PreviousFinding) {
         const bool backwards = id == ShortcutId::PreviousFinding;
         connect(action, &QAction::triggered, this, [this, backwards] {

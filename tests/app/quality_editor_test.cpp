@@ -151,6 +151,14 @@ void QualityEditorTest::marksStatusLineAndIgnoring() {
     QCOMPARE(markedIds(e), (QList<uint16_t>{3}));
     QCOMPARE(readFile(file + QStringLiteral(".accepted")), QByteArray("2 consistency\n"));
 
+    // Ctrl+Alt+Z takes it back; the second time there is nothing left to take back.
+    QTest::keyClick(e.dlg->treeView(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(markedIds(e), (QList<uint16_t>{2, 3}));
+    QCOMPARE(readFile(file + QStringLiteral(".accepted")), QByteArray());
+    QVERIFY(!quality(e)->undoLast());
+    menu.reset(quality(e)->treeMenu(pointOf(e, 2)));
+    actionNamed(menu.get(), QStringLiteral("Ignore this finding"))->trigger();
+
     // Opened again, the acceptance holds.
     e.dlg->openFile(file);
     QCOMPARE(markedIds(e), (QList<uint16_t>{3}));
@@ -231,7 +239,16 @@ void QualityEditorTest::spellingInTheTranslationBox() {
     menu.reset(quality(e)->translationMenu(edit->cursorRect(c).center()));
     actionNamed(menu.get(), QStringLiteral("Add to my dictionary"))->trigger();
     QVERIFY(underlined(e).isEmpty());
-    QVERIFY(readFile(config_.filePath(QStringLiteral("quorvel/words-de_DE.txt"))).contains("Zentralix\n"));
+    const QString words = config_.filePath(QStringLiteral("quorvel/words-de_DE.txt"));
+    QVERIFY(readFile(words).contains("Zentralix\n"));
+
+    // Taken back from the box's menu: unknown again, and out of the list.
+    menu.reset(quality(e)->translationMenu(edit->cursorRect(c).center()));
+    QAction* undo = actionNamed(menu.get(), QStringLiteral("Undo adding \u201CZentralix\u201D to my dictionary"));
+    QVERIFY(undo);
+    undo->trigger();
+    QCOMPARE(underlined(e), (QList<QPair<int, int>>{{17, 9}}));
+    QVERIFY(!readFile(words).contains("Zentralix"));
 }
 
 // The spelling underline is repainted whenever a string is shown; that is no typing, and a
