@@ -55,12 +55,12 @@ FindBar::FindBar(const PanelContext& context, QWidget* parent) : QWidget(parent)
     count_->setObjectName(QStringLiteral("findCount"));
     onlyFindings_ = new QCheckBox(QStringLiteral("Only strings with a finding"), this);
     onlyFindings_->setObjectName(QStringLiteral("findOnlyFindings"));
-    onlyFindings_->setFocusPolicy(Qt::NoFocus);
+    onlyFindings_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the field
     close_ = new QPushButton(QStringLiteral("Close"), this);
     close_->setObjectName(QStringLiteral("findClose"));
     for (QPushButton* b : {previous_, next_, close_}) {
         b->setAutoDefault(false);  // Enter in the field finds; it never clicks these
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);  // reached by Tab; a click leaves the focus in the field
     }
     layout->addWidget(label);
     layout->addWidget(field_, 1);

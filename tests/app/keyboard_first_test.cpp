@@ -61,6 +61,16 @@ void KeyboardFirstTest::panelCommandsFromTheKeyboard() {
     QTest::keyClick(e.dlg->treeView(), Qt::Key_F3, Qt::ShiftModifier);
     QVERIFY(e.dlg->currentDef());
     QCOMPARE(e.dlg->currentDef()->translated, 0);
+
+    // Tab reaches every control of the find bar from its field.
+    QTest::keyClick(e.dlg->treeView(), Qt::Key_F, Qt::ControlModifier);
+    QWidget* field = e.dlg->findChild<QWidget*>(QStringLiteral("findField"));
+    QVERIFY(field && field->hasFocus());
+    QStringList reached;
+    for (QWidget* w = field->nextInFocusChain(); w != field; w = w->nextInFocusChain())
+        if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) reached.append(w->objectName());
+    for (const char* name : {"findPrevious", "findNext", "findOnlyFindings", "findClose"})
+        QVERIFY2(reached.contains(QString::fromLatin1(name)), name);
 }
 
 void KeyboardFirstTest::everyBoxIsNamedForAScreenReader() {
