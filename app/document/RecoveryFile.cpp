@@ -314,6 +314,41 @@ std::filesystem::path keepBeforeMerge(const std::filesystem::path& workingFile, 
     return kept;
 }
 
+namespace {
+
+std::filesystem::path mergeReportFileFor(const std::filesystem::path& workingFile) {
+    std::filesystem::path file = fileFor(workingFile);
+    file.replace_extension(".merge-report.json");
+    return file;
+}
+
+}  // namespace
+
+std::string writeMergeReport(const std::filesystem::path& workingFile, const KeptMergeReport& kept) {
+    if (std::string error = usableFolder(); !error.empty()) return error;
+    const WriteResult result = writeFileDurably(mergeReportFileFor(workingFile), encodeMergeReport(kept));
+    return result.ok() ? std::string() : result.message();
+}
+
+bool readMergeReport(const std::filesystem::path& workingFile, KeptMergeReport& kept, std::string& error) {
+    error.clear();
+    const std::filesystem::path file = mergeReportFileFor(workingFile);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return false;
+    // Written by this program: a few bytes per string; anything far larger is no report of it.
+    if (!S_ISREG(st.st_mode) || st.st_size > 64 * 1024 * 1024) {
+        error = file.string() + ": not a report this program wrote";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!decodeMergeReport(text, kept, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 size_t countChangedStrings(const StringDefTable& a, const StringDefTable& b) {
     size_t changed = 0;
     for (const auto& [id, def] : a) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "files/DefinitionFile.h"
+#include "files/MergeReportFile.h"
 #include "files/RecoveryJournal.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
@@ -85,6 +86,12 @@ void keepForLater(const std::filesystem::path& workingFile);
 // empty with `error` set.
 std::filesystem::path keepBeforeMerge(const std::filesystem::path& workingFile, const BlockTree& tree,
                                       const StringDefTable& table, std::string& error);
+
+// The report of the last merge into `workingFile`, kept in the same folder so it outlives a
+// restart (and a save): written when the merge is made and when its offers are settled.
+std::string writeMergeReport(const std::filesystem::path& workingFile, const KeptMergeReport& kept);
+// False when there is none; with `error` set when there is one that cannot be read.
+bool readMergeReport(const std::filesystem::path& workingFile, KeptMergeReport& kept, std::string& error);
 
 // How many definitions differ between two tables (changed, added or removed).
 size_t countChangedStrings(const StringDefTable& a, const StringDefTable& b);

@@ -1,5 +1,7 @@
 #include "app/translator/MergeReportWindow.h"
 
+#include <algorithm>
+
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,11 +74,11 @@ MergeReportWindow::MergeReportWindow(QWidget* parent)
 }
 
 void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVer, uint16_t mergedVer,
-                                  const QString& keptIn) {
+                                  const QString& keptIn, const std::vector<uint16_t>& settled) {
     lost_.clear();
     for (const MergeReportEntry& e : report.entries)
         if ((e.draftDropped() || e.change == MergeChange::TranslationReplaced) && !e.oldTranslation.empty() &&
-            e.change != MergeChange::Removed)
+            e.change != MergeChange::Removed && !std::binary_search(settled.begin(), settled.end(), e.id))
             lost_.push_back({e.id, e.oldTranslation});
     bringBackOne_->setEnabled(!lost_.empty());
     bringBackAll_->setEnabled(!lost_.empty());
@@ -190,6 +192,12 @@ void MergeReportWindow::bringBackSelected() {
             emit bringBack({l});
             return;
         }
+}
+
+void MergeReportWindow::withdraw(uint16_t id) {
+    std::erase_if(lost_, [id](const LostTranslation& l) { return l.id == id; });
+    bringBackOne_->setEnabled(!lost_.empty());
+    bringBackAll_->setEnabled(!lost_.empty());
 }
 
 void MergeReportWindow::discard() {

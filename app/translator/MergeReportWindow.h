@@ -23,7 +23,11 @@ public:
 
     // Fills the window with a report; previousVer and mergedVer name the two releases, `keptIn`
     // the file that keeps the definitions before the merge when the working file does not.
-    void setReport(const MergeReport& report, uint16_t previousVer, uint16_t mergedVer, const QString& keptIn = {});
+    // The translations of `settled` strings are no longer offered (brought back or edited since).
+    void setReport(const MergeReport& report, uint16_t previousVer, uint16_t mergedVer, const QString& keptIn = {},
+                   const std::vector<uint16_t>& settled = {});
+    // The translation of this string is no longer offered.
+    void withdraw(uint16_t id);
     // Forgets the report and hides the window.
     void discard();
     bool hasReport() const { return hasReport_; }

@@ -15,6 +15,8 @@
 #include "app/controls/BlockTreeModel.h"
 #include "app/controls/BlockTreeView.h"
 #include "app/controls/PanelContext.h"
+#include "app/document/FilePaths.h"
+#include "app/document/RecoveryFile.h"
 #include "app/document/WorkingFile.h"
 #include "app/controls/ControlIds.h"
 #include "app/translator/ConflictsWindow.h"
@@ -114,6 +116,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
 
     // After the panel's own handlers, which say what they did.
     connect(context.panelSignals, &PanelSignals::definitionShown, this, [this] {
+        showTextBeforeMerge();
         quality_->selectionChanged();
         refresh();
         if (!findBar_->isHidden()) findBar_->updateCount();
@@ -164,7 +167,10 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
                     }
                 });
                 statusLine_->showNotice(QStringLiteral("%1 translation(s) brought back as drafts").arg(lost.size()));
+                for (const MergeReportWindow::LostTranslation& l : lost) settleReported(l.id);
             });
+    // A string the merge changed is settled once the translator commits it (confirms or edits).
+    connect(context.doc, &WorkingFile::stringChanged, this, &TranslatorTools::settleReported);
 
     // Strings over their budgets are marked and stepped through like other findings.
     connect(budgets_, &BudgetTracker::changed, overview_, &StringOverview::findingsChanged);
@@ -373,8 +379,51 @@ void TranslatorTools::onMerged(const StringDefTable& before, const QString& kept
     quality_->recheckAll();
     mergeReport_->setReport(report, before.ver, after.ver, keptIn);
     mergeReportAction_->setEnabled(true);
+    keptReport_ = {report, before.ver, after.ver, toPath(keptIn).native(), {}};
+    hasKeptReport_ = true;
+    keepReport();
     showMergeReport();
     refresh();
+}
+
+void TranslatorTools::keepReport() {
+    if (!hasKeptReport_ || !ctx_.doc->isLoaded()) return;
+    const std::string error = recovery::writeMergeReport(toPath(ctx_.doc->fileName()), keptReport_);
+    if (!error.empty())
+        statusLine_->showNotice(QStringLiteral("The merge report is not kept for the next start: ") +
+                                QString::fromStdString(error));
+}
+
+void TranslatorTools::settleReported(uint16_t id) {
+    if (!hasKeptReport_ || keptReport_.isSettled(id)) return;
+    const auto& entries = keptReport_.report.entries;
+    const auto at = std::lower_bound(entries.begin(), entries.end(), id,
+                                     [](const MergeReportEntry& e, uint16_t v) { return e.id < v; });
+    if (at == entries.end() || at->id != id) return;
+    keptReport_.settle(id);
+    mergeReport_->withdraw(id);
+    keepReport();
+    if (beforeMergeShown_) showTextBeforeMerge();
+}
+
+void TranslatorTools::showTextBeforeMerge() {
+    // A string whose default text the merge changed shows its text and translation before the
+    // merge until the translator commits it.
+    const StringDef* current = ctx_.panel->currentDef();
+    const MergeReportEntry* entry = nullptr;
+    if (current && hasKeptReport_ && !keptReport_.isSettled(current->id))
+        for (const MergeReportEntry& e : keptReport_.report.entries)
+            if (e.id == current->id && e.change == MergeChange::DefaultChanged) entry = &e;
+    if (!entry) {
+        if (beforeMergeShown_) statusLine_->showNotice({});
+        beforeMergeShown_ = false;
+        return;
+    }
+    QString text = QStringLiteral("Before the merge: \u201C%1\u201D").arg(oneLine(entry->oldDefault));
+    if (!entry->oldTranslation.empty())
+        text += QStringLiteral(", translated \u201C%1\u201D").arg(oneLine(entry->oldTranslation));
+    statusLine_->showNotice(text + QStringLiteral(" (commit to confirm)"));
+    beforeMergeShown_ = true;
 }
 
 void TranslatorTools::showReplace() {
@@ -406,7 +455,21 @@ void TranslatorTools::onFileLoaded() {
     quality_->fileLoaded();
     mergeReport_->discard();
     statusLine_->showNotice({});  // what a command said was about the file before
+    beforeMergeShown_ = false;
     mergeReportAction_->setEnabled(false);
+    // The report of the last merge into this file, from an earlier session: offered again.
+    std::string reportError;
+    hasKeptReport_ = ctx_.doc->isLoaded() &&
+                     recovery::readMergeReport(toPath(ctx_.doc->fileName()), keptReport_, reportError);
+    if (hasKeptReport_) {
+        mergeReport_->setReport(keptReport_.report, keptReport_.previousVer, keptReport_.mergedVer,
+                                fromPath(keptReport_.keptIn), keptReport_.settled);
+        mergeReportAction_->setEnabled(true);
+        statusLine_->showNotice(QStringLiteral("The report of the last merge is kept (Ctrl+Shift+M)"));
+    } else if (!reportError.empty()) {
+        statusLine_->showNotice(QStringLiteral("The report of the last merge cannot be read: ") +
+                                QString::fromStdString(reportError));
+    }
     if (!problem.isEmpty()) statusLine_->showNotice(QStringLiteral("The merge conflicts cannot be read: ") + problem);
     if (conflicted) {
         statusLine_->showNotice(QStringLiteral("%1 conflict(s) of a merge are left in this file (Ctrl+Shift+K)")

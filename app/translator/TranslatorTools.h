@@ -12,6 +12,7 @@
 #include <vector>
 #include <unordered_map>
 
+#include "files/MergeReportFile.h"
 #include "model/BlockTree.h"
 
 #include "app/translator/Shortcuts.h"
@@ -127,6 +128,13 @@ private:
     BudgetTracker* budgets_;
     GlossaryPanel* glossary_ = nullptr;
     QAction* mergeReportAction_ = nullptr;
+    // The last merge's report as kept for the working file, and whether there is one.
+    KeptMergeReport keptReport_;
+    bool hasKeptReport_ = false;
+    bool beforeMergeShown_ = false;  // the status line names a string's text before the merge
+    void keepReport();
+    void settleReported(uint16_t id);
+    void showTextBeforeMerge();
     QList<QWidget*> linesBelow_;
 };
 

@@ -1,6 +1,8 @@
 // The additions for translators, driven on the real dialog: the status line (progress and the
 // device checks of the text being typed), the marks of problem strings in the tree and their
 // agreement with quorvel-cli check, and the report of a merge.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
@@ -363,10 +365,31 @@ void ExtrasStatusMergeTest::draftsTheMergeDidNotCarryOverComeBack() {
     bool lostDraft = false;
     for (const auto& l : report->lost()) lostDraft = lostDraft || (l.id == 4 && l.translation == u"St\u00F6rung");
     QVERIFY(lostDraft);
+    // The string whose default text changed names its text before the merge while shown.
+    e.clickItem(e.find({u"Errors", u"ERR"}));
+    StatusLine* status = e.dlg->tools()->statusLine();
+    QVERIFY2(status->noticeText().startsWith(QStringLiteral("Before the merge: \u201C")), qPrintable(status->noticeText()));
+    QVERIFY(status->noticeText().contains(QStringLiteral("St\u00F6rung")));
     emit report->bringBack(report->lost());
     QCOMPARE(std::u16string(e.def(4)->translation), std::u16string(u"St\u00F6rung"));
     QCOMPARE(e.def(4)->translated, 0);
     QVERIFY(e.dlg->hasUnsavedChanges());
+    QVERIFY(std::none_of(report->lost().begin(), report->lost().end(), [](const auto& l) { return l.id == 4; }));
+    const size_t stillOffered = report->lost().size();
+
+    // The report outlives the session, with what was brought back no longer offered.
+    const QString file = e.dlg->fileName();
+    QVERIFY(e.dlg->close());
+    Editor again;
+    again.dlg->openFile(file);
+    MergeReportWindow* kept = again.dlg->tools()->mergeReport();
+    QVERIFY(kept->hasReport());
+    QVERIFY(!kept->isVisible());
+    QCOMPARE(kept->lost().size(), stillOffered);
+    QVERIFY(kept->summary()->text().startsWith(QStringLiteral("Merged version 1.03")));
+    QCOMPARE(again.dlg->tools()->statusLine()->noticeText(), QStringLiteral("The report of the last merge is kept (Ctrl+Shift+M)"));
+    QTest::keyClick(again.dlg->treeView(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(kept->isVisible());
 }
 
 QTEST_MAIN(ExtrasStatusMergeTest)

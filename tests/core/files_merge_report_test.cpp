@@ -6,6 +6,7 @@
 
 #include "files/Merge.h"
 #include "files/MergeReport.h"
+#include "files/MergeReportFile.h"
 
 namespace quorvel {
 namespace {
@@ -124,6 +125,55 @@ TEST(MergeReport, AgreesWithTheMerge) {
     EXPECT_EQ(report.entries[5].newTranslation, u"Achte");
     EXPECT_FALSE(report.entries[5].draftDropped());
     EXPECT_EQ(report.otherStrings(), (std::vector<uint16_t>{2, 3, 4, 7}));  // the same strings keep theirs
+}
+
+TEST(MergeReportFile, KeepsEveryFieldAndRefusesWhatItDidNotWrite) {
+    KeptMergeReport kept;
+    kept.previousVer = 0x0103;
+    kept.mergedVer = 0x0104;
+    kept.keptIn = "/state/x \xC3\xA4.before-merge.strdef";
+    MergeReportEntry e;
+    e.change = MergeChange::DefaultChanged;
+    e.id = 0xFFFF;
+    e.name = u"N\"A\\ME";
+    e.oldDefault = u"Old\r\ntext \xD800";  // a lone surrogate comes back as it was
+    e.newDefault = u"New";
+    e.wasTranslated = true;
+    e.oldTranslation = u"Alt";
+    kept.report.entries = {e};
+    kept.settle(9);
+    kept.settle(3);
+    kept.settle(9);
+    EXPECT_EQ(kept.settled, (std::vector<uint16_t>{3, 9}));
+
+    KeptMergeReport back;
+    std::string error;
+    ASSERT_TRUE(decodeMergeReport(encodeMergeReport(kept), back, error)) << error;
+    EXPECT_EQ(back.previousVer, kept.previousVer);
+    EXPECT_EQ(back.mergedVer, kept.mergedVer);
+    EXPECT_EQ(back.keptIn, kept.keptIn);
+    EXPECT_EQ(back.settled, kept.settled);
+    ASSERT_EQ(back.report.entries.size(), 1u);
+    const MergeReportEntry& b = back.report.entries[0];
+    EXPECT_EQ(b.change, e.change);
+    EXPECT_EQ(b.id, e.id);
+    EXPECT_EQ(b.name, e.name);
+    EXPECT_EQ(b.oldDefault, e.oldDefault);
+    EXPECT_EQ(b.newDefault, e.newDefault);
+    EXPECT_TRUE(b.wasTranslated);
+    EXPECT_EQ(b.oldTranslation, e.oldTranslation);
+
+    const std::string good = encodeMergeReport(kept);
+    std::string wrongChange = good, bigId = good;
+    wrongChange.replace(wrongChange.find("default-changed"), 15, "default-chan9ed");
+    bigId.replace(bigId.find("65535"), 5, "65536");
+    for (const std::string& bad : {std::string(), std::string("{}"), good.substr(0, good.size() / 2), wrongChange, bigId,
+                                   std::string("{\"format\": \"quorvel merge report 2\"}")}) {
+        KeptMergeReport untouched = kept;
+        EXPECT_FALSE(decodeMergeReport(bad, untouched, error)) << bad;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(untouched.settled, kept.settled);  // left as it was
+    }
 }
 
 }  // namespace
