@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QTimer>
 #include <QLayout>
 #include <QTreeView>
 
@@ -33,6 +34,7 @@
 #include "app/translator/TreeMarks.h"
 #include "app/controls/WindowLayout.h"
 #include "files/MergeReport.h"
+#include "font/RenderedFont.h"
 #include "font/StringChecks.h"
 #include "model/Trim.h"
 
@@ -47,6 +49,10 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
       translated_(context.translated) {
     findBar_ = new FindBar(context, context.window);
     statusLine_ = new StatusLine(context.window);
+    renderTyped_ = new QTimer(this);
+    renderTyped_->setSingleShot(true);
+    renderTyped_->setInterval(150);  // a pause in the typing, not every key
+    connect(renderTyped_, &QTimer::timeout, this, &TranslatorTools::renderTypedCharacters);
     statusLine_->hide();
     mergeReport_ = new MergeReportWindow(context.window);
     // It appears after a merge without taking the keyboard from the translator.
@@ -516,7 +522,10 @@ void TranslatorTools::refreshChecks() {
     StringDef edited = *current;
     edited.translation = translation_->text16();
     edited.translated = edited.translatedWhen(translated_->isChecked());
-    statusLine_->showChecks(checkString(edited, ctx_.doc->glyphs()));
+    const TextCheck check = checkString(edited, ctx_.doc->glyphs());
+    statusLine_->showChecks(check);
+    // Characters the last render has not seen are rendered as they are typed, in the same face.
+    if (!check.notRendered.empty()) renderTyped_->start();
     // The text as typed against its budget; its edge in the preview.
     if (const std::optional<BudgetUse> use = budgets_->check(edited.id, edited.effectiveText())) {
         // The preview field itself, the budget of every string without one, is named only when
@@ -529,6 +538,21 @@ void TranslatorTools::refreshChecks() {
         emit budgetShown(-1);
     }
     statusLine_->showQuality(quality_->editedFindings(), quality_->state().note());
+}
+
+void TranslatorTools::renderTypedCharacters() {
+    const RenderedFont* font = ctx_.doc->glyphs();
+    if (!font) return;
+    std::vector<uint16_t> codes = font->codes;
+    const size_t before = codes.size();
+    for (char16_t c : translation_->text16())
+        if (!std::binary_search(font->codes.begin(), font->codes.end(), static_cast<uint16_t>(c)))
+            codes.push_back(static_cast<uint16_t>(c));
+    if (codes.size() == before) return;
+    std::variant<RenderedFont, FontError> rendered = renderGlyphs(font->face, codes);
+    // A face gone since, or a glyph set grown past the table: the export says so; until then
+    // the status line keeps naming what is not rendered.
+    if (auto* glyphs = std::get_if<RenderedFont>(&rendered)) ctx_.doc->setGlyphs(std::move(*glyphs));
 }
 
 void TranslatorTools::refreshCurrentMark() {

@@ -6,6 +6,7 @@
 // window grows downwards for them and shrinks back when they go.
 #include <QList>
 #include <QObject>
+#include <QTimer>
 #include <QSize>
 #include <QIcon>
 #include <QVariant>
@@ -135,6 +136,8 @@ private:
     void keepReport();
     void settleReported(uint16_t id);
     void showTextBeforeMerge();
+    QTimer* renderTyped_ = nullptr;
+    void renderTypedCharacters();
     QList<QWidget*> linesBelow_;
 };
 

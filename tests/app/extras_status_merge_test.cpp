@@ -166,6 +166,13 @@ void ExtrasStatusMergeTest::deviceChecksOfTheTextBeingTyped() {
                                           .arg(textWidth(*font, u"\u00E4")));
     QVERIFY(textWidth(*font, u"\u00E4") > 0);
 
+    // A character the last render has not seen is rendered as it is typed, in the same face.
+    e.type(IDC_TRANSLATION, QStringLiteral("\u0107"));
+    QVERIFY2(status(e)->checksText().contains(QStringLiteral("Not rendered yet: \u0107 (U+0107)")), qPrintable(status(e)->checksText()));
+    QTRY_VERIFY2(!status(e)->checksText().contains(QStringLiteral("Not rendered yet")), qPrintable(status(e)->checksText()));
+    QVERIFY(textWidth(*e.dlg->renderedFont(), u"\u0107") > 0);
+    QTest::keyClick(e.box(IDC_TRANSLATION), Qt::Key_Backspace);
+
     // A character the glyphs do not hold yet, then one the font lacks once rendered.
     e.type(IDC_TRANSLATION, QStringLiteral("\uE000"));
     QVERIFY2(status(e)->checksText().contains(QStringLiteral("Not rendered yet: U+E000")),
