@@ -1,5 +1,9 @@
 #include "app/memory/MemoryAssistant.h"
 
+#include "app/controls/ProgressWindow.h"
+
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -117,11 +121,25 @@ void MemoryAssistant::rebuild() {
     problems_.clear();
     ownOrigin_ = memory_.addOrigin(ctx_.doc->fileName().toStdString());
     if (ctx_.doc->isLoaded()) putTranslatedStrings(memory_, ownOrigin_, ctx_.doc->table());
-    for (const QString& file : referenceFiles_) {
+    // Large references take a while: their progress shows file by file, and Cancel leaves the
+    // files not read yet out of the memory for this session.
+    std::optional<ProgressWindow> progress;
+    if (!referenceFiles_.isEmpty())
+        progress.emplace(ctx_.window, QStringLiteral("Reading the reference files of the translation memory\u2026"));
+    const size_t count = static_cast<size_t>(referenceFiles_.size());
+    for (size_t k = 0; k < count; ++k) {
+        if (!progress->step(k, count)) {
+            problems_.append(QStringLiteral("Reading the reference files was cancelled: %1 of %2 not read this time")
+                                 .arg(count - k)
+                                 .arg(count));
+            break;
+        }
+        const QString& file = referenceFiles_[static_cast<qsizetype>(k)];
         const ReferenceResult r = addReferenceFile(memory_, file.toStdString(), language_.toStdString());
         if (r.status != ReferenceStatus::Added) problems_.append(QString::fromStdString(r.message));
         for (const std::string& warning : r.warnings) problems_.append(QString::fromStdString(warning));
     }
+    progress.reset();
     // The index is built right after the window has shown the file, not at the first string
     // selected (a lookup before then builds what it needs itself).
     QTimer::singleShot(0, this, [this] { memory_.prepareLookups(SuggestOptions{}.minScore); });
@@ -175,16 +193,13 @@ void MemoryAssistant::applySuggestion(int k) {
     translation_->moveCursor(QTextCursor::End);
 }
 
-std::vector<uint16_t> MemoryAssistant::fillUntranslated() {
-    // What was empty and not marked before, and holds a translation after, was filled.
+std::vector<uint16_t> MemoryAssistant::fillUntranslated(bool* cancelled) {
     std::vector<uint16_t> filled;
+    ProgressWindow progress(ctx_.window, QStringLiteral("Filling untranslated strings from the memory\u2026"));
     ctx_.panel->editTable([&](StringDefTable& table) {
-        std::vector<uint16_t> empty;
-        for (const auto& [id, def] : table)
-            if (def.translated == 0 && def.translation.empty()) empty.push_back(id);
-        pretranslate(table, memory_);
-        for (uint16_t id : empty)
-            if (!table.find(id)->translation.empty()) filled.push_back(id);
+        PretranslateSummary summary = pretranslate(table, memory_, 100, &progress);
+        filled = std::move(summary.filledIds);
+        if (cancelled) *cancelled = summary.cancelled;
     });
     return filled;
 }

@@ -62,8 +62,9 @@ public:
     void applySuggestion(int k);
 
     // Fills the untranslated strings of the open file from the memory (identical default texts
-    // only), as one step; nothing gets marked translated. Returns the strings filled.
-    std::vector<uint16_t> fillUntranslated();
+    // only), as one step; nothing gets marked translated. Returns the strings filled. A long
+    // fill shows its progress and can be cancelled, which fills nothing (`cancelled` is set).
+    std::vector<uint16_t> fillUntranslated(bool* cancelled = nullptr);
 
     const PanelContext& context() const { return ctx_; }
     // The working file's name (empty when none is open).

@@ -129,7 +129,12 @@ void MemoryDialog::apply() {
 
 void MemoryDialog::fillUntranslated() {
     apply();
-    const std::vector<uint16_t> filledIds = assistant_.fillUntranslated();
+    bool cancelled = false;
+    const std::vector<uint16_t> filledIds = assistant_.fillUntranslated(&cancelled);
+    if (cancelled) {
+        showSummary(QStringLiteral("Cancelled: nothing was filled."));
+        return;
+    }
     for (uint16_t id : filledIds)
         if (const StringDef* def = assistant_.context().doc->table().find(id)) fills_.push_back(Fill{id, std::u16string(def->translation)});
     const size_t filled = filledIds.size();

@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
+#include "app/controls/ProgressWindow.h"
 #include "app/shell/CQuorvelApp.h"
 #include "app/controls/ControlIds.h"
 #include "app/settings/EditorSettings.h"
@@ -79,6 +81,7 @@ private slots:
     void suggestionsUnderTheStatusLineGoIntoTheBoxUnmarked();
     void referenceFilesAreRememberedPerLanguageAndFillTheFile();
     void cancelTakesBackTheFillsAndTheSetUp();
+    void progressWindowStopsTheJobOnCancel();
 
 private:
     QTemporaryDir config_;
@@ -232,6 +235,20 @@ void MemoryPanelTest::cancelTakesBackTheFillsAndTheSetUp() {
     QCOMPARE(e.def(2)->translation, std::u16string());
     QCOMPARE(memoryOf(e)->language(), QString());
     QVERIFY(memoryOf(e)->referenceFiles().isEmpty());
+}
+
+void MemoryPanelTest::progressWindowStopsTheJobOnCancel() {
+    ProgressWindow progress(nullptr, QStringLiteral("Working"));
+    QVERIFY(progress.step(0, 10));
+    QProgressDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w)) dialog = d;
+    QVERIFY(dialog);
+    dialog->cancel();
+    QTest::qWait(60);  // past the next update of the dialog
+    QVERIFY(!progress.step(5, 10));
+    QVERIFY(progress.cancelled());
+    QVERIFY(!progress.step(6, 10));  // and it stays stopped
 }
 
 QTEST_MAIN(MemoryPanelTest)
