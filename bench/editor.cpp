@@ -32,6 +32,7 @@
 #include "app/translator/TranslatorTools.h"
 #include "app/controls/UserDialogs.h"
 #include "files/DefinitionFile.h"
+#include "files/Merge.h"
 #include "model/TextCodec.h"
 
 using namespace quorvel;
@@ -40,7 +41,8 @@ namespace {
 
 class SilentHooks : public UserDialogs {
 public:
-    QString getOpenFileName(QWidget*, const QString&) override { return {}; }
+    QString getOpenFileName(QWidget*, const QString&) override { return openAnswer; }
+    QString openAnswer;  // the file "Merge" is given
     void message(QWidget*, const QString& text, const QString&, QMessageBox::Icon) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
@@ -222,6 +224,34 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
     }, 5);
     std::printf("  next to be translated     %8.2f ms   (bare walk %5.2f ms, ratio %.1f)  goal < 50 ms\n",
                 walk * 1e3, circle * 1e3, walk / circle);
+
+    // A newer release with every tenth default text changed, merged in and shown with its report;
+    // beside it the plain merge of the files alone. Over half a second it would need a progress.
+    const QString newer = dir + QStringLiteral("/newer_%1.strdef").arg(blockSize);
+    {
+        BlockTree t;
+        StringDefTable release;
+        ReadDefinitions(nativePath, t, release);
+        for (auto& [id, def] : release)
+            if (id % 10 == 0) def.defaultText = fromAscii("Changed " + std::to_string(id));
+        release.ver += 1;
+        const auto bytes = encodeDefinitions(t, release);
+        QFile f(newer);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    hooks.openAnswer = newer;
+    const double merge = seconds([&] {
+        dlg.OnMerge();
+        paint(dlg);
+    }, 1);
+    const double plainMerge = seconds([&] {
+        BlockTree mergedTree;
+        StringDefTable table = dlg.table();
+        mergeFile(QFile::encodeName(newer).toStdString(), nativePath, mergedTree, table);
+    }, 3);
+    std::printf("  merge a newer release     %8.1f ms   (merge alone %6.1f ms, ratio %.1f)  goal < 500 ms\n",
+                merge * 1e3, plainMerge * 1e3, merge / plainMerge);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ MemoryAssistant::MemoryAssistant(const PanelContext& context, TranslatorTools& t
     context.window->addAction(dialogAction);
 
     connect(context.doc, &WorkingFile::fileLoaded, this, &MemoryAssistant::onFileLoaded);
-    connect(context.doc, &WorkingFile::merged, this, &MemoryAssistant::rebuild);
+    connect(context.doc, &WorkingFile::merged, this, &MemoryAssistant::onMerged);
     connect(context.panelSignals, &PanelSignals::definitionShown, this,
             &MemoryAssistant::onSelectionChanged);
     connect(context.panelSignals, &PanelSignals::translationCommitted, this, &MemoryAssistant::commitCurrent);
@@ -143,6 +143,27 @@ void MemoryAssistant::rebuild() {
     // The index is built right after the window has shown the file, not at the first string
     // selected (a lookup before then builds what it needs itself).
     QTimer::singleShot(0, this, [this] { memory_.prepareLookups(SuggestOptions{}.minScore); });
+    shownId_.reset();
+    refreshSuggestions();
+}
+
+void MemoryAssistant::onMerged(const StringDefTable& before) {
+    if (!built_) {
+        rebuild();
+        return;
+    }
+    // The reference files are as they were: only the file's own strings that the merge changed
+    // change in the memory, so a merge of a large release costs what it changed.
+    const StringDefTable& after = ctx_.doc->table();
+    for (const auto& [id, def] : before)
+        if (!after.find(id)) memory_.remove(MemoryPlace{ownOrigin_, id});
+    for (const auto& [id, def] : after) {
+        const StringDef* old = before.find(id);
+        if (old && old->translated == def.translated && old->defaultText == def.defaultText &&
+            old->translation == def.translation)
+            continue;
+        putTranslatedString(memory_, ownOrigin_, def);
+    }
     shownId_.reset();
     refreshSuggestions();
 }

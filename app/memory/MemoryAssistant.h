@@ -76,6 +76,7 @@ public:
 private:
     void rebuild();
     void onFileLoaded();
+    void onMerged(const StringDefTable& before);
     void onSelectionChanged();
     void commitCurrent();
     void refreshSuggestions();

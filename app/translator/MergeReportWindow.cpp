@@ -1,6 +1,7 @@
 #include "app/translator/MergeReportWindow.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QBrush>
 #include <QHBoxLayout>
@@ -123,23 +124,28 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
         {MergeChange::TranslationReplaced,
          QStringLiteral("Translation replaced by the merged file's own (%1)").arg(replaced)},
     };
+    // Items are made apart from the list and handed to it at once: one by one, each would
+    // make the view update, which takes seconds for the thousands of a large release.
+    QList<QTreeWidgetItem*> topLevel;
     for (Group& g : groups) {
         if ((g.change == MergeChange::DraftDropped ? dropped : report.count(g.change)) == 0) continue;
-        g.item = new QTreeWidgetItem(list_, QStringList{g.title});
-        g.item->setFirstColumnSpanned(true);
+        g.item = new QTreeWidgetItem(QStringList{g.title});
         g.item->setFlags(Qt::ItemIsEnabled);
         QFont bold = g.item->font(0);
         bold.setBold(true);
         g.item->setFont(0, bold);
+        topLevel.append(g.item);
     }
     const QBrush dimmed = palette().brush(QPalette::Disabled, QPalette::Text);
+    std::map<QTreeWidgetItem*, QList<QTreeWidgetItem*>> children;
     auto groupOf = [&groups](MergeChange change) {
         for (const Group& g : groups)
             if (g.change == change) return g.item;
         return static_cast<QTreeWidgetItem*>(nullptr);
     };
     auto addEntry = [&](QTreeWidgetItem* parent, const MergeReportEntry& e) {
-        auto* item = new QTreeWidgetItem(parent);
+        auto* item = new QTreeWidgetItem;
+        children[parent].append(item);
         item->setText(ColumnId, QString::number(e.id));
         item->setData(ColumnId, IdRole, e.id);
         item->setText(ColumnName, QString::fromStdU16String(e.name));
@@ -177,6 +183,9 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
                                             QString::fromStdU16String(e.newTranslation));
         }
     }
+    for (auto& [group, items] : children) group->addChildren(items);
+    list_->addTopLevelItems(topLevel);
+    for (QTreeWidgetItem* group : topLevel) group->setFirstColumnSpanned(true);
     list_->expandAll();
     for (int c = 0; c < ColumnNew; ++c) list_->resizeColumnToContents(c);
     if (list_->columnWidth(ColumnOld) > 280) list_->setColumnWidth(ColumnOld, 280);
