@@ -397,6 +397,10 @@ void ExtrasStatusMergeTest::draftsTheMergeDidNotCarryOverComeBack() {
     QCOMPARE(again.dlg->tools()->statusLine()->noticeText(), QStringLiteral("The report of the last merge is kept (Ctrl+Shift+M)"));
     QTest::keyClick(again.dlg->treeView(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(kept->isVisible());
+    // Escape closes the report, not the editor.
+    QTest::keyClick(kept->list(), Qt::Key_Escape);
+    QVERIFY(!kept->isVisible());
+    QVERIFY(again.dlg->isVisible());
 }
 
 QTEST_MAIN(ExtrasStatusMergeTest)
