@@ -116,6 +116,7 @@ void MemoryAssistant::configure(const QString& language, const QStringList& refe
 }
 
 void MemoryAssistant::rebuild() {
+    finishIndexing();  // the memory is made anew: the thread must be done with the old one
     built_ = true;
     memory_ = TranslationMemory();
     problems_.clear();
@@ -140,14 +141,46 @@ void MemoryAssistant::rebuild() {
         for (const std::string& warning : r.warnings) problems_.append(QString::fromStdString(warning));
     }
     progress.reset();
-    // The index is built right after the window has shown the file, not at the first string
-    // selected (a lookup before then builds what it needs itself).
-    QTimer::singleShot(0, this, [this] { memory_.prepareLookups(SuggestOptions{}.minScore); });
+    startIndexing();
     shownId_.reset();
     refreshSuggestions();
 }
 
+MemoryAssistant::~MemoryAssistant() { finishIndexing(); }
+
+void MemoryAssistant::startIndexing() {
+    // A small memory's index takes a moment: built right after the window has shown the file, not
+    // at the first string selected (a lookup before then builds what it needs itself). A large
+    // one's takes about a second for 100,000 entries, which the window does not wait for.
+    constexpr size_t kIndexBesideTheWindowFrom = 20000;
+    if (memory_.size() < kIndexBesideTheWindowFrom) {
+        QTimer::singleShot(0, this, [this] {
+            if (!indexing()) memory_.prepareLookups(SuggestOptions{}.minScore);
+        });
+        return;
+    }
+    indexer_ = std::thread([this] {
+        memory_.prepareLookups(SuggestOptions{}.minScore);
+        QMetaObject::invokeMethod(this, &MemoryAssistant::onIndexReady, Qt::QueuedConnection);
+    });
+}
+
+void MemoryAssistant::finishIndexing() {
+    if (!indexer_.joinable()) return;
+    indexer_.join();
+    for (uint16_t id : putWhenIndexed_)
+        if (const StringDef* def = ctx_.doc->table().find(id)) putTranslatedString(memory_, ownOrigin_, *def);
+    putWhenIndexed_.clear();
+}
+
+void MemoryAssistant::onIndexReady() {
+    if (!indexing()) return;  // already waited for
+    finishIndexing();
+    refreshSuggestions();
+}
+
 void MemoryAssistant::onMerged(const StringDefTable& before) {
+    finishIndexing();
     if (!built_) {
         rebuild();
         return;
@@ -171,20 +204,33 @@ void MemoryAssistant::onMerged(const StringDefTable& before) {
 void MemoryAssistant::onSelectionChanged() {
     // The string left behind was committed by the dialog before this runs.
     if (shownId_) {
-        if (const StringDef* previous = ctx_.doc->table().find(*shownId_))
+        if (indexing())
+            putWhenIndexed_.push_back(*shownId_);
+        else if (const StringDef* previous = ctx_.doc->table().find(*shownId_))
             putTranslatedString(memory_, ownOrigin_, *previous);
     }
     refreshSuggestions();
 }
 
 void MemoryAssistant::commitCurrent() {
-    if (const StringDef* current = ctx_.panel->currentDef()) putTranslatedString(memory_, ownOrigin_, *current);
+    const StringDef* current = ctx_.panel->currentDef();
+    if (!current) return;
+    if (indexing())
+        putWhenIndexed_.push_back(current->id);
+    else
+        putTranslatedString(memory_, ownOrigin_, *current);
 }
 
 void MemoryAssistant::refreshSuggestions() {
     const StringDef* current = ctx_.panel->currentDef();
     suggestions_.clear();
     shownId_.reset();
+    if (current && indexing()) {
+        // Asked again when the index is done.
+        shownId_ = current->id;
+        panel_->showNote(QStringLiteral("Preparing the translation memory\u2026"));
+        return;
+    }
     if (current) {
         shownId_ = current->id;
         SuggestOptions options;
@@ -215,6 +261,7 @@ void MemoryAssistant::applySuggestion(int k) {
 }
 
 std::vector<uint16_t> MemoryAssistant::fillUntranslated(bool* cancelled) {
+    finishIndexing();
     std::vector<uint16_t> filled;
     ProgressWindow progress(ctx_.window, QStringLiteral("Filling untranslated strings from the memory\u2026"));
     ctx_.panel->editTable([&](StringDefTable& table) {

@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "app/memory/SuggestionPanel.h"
 #include "tm/TranslationMemory.h"
@@ -33,6 +35,9 @@ public:
     // `extraFiles`: reference files from the command line (--tm), used in this session besides
     // the ones in the settings.
     MemoryAssistant(const PanelContext& context, TranslatorTools& tools, const QStringList& extraFiles);
+    ~MemoryAssistant() override;
+    // Whether the index of a large memory is still being built beside the window.
+    bool indexing() const { return indexer_.joinable(); }
 
     SuggestionPanel* panel() const { return panel_; }
     const TranslationMemory& memory() const { return memory_; }
@@ -75,6 +80,12 @@ public:
 
 private:
     void rebuild();
+    // A large memory's index is built on a thread of its own after the window has shown the file;
+    // until it is done the window neither asks the memory nor changes it: the strings committed
+    // meanwhile are put in when it is done, and every other use waits for it.
+    void startIndexing();
+    void finishIndexing();
+    void onIndexReady();
     void onFileLoaded();
     void onMerged(const StringDefTable& before);
     void onSelectionChanged();
@@ -97,6 +108,8 @@ private:
     std::vector<Shown> suggestions_;
     bool built_ = false;  // the reference files have been read
     ConcordanceWindow* concordance_ = nullptr;
+    std::thread indexer_;
+    std::vector<uint16_t> putWhenIndexed_;  // strings committed while the index was being built
 };
 
 }  // namespace quorvel

@@ -50,6 +50,13 @@ void SuggestionPanel::showSuggestions(const QList<Row>& rows) {
     elide();
 }
 
+void SuggestionPanel::showNote(const QString& note) {
+    for (int k = 0; k < kRows; ++k) texts_[k].clear();
+    texts_[0] = note;
+    lines_[0]->setEnabled(false);
+    elide();
+}
+
 QString SuggestionPanel::lineText(int k) const { return k >= 0 && k < kRows ? texts_[k] : QString(); }
 
 void SuggestionPanel::resizeEvent(QResizeEvent* event) {

@@ -24,6 +24,8 @@ public:
 
     // Up to kRows suggestions, best first; none shows that the memory has nothing for it.
     void showSuggestions(const QList<Row>& rows);
+    // One greyed line instead of suggestions, e.g. while the memory is being prepared.
+    void showNote(const QString& note);
     // The text of line k (0 to kRows - 1), as shown before eliding; empty when unused. Without
     // suggestions, line 0 says that there are none.
     QString lineText(int k) const;

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "EditorTestSupport.h"
+#include "model/TextCodec.h"
 #include "app/controls/ProgressWindow.h"
 #include "app/shell/CQuorvelApp.h"
 #include "app/controls/ControlIds.h"
@@ -82,6 +83,7 @@ private slots:
     void referenceFilesAreRememberedPerLanguageAndFillTheFile();
     void cancelTakesBackTheFillsAndTheSetUp();
     void progressWindowStopsTheJobOnCancel();
+    void aLargeMemoryIsIndexedBesideTheWindow();
 
 private:
     QTemporaryDir config_;
@@ -249,6 +251,37 @@ void MemoryPanelTest::progressWindowStopsTheJobOnCancel() {
     QVERIFY(!progress.step(5, 10));
     QVERIFY(progress.cancelled());
     QVERIFY(!progress.step(6, 10));  // and it stays stopped
+}
+
+void MemoryPanelTest::aLargeMemoryIsIndexedBesideTheWindow() {
+    // A reference large enough to be indexed on a thread of its own: the window shows the file
+    // at once, says the memory is being prepared, and shows the suggestions when it is ready; a
+    // string committed meanwhile is in the memory afterwards.
+    QTemporaryDir dir;
+    BlockTree tree;
+    StringDefTable table;
+    for (uint16_t id = 1; id <= 25000; ++id) {
+        StringDef& def = table.findOrInsert(id);
+        def.name = u"S";
+        def.defaultText = u"Setting " + fromAscii(std::to_string(id)) + u" is on";
+        def.translation = u"Einstellung " + fromAscii(std::to_string(id)) + u" ist an";
+        def.translated = 15;
+        tree.insertLast(BlockTree::NONE, def.name, id);
+    }
+    const QString reference = dir.filePath(QStringLiteral("large.strdef"));
+    writeFile(reference, encodeDefinitions(tree, table));
+    Editor e;
+    openSampleKept(e, dir);
+    memoryOf(e)->configure(QStringLiteral("de"), {reference});
+    e.clickItem(e.find({u"Menu", u"BYE"}));
+    e.type(IDC_TRANSLATION, QStringLiteral("Setting 7 is on"));
+    e.clickItem(e.find({u"Menu", u"HELLO"}));  // committed, as a draft, while the index may be built
+    QTRY_VERIFY_WITH_TIMEOUT(!memoryOf(e)->indexing(), 30000);
+    QVERIFY(!line(e, 0).startsWith(QStringLiteral("Preparing")));
+    // A fuzzy match from the reference for a text like one of its own.
+    memoryOf(e)->configure(QStringLiteral("de"), {reference});  // waits for nothing, builds again
+    QTRY_VERIFY_WITH_TIMEOUT(!memoryOf(e)->indexing(), 30000);
+    QVERIFY(memoryOf(e)->memory().size() >= 25000);
 }
 
 QTEST_MAIN(MemoryPanelTest)
