@@ -56,6 +56,7 @@ ConcordanceWindow::ConcordanceWindow(const PanelContext& context, const Translat
 
 void ConcordanceWindow::search() {
     results_->clear();
+    emit aboutToReadMemory();
     // Made for each search: the file's strings as they are now, and the memory's entries.
     Concordance concordance;
     const std::string own = QFileInfo(ctx_.doc->fileName()).fileName().toStdString();

@@ -26,6 +26,10 @@ public:
 
     enum Column { ColumnFrom, ColumnId, ColumnSource, ColumnTranslation, ColumnCount };
 
+signals:
+    // Before the memory is read: whoever prepares it finishes first.
+    void aboutToReadMemory();
+
 private:
     PanelContext ctx_;
     const TranslationMemory& memory_;

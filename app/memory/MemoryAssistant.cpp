@@ -65,6 +65,7 @@ MemoryAssistant::MemoryAssistant(const PanelContext& context, TranslatorTools& t
     dialogAction->setShortcutContext(Qt::WindowShortcut);
     connect(dialogAction, &QAction::triggered, this, &MemoryAssistant::openDialog);
     concordance_ = new ConcordanceWindow(context, memory_, context.window);
+    connect(concordance_, &ConcordanceWindow::aboutToReadMemory, this, &MemoryAssistant::finishIndexing);
     auto* concordanceAction = new QAction(QStringLiteral("Concordance..."), context.window);
     concordanceAction->setShortcuts(keysOf(ShortcutId::Concordance));
     concordanceAction->setShortcutContext(Qt::WindowShortcut);
