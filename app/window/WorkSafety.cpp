@@ -91,7 +91,13 @@ bool CQuorvelDlg::saveUnattended() {
     // The window may not be active: its boxes may get no focus-out event, so they commit here.
     commitBoxes();
     if (saveWorkingFile(Asking::Nobody) == SaveOutcome::Saved) return true;
-    updateRecoveryFile();
+    // Nobody saw the message of the failed save: the standard error output says where the work is.
+    const QByteArray name = QFile::encodeName(m_doc->fileName());
+    if (updateRecoveryFile() && m_doc->isModified())
+        std::fprintf(stderr, "quorvel: the unsaved work on \"%s\" is kept for recovery; it is offered when that file is next opened\n",
+                     name.constData());
+    else if (m_doc->isModified())
+        std::fprintf(stderr, "quorvel: the unsaved work on \"%s\" could not be kept\n", name.constData());
     return false;
 }
 
