@@ -28,6 +28,7 @@
 #include "app/controls/BlockTreeModel.h"
 #include "app/window/CQuorvelDlg.h"
 #include "app/controls/ControlIds.h"
+#include "app/translator/FindingsList.h"
 #include "app/translator/StringOverview.h"
 #include "app/translator/TranslatorTools.h"
 #include "app/controls/UserDialogs.h"
@@ -206,6 +207,22 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
     overview->hide();
     std::printf("  table: sort by name       %8.1f ms   filter by state %6.1f ms   goal < 100 ms each\n",
                 sortByName * 1e3, filterUntranslated * 1e3);
+
+    // Every finding of the file collected for its list, and F8 to the next string with one: every
+    // fifth translation ends with another sign than its default text first, a finding.
+    dlg.editTable([](StringDefTable& table) {
+        for (auto& [id, def] : table)
+            if (id % 5 == 0) def.translation += u'!';
+    });
+    FindingsList* findings = dlg.tools()->findings();
+    const double collect = seconds([&] {
+        findings->findingsChanged();
+        findings->showList();
+    }, 3);
+    findings->hide();
+    const double nextFinding = seconds([&] { findings->step(false); }, 5);
+    std::printf("  findings: list %d         %8.1f ms   next finding %6.2f ms   goal < 100 ms each\n",
+                findings->model()->rowCount(), collect * 1e3, nextFinding * 1e3);
 
     // From the first string the only untranslated one is the last: a whole circle.
     const double walk = seconds([&] {

@@ -65,6 +65,9 @@ signals:
     void translationCommitted();
     // The default text box's text went into the definition (developer).
     void defaultTextCommitted();
+    // Many strings were changed at once outside the panel (replace, fill, bring back): the
+    // working file said which with stringChanged.
+    void tableEdited();
 };
 
 struct PanelContext {

@@ -85,6 +85,19 @@ MemoryAssistant::MemoryAssistant(const PanelContext& context, TranslatorTools& t
     connect(context.panelSignals, &PanelSignals::definitionShown, this,
             &MemoryAssistant::onSelectionChanged);
     connect(context.panelSignals, &PanelSignals::translationCommitted, this, &MemoryAssistant::commitCurrent);
+    // Strings changed many at once (a replace of marked translations) change in the memory too.
+    connect(context.doc, &WorkingFile::stringChanged, this, [this](uint16_t id) { editedOutsidePanel_.push_back(id); });
+    connect(context.panelSignals, &PanelSignals::translationCommitted, this, [this] { editedOutsidePanel_.clear(); });
+    connect(context.panelSignals, &PanelSignals::tableEdited, this, [this] {
+        std::vector<uint16_t> ids = std::move(editedOutsidePanel_);
+        editedOutsidePanel_.clear();
+        if (indexing()) {
+            putWhenIndexed_.insert(putWhenIndexed_.end(), ids.begin(), ids.end());
+            return;
+        }
+        for (uint16_t id : ids)
+            if (const StringDef* def = ctx_.doc->table().find(id)) putTranslatedString(memory_, ownOrigin_, *def);
+    });
     onFileLoaded();
 }
 

@@ -110,6 +110,7 @@ private:
     ConcordanceWindow* concordance_ = nullptr;
     std::thread indexer_;
     std::vector<uint16_t> putWhenIndexed_;  // strings committed while the index was being built
+    std::vector<uint16_t> editedOutsidePanel_;  // changed since the last commit of the panel
 };
 
 }  // namespace quorvel

@@ -134,6 +134,12 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
         refreshCurrentMark();
         if (!findBar_->isHidden()) findBar_->updateCount();
     });
+    // The strings a replace, a fill or a bring-back changed are checked again, as commits are.
+    connect(context.panelSignals, &PanelSignals::tableEdited, this, [this] {
+        quality_->recheck();
+        refresh();
+        if (!findBar_->isHidden()) findBar_->updateCount();
+    });
     // A default text changed changes which strings share it.
     connect(context.panelSignals, &PanelSignals::defaultTextCommitted, this, [this] {
         quality_->recheckAll();

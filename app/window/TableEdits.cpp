@@ -10,6 +10,7 @@ void CQuorvelDlg::editTable(const std::function<void(StringDefTable&)>& change) 
     m_doc->editStrings(change);
     if (m_pCurrentDef) showDefinitionUnmarkingBlank(*m_pCurrentDef);
     m_treeModel->allItemsChanged();
+    emit m_panelSignals->tableEdited();
 }
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "EditorTestSupport.h"
+#include "app/quality/QualityPanel.h"
 #include "app/translator/ReplaceDialog.h"
 #include "app/translator/TranslatorTools.h"
 
@@ -87,6 +88,18 @@ void ReplaceTranslationsTest::previewedReplacedAndTakenBack() {
     d->showPreview();
     d->replaceAll();
     QCOMPARE(e.def(1)->translated, 0);
+
+    // The replaced strings are checked again at once, as committed ones are: "Hallo!" for
+    // "Hello" ends otherwise.
+    d->undoLast();
+    QVERIFY(!e.dlg->tools()->quality()->state().findingsOf(1));
+    d->unmark()->setChecked(false);
+    d->findField()->setText(QStringLiteral("Hallo"));
+    d->replaceField()->setText(QStringLiteral("Hallo!"));
+    d->showPreview();
+    d->replaceAll();
+    QCOMPARE(std::u16string(e.def(1)->translation), std::u16string(u"Hallo!"));
+    QVERIFY(e.dlg->tools()->quality()->state().findingsOf(1));
 }
 
 QTEST_MAIN(ReplaceTranslationsTest)
