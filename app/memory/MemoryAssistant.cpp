@@ -1,5 +1,6 @@
 #include "app/memory/MemoryAssistant.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ namespace {
 
 QString placeText(const TranslationMemory& memory, const MemoryEntry& entry) {
     QString place = QFileInfo(QString::fromStdString(memory.originName(entry.place.origin))).fileName();
-    if (entry.place.id) place += QStringLiteral(", id %1").arg(*entry.place.id);
+    if (entry.place.id) place += QCoreApplication::translate("quorvel::MemoryAssistant", ", id %1").arg(*entry.place.id);
     return place;
 }
 
@@ -50,18 +51,18 @@ MemoryAssistant::MemoryAssistant(const PanelContext& context, TranslatorTools& t
     tools.addLineBelow(panel_);
 
     for (int k = 0; k < SuggestionPanel::kRows; ++k) {
-        auto* action = new QAction(QStringLiteral("Use suggestion %1").arg(k + 1), context.window);
+        auto* action = new QAction(tr("Use suggestion %1").arg(k + 1), context.window);
         action->setShortcut(keysOf(ShortcutId::UseSuggestion).value(k));
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, k] { applySuggestion(k); });
         context.window->addAction(action);
     }
-    auto* dialogAction = new QAction(QStringLiteral("Translation memory\u2026"), context.window);
+    auto* dialogAction = new QAction(tr("Translation memory\u2026"), context.window);
     dialogAction->setShortcuts(keysOf(ShortcutId::TranslationMemory));
     dialogAction->setShortcutContext(Qt::WindowShortcut);
     connect(dialogAction, &QAction::triggered, this, &MemoryAssistant::openDialog);
     concordance_ = new ConcordanceWindow(context, memory_, context.window);
-    auto* concordanceAction = new QAction(QStringLiteral("Concordance..."), context.window);
+    auto* concordanceAction = new QAction(tr("Concordance..."), context.window);
     concordanceAction->setShortcuts(keysOf(ShortcutId::Concordance));
     concordanceAction->setShortcutContext(Qt::WindowShortcut);
     connect(concordanceAction, &QAction::triggered, this, [this] {

@@ -15,20 +15,20 @@ namespace quorvel {
 
 MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     : QDialog(parent), assistant_(assistant) {
-    setWindowTitle(QStringLiteral("Translation memory"));
+    setWindowTitle(tr("Translation memory"));
     auto* layout = new QVBoxLayout(this);
 
     auto* languageRow = new QHBoxLayout;
-    languageRow->addWidget(new QLabel(QStringLiteral("Language of the translations:"), this));
+    languageRow->addWidget(new QLabel(tr("Language of the translations:"), this));
     language_ = new QLineEdit(assistant.language(), this);
     language_->setObjectName(QStringLiteral("memoryLanguage"));
-    language_->setPlaceholderText(QStringLiteral("e.g. de"));
-    language_->setToolTip(QStringLiteral("Reference files are remembered per language. PO files that "
+    language_->setPlaceholderText(tr("e.g. de"));
+    language_->setToolTip(tr("Reference files are remembered per language. PO files that "
                                          "declare another language are not used."));
     languageRow->addWidget(language_);
     layout->addLayout(languageRow);
 
-    layout->addWidget(new QLabel(QStringLiteral("Reference files (*.strdef, *.po, *.tmx):"), this));
+    layout->addWidget(new QLabel(tr("Reference files (*.strdef, *.po, *.tmx):"), this));
     files_ = new QListWidget(this);
     files_->setObjectName(QStringLiteral("memoryFiles"));
     files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -36,8 +36,8 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     addFiles(assistant.referenceFiles());
 
     auto* fileButtons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add\u2026"), this);
-    auto* remove = new QPushButton(QStringLiteral("Remove"), this);
+    auto* add = new QPushButton(tr("Add\u2026"), this);
+    auto* remove = new QPushButton(tr("Remove"), this);
     fileButtons->addWidget(add);
     fileButtons->addWidget(remove);
     fileButtons->addStretch();
@@ -48,9 +48,9 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
 
-    fill_ = new QPushButton(QStringLiteral("Fill untranslated strings from the memory"), this);
+    fill_ = new QPushButton(tr("Fill untranslated strings from the memory"), this);
     fill_->setObjectName(QStringLiteral("memoryFill"));
-    fill_->setToolTip(QStringLiteral("Strings that are not marked translated and have no translation get "
+    fill_->setToolTip(tr("Strings that are not marked translated and have no translation get "
                                      "the translation of an identical text; none is marked translated."));
     layout->addWidget(fill_);
 
@@ -91,8 +91,8 @@ void MemoryDialog::languageChanged(const QString& text) {
 }
 
 void MemoryDialog::chooseFiles() {
-    addFiles(QFileDialog::getOpenFileNames(this, QStringLiteral("Reference files"), QString(),
-                                           QStringLiteral("Definition, PO and TMX files (*.strdef *.po *.pot *.tmx);;All files (*)")));
+    addFiles(QFileDialog::getOpenFileNames(this, tr("Reference files"), QString(),
+                                           tr("Definition, PO and TMX files (*.strdef *.po *.pot *.tmx);;All files (*)")));
 }
 
 void MemoryDialog::removeSelected() { qDeleteAll(files_->selectedItems()); }
@@ -105,7 +105,7 @@ void MemoryDialog::apply() {
 void MemoryDialog::fillUntranslated() {
     apply();
     const size_t filled = assistant_.fillUntranslated();
-    showSummary(QStringLiteral("Filled %1 untranslated strings; they are not marked translated.").arg(filled));
+    showSummary(tr("Filled %1 untranslated strings; they are not marked translated.").arg(filled));
 }
 
 void MemoryDialog::accept() {
@@ -115,7 +115,7 @@ void MemoryDialog::accept() {
 
 void MemoryDialog::showSummary(const QString& extra) {
     QStringList lines;
-    lines.append(QStringLiteral("The memory holds %1 translations.").arg(assistant_.memory().size()));
+    lines.append(tr("The memory holds %1 translations.").arg(assistant_.memory().size()));
     lines.append(assistant_.problems());
     if (!extra.isEmpty()) lines.append(extra);
     summary_->setText(lines.join(QLatin1Char('\n')));

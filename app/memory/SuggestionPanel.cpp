@@ -44,7 +44,7 @@ void SuggestionPanel::showSuggestions(const QList<Row>& rows) {
         lines_[k]->setEnabled(true);
     }
     if (rows.isEmpty()) {
-        texts_[0] = QStringLiteral("No suggestions from the translation memory");
+        texts_[0] = tr("No suggestions from the translation memory");
         lines_[0]->setEnabled(false);  // greyed
     }
     elide();

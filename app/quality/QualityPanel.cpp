@@ -93,7 +93,7 @@ void QualityPanel::recheckAll() {
 
 void QualityPanel::revokeAcceptances(const std::vector<uint16_t>& ids) {
     const QString error = state_.revokeStrings(ids);
-    if (!error.isEmpty()) state_.showError(QStringLiteral("acceptances of merged strings not revoked: ") + error);
+    if (!error.isEmpty()) state_.showError(tr("acceptances of merged strings not revoked: ") + error);
 }
 
 void QualityPanel::selectionChanged() {
@@ -141,9 +141,9 @@ QMenu* QualityPanel::treeMenu(const QPoint& viewportPos) {
     if (findings.size() == 1) {
         menu->addAction(findings[0].second)->setEnabled(false);
         const QualityCheck check = findings[0].first;
-        menu->addAction(QStringLiteral("Ignore this finding"), this, [this, id, check] { ignore(id, check); });
+        menu->addAction(tr("Ignore this finding"), this, [this, id, check] { ignore(id, check); });
     } else {
-        QMenu* sub = menu->addMenu(QStringLiteral("Ignore this finding"));
+        QMenu* sub = menu->addMenu(tr("Ignore this finding"));
         for (const auto& [check, line] : findings)
             sub->addAction(line, this, [this, id, check = check] { ignore(id, check); });
     }
@@ -152,7 +152,7 @@ QMenu* QualityPanel::treeMenu(const QPoint& viewportPos) {
 
 void QualityPanel::ignore(uint16_t id, QualityCheck check) {
     const QString error = state_.accept(id, check, ctx_.doc->table());
-    if (!error.isEmpty()) state_.showError(QStringLiteral("not kept as accepted: ") + error);
+    if (!error.isEmpty()) state_.showError(tr("not kept as accepted: ") + error);
 }
 
 QMenu* QualityPanel::translationMenu(const QPoint& pos) {
@@ -190,15 +190,15 @@ void QualityPanel::addSpellingEntries(QMenu* menu, const QPoint& pos) {
             entries.append(action);
         }
         if (suggestions.empty()) {
-            auto* none = new QAction(QStringLiteral("(no suggestions)"), menu);
+            auto* none = new QAction(tr("(no suggestions)"), menu);
             none->setEnabled(false);
             entries.append(none);
         }
-        auto* add = new QAction(QStringLiteral("Add to my dictionary"), menu);
+        auto* add = new QAction(tr("Add to my dictionary"), menu);
         const QString w16 = QString::fromStdU16String(word);
         connect(add, &QAction::triggered, this, [this, w16] {
             const QString error = state_.addToDictionary(w16, ctx_.doc->table());
-            if (!error.isEmpty()) state_.showError(QStringLiteral("not added to the word list: ") + error);
+            if (!error.isEmpty()) state_.showError(tr("not added to the word list: ") + error);
             highlighter_->rehighlight();
         });
         entries.append(add);
@@ -209,7 +209,7 @@ void QualityPanel::addSpellingEntries(QMenu* menu, const QPoint& pos) {
 }
 
 void QualityPanel::addLanguageMenu(QMenu* menu) {
-    QMenu* languages = menu->addMenu(QStringLiteral("Spelling language"));
+    QMenu* languages = menu->addMenu(tr("Spelling language"));
     auto* group = new QActionGroup(languages);
     auto add = [&](const QString& text, const QString& language) {
         QAction* action = languages->addAction(text);
@@ -221,7 +221,7 @@ void QualityPanel::addLanguageMenu(QMenu* menu) {
             highlighter_->rehighlight();
         });
     };
-    add(QStringLiteral("Off"), QString());
+    add(tr("Off"), QString());
     for (const std::string& language : installedDictionaries())
         add(QString::fromStdString(language), QString::fromStdString(language));
 }

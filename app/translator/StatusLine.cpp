@@ -1,5 +1,6 @@
 #include "app/translator/StatusLine.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -27,12 +28,12 @@ QString capitalised(const std::string& text) {
 
 QString checksLine(const TextCheck& check) {
     QStringList parts;
-    parts.append(check.fontChecked ? QStringLiteral("Width %1 px").arg(check.width)
-                                   : QStringLiteral("No font chosen"));
+    parts.append(check.fontChecked ? QCoreApplication::translate("quorvel::StatusLine", "Width %1 px").arg(check.width)
+                                   : QCoreApplication::translate("quorvel::StatusLine", "No font chosen"));
     for (const std::string& text : problemTexts(check)) parts.append(capitalised(text));
     for (const std::string& text : informationTexts(check)) parts.append(capitalised(text));
     if (check.fontChecked && check.width > kPreviewFieldWidth)
-        parts.append(QStringLiteral("Wider than the preview field (%1 px): cut off").arg(kPreviewFieldWidth));
+        parts.append(QCoreApplication::translate("quorvel::StatusLine", "Wider than the preview field (%1 px): cut off").arg(kPreviewFieldWidth));
     return parts.join(kSeparator);
 }
 
@@ -42,10 +43,10 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(6);
     progress_ = new QLabel(this);
-    progress_->setAccessibleName(QStringLiteral("Progress"));
+    progress_->setAccessibleName(tr("Progress"));
     progress_->setObjectName(QStringLiteral("progress"));
     notice_ = new QLabel(this);
-    notice_->setAccessibleName(QStringLiteral("Notice"));
+    notice_->setAccessibleName(tr("Notice"));
     notice_->setObjectName(QStringLiteral("notice"));
     notice_->setTextFormat(Qt::PlainText);
     notice_->hide();
@@ -55,7 +56,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     icon_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
     icon_->hide();
     checks_ = new QLabel(this);
-    checks_->setAccessibleName(QStringLiteral("Checks of the selected string"));
+    checks_->setAccessibleName(tr("Checks of the selected string"));
     checks_->setObjectName(QStringLiteral("checks"));
     checks_->setTextFormat(Qt::PlainText);
     checks_->setMinimumWidth(1);  // the text is shortened to the room there is
