@@ -121,8 +121,8 @@ void GlossaryPanel::showTerms() {
         if (!e.forbidden.empty()) what += tr(", not ") + QString::fromStdU16String(e.forbidden.front());
         parts.append(k < static_cast<size_t>(kShown) ? QStringLiteral("Ctrl+%1  %2").arg(k + 1).arg(what) : what);
     }
-    line_->setText(parts.isEmpty() ? (problems_.isEmpty() ? QString() : tr("Glossary: ") + problems_.join(tr("; ")))
-                                   : tr("Terms: ") + parts.join(tr("   ")));
+    line_->setText(parts.isEmpty() ? (problems_.isEmpty() ? QString() : tr("Glossary: ") + problems_.join(QStringLiteral("; ")))
+                                   : tr("Terms: ") + parts.join(QStringLiteral("   ")));
 }
 
 void GlossaryPanel::insertTerm(int k) {
@@ -141,7 +141,7 @@ QString GlossaryPanel::addSelectionToGlossary() {
     const QString target = selectedOrAll(ctx_.translation);
     if (source.isEmpty() || target.isEmpty()) return tr("select the term in the default text and its translation");
     const QString file = ownGlossaryFile();
-    if (file.endsWith(tr(".tbx"))) return tr("terms are added to a CSV glossary; %1 is TBX").arg(file);
+    if (file.endsWith(QStringLiteral(".tbx"))) return tr("terms are added to a CSV glossary; %1 is TBX").arg(file);
     GlossaryEntry entry;
     entry.source = source.toStdU16String();
     entry.translations = {target.toStdU16String()};

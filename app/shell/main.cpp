@@ -8,6 +8,7 @@
 #include "app/shell/CQuorvelApp.h"
 #include "app/shell/DisplayCheck.h"
 #include "app/shell/EditorApplication.h"
+#include "app/shell/InterfaceLanguage.h"
 #include "io/HugePageHeap.h"
 
 int main(int argc, char* argv[]) {
@@ -44,5 +45,6 @@ int main(int argc, char* argv[]) {
     quorvel::EditorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QString::fromLatin1(quorvel::kQuorvelVersion));
+    const quorvel::InterfaceLanguage language;  // the desktop's, before any window is made
     return quorvel::CQuorvelApp::InitInstance(commandLine);
 }

@@ -93,7 +93,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
     addWindowAction(ShortcutId::Overview, tr("All strings"), &TranslatorTools::showOverview);
     addWindowAction(ShortcutId::Replace, tr("Replace in translations..."), &TranslatorTools::showReplace);
     auto* addTerm = new QAction(tr("Add to glossary"), ctx_.window);
-    addTerm->setObjectName(tr("addToGlossary"));
+    addTerm->setObjectName(QStringLiteral("addToGlossary"));
     addTerm->setShortcuts(keysOf(ShortcutId::AddToGlossary));
     addTerm->setShortcutContext(Qt::WindowShortcut);
     connect(addTerm, &QAction::triggered, this, [this] {

@@ -81,7 +81,7 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
                                        .entryList({working.completeBaseName() + QStringLiteral(".conflict-*.strdef")},
                                                   QDir::Files, QDir::Name);
         if (!beside.isEmpty())
-            showNotice(tr("Saved beside this file earlier, to compare and merge: %1").arg(beside.join(tr(", "))));
+            showNotice(tr("Saved beside this file earlier, to compare and merge: %1").arg(beside.join(QStringLiteral(", "))));
     }
     // Said at once, not at the close: the file is open, but nothing can be saved over it.
     if (m_doc->isLoaded() && !m_doc->isReadOnly() && !m_doc->cannotWrite().isEmpty())
