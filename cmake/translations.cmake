@@ -27,8 +27,8 @@ add_custom_target(quorvel_translations ALL DEPENDS ${QUORVEL_QM_FILES})
 add_dependencies(quorvel_app quorvel_translations)
 install(FILES ${QUORVEL_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/translations)
 
-# The catalogs hold every text of the sources, each translated (tests/app/catalogs_test.cpp).
-if(TARGET catalogs_test)
-  target_compile_definitions(catalogs_test PRIVATE QUORVEL_LUPDATE="${QUORVEL_LUPDATE}"
+# The catalogs hold every text of the sources, each translated (tests/app/interface_language_test.cpp).
+if(TARGET interface_language_test)
+  target_compile_definitions(interface_language_test PRIVATE QUORVEL_LUPDATE="${QUORVEL_LUPDATE}"
                              QUORVEL_LRELEASE="${QUORVEL_LRELEASE}")
 endif()
