@@ -279,6 +279,74 @@ Schließen, ohne sie zu speichern? %2</translation>
         <source>Unsaved work cannot be kept for recovery (%1): a crash would lose it</source>
         <translation>Ungespeicherte Arbeit kann nicht zur Wiederherstellung aufbewahrt werden (%1): Ein Absturz würde sie vernichten</translation>
     </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Move out of the block</source>
+        <translation>Aus dem Block heraus verschieben</translation>
+    </message>
+    <message>
+        <source>Move into the next block</source>
+        <translation>In den nächsten Block verschieben</translation>
+    </message>
+    <message>
+        <source>Puts the default text into the translation box</source>
+        <translation>Setzt den Standardtext ins Übersetzungsfeld</translation>
+    </message>
+    <message>
+        <source>Inserts the special character chosen in the list at the caret</source>
+        <translation>Fügt das in der Liste gewählte Sonderzeichen an der Schreibmarke ein</translation>
+    </message>
+    <message>
+        <source>Selects the next string of the tree</source>
+        <translation>Wählt den nächsten String des Baums</translation>
+    </message>
+    <message>
+        <source>Selects the next string that is not marked translated</source>
+        <translation>Wählt den nächsten String, der nicht als übersetzt markiert ist</translation>
+    </message>
+    <message>
+        <source>Merges a newer release of the definitions into this file</source>
+        <translation>Führt eine neuere Ausgabe der Definitionen in diese Datei zusammen</translation>
+    </message>
+    <message>
+        <source>Writes the texts with the chosen font into the file for the device</source>
+        <translation>Schreibt die Texte mit der gewählten Schrift in die Datei für das Gerät</translation>
+    </message>
+    <message>
+        <source>The font the device&apos;s glyphs are rendered from</source>
+        <translation>Die Schrift, aus der die Glyphen des Geräts erzeugt werden</translation>
+    </message>
+    <message>
+        <source>Copies the string&apos;s firmware symbol to the clipboard</source>
+        <translation>Kopiert das Firmware-Symbol des Strings in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Blocks hold strings; Tab goes to the translation</source>
+        <translation>Blöcke enthalten Strings; Tab geht zur Übersetzung</translation>
+    </message>
+    <message>
+        <source>The selected string as the device shows it</source>
+        <translation>Der gewählte String, wie das Gerät ihn zeigt</translation>
+    </message>
+    <message>
+        <source>(inverted)</source>
+        <translation>(invertiert)</translation>
+    </message>
+    <message>
+        <source>(normal)</source>
+        <translation>(normal)</translation>
+    </message>
+    <message>
+        <source>(wildcard)</source>
+        <translation>(Platzhalter)</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::ConcordanceWindow</name>
@@ -458,6 +526,14 @@ Schließen, ohne sie zu speichern? %2</translation>
     <message>
         <source>%1 matches</source>
         <translation>%1 Treffer</translation>
+    </message>
+    <message>
+        <source>Find bar</source>
+        <translation>Suchleiste</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>Treffer</translation>
     </message>
 </context>
 <context>
@@ -1019,6 +1095,14 @@ Schließen, ohne sie zu speichern? %2</translation>
         <source>Checks of the selected string</source>
         <translation>Prüfungen des gewählten Strings</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Problem</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::StringOverview</name>
@@ -1107,6 +1191,10 @@ Schließen, ohne sie zu speichern? %2</translation>
     <message>
         <source>No suggestions from the translation memory</source>
         <translation>Keine Vorschläge aus dem Übersetzungsspeicher</translation>
+    </message>
+    <message>
+        <source>Suggestions of the translation memory</source>
+        <translation>Vorschläge des Übersetzungsspeichers</translation>
     </message>
 </context>
 <context>

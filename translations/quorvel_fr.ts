@@ -279,6 +279,74 @@ Fermer sans les enregistrer ? %2</translation>
         <source>Unsaved work cannot be kept for recovery (%1): a crash would lose it</source>
         <translation>Le travail non enregistré ne peut pas être gardé pour la récupération (%1) : un plantage le perdrait</translation>
     </message>
+    <message>
+        <source>Move up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Move out of the block</source>
+        <translation>Sortir du bloc</translation>
+    </message>
+    <message>
+        <source>Move into the next block</source>
+        <translation>Déplacer dans le bloc suivant</translation>
+    </message>
+    <message>
+        <source>Puts the default text into the translation box</source>
+        <translation>Met le texte par défaut dans la zone de traduction</translation>
+    </message>
+    <message>
+        <source>Inserts the special character chosen in the list at the caret</source>
+        <translation>Insère au curseur le caractère spécial choisi dans la liste</translation>
+    </message>
+    <message>
+        <source>Selects the next string of the tree</source>
+        <translation>Sélectionne la chaîne suivante de l’arbre</translation>
+    </message>
+    <message>
+        <source>Selects the next string that is not marked translated</source>
+        <translation>Sélectionne la chaîne suivante qui n’est pas marquée traduite</translation>
+    </message>
+    <message>
+        <source>Merges a newer release of the definitions into this file</source>
+        <translation>Fusionne une version plus récente des définitions dans ce fichier</translation>
+    </message>
+    <message>
+        <source>Writes the texts with the chosen font into the file for the device</source>
+        <translation>Écrit les textes avec la police choisie dans le fichier pour l’appareil</translation>
+    </message>
+    <message>
+        <source>The font the device&apos;s glyphs are rendered from</source>
+        <translation>La police d’où sont rendus les glyphes de l’appareil</translation>
+    </message>
+    <message>
+        <source>Copies the string&apos;s firmware symbol to the clipboard</source>
+        <translation>Copie le symbole de micrologiciel de la chaîne dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Blocks hold strings; Tab goes to the translation</source>
+        <translation>Les blocs contiennent des chaînes ; Tab va à la traduction</translation>
+    </message>
+    <message>
+        <source>The selected string as the device shows it</source>
+        <translation>La chaîne sélectionnée telle que l’appareil l’affiche</translation>
+    </message>
+    <message>
+        <source>(inverted)</source>
+        <translation>(inversé)</translation>
+    </message>
+    <message>
+        <source>(normal)</source>
+        <translation>(normal)</translation>
+    </message>
+    <message>
+        <source>(wildcard)</source>
+        <translation>(joker)</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::ConcordanceWindow</name>
@@ -458,6 +526,14 @@ Fermer sans les enregistrer ? %2</translation>
     <message>
         <source>%1 matches</source>
         <translation>%1 résultats</translation>
+    </message>
+    <message>
+        <source>Find bar</source>
+        <translation>Barre de recherche</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>Résultats</translation>
     </message>
 </context>
 <context>
@@ -1019,6 +1095,14 @@ Fermer sans les enregistrer ? %2</translation>
         <source>Checks of the selected string</source>
         <translation>Contrôles de la chaîne sélectionnée</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Problème</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::StringOverview</name>
@@ -1107,6 +1191,10 @@ Fermer sans les enregistrer ? %2</translation>
     <message>
         <source>No suggestions from the translation memory</source>
         <translation>Aucune suggestion de la mémoire de traduction</translation>
+    </message>
+    <message>
+        <source>Suggestions of the translation memory</source>
+        <translation>Suggestions de la mémoire de traduction</translation>
     </message>
 </context>
 <context>

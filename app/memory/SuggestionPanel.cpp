@@ -8,6 +8,7 @@ namespace quorvel {
 
 SuggestionPanel::SuggestionPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("suggestionPanel"));
+    setAccessibleName(tr("Suggestions of the translation memory"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 4);
     layout->setSpacing(0);

@@ -39,6 +39,7 @@ void FindField::keyPressEvent(QKeyEvent* event) {
 
 FindBar::FindBar(const PanelContext& context, QWidget* parent) : QWidget(parent), ctx_(context) {
     setObjectName(QStringLiteral("findBar"));
+    setAccessibleName(tr("Find bar"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     auto* label = new QLabel(tr("Find:"), this);
@@ -53,6 +54,7 @@ FindBar::FindBar(const PanelContext& context, QWidget* parent) : QWidget(parent)
     next_->setObjectName(QStringLiteral("findNext"));
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("findCount"));
+    count_->setAccessibleName(tr("Matches"));
     onlyFindings_ = new QCheckBox(tr("Only strings with a finding"), this);
     onlyFindings_->setObjectName(QStringLiteral("findOnlyFindings"));
     onlyFindings_->setFocusPolicy(Qt::NoFocus);

@@ -39,6 +39,7 @@ QString checksLine(const TextCheck& check) {
 
 StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("statusLine"));
+    setAccessibleName(tr("Status"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(6);
@@ -52,6 +53,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     notice_->hide();
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("problemIcon"));
+    icon_->setAccessibleName(tr("Problem"));
     const int side = QFontMetrics(font()).height();
     icon_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
     icon_->hide();

@@ -27,6 +27,7 @@
 #include "app/controls/UserDialogs.h"
 #include "app/controls/DialogUnits.h"
 #include "app/memory/MemoryAssistant.h"
+#include "app/window/AccessibleWindow.h"
 #include "app/window/MainWindowLayout.h"
 #include "app/controls/TextBoxes.h"
 #include "app/translator/TranslatorTools.h"
@@ -58,6 +59,7 @@ CQuorvelDlg::CQuorvelDlg(Options options, UserDialogs* hooks, QWidget* parent)
         hooks = m_ownHooks.get();
     }
     m_hooks = hooks;
+    installAccessibleWindow();  // before the first control, whose interface the toolkit keeps
     m_doc = new WorkingFile(this);
     m_panelSignals = new PanelSignals(this);
     createControls();
@@ -283,7 +285,29 @@ void CQuorvelDlg::initDialog() {
         {m_checkTranslated, QT_TR_NOOP("Translated")},
     };
     for (const auto& [widget, name] : names) widget->setAccessibleName(tr(name));
-    m_editTranslation->setAccessibleDescription(tr("Ctrl+Enter keeps it, marks it translated and goes on"));
+    // The buttons whose caption is a sign, and what a button does where its caption does not say.
+    const std::pair<QWidget*, const char*> signs[] = {
+        {m_btnMoveUp, QT_TR_NOOP("Move up")},
+        {m_btnMoveDown, QT_TR_NOOP("Move down")},
+        {m_btnMoveOut, QT_TR_NOOP("Move out of the block")},
+        {m_btnMoveIntoNext, QT_TR_NOOP("Move into the next block")},
+        {m_btnCopyDefault, QT_TR_NOOP("Copy the default text")},
+    };
+    for (const auto& [widget, name] : signs) widget->setAccessibleName(tr(name));
+    const std::pair<QWidget*, const char*> descriptions[] = {
+        {m_editTranslation, QT_TR_NOOP("Ctrl+Enter keeps it, marks it translated and goes on")},
+        {m_btnCopyDefault, QT_TR_NOOP("Puts the default text into the translation box")},
+        {m_btnInsert, QT_TR_NOOP("Inserts the special character chosen in the list at the caret")},
+        {m_btnNext, QT_TR_NOOP("Selects the next string of the tree")},
+        {m_btnNextToTranslate, QT_TR_NOOP("Selects the next string that is not marked translated")},
+        {m_btnMerge, QT_TR_NOOP("Merges a newer release of the definitions into this file")},
+        {m_btnExport, QT_TR_NOOP("Writes the texts with the chosen font into the file for the device")},
+        {m_btnChooseFont, QT_TR_NOOP("The font the device's glyphs are rendered from")},
+        {m_btnCopySymbol, QT_TR_NOOP("Copies the string's firmware symbol to the clipboard")},
+        {m_ctlTree, QT_TR_NOOP("Blocks hold strings; Tab goes to the translation")},
+        {m_preview, QT_TR_NOOP("The selected string as the device shows it")},
+    };
+    for (const auto& [widget, text] : descriptions) widget->setAccessibleDescription(tr(text));
 
     // Developer controls: hidden and disabled unless the developer mode shows them. The default
     // text and the description can be read but not edited.
@@ -315,8 +339,15 @@ void CQuorvelDlg::initDialog() {
 
     // Inserted one by one at their positions, so the list keeps this order; nothing chosen.
     const auto& list = specialCharacterList();
-    for (size_t i = 0; i < list.size(); ++i)
-        m_comboSpecial->insertItem(static_cast<int>(i), QString::fromStdU16String(list[i]));
+    // The first three name what they are in words, shown in the user's language; the character
+    // is the first of the entry either way.
+    const char* const words[] = {QT_TR_NOOP("(inverted)"), QT_TR_NOOP("(normal)"), QT_TR_NOOP("(wildcard)")};
+    for (size_t i = 0; i < list.size(); ++i) {
+        QString entry = QString::fromStdU16String(list[i]);
+        for (const char* word : words)
+            if (entry.endsWith(QLatin1String(word))) entry = entry.left(entry.size() - qstrlen(word)) + tr(word);
+        m_comboSpecial->insertItem(static_cast<int>(i), entry);
+    }
     m_comboSpecial->setCurrentIndex(-1);
 
     m_doc->setLoaded(false);

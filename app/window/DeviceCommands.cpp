@@ -108,6 +108,7 @@ void CQuorvelDlg::RefreshPreview() {
     const std::span<uint32_t> pixels = m_preview->pixels();
     if (pixels.empty()) return;
     if (!m_pCurrentDef) {
+        m_preview->setAccessibleDescription(tr("The selected string as the device shows it"));
         // Cleared only; the old picture shows until the control is painted for another reason.
         drawPreview(pixels, m_preview->pictureWidth(), m_preview->pictureHeight(), m_doc->glyphs(), nullptr);
         return;
