@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Special character</source>
-        <translation>Sonderzeichen</translation>
+        <translation>Sonder­zeichen</translation>
     </message>
     <message>
         <source>Open</source>
@@ -95,7 +95,7 @@
     </message>
     <message>
         <source>Merge</source>
-        <translation>Zusammenführen</translation>
+        <translation>Einpflegen</translation>
     </message>
     <message>
         <source>Export with font</source>

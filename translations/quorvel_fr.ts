@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>Export with font</source>
-        <translation>Exporter avec la police</translation>
+        <translation>Exporter avec police</translation>
     </message>
     <message>
         <source>Choose Font</source>

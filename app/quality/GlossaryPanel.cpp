@@ -15,6 +15,7 @@
 #include "app/quality/QualityState.h"
 #include "files/GlossaryFile.h"
 #include "model/Trim.h"
+#include "app/controls/MarkColours.h"
 
 namespace quorvel {
 
@@ -106,7 +107,7 @@ void GlossaryPanel::showTerms() {
             mark.cursor.setPosition(static_cast<int>(m.offset));
             mark.cursor.setPosition(static_cast<int>(m.offset + m.length), QTextCursor::KeepAnchor);
             mark.format.setUnderlineStyle(QTextCharFormat::DotLine);
-            mark.format.setUnderlineColor(QColor(0x20, 0x60, 0xC0));
+            mark.format.setUnderlineColor(glossaryColour());
             mark.format.setToolTip(tr("glossary"));
             marks.append(mark);
         }

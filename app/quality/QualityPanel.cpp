@@ -19,6 +19,7 @@
 #include "app/quality/SpellHighlighter.h"
 #include "app/controls/TextBoxes.h"
 #include "font/StringChecks.h"
+#include "app/controls/MarkColours.h"
 
 namespace quorvel {
 
@@ -31,7 +32,7 @@ QString lineOf(const QualityFinding& f) { return QString::fromStdString(findingL
 QVariant qualityMarkData(const StringQuality& quality, int role) {
     switch (role) {
     case Qt::DecorationRole: return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    case Qt::ForegroundRole: return QBrush(QColor(0x8A, 0x6A, 0x00));
+    case Qt::ForegroundRole: return QBrush(findingColour());
     case Qt::ToolTipRole: {
         QStringList lines;
         for (const QualityFinding& f : quality.findings) lines.append(lineOf(f));

@@ -6,6 +6,7 @@
 
 #include "QuorvelVersion.h"
 #include "app/shell/CQuorvelApp.h"
+#include "app/shell/DesktopPalette.h"
 #include "app/shell/DisplayCheck.h"
 #include "app/shell/EditorApplication.h"
 #include "app/shell/InterfaceLanguage.h"
@@ -46,5 +47,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QString::fromLatin1(quorvel::kQuorvelVersion));
     const quorvel::InterfaceLanguage language;  // the desktop's, before any window is made
+    quorvel::followDesktopColourScheme();
     return quorvel::CQuorvelApp::InitInstance(commandLine);
 }

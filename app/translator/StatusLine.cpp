@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "font/PreviewField.h"
+#include "app/controls/MarkColours.h"
 
 namespace quorvel {
 
@@ -103,9 +104,9 @@ void StatusLine::compose() {
     checksText_ = parts.join(kSeparator);
     const bool problem = problem_ || (!deviceText_.isEmpty() && overBudget_);
     icon_->setVisible(problem);
-    // A device problem in dark red; quality findings alone in the lighter amber of their tree mark.
-    if (problem) checks_->setStyleSheet(QStringLiteral("color: #a01010;"));
-    else if (!quality_.isEmpty()) checks_->setStyleSheet(QStringLiteral("color: #8a6a00;"));
+    // A device problem in red; quality findings alone in the amber of their tree mark.
+    if (problem) checks_->setStyleSheet(QStringLiteral("color: %1;").arg(problemColour().name()));
+    else if (!quality_.isEmpty()) checks_->setStyleSheet(QStringLiteral("color: %1;").arg(findingColour().name()));
     else checks_->setStyleSheet(QString());
     checks_->setToolTip(checksText_);
     elide();

@@ -28,6 +28,7 @@
 #include "app/controls/DialogUnits.h"
 #include "app/memory/MemoryAssistant.h"
 #include "app/window/AccessibleWindow.h"
+#include "app/window/FocusMark.h"
 #include "app/window/MainWindowLayout.h"
 #include "app/controls/TextBoxes.h"
 #include "app/translator/TranslatorTools.h"
@@ -355,6 +356,7 @@ void CQuorvelDlg::initDialog() {
     m_doc->tableForReading().ver = StringDefTable::kInitialVer;
 
     m_btnDefault->setDefault(true);
+    markFocusIn(this);
     m_ctlTree->setFocus(Qt::OtherFocusReason);
 }
 

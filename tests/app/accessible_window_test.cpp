@@ -2,6 +2,7 @@
 // hidden controls (developer controls outside the developer mode, the template's hidden ones,
 // closed bars) absent, and the preview described by its text as the device shows it.
 #include <QAccessible>
+#include <QFocusFrame>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -40,6 +41,7 @@ private slots:
     void controlsNamedWithTheirRoles();
     void hiddenControlsAreNotExposed();
     void previewDescribedByItsText();
+    void focusedBoxIsFramed();
 };
 
 void AccessibleWindowTest::controlsNamedWithTheirRoles() {
@@ -106,6 +108,24 @@ void AccessibleWindowTest::previewDescribedByItsText() {
     QCOMPARE(of(e.control(IDC_PREVIEW))->text(QAccessible::Description), QStringLiteral("Hallo"));
     e.clickItem(e.find({u"Menu", u"BYE"}));  // untranslated: the device shows the default text
     QCOMPARE(of(e.control(IDC_PREVIEW))->text(QAccessible::Description), QStringLiteral("Bye"));
+}
+
+void AccessibleWindowTest::focusedBoxIsFramed() {
+    Editor e;
+    QTemporaryDir dir;
+    openSample(e, dir);
+    auto* mark = e.dlg->findChild<QFocusFrame*>(QStringLiteral("focusMark"));
+    QVERIFY(mark);
+    e.control(IDC_TREE)->setFocus();
+    QTRY_COMPARE(mark->widget(), e.control(IDC_TREE));
+    QVERIFY(mark->isVisible());
+    e.clickItem(e.find({u"Menu", u"HELLO"}));
+    QTest::keyClick(e.control(IDC_TREE), Qt::Key_Tab);  // to the translation box
+    QTRY_COMPARE(mark->widget(), e.control(IDC_TRANSLATION));
+    QCOMPARE(mark->palette().color(QPalette::WindowText), e.dlg->palette().color(QPalette::Active, QPalette::Highlight));
+    QTest::mouseClick(e.control(IDC_NEXT), Qt::LeftButton);  // a button marks its focus itself
+    e.control(IDC_NEXT)->setFocus();
+    QTRY_VERIFY(!mark->isVisible());
 }
 
 QTEST_MAIN(AccessibleWindowTest)

@@ -124,7 +124,7 @@ void InterfaceLanguageTest::windowInTheCatalogsLanguage_data() {
     QTest::addColumn<QString>("translationBox");  // an accessible name
     QTest::addColumn<QString>("filter");         // the file dialog's filter
     QTest::addColumn<QString>("qtCancel");       // Qt's own button text
-    QTest::newRow("German") << "de_CH.UTF-8" << "de_CH" << "Vard-5-Textdefinitionseditor v1.1" << "Zusammenführen"
+    QTest::newRow("German") << "de_CH.UTF-8" << "de_CH" << "Vard-5-Textdefinitionseditor v1.1" << "Einpflegen"
                             << "Übersetzung" << "Stringdefinitionsdateien (*.strdef)" << "Abbrechen";
     QTest::newRow("French") << "fr" << "fr" << "Éditeur de définitions de textes Vard-5 v1.1" << "Fusionner"
                             << "Traduction" << "Fichiers de définitions de chaînes (*.strdef)" << "Annuler";
