@@ -36,7 +36,7 @@ GlossaryPanel::GlossaryPanel(const PanelContext& context, QualityState& quality)
     : QObject(context.window), ctx_(context), quality_(quality) {
     line_ = new QLabel(context.window);
     line_->setObjectName(QStringLiteral("glossaryTerms"));
-    line_->setAccessibleName(tr("Terms of the glossary"));
+    line_->setAccessibleDescription(tr("Terms of the glossary"));  // its text is the name
     line_->setTextFormat(Qt::PlainText);
     line_->setContentsMargins(0, 0, 0, 2);
     line_->setFixedHeight(line_->sizeHint().height());

@@ -45,10 +45,12 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(6);
     progress_ = new QLabel(this);
-    progress_->setAccessibleName(tr("Progress"));
+    // A label says its text to a screen reader, and that a text changed, while it has no name of
+    // its own: what the label is goes into the description.
+    progress_->setAccessibleDescription(tr("Progress"));
     progress_->setObjectName(QStringLiteral("progress"));
     notice_ = new QLabel(this);
-    notice_->setAccessibleName(tr("Notice"));
+    notice_->setAccessibleDescription(tr("Notice"));
     notice_->setObjectName(QStringLiteral("notice"));
     notice_->setTextFormat(Qt::PlainText);
     notice_->hide();
@@ -59,7 +61,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     icon_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
     icon_->hide();
     checks_ = new QLabel(this);
-    checks_->setAccessibleName(tr("Checks of the selected string"));
+    checks_->setAccessibleDescription(tr("Checks of the selected string"));
     checks_->setObjectName(QStringLiteral("checks"));
     checks_->setTextFormat(Qt::PlainText);
     checks_->setMinimumWidth(1);  // the text is shortened to the room there is

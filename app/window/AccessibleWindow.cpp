@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QFocusFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QWidget>
 
@@ -31,6 +32,10 @@ private:
         for (QObject* o : widget()->children()) {
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || w->isWindow() || w->isHidden() || qobject_cast<QFocusFrame*>(w) || qobject_cast<QMenu*>(w)) continue;
+            // An empty line (a suggestion not there) says nothing.
+            if (auto* label = qobject_cast<QLabel*>(w); label && label->text().isEmpty() && label->pixmap().isNull() &&
+                                                       label->accessibleName().isEmpty())
+                continue;
             out.append(w);
         }
         return out;

@@ -1,6 +1,7 @@
 // The window as assistive technology reads it: every control named with the right role, the
 // hidden controls (developer controls outside the developer mode, the template's hidden ones,
-// closed bars) absent, and the preview described by its text as the device shows it.
+// closed bars) absent, the preview described by its text as the device shows it, the status
+// line read by its texts, and the focused box framed.
 #include <QAccessible>
 #include <QFocusFrame>
 #include <QSet>
@@ -8,6 +9,8 @@
 
 #include "EditorTestSupport.h"
 #include "app/controls/ControlIds.h"
+#include "app/translator/StatusLine.h"
+#include "app/translator/TranslatorTools.h"
 
 using namespace quorvel;
 using namespace quorvel::ids;
@@ -40,7 +43,7 @@ class AccessibleWindowTest : public QObject {
 private slots:
     void controlsNamedWithTheirRoles();
     void hiddenControlsAreNotExposed();
-    void previewDescribedByItsText();
+    void previewAndStatusLineReadAsShown();
     void focusedBoxIsFramed();
 };
 
@@ -100,7 +103,7 @@ void AccessibleWindowTest::hiddenControlsAreNotExposed() {
     QCOMPARE(of(developer.control(IDC_MOVE_INTO_NEXT))->text(QAccessible::Name), QStringLiteral("Move into the next block"));
 }
 
-void AccessibleWindowTest::previewDescribedByItsText() {
+void AccessibleWindowTest::previewAndStatusLineReadAsShown() {
     Editor e;
     QTemporaryDir dir;
     openSample(e, dir);
@@ -108,6 +111,12 @@ void AccessibleWindowTest::previewDescribedByItsText() {
     QCOMPARE(of(e.control(IDC_PREVIEW))->text(QAccessible::Description), QStringLiteral("Hallo"));
     e.clickItem(e.find({u"Menu", u"BYE"}));  // untranslated: the device shows the default text
     QCOMPARE(of(e.control(IDC_PREVIEW))->text(QAccessible::Description), QStringLiteral("Bye"));
+    // The status line reads as it shows: the progress by its text, what it is in the description.
+    auto* progress = e.dlg->findChild<QWidget*>(QStringLiteral("progress"));
+    QVERIFY(exposed(e.dlg.get()).contains(progress));
+    QCOMPARE(of(progress)->text(QAccessible::Name), e.dlg->tools()->statusLine()->progressText());
+    QVERIFY(!of(progress)->text(QAccessible::Name).isEmpty());
+    QCOMPARE(of(progress)->text(QAccessible::Description), QStringLiteral("Progress"));
 }
 
 void AccessibleWindowTest::focusedBoxIsFramed() {
