@@ -285,7 +285,10 @@ void CQuorvelDlg::initDialog() {
         {m_comboSpecial, QT_TR_NOOP("Special character")}, {m_preview, QT_TR_NOOP("Preview on the device")},
         {m_checkTranslated, QT_TR_NOOP("Translated")},
     };
-    for (const auto& [widget, name] : names) widget->setAccessibleName(tr(name));
+    // A caption's soft hyphen (where a translation breaks a long word) is not read out.
+    for (const auto& [widget, name] : names) widget->setAccessibleName(tr(name).remove(QChar(0x00AD)));
+    if (auto* special = findChild<QLabel*>(QStringLiteral("labelSpecial")))
+        special->setAccessibleName(special->text().remove(QChar(0x00AD)));
     // The buttons whose caption is a sign, and what a button does where its caption does not say.
     const std::pair<QWidget*, const char*> signs[] = {
         {m_btnMoveUp, QT_TR_NOOP("Move up")},
