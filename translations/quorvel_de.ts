@@ -942,11 +942,11 @@ Schließen, ohne sie zu speichern? %2</translation>
     </message>
     <message>
         <source>Keep the text, mark it translated (unless blank), go to the next untranslated string</source>
-        <translation>den Text übernehmen, als übersetzt markieren (außer wenn leer), zum nächsten unübersetzten String gehen</translation>
+        <translation>den Text übernehmen, als übersetzt markieren (außer leer), zum nächsten unübersetzten String</translation>
     </message>
     <message>
         <source>Keep the text without marking it translated, go to the next untranslated string</source>
-        <translation>den Text übernehmen, ohne ihn als übersetzt zu markieren, zum nächsten unübersetzten String gehen</translation>
+        <translation>den Text ohne Markierung übernehmen, zum nächsten unübersetzten String</translation>
     </message>
     <message>
         <source>Next untranslated string, as &quot;Next to be translated&quot;</source>
