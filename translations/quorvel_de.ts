@@ -473,6 +473,10 @@ Schließen, ohne sie zu speichern? %2</translation>
         <source>%1 could not be removed</source>
         <translation>%1 konnte nicht entfernt werden</translation>
     </message>
+    <message>
+        <source>%1: %2 (at byte %3)</source>
+        <translation>%1: %2 (bei Byte %3)</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::EditorApplication</name>
@@ -483,6 +487,17 @@ Schließen, ohne sie zu speichern? %2</translation>
     <message>
         <source>Out of memory: the last action was not completed.</source>
         <translation>Kein Speicher mehr: Die letzte Aktion wurde nicht abgeschlossen.</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::EditorSettings</name>
+    <message>
+        <source>Settings cannot be kept in %1: the font, folders, last file and memory lists are not remembered</source>
+        <translation>Einstellungen können nicht in %1 gespeichert werden: Schrift, Ordner, letzte Datei und Speicherlisten werden nicht gemerkt</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be read: nothing remembered is used</source>
+        <translation>Die Einstellungsdatei %1 kann nicht gelesen werden: Nichts Gemerktes wird verwendet</translation>
     </message>
 </context>
 <context>
@@ -577,6 +592,10 @@ Schließen, ohne sie zu speichern? %2</translation>
     <message>
         <source>terms are added to a CSV glossary; %1 is TBX</source>
         <translation>Begriffe werden einem CSV-Glossar hinzugefügt; %1 ist TBX</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1  %2</source>
+        <translation>Strg+%1  %2</translation>
     </message>
 </context>
 <context>

@@ -473,6 +473,10 @@ Fermer sans les enregistrer ? %2</translation>
         <source>%1 could not be removed</source>
         <translation>%1 n’a pas pu être supprimé</translation>
     </message>
+    <message>
+        <source>%1: %2 (at byte %3)</source>
+        <translation>%1 : %2 (à l’octet %3)</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::EditorApplication</name>
@@ -483,6 +487,17 @@ Fermer sans les enregistrer ? %2</translation>
     <message>
         <source>Out of memory: the last action was not completed.</source>
         <translation>Mémoire insuffisante : la dernière action n’a pas été terminée.</translation>
+    </message>
+</context>
+<context>
+    <name>quorvel::EditorSettings</name>
+    <message>
+        <source>Settings cannot be kept in %1: the font, folders, last file and memory lists are not remembered</source>
+        <translation>Les réglages ne peuvent pas être gardés dans %1 : la police, les dossiers, le dernier fichier et les listes de la mémoire ne sont pas mémorisés</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be read: nothing remembered is used</source>
+        <translation>Le fichier de réglages %1 ne peut pas être lu : rien de mémorisé n’est utilisé</translation>
     </message>
 </context>
 <context>
@@ -577,6 +592,10 @@ Fermer sans les enregistrer ? %2</translation>
     <message>
         <source>terms are added to a CSV glossary; %1 is TBX</source>
         <translation>les termes sont ajoutés à un glossaire CSV ; %1 est au format TBX</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1  %2</source>
+        <translation>Ctrl+%1  %2</translation>
     </message>
 </context>
 <context>

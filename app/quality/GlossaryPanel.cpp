@@ -120,7 +120,7 @@ void GlossaryPanel::showTerms() {
         if (e.doNotTranslate) what += tr("(not translated)");
         else what += e.translations.empty() ? QStringLiteral("?") : QString::fromStdU16String(e.translations.front());
         if (!e.forbidden.empty()) what += tr(", not ") + QString::fromStdU16String(e.forbidden.front());
-        parts.append(k < static_cast<size_t>(kShown) ? QStringLiteral("Ctrl+%1  %2").arg(k + 1).arg(what) : what);
+        parts.append(k < static_cast<size_t>(kShown) ? tr("Ctrl+%1  %2").arg(k + 1).arg(what) : what);
     }
     line_->setText(parts.isEmpty() ? (problems_.isEmpty() ? QString() : tr("Glossary: ") + problems_.join(QStringLiteral("; ")))
                                    : tr("Terms: ") + parts.join(QStringLiteral("   ")));

@@ -107,7 +107,7 @@ bool ConflictsWindow::load(QString& problem) {
                 const QByteArray text = in.readAll();
                 const ConflictFileRead read = readConflictFile(std::string_view(text.constData(), text.size()));
                 if (read.ok()) conflicts_ = read.conflicts;
-                else problem = QStringLiteral("%1: %2 (at byte %3)").arg(file, QString::fromStdString(read.error)).arg(read.offset);
+                else problem = tr("%1: %2 (at byte %3)").arg(file, QString::fromStdString(read.error)).arg(read.offset);
             }
         }
     }
