@@ -28,6 +28,53 @@
     </message>
 </context>
 <context>
+    <name>quorvel::CQuorvelApp</name>
+    <message>
+        <source>Vard-5 text definition editor</source>
+        <translation>Vard-5-Textdefinitionseditor</translation>
+    </message>
+    <message>
+        <source>Definition file to open.</source>
+        <translation>Zu öffnende Definitionsdatei.</translation>
+    </message>
+    <message>
+        <source>Show the developer controls: names, moves, load, generation and the language file.</source>
+        <translation>Die Entwicklerelemente zeigen: Namen, Verschieben, Laden, Erzeugen und die Sprachdatei.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Diese Hilfe anzeigen.</translation>
+    </message>
+    <message>
+        <source>Also use this reference file (*.strdef or *.po) in the translation memory; repeatable.</source>
+        <translation>Auch diese Referenzdatei (*.strdef oder *.po) im Übersetzungsspeicher verwenden; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>Also use this glossary (*.tbx or *.csv) for the terms of the strings; repeatable.</source>
+        <translation>Auch dieses Glossar (*.tbx oder *.csv) für die Begriffe der Strings verwenden; wiederholbar.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Start clean: no remembered font, folders, window, last file, find text, spelling languages or translation memory files, and nothing remembered from this run.</source>
+        <translation>Unbelastet starten: keine gemerkte Schrift, keine Ordner, kein Fenster, keine letzte Datei, kein Suchtext, keine Rechtschreibsprachen oder Dateien des Übersetzungsspeichers, und nichts aus diesem Lauf wird gemerkt.</translation>
+    </message>
+    <message>
+        <source>Only one file can be opened.</source>
+        <translation>Es kann nur eine Datei geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>quorvel: %1
+Try &apos;quorvel --help&apos; for more information.
+</source>
+        <translation>quorvel: %1
+»quorvel --help« liefert weitere Informationen.
+</translation>
+    </message>
+</context>
+<context>
     <name>quorvel::CQuorvelDlg</name>
     <message>
         <source>Vard-5 text definition editor v1.1</source>

@@ -28,6 +28,53 @@
     </message>
 </context>
 <context>
+    <name>quorvel::CQuorvelApp</name>
+    <message>
+        <source>Vard-5 text definition editor</source>
+        <translation>Éditeur de définitions de textes Vard-5</translation>
+    </message>
+    <message>
+        <source>Definition file to open.</source>
+        <translation>Fichier de définitions à ouvrir.</translation>
+    </message>
+    <message>
+        <source>Show the developer controls: names, moves, load, generation and the language file.</source>
+        <translation>Afficher les contrôles de développement : noms, déplacements, chargement, génération et fichier de langue.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Afficher cette aide.</translation>
+    </message>
+    <message>
+        <source>Also use this reference file (*.strdef or *.po) in the translation memory; repeatable.</source>
+        <translation>Utiliser aussi ce fichier de référence (*.strdef ou *.po) dans la mémoire de traduction ; répétable.</translation>
+    </message>
+    <message>
+        <source>Also use this glossary (*.tbx or *.csv) for the terms of the strings; repeatable.</source>
+        <translation>Utiliser aussi ce glossaire (*.tbx ou *.csv) pour les termes des chaînes ; répétable.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Afficher la version et quitter.</translation>
+    </message>
+    <message>
+        <source>Start clean: no remembered font, folders, window, last file, find text, spelling languages or translation memory files, and nothing remembered from this run.</source>
+        <translation>Démarrer à neuf : ni police, ni dossiers, ni fenêtre, ni dernier fichier, ni texte de recherche, ni langues d’orthographe, ni fichiers de mémoire de traduction mémorisés, et rien de mémorisé de cette exécution.</translation>
+    </message>
+    <message>
+        <source>Only one file can be opened.</source>
+        <translation>Un seul fichier peut être ouvert.</translation>
+    </message>
+    <message>
+        <source>quorvel: %1
+Try &apos;quorvel --help&apos; for more information.
+</source>
+        <translation>quorvel : %1
+Saisissez « quorvel --help » pour plus d’informations.
+</translation>
+    </message>
+</context>
+<context>
     <name>quorvel::CQuorvelDlg</name>
     <message>
         <source>Vard-5 text definition editor v1.1</source>
