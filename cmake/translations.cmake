@@ -28,7 +28,9 @@ add_dependencies(quorvel_app quorvel_translations)
 install(FILES ${QUORVEL_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/translations)
 
 # The catalogs hold every text of the sources, each translated (tests/app/interface_language_test.cpp).
-if(TARGET interface_language_test)
+# It also runs the editor for its command line's answers in a language.
+if(TARGET interface_language_test AND TARGET quorvel)
   target_compile_definitions(interface_language_test PRIVATE QUORVEL_LUPDATE="${QUORVEL_LUPDATE}"
-                             QUORVEL_LRELEASE="${QUORVEL_LRELEASE}")
+                             QUORVEL_LRELEASE="${QUORVEL_LRELEASE}" QUORVEL_EDITOR_PATH="$<TARGET_FILE:quorvel>")
+  add_dependencies(interface_language_test quorvel)
 endif()

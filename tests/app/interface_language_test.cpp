@@ -1,6 +1,7 @@
 // The editor in the desktop's language: the choice of the language from the environment, the
-// window's texts and Qt's own from the catalogs, English where no catalog is found; and the
-// catalogs themselves, which hold every text of the sources, each translated.
+// window's texts and Qt's own from the catalogs, English where no catalog is found, the command
+// line's answers; and the catalogs themselves, which hold every text of the sources, each
+// translated.
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
@@ -91,6 +92,8 @@ private slots:
     void languagesFromTheEnvironment();
     void windowInTheCatalogsLanguage_data();
     void windowInTheCatalogsLanguage();
+    void commandLineAnswersInTheLanguage_data();
+    void commandLineAnswersInTheLanguage();
     void catalogsHoldEveryTextTranslated();
 };
 
@@ -147,6 +150,38 @@ void InterfaceLanguageTest::windowInTheCatalogsLanguage() {
     QTest::mouseClick(e.control(IDC_OPEN), Qt::LeftButton);  // the file dialog is cancelled
     QTEST(e.hooks.lastFilter, "filter");
     QTEST(QCoreApplication::translate("QPlatformTheme", "Cancel"), "qtCancel");
+}
+
+void InterfaceLanguageTest::commandLineAnswersInTheLanguage_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output");  // the start of standard output, else of standard error
+    QTest::newRow("help, German") << "de_DE.UTF-8" << QStringList{"--help"} << 0 << "Aufruf: quorvel [Optionen]";
+    QTest::newRow("help, French") << "fr_FR.UTF-8" << QStringList{"-h"} << 0 << "Utilisation : quorvel [options]";
+    QTest::newRow("help, unknown") << "xx_YY.UTF-8" << QStringList{"--help"} << 0 << "Usage: quorvel [options]";
+    QTest::newRow("two files, German") << "de_DE.UTF-8" << QStringList{"a.strdef", "b.strdef"} << 2
+                                       << "quorvel: Es kann nur eine Datei geöffnet werden.\n»quorvel --help«";
+    QTest::newRow("two files, C") << "C.UTF-8" << QStringList{"a.strdef", "b.strdef"} << 2
+                                  << "quorvel: Only one file can be opened.\nTry 'quorvel --help'";
+}
+
+void InterfaceLanguageTest::commandLineAnswersInTheLanguage() {
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : kLocaleVariables) environment.remove(QString::fromLatin1(variable));
+    environment.insert(QStringLiteral("LANG"), lang);
+    environment.remove(QStringLiteral("DISPLAY"));  // answered without a display
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(QUORVEL_EDITOR_PATH), arguments);
+    QVERIFY(editor.waitForFinished(30000));
+    QTEST(editor.exitCode(), "status");
+    const QString out = QString::fromUtf8(editor.exitCode() == 0 ? editor.readAllStandardOutput() : editor.readAllStandardError());
+    QFETCH(QString, output);
+    QVERIFY2(out.startsWith(output), qPrintable(out));
 }
 
 void InterfaceLanguageTest::catalogsHoldEveryTextTranslated() {
