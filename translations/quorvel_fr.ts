@@ -563,7 +563,7 @@ Fermer sans les enregistrer ? %2</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation>Suivante</translation>
+        <translation>Suivant</translation>
     </message>
     <message>
         <source>Only strings with a finding</source>
