@@ -1508,4 +1508,15 @@ Mit Ihren Definitionen überschreiben (ihr Inhalt kommt in Sicherung 1), Ihre da
         <translation>Ihre Definitionen wurden als „%1“ gespeichert. „%2“ behält den Inhalt, den es auf der Platte erhalten hat.</translation>
     </message>
 </context>
+<context>
+    <name>quorvel::recovery</name>
+    <message>
+        <source>the folder is another user&apos;s, or others may use it</source>
+        <translation>der Ordner gehört einem anderen Benutzer, oder andere dürfen ihn benutzen</translation>
+    </message>
+    <message>
+        <source>the recovery journal is not open</source>
+        <translation>das Wiederherstellungsjournal ist nicht geöffnet</translation>
+    </message>
+</context>
 </TS>

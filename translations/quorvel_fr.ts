@@ -1508,4 +1508,15 @@ L’écraser avec vos définitions (son contenu va dans la sauvegarde 1), enregi
         <translation>Vos définitions ont été enregistrées sous « %1 ». « %2 » garde le contenu qu’il a reçu sur le disque.</translation>
     </message>
 </context>
+<context>
+    <name>quorvel::recovery</name>
+    <message>
+        <source>the folder is another user&apos;s, or others may use it</source>
+        <translation>le dossier appartient à un autre utilisateur, ou d’autres peuvent s’en servir</translation>
+    </message>
+    <message>
+        <source>the recovery journal is not open</source>
+        <translation>le journal de récupération n’est pas ouvert</translation>
+    </message>
+</context>
 </TS>
