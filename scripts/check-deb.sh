@@ -41,7 +41,8 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/quorvel.png")
 done
-[ "$editor" = with-editor ] && expected+=(/usr/bin/quorvel)
+[ "$editor" = with-editor ] && expected+=(/usr/bin/quorvel /usr/share/quorvel/translations/quorvel_de.qm
+                                          /usr/share/quorvel/translations/quorvel_fr.qm)
 for f in "${expected[@]}"; do
   grep -qxF "$f" "$scratch/files" || fail "the package does not hold $f"
 done

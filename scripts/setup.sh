@@ -7,7 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$1"; shift
 
 packages=(cmake g++ make pkg-config ninja-build qt6-base-dev libfreetype-dev libfontconfig-dev
-          libcli11-dev libxcb1-dev nlohmann-json3-dev libxml2-dev libxml2-utils qt6-l10n-tools libpng-dev libgettextpo-dev libgtest-dev zlib1g-dev
+          libcli11-dev libxcb1-dev nlohmann-json3-dev libxml2-dev libxml2-utils qt6-l10n-tools qt6-translations-l10n libpng-dev libgettextpo-dev libgtest-dev zlib1g-dev
           fonts-dejavu-core fonts-dejavu-extra gettext translate-toolkit desktop-file-utils dpkg-dev file xvfb xauth
           lintian appstream mandoc bash-completion zsh
           clang libfuzzer-14-dev libclang-rt-14-dev

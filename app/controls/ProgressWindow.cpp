@@ -13,7 +13,7 @@ constexpr qint64 kUpdateEveryMs = 50;
 }  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* owner, const QString& label)
-    : dialog_(std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 100, owner)) {
+    : dialog_(std::make_unique<QProgressDialog>(label, QCoreApplication::translate("quorvel::ProgressWindow", "Cancel"), 0, 100, owner)) {
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setMinimumDuration(500);
     dialog_->setAutoClose(false);

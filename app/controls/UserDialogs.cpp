@@ -1,5 +1,6 @@
 #include "app/controls/UserDialogs.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -96,9 +97,9 @@ QString DesktopDialogs::getSaveFileNameFor(QWidget* owner, const QString& filter
 
 BudgetAnswer DesktopDialogs::askBudget(QWidget* owner, const QString& what, int width, int lines) {
     QDialog dialog(owner);
-    dialog.setWindowTitle(QStringLiteral("Budget"));
+    dialog.setWindowTitle(QCoreApplication::translate("quorvel::UserDialogs", "Budget"));
     auto* form = new QFormLayout(&dialog);
-    form->addRow(new QLabel(QStringLiteral("The room %1 has on the device:").arg(what)));
+    form->addRow(new QLabel(QCoreApplication::translate("quorvel::UserDialogs", "The room %1 has on the device:").arg(what)));
     auto* widthBox = new QSpinBox(&dialog);
     widthBox->setRange(1, 4096);
     widthBox->setSuffix(QStringLiteral(" px"));
@@ -106,10 +107,10 @@ BudgetAnswer DesktopDialogs::askBudget(QWidget* owner, const QString& what, int 
     auto* linesBox = new QSpinBox(&dialog);
     linesBox->setRange(1, 64);
     linesBox->setValue(lines);
-    form->addRow(QStringLiteral("&Width:"), widthBox);
-    form->addRow(QStringLiteral("&Lines:"), linesBox);
+    form->addRow(QCoreApplication::translate("quorvel::UserDialogs", "&Width:"), widthBox);
+    form->addRow(QCoreApplication::translate("quorvel::UserDialogs", "&Lines:"), linesBox);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton* remove = buttons->addButton(QStringLiteral("&Remove"), QDialogButtonBox::DestructiveRole);
+    QPushButton* remove = buttons->addButton(QCoreApplication::translate("quorvel::UserDialogs", "&Remove"), QDialogButtonBox::DestructiveRole);
     form->addRow(buttons);
     BudgetAnswer answer;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

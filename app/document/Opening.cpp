@@ -78,18 +78,18 @@ bool WorkingFile::takeLockFor(const QString& path, FileLock& lock, bool& readOnl
     heldByOther = true;
     const QString who =
         holder.host.empty()
-            ? QStringLiteral("another editor")
-            : QStringLiteral("%1 on %2 (process %3) since %4 UTC")
+            ? tr("another editor")
+            : tr("%1 on %2 (process %3) since %4 UTC")
                   .arg(QString::fromStdString(holder.user), QString::fromStdString(holder.host))
                   .arg(holder.pid)
                   .arg(QString::fromStdString(holder.since));
     const int choice = questions.askChoice(
-        QStringLiteral("\"%1\" is being edited by %2.\n\n"
+        tr("\"%1\" is being edited by %2.\n\n"
                        "Open it read-only, open it anyway (each editor's save may then overwrite the "
                        "other's work), or cancel?")
             .arg(path, who),
-        QStringLiteral("WARNING"),
-        {QStringLiteral("Read-only"), QStringLiteral("Open anyway"), QStringLiteral("Cancel")}, 0);
+        tr("WARNING"),
+        {tr("Read-only"), tr("Open anyway"), tr("Cancel")}, 0);
     if (choice == 2) return false;
     readOnly = choice == 0;
     return true;
@@ -114,8 +114,9 @@ void WorkingFile::offerRecovery(WorkQuestions& questions) {
     StringDefTable table;
     const LoadResult read = recovery::read(offered, tree, table);
     if (!read.ok()) {
-        questions.show({"The unsaved work kept for \"" + target.string() + "\" cannot be read (" +
-                            describeLoadFailure(read, offered) + "). It is left where it is.",
+        questions.show({tr("The unsaved work kept for \"%1\" cannot be read (%2). It is left where it is.")
+                            .arg(fromPath(target), QString::fromStdString(describeLoadFailure(read, offered)))
+                            .toStdString(),
                         "WARNING", MessageIcon::Warning});
         return;
     }
@@ -131,21 +132,21 @@ void WorkingFile::offerRecovery(WorkQuestions& questions) {
         std::error_code ec;
         const std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
         if (!ec && origin->path != real.native())
-            moved = QStringLiteral(" It was kept when the file was \"%1\".").arg(QFile::decodeName(origin->path.c_str()));
+            moved = tr(" It was kept when the file was \"%1\".").arg(QFile::decodeName(origin->path.c_str()));
     }
     const QString later = recovery::changedSince(target, offered)
-                              ? QStringLiteral(" The file was changed after that; what you restore replaces "
+                              ? tr(" The file was changed after that; what you restore replaces "
                                                "those changes when it is saved (the file as it is now goes "
                                                "to backup 1).")
                               : QString();
     const int choice = questions.askChoice(
-        QStringLiteral("\"%1\" has unsaved work from %2 that was never saved: %3 string(s) differ from the "
+        tr("\"%1\" has unsaved work from %2 that was never saved: %3 string(s) differ from the "
                        "file.%4%5\n\nRestore it, discard it, or keep it for later?")
             .arg(fileName_, when)
             .arg(changed)
             .arg(moved, later),
-        QStringLiteral("Notification"),
-        {QStringLiteral("Restore"), QStringLiteral("Discard"), QStringLiteral("Keep for later")}, 0);
+        tr("Notification"),
+        {tr("Restore"), tr("Discard"), tr("Keep for later")}, 0);
     if (choice == 1) {
         ::unlink(offered.c_str());
         return;
@@ -176,8 +177,9 @@ bool WorkingFile::merge(const QString& chosen, WorkQuestions& questions) {
         std::string error;
         const std::filesystem::path kept = recovery::keepBeforeMerge(toPath(fileName_), tree_, before, error);
         if (kept.empty()) {
-            questions.show({"The definitions before the merge could not be kept (" + error +
-                                "); the merge was not made.",
+            questions.show({tr("The definitions before the merge could not be kept (%1); the merge was not made.")
+                                .arg(QString::fromStdString(error))
+                                .toStdString(),
                             "ERROR", MessageIcon::Error});
             return false;
         }

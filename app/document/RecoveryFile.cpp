@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <cerrno>
@@ -120,7 +121,9 @@ std::string usableFolder() {
     // Only the user may read what is being translated.
     ::chmod(stateFolder.c_str(), 0700);
     if (!folderIsPrivate(stateFolder))
-        return stateFolder.string() + ": the folder is another user's, or others may use it";
+        return stateFolder.string() + ": " +
+               QCoreApplication::translate("quorvel::recovery", "the folder is another user's, or others may use it")
+                   .toStdString();
     return {};
 }
 
@@ -187,7 +190,7 @@ std::string Journal::start(const std::filesystem::path& workingFile, const std::
 }
 
 std::string Journal::append(const std::vector<uint8_t>& record) {
-    if (fd_ < 0) return "the recovery journal is not open";
+    if (fd_ < 0) return QCoreApplication::translate("quorvel::recovery", "the recovery journal is not open").toStdString();
     size_t done = 0;
     while (done < record.size()) {
         const ssize_t n = ::write(fd_, record.data() + done, record.size() - done);

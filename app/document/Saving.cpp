@@ -1,6 +1,7 @@
 // How the working file is saved: never over a file opened read-only, nor over another
 // program's version without asking, and beside the file when that is the answer. Every save of
 // the working file goes through save() here.
+#include <QCoreApplication>
 #include <QDateTime>
 #include "app/document/FilePaths.h"
 #include <QFile>
@@ -42,8 +43,8 @@ std::filesystem::path conflictFileFor(const std::filesystem::path& target) {
 // "Cancel" after them; the safe choice is the default, and the answer when nobody is asked.
 int askAboutWork(WorkQuestions& questions, const QString& question, QStringList choices, int safeChoice) {
     if (!questions.attended()) return safeChoice;
-    choices.append(QStringLiteral("Cancel"));
-    return questions.askChoice(question, QStringLiteral("WARNING"), choices, safeChoice);
+    choices.append(QCoreApplication::translate("quorvel::WorkingFile", "Cancel"));
+    return questions.askChoice(question, QCoreApplication::translate("quorvel::WorkingFile", "WARNING"), choices, safeChoice);
 }
 
 void showAll(WorkQuestions& questions, const std::vector<UserMessage>& messages) {
@@ -76,9 +77,9 @@ void WorkingFile::checkWritable() {
     const QFileInfo file(fileName_);
     const QString folder = file.absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-        cannotWrite_ = QStringLiteral("the folder \"%1\" is not writable").arg(folder);
+        cannotWrite_ = tr("the folder \"%1\" is not writable").arg(folder);
     else if (file.exists() && ::access(QFile::encodeName(fileName_).constData(), W_OK) != 0)
-        cannotWrite_ = QStringLiteral("the file is write-protected");
+        cannotWrite_ = tr("the file is write-protected");
     else
         cannotWrite_.clear();
 }
@@ -89,7 +90,7 @@ WorkingFile::SaveOutcome WorkingFile::saveAs(const QString& path, WorkQuestions&
     FileLock lock;
     LockHolder holder;
     if (path != fileName_ && lock.take(target, holder) == FileLock::Result::HeldByOther) {
-        questions.show({"\"" + target.string() + "\" is being edited in another editor: choose another name.", "ERROR",
+        questions.show({tr("\"%1\" is being edited in another editor: choose another name.").arg(fromPath(target)).toStdString(), "ERROR",
                         MessageIcon::Error});
         return SaveOutcome::Failed;
     }
@@ -122,11 +123,11 @@ WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {
         // A file opened read-only is never written; work typed into it is not dropped unasked.
         const std::filesystem::path beside = conflictFileFor(target);
         const int choice = askAboutWork(questions,
-                                        QStringLiteral("\"%1\" is open read-only: your changes cannot be saved "
+                                        tr("\"%1\" is open read-only: your changes cannot be saved "
                                                        "to it.\n\nSave them beside it as \"%2\", discard them, or "
                                                        "cancel?")
                                             .arg(fileName_, fromPath(beside.filename())),
-                                        {QStringLiteral("Save beside"), QStringLiteral("Discard")}, 0);
+                                        {tr("Save beside"), tr("Discard")}, 0);
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) {
             removeOwnJournal();  // discarded on purpose
@@ -155,11 +156,11 @@ WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {
             if (!renamedTo.empty()) {
                 const int choice = askAboutWork(
                     questions,
-                    QStringLiteral("\"%1\" was renamed to \"%2\" since it was opened.\n\nSave your definitions to "
+                    tr("\"%1\" was renamed to \"%2\" since it was opened.\n\nSave your definitions to "
                                    "\"%2\" (the same file, which then stays the working file), save them as \"%1\" "
                                    "again, or cancel?")
                         .arg(fileName_, fromPath(renamedTo)),
-                    {QStringLiteral("Save to the renamed file"), QStringLiteral("Save under the old name")}, 0);
+                    {tr("Save to the renamed file"), tr("Save under the old name")}, 0);
                 if (choice == 2) return SaveOutcome::Cancelled;
                 if (choice == 0) {
                     fileName_ = fromPath(renamedTo);
@@ -176,11 +177,11 @@ WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {
         const std::filesystem::path beside = conflictFileFor(openedAs_);
         const int choice = askAboutWork(
             questions,
-            QStringLiteral("\"%1\" now leads to \"%2\", not to the file that was opened (\"%3\").\n\n"
+            tr("\"%1\" now leads to \"%2\", not to the file that was opened (\"%3\").\n\n"
                            "Save your definitions to the file that was opened (\"%3\", its content goes to "
                            "backup 1), save them beside it as \"%4\", or cancel? Nothing is written to \"%2\".")
                 .arg(fileName_, fromPath(resolved(target)), fromPath(openedAs_), fromPath(beside.filename())),
-            {QStringLiteral("Save to the opened file"), QStringLiteral("Save beside")}, 1);
+            {tr("Save to the opened file"), tr("Save beside")}, 1);
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) return saveBeside(questions, beside);
         const SaveResult result = writeDefinitions(tree_, table_, openedAs_, SaveMode::Working);
@@ -193,12 +194,12 @@ WorkingFile::SaveOutcome WorkingFile::save(WorkQuestions& questions) {
     if (diskGuard_.changedOnDisk(target)) {
         const std::filesystem::path beside = conflictFileFor(target);  // the name asked about is the one written
         const int choice = askAboutWork(questions,
-                                        QStringLiteral("\"%1\" was changed on disk since it was opened or saved "
+                                        tr("\"%1\" was changed on disk since it was opened or saved "
                                                        "here.\n\nOverwrite it with your definitions (its content "
                                                        "goes to backup 1), save yours beside it as \"%2\", or "
                                                        "cancel?")
                                             .arg(fileName_, fromPath(beside.filename())),
-                                        {QStringLiteral("Overwrite"), QStringLiteral("Save beside")}, 1);
+                                        {tr("Overwrite"), tr("Save beside")}, 1);
         if (choice == 2) return SaveOutcome::Cancelled;
         if (choice == 1) return saveBeside(questions, beside);
     }
@@ -222,8 +223,9 @@ WorkingFile::SaveOutcome WorkingFile::saveBeside(WorkQuestions& questions, const
     }
     // This state is safe now: closing later without further edits saves nothing more.
     markSaved();
-    questions.show({"Your definitions were saved as \"" + beside.string() + "\". \"" + target.string() +
-                        "\" keeps the content it was given on disk.",
+    questions.show({tr("Your definitions were saved as \"%1\". \"%2\" keeps the content it was given on disk.")
+                        .arg(fromPath(beside), fromPath(target))
+                        .toStdString(),
                     "Notification", MessageIcon::Information});
     return SaveOutcome::Saved;
 }

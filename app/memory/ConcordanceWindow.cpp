@@ -34,14 +34,14 @@ QString marked(const std::u16string& source, const std::vector<WordSpan>& places
 ConcordanceWindow::ConcordanceWindow(const PanelContext& context, const TranslationMemory& memory, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context), memory_(memory) {
     setObjectName(QStringLiteral("concordance"));
-    setWindowTitle(QStringLiteral("Concordance"));
+    setWindowTitle(tr("Concordance"));
     phrase_ = new QLineEdit(this);
-    phrase_->setAccessibleName(QStringLiteral("Words to look for"));
-    phrase_->setPlaceholderText(QStringLiteral("words of a default text"));
+    phrase_->setAccessibleName(tr("Words to look for"));
+    phrase_->setPlaceholderText(tr("words of a default text"));
     results_ = new QTreeWidget(this);
     results_->setObjectName(QStringLiteral("concordanceResults"));
-    results_->setHeaderLabels({QStringLiteral("From"), QStringLiteral("ID"), QStringLiteral("Default text"),
-                               QStringLiteral("Translation")});
+    results_->setHeaderLabels({tr("From"), tr("ID"), tr("Default text"),
+                               tr("Translation")});
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true);
     results_->header()->setStretchLastSection(true);
@@ -60,7 +60,7 @@ void ConcordanceWindow::search() {
     // Made for each search: the file's strings as they are now, and the memory's entries.
     Concordance concordance;
     const std::string own = QFileInfo(ctx_.doc->fileName()).fileName().toStdString();
-    concordance.addTable(concordance.addOrigin(own.empty() ? "this file" : own), ctx_.doc->table());
+    concordance.addTable(concordance.addOrigin(own.empty() ? tr("this file").toStdString() : own), ctx_.doc->table());
     concordance.addMemory(memory_);
     const std::vector<ConcordanceHit> hits = concordance.search(phrase_->text().toStdU16String(), kShownHits + 1);
     // The memory holds the file's own marked strings too: shown once, from the file.
@@ -76,10 +76,10 @@ void ConcordanceWindow::search() {
         item->setText(ColumnSource, marked(e.source, hits[k].places));
         item->setText(ColumnTranslation, oneLine(e.translation) + (e.translated || e.translation.empty()
                                                                         ? QString()
-                                                                        : QStringLiteral("  (not marked)")));
+                                                                        : tr("  (not marked)")));
     }
-    summary_->setText(shown >= kShownHits ? QStringLiteral("More than %1 strings hold it; the first are shown.").arg(kShownHits)
-                                          : QStringLiteral("%1 string(s) hold it.").arg(shown));
+    summary_->setText(shown >= kShownHits ? tr("More than %1 strings hold it; the first are shown.").arg(kShownHits)
+                                          : tr("%1 string(s) hold it.").arg(shown));
     show();
     raise();
 }

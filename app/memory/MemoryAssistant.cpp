@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +38,7 @@ namespace {
 
 QString placeText(const TranslationMemory& memory, const MemoryEntry& entry) {
     QString place = QFileInfo(QString::fromStdString(memory.originName(entry.place.origin))).fileName();
-    if (entry.place.id) place += QStringLiteral(", id %1").arg(*entry.place.id);
+    if (entry.place.id) place += QCoreApplication::translate("quorvel::MemoryAssistant", ", id %1").arg(*entry.place.id);
     return place;
 }
 
@@ -54,19 +55,19 @@ MemoryAssistant::MemoryAssistant(const PanelContext& context, TranslatorTools& t
     tools.addLineBelow(panel_);
 
     for (int k = 0; k < SuggestionPanel::kRows; ++k) {
-        auto* action = new QAction(QStringLiteral("Use suggestion %1").arg(k + 1), context.window);
+        auto* action = new QAction(tr("Use suggestion %1").arg(k + 1), context.window);
         action->setShortcut(keysOf(ShortcutId::UseSuggestion).value(k));
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, k] { applySuggestion(k); });
         context.window->addAction(action);
     }
-    auto* dialogAction = new QAction(QStringLiteral("Translation memory\u2026"), context.window);
+    auto* dialogAction = new QAction(tr("Translation memory\u2026"), context.window);
     dialogAction->setShortcuts(keysOf(ShortcutId::TranslationMemory));
     dialogAction->setShortcutContext(Qt::WindowShortcut);
     connect(dialogAction, &QAction::triggered, this, &MemoryAssistant::openDialog);
     concordance_ = new ConcordanceWindow(context, memory_, context.window);
     connect(concordance_, &ConcordanceWindow::aboutToReadMemory, this, &MemoryAssistant::finishIndexing);
-    auto* concordanceAction = new QAction(QStringLiteral("Concordance..."), context.window);
+    auto* concordanceAction = new QAction(tr("Concordance..."), context.window);
     concordanceAction->setShortcuts(keysOf(ShortcutId::Concordance));
     concordanceAction->setShortcutContext(Qt::WindowShortcut);
     connect(concordanceAction, &QAction::triggered, this, [this] {
@@ -140,11 +141,11 @@ void MemoryAssistant::rebuild() {
     // files not read yet out of the memory for this session.
     std::optional<ProgressWindow> progress;
     if (!referenceFiles_.isEmpty())
-        progress.emplace(ctx_.window, QStringLiteral("Reading the reference files of the translation memory\u2026"));
+        progress.emplace(ctx_.window, tr("Reading the reference files of the translation memory\u2026"));
     const size_t count = static_cast<size_t>(referenceFiles_.size());
     for (size_t k = 0; k < count; ++k) {
         if (!progress->step(k, count)) {
-            problems_.append(QStringLiteral("Reading the reference files was cancelled: %1 of %2 not read this time")
+            problems_.append(tr("Reading the reference files was cancelled: %1 of %2 not read this time")
                                  .arg(count - k)
                                  .arg(count));
             break;
@@ -242,7 +243,7 @@ void MemoryAssistant::refreshSuggestions() {
     if (current && indexing()) {
         // Asked again when the index is done.
         shownId_ = current->id;
-        panel_->showNote(QStringLiteral("Preparing the translation memory\u2026"));
+        panel_->showNote(tr("Preparing the translation memory\u2026"));
         return;
     }
     if (current) {
@@ -277,7 +278,7 @@ void MemoryAssistant::applySuggestion(int k) {
 std::vector<uint16_t> MemoryAssistant::fillUntranslated(bool* cancelled) {
     finishIndexing();
     std::vector<uint16_t> filled;
-    ProgressWindow progress(ctx_.window, QStringLiteral("Filling untranslated strings from the memory\u2026"));
+    ProgressWindow progress(ctx_.window, tr("Filling untranslated strings from the memory\u2026"));
     ctx_.panel->editTable([&](StringDefTable& table) {
         PretranslateSummary summary = pretranslate(table, memory_, 100, &progress);
         filled = std::move(summary.filledIds);

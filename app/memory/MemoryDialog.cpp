@@ -22,11 +22,11 @@ namespace quorvel {
 
 MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     : QDialog(parent), assistant_(assistant) {
-    setWindowTitle(QStringLiteral("Translation memory"));
+    setWindowTitle(tr("Translation memory"));
     auto* layout = new QVBoxLayout(this);
 
     auto* languageRow = new QHBoxLayout;
-    languageRow->addWidget(new QLabel(QStringLiteral("Language of the translations:"), this));
+    languageRow->addWidget(new QLabel(tr("Language of the translations:"), this));
     language_ = new QComboBox(this);
     language_->setEditable(true);
     language_->setInsertPolicy(QComboBox::NoInsert);
@@ -42,14 +42,14 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     // A language name, as the settings and the PO headers write it: "de", "de_DE", "pt-BR".
     language_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("([A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})?)?")), language_));
-    language_->lineEdit()->setPlaceholderText(guessed.isEmpty() ? QStringLiteral("e.g. de") : guessed);
-    language_->setAccessibleName(QStringLiteral("Language of the translations"));
-    language_->setToolTip(QStringLiteral("Reference files are remembered per language. PO files that "
+    language_->lineEdit()->setPlaceholderText(guessed.isEmpty() ? tr("e.g. de") : guessed);
+    language_->setAccessibleName(tr("Language of the translations"));
+    language_->setToolTip(tr("Reference files are remembered per language. PO files that "
                                          "declare another language are not used."));
     languageRow->addWidget(language_);
     layout->addLayout(languageRow);
 
-    layout->addWidget(new QLabel(QStringLiteral("Reference files (*.strdef, *.po, *.tmx):"), this));
+    layout->addWidget(new QLabel(tr("Reference files (*.strdef, *.po, *.tmx):"), this));
     files_ = new QListWidget(this);
     files_->setObjectName(QStringLiteral("memoryFiles"));
     files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -57,8 +57,8 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     addFiles(assistant.referenceFiles());
 
     auto* fileButtons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add\u2026"), this);
-    auto* remove = new QPushButton(QStringLiteral("Remove"), this);
+    auto* add = new QPushButton(tr("Add\u2026"), this);
+    auto* remove = new QPushButton(tr("Remove"), this);
     fileButtons->addWidget(add);
     fileButtons->addWidget(remove);
     fileButtons->addStretch();
@@ -69,9 +69,9 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
 
-    fill_ = new QPushButton(QStringLiteral("Fill untranslated strings from the memory"), this);
+    fill_ = new QPushButton(tr("Fill untranslated strings from the memory"), this);
     fill_->setObjectName(QStringLiteral("memoryFill"));
-    fill_->setToolTip(QStringLiteral("Strings that are not marked translated and have no translation get "
+    fill_->setToolTip(tr("Strings that are not marked translated and have no translation get "
                                      "the translation of an identical text; none is marked translated."));
     layout->addWidget(fill_);
 
@@ -116,8 +116,8 @@ void MemoryDialog::languageChanged(const QString& text) {
 }
 
 void MemoryDialog::chooseFiles() {
-    addFiles(QFileDialog::getOpenFileNames(this, QStringLiteral("Reference files"), QString(),
-                                           QStringLiteral("Definition, PO and TMX files (*.strdef *.po *.pot *.tmx);;All files (*)")));
+    addFiles(QFileDialog::getOpenFileNames(this, tr("Reference files"), QString(),
+                                           tr("Definition, PO and TMX files (*.strdef *.po *.pot *.tmx);;All files (*)")));
 }
 
 void MemoryDialog::removeSelected() { qDeleteAll(files_->selectedItems()); }
@@ -132,13 +132,13 @@ void MemoryDialog::fillUntranslated() {
     bool cancelled = false;
     const std::vector<uint16_t> filledIds = assistant_.fillUntranslated(&cancelled);
     if (cancelled) {
-        showSummary(QStringLiteral("Cancelled: nothing was filled."));
+        showSummary(tr("Cancelled: nothing was filled."));
         return;
     }
     for (uint16_t id : filledIds)
         if (const StringDef* def = assistant_.context().doc->table().find(id)) fills_.push_back(Fill{id, std::u16string(def->translation)});
     const size_t filled = filledIds.size();
-    showSummary(QStringLiteral("Filled %1 untranslated strings; they are not marked translated.").arg(filled));
+    showSummary(tr("Filled %1 untranslated strings; they are not marked translated.").arg(filled));
 }
 
 void MemoryDialog::accept() {
@@ -165,7 +165,7 @@ void MemoryDialog::reject() {
 
 void MemoryDialog::showSummary(const QString& extra) {
     QStringList lines;
-    lines.append(QStringLiteral("The memory holds %1 translations.").arg(assistant_.memory().size()));
+    lines.append(tr("The memory holds %1 translations.").arg(assistant_.memory().size()));
     lines.append(assistant_.problems());
     if (!extra.isEmpty()) lines.append(extra);
     summary_->setText(lines.join(QLatin1Char('\n')));

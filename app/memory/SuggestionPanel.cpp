@@ -8,6 +8,7 @@ namespace quorvel {
 
 SuggestionPanel::SuggestionPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("suggestionPanel"));
+    setAccessibleName(tr("Suggestions of the translation memory"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 4);
     layout->setSpacing(0);
@@ -44,7 +45,7 @@ void SuggestionPanel::showSuggestions(const QList<Row>& rows) {
         lines_[k]->setEnabled(true);
     }
     if (rows.isEmpty()) {
-        texts_[0] = QStringLiteral("No suggestions from the translation memory");
+        texts_[0] = tr("No suggestions from the translation memory");
         lines_[0]->setEnabled(false);  // greyed
     }
     elide();

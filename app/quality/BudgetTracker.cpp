@@ -64,7 +64,7 @@ QStringList BudgetTracker::problems() const {
 }
 
 QString BudgetTracker::change(const std::function<bool(Budgets&)>& edit) {
-    if (!doc_.isLoaded()) return QStringLiteral("no file is open");
+    if (!doc_.isLoaded()) return tr("no file is open");
     Budgets now;
     const std::vector<std::string> errors = changeBudgets(budgetsPath(toPath(doc_.fileName())), edit, now);
     if (!errors.empty()) {

@@ -16,6 +16,7 @@
 #include "app/quality/QualityState.h"
 #include "files/GlossaryFile.h"
 #include "model/Trim.h"
+#include "app/controls/MarkColours.h"
 
 namespace quorvel {
 
@@ -35,13 +36,13 @@ GlossaryPanel::GlossaryPanel(const PanelContext& context, QualityState& quality)
     : QObject(context.window), ctx_(context), quality_(quality) {
     line_ = new QLabel(context.window);
     line_->setObjectName(QStringLiteral("glossaryTerms"));
-    line_->setAccessibleName(QStringLiteral("Terms of the glossary"));
+    line_->setAccessibleDescription(tr("Terms of the glossary"));  // its text is the name
     line_->setTextFormat(Qt::PlainText);
     line_->setContentsMargins(0, 0, 0, 2);
     line_->setFixedHeight(line_->sizeHint().height());
     line_->setProperty("lineWanted", false);
     for (int k = 0; k < kShown; ++k) {
-        auto* action = new QAction(QStringLiteral("Use term %1").arg(k + 1), context.window);
+        auto* action = new QAction(tr("Use term %1").arg(k + 1), context.window);
         action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + k)));
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, k] { insertTerm(k); });
@@ -106,8 +107,8 @@ void GlossaryPanel::showTerms() {
             mark.cursor.setPosition(static_cast<int>(m.offset));
             mark.cursor.setPosition(static_cast<int>(m.offset + m.length), QTextCursor::KeepAnchor);
             mark.format.setUnderlineStyle(QTextCharFormat::DotLine);
-            mark.format.setUnderlineColor(QColor(0x20, 0x60, 0xC0));
-            mark.format.setToolTip(QStringLiteral("glossary"));
+            mark.format.setUnderlineColor(glossaryColour());
+            mark.format.setToolTip(tr("glossary"));
             marks.append(mark);
         }
     }
@@ -116,13 +117,13 @@ void GlossaryPanel::showTerms() {
     for (size_t k = 0; k < shown_.size(); ++k) {
         const GlossaryEntry& e = index_.entry(shown_[k].entry);
         QString what = QString::fromStdU16String(e.source) + QStringLiteral(" \u2192 ");
-        if (e.doNotTranslate) what += QStringLiteral("(not translated)");
+        if (e.doNotTranslate) what += tr("(not translated)");
         else what += e.translations.empty() ? QStringLiteral("?") : QString::fromStdU16String(e.translations.front());
-        if (!e.forbidden.empty()) what += QStringLiteral(", not ") + QString::fromStdU16String(e.forbidden.front());
-        parts.append(k < static_cast<size_t>(kShown) ? QStringLiteral("Ctrl+%1  %2").arg(k + 1).arg(what) : what);
+        if (!e.forbidden.empty()) what += tr(", not ") + QString::fromStdU16String(e.forbidden.front());
+        parts.append(k < static_cast<size_t>(kShown) ? tr("Ctrl+%1  %2").arg(k + 1).arg(what) : what);
     }
-    line_->setText(parts.isEmpty() ? (problems_.isEmpty() ? QString() : QStringLiteral("Glossary: ") + problems_.join(QStringLiteral("; ")))
-                                   : QStringLiteral("Terms: ") + parts.join(QStringLiteral("   ")));
+    line_->setText(parts.isEmpty() ? (problems_.isEmpty() ? QString() : tr("Glossary: ") + problems_.join(QStringLiteral("; ")))
+                                   : tr("Terms: ") + parts.join(QStringLiteral("   ")));
 }
 
 void GlossaryPanel::insertTerm(int k) {
@@ -136,12 +137,12 @@ void GlossaryPanel::insertTerm(int k) {
 }
 
 QString GlossaryPanel::addSelectionToGlossary() {
-    if (!ctx_.doc->isLoaded() || !ctx_.panel->currentDef()) return QStringLiteral("no string is selected");
+    if (!ctx_.doc->isLoaded() || !ctx_.panel->currentDef()) return tr("no string is selected");
     const QString source = selectedOrAll(ctx_.defaultText);
     const QString target = selectedOrAll(ctx_.translation);
-    if (source.isEmpty() || target.isEmpty()) return QStringLiteral("select the term in the default text and its translation");
+    if (source.isEmpty() || target.isEmpty()) return tr("select the term in the default text and its translation");
     const QString file = ownGlossaryFile();
-    if (file.endsWith(QStringLiteral(".tbx"))) return QStringLiteral("terms are added to a CSV glossary; %1 is TBX").arg(file);
+    if (file.endsWith(QStringLiteral(".tbx"))) return tr("terms are added to a CSV glossary; %1 is TBX").arg(file);
     GlossaryEntry entry;
     entry.source = source.toStdU16String();
     entry.translations = {target.toStdU16String()};

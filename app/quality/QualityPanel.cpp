@@ -19,6 +19,7 @@
 #include "app/quality/SpellHighlighter.h"
 #include "app/controls/TextBoxes.h"
 #include "font/StringChecks.h"
+#include "app/controls/MarkColours.h"
 
 namespace quorvel {
 
@@ -31,7 +32,7 @@ QString lineOf(const QualityFinding& f) { return QString::fromStdString(findingL
 QVariant qualityMarkData(const StringQuality& quality, int role) {
     switch (role) {
     case Qt::DecorationRole: return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    case Qt::ForegroundRole: return QBrush(QColor(0x8A, 0x6A, 0x00));
+    case Qt::ForegroundRole: return QBrush(findingColour());
     case Qt::ToolTipRole: {
         QStringList lines;
         for (const QualityFinding& f : quality.findings) lines.append(lineOf(f));
@@ -93,7 +94,7 @@ void QualityPanel::recheckAll() {
 
 void QualityPanel::revokeAcceptances(const std::vector<uint16_t>& ids) {
     const QString error = state_.revokeStrings(ids);
-    if (!error.isEmpty()) state_.showError(QStringLiteral("acceptances of merged strings not revoked: ") + error);
+    if (!error.isEmpty()) state_.showError(tr("acceptances of merged strings not revoked: ") + error);
 }
 
 void QualityPanel::selectionChanged() {
@@ -145,9 +146,9 @@ QMenu* QualityPanel::treeMenu(const QPoint& viewportPos) {
     if (findings.size() == 1) {
         menu->addAction(findings[0].second)->setEnabled(false);
         const QualityCheck check = findings[0].first;
-        menu->addAction(QStringLiteral("Ignore this finding"), this, [this, id, check] { ignore(id, check); });
+        menu->addAction(tr("Ignore this finding"), this, [this, id, check] { ignore(id, check); });
     } else {
-        QMenu* sub = menu->addMenu(QStringLiteral("Ignore this finding"));
+        QMenu* sub = menu->addMenu(tr("Ignore this finding"));
         for (const auto& [check, line] : findings)
             sub->addAction(line, this, [this, id, check = check] { ignore(id, check); });
     }
@@ -161,12 +162,12 @@ void QualityPanel::ignore(uint16_t id, QualityCheck check) {
             if (f.check == check) line = lineOf(f);
     const QString error = state_.accept(id, check, ctx_.doc->table());
     if (!error.isEmpty()) {
-        state_.showError(QStringLiteral("not kept as accepted: ") + error);
+        state_.showError(tr("not kept as accepted: ") + error);
         return;
     }
     undoable_ = {Undoable::Kind::Ignored, id, check, {}, {},
-                 QStringLiteral("Undo ignoring \u201C%1\u201D of string %2").arg(line).arg(id)};
-    emit notice(QStringLiteral("Finding ignored; Ctrl+Alt+Z takes it back"));
+                 tr("ignoring \u201C%1\u201D of string %2").arg(line).arg(id)};
+    emit notice(tr("Finding ignored; Ctrl+Alt+Z takes it back"));
 }
 
 void QualityPanel::addToDictionary(const QString& word) {
@@ -174,20 +175,20 @@ void QualityPanel::addToDictionary(const QString& word) {
     const QString error = state_.addToDictionary(word, ctx_.doc->table());
     highlighter_->rehighlight();
     if (!error.isEmpty()) {
-        state_.showError(QStringLiteral("not added to the word list: ") + error);
+        state_.showError(tr("not added to the word list: ") + error);
         return;
     }
     undoable_ = {Undoable::Kind::WordAdded, 0, {}, language, word,
-                 QStringLiteral("Undo adding \u201C%1\u201D to my dictionary").arg(word)};
-    emit notice(QStringLiteral("\u201C%1\u201D added to my dictionary; Ctrl+Alt+Z takes it back").arg(word));
+                 tr("adding \u201C%1\u201D to my dictionary").arg(word)};
+    emit notice(tr("\u201C%1\u201D added to my dictionary; Ctrl+Alt+Z takes it back").arg(word));
 }
 
-QString QualityPanel::undoText() const { return undoable_.what; }
+QString QualityPanel::undoText() const { return undoable_.what.isEmpty() ? QString() : tr("Undo %1").arg(undoable_.what); }
 
 bool QualityPanel::undoLast() {
     const Undoable last = undoable_;
     if (last.kind == Undoable::Kind::None) {
-        emit notice(QStringLiteral("Nothing to take back: no finding ignored, no word added"));
+        emit notice(tr("Nothing to take back: no finding ignored, no word added"));
         return false;
     }
     undoable_ = {};
@@ -196,11 +197,11 @@ bool QualityPanel::undoLast() {
                               : state_.removeFromDictionary(last.language, last.word, ctx_.doc->table());
     highlighter_->rehighlight();
     if (!error.isEmpty()) {
-        state_.showError(QStringLiteral("not taken back: ") + error);
+        state_.showError(tr("not taken back: ") + error);
         undoable_ = last;
         return false;
     }
-    emit notice(QStringLiteral("Taken back: ") + last.what.mid(QStringLiteral("Undo ").size()));
+    emit notice(tr("Taken back: %1").arg(last.what));
     return true;
 }
 
@@ -243,11 +244,11 @@ void QualityPanel::addSpellingEntries(QMenu* menu, const QPoint& pos) {
             entries.append(action);
         }
         if (suggestions.empty()) {
-            auto* none = new QAction(QStringLiteral("(no suggestions)"), menu);
+            auto* none = new QAction(tr("(no suggestions)"), menu);
             none->setEnabled(false);
             entries.append(none);
         }
-        auto* add = new QAction(QStringLiteral("Add to my dictionary"), menu);
+        auto* add = new QAction(tr("Add to my dictionary"), menu);
         const QString w16 = QString::fromStdU16String(word);
         connect(add, &QAction::triggered, this, [this, w16] { addToDictionary(w16); });
         entries.append(add);
@@ -258,7 +259,7 @@ void QualityPanel::addSpellingEntries(QMenu* menu, const QPoint& pos) {
 }
 
 void QualityPanel::addLanguageMenu(QMenu* menu) {
-    QMenu* languages = menu->addMenu(QStringLiteral("Spelling language"));
+    QMenu* languages = menu->addMenu(tr("Spelling language"));
     auto* group = new QActionGroup(languages);
     auto add = [&](const QString& text, const QString& language) {
         QAction* action = languages->addAction(text);
@@ -270,7 +271,7 @@ void QualityPanel::addLanguageMenu(QMenu* menu) {
             highlighter_->rehighlight();
         });
     };
-    add(QStringLiteral("Off"), QString());
+    add(tr("Off"), QString());
     for (const std::string& language : installedDictionaries())
         add(QString::fromStdString(language), QString::fromStdString(language));
 }

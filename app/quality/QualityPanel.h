@@ -78,7 +78,7 @@ private:
         QualityCheck check{};
         QString language;
         QString word;
-        QString what;  // its line in menus and the status line
+        QString what;  // what was done, for "Undo …" in menus and the status line
     } undoable_;
 
     PanelContext ctx_;

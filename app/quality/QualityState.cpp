@@ -159,7 +159,7 @@ StringQuality QualityState::checkEdited(const StringDef& def, const StringDefTab
 }
 
 QString QualityState::accept(uint16_t id, QualityCheck check, const StringDefTable& table) {
-    if (file_.isEmpty()) return QStringLiteral("no file is open");
+    if (file_.isEmpty()) return tr("no file is open");
     return changeAccepted([&](AcceptedFindings& a) { return a.accept(id, check); }, &table);
 }
 
@@ -203,7 +203,7 @@ void QualityState::showError(const QString& error) {
 }
 
 QString QualityState::addToDictionary(const QString& word, const StringDefTable& table) {
-    if (!speller_) return QStringLiteral("spelling is off");
+    if (!speller_) return tr("spelling is off");
     const std::u16string w = word.toStdU16String();
     const std::string error = addPersonalWord(speller_->language(), w);
     if (!error.empty()) return QString::fromStdString(error);

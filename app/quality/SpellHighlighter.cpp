@@ -1,6 +1,7 @@
 #include "app/quality/SpellHighlighter.h"
 
 #include "app/quality/QualityState.h"
+#include "app/controls/MarkColours.h"
 
 namespace quorvel {
 
@@ -12,7 +13,7 @@ void SpellHighlighter::highlightBlock(const QString& text) {
     if (!speller) return;
     QTextCharFormat underline;
     underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    underline.setUnderlineColor(QColor(0xD0, 0x20, 0x20));
+    underline.setUnderlineColor(spellingColour());
     const std::u16string block = text.toStdU16String();
     for (const WordRange& w : unknownWords(*speller, block, state_.boxContext()))
         setFormat(static_cast<int>(w.offset), static_cast<int>(w.length), underline);

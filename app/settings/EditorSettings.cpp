@@ -1,5 +1,6 @@
 #include "app/settings/EditorSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -53,11 +54,11 @@ QString EditorSettings::problem() const {
     switch (settings_.status()) {
         case QSettings::NoError: return {};
         case QSettings::AccessError:
-            return QStringLiteral("Settings cannot be kept in %1: the font, folders, last file and memory lists are "
+            return QCoreApplication::translate("quorvel::EditorSettings", "Settings cannot be kept in %1: the font, folders, last file and memory lists are "
                                   "not remembered")
                 .arg(filePath());
         case QSettings::FormatError:
-            return QStringLiteral("The settings file %1 cannot be read: nothing remembered is used").arg(filePath());
+            return QCoreApplication::translate("quorvel::EditorSettings", "The settings file %1 cannot be read: nothing remembered is used").arg(filePath());
     }
     return {};
 }

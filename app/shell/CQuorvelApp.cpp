@@ -1,6 +1,7 @@
 #include "app/shell/CQuorvelApp.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QSessionManager>
@@ -14,17 +15,21 @@ namespace quorvel {
 
 namespace {
 
+// The texts of the command line: in the desktop's language where its catalog is installed
+// (main asks again with it for --help and a wrong command line).
+QString text(const char* source) { return QCoreApplication::translate("quorvel::CQuorvelApp", source); }
+
 void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLineOption& version,
               QCommandLineOption& developer, QCommandLineOption& memory, QCommandLineOption& glossary,
               QCommandLineOption& noSettings) {
-    parser.setApplicationDescription(QStringLiteral("Vard-5 text definition editor"));
+    parser.setApplicationDescription(text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp", "Vard-5 text definition editor")));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(developer);
     parser.addOption(memory);
     parser.addOption(glossary);
     parser.addOption(noSettings);
-    parser.addPositionalArgument(QStringLiteral("FILE.strdef"), QStringLiteral("Definition file to open."),
+    parser.addPositionalArgument(QStringLiteral("FILE.strdef"), text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp", "Definition file to open.")),
                                  QStringLiteral("[FILE.strdef]"));
 }
 
@@ -32,24 +37,29 @@ void describe(QCommandLineParser& parser, QCommandLineOption& help, QCommandLine
 
 CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
     QCommandLineParser parser;
-    QCommandLineOption developer(QStringLiteral("developer"),
-                                 QStringLiteral("Show the developer controls: names, moves, load, "
-                                                "generation and the language file."));
+    QCommandLineOption developer(
+        QStringLiteral("developer"),
+        text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp",
+                               "Show the developer controls: names, moves, load, generation and the language file.")));
     QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this help."));
+                            text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp", "Show this help.")));
     QCommandLineOption memory(QStringLiteral("tm"),
-                              QStringLiteral("Also use this reference file (*.strdef or *.po) in the translation "
-                                             "memory; repeatable."),
+                              text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp",
+                                                     "Also use this reference file (*.strdef or *.po) in the translation "
+                                                     "memory; repeatable.")),
                               QStringLiteral("FILE"));
     QCommandLineOption glossary(QStringLiteral("glossary"),
-                                QStringLiteral("Also use this glossary (*.tbx or *.csv) for the terms of the strings; "
-                                               "repeatable."),
+                                text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp",
+                                                       "Also use this glossary (*.tbx or *.csv) for the terms of the "
+                                                       "strings; repeatable.")),
                                 QStringLiteral("FILE"));
-    QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
-    QCommandLineOption noSettings(QStringLiteral("no-settings"),
-                                  QStringLiteral("Start clean: no remembered font, folders, window, last file, "
-                                                 "find text, spelling languages or translation memory files, and "
-                                                 "nothing remembered from this run."));
+    QCommandLineOption version(QStringLiteral("version"),
+                               text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp", "Show the version and exit.")));
+    QCommandLineOption noSettings(
+        QStringLiteral("no-settings"),
+        text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp",
+                               "Start clean: no remembered font, folders, window, last file, find text, spelling "
+                               "languages or translation memory files, and nothing remembered from this run.")));
     describe(parser, help, version, developer, memory, glossary, noSettings);
     CommandLine result;
     result.usage = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quorvel"));
@@ -67,7 +77,7 @@ CQuorvelApp::CommandLine CQuorvelApp::parse(const QStringList& arguments) {
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        result.error = QStringLiteral("Only one file can be opened.");
+        result.error = text(QT_TRANSLATE_NOOP("quorvel::CQuorvelApp", "Only one file can be opened."));
         return result;
     }
     result.developer = parser.isSet(developer);

@@ -1,5 +1,6 @@
 #include "app/shell/EditorApplication.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <new>
@@ -12,8 +13,8 @@ bool EditorApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::bad_alloc&) {
         // Saving, exporting and every other write are all or nothing, so nothing half-written
         // is left behind; the file on disk stays as it was.
-        QMessageBox::critical(nullptr, QStringLiteral("Quorvel"),
-                              QStringLiteral("Out of memory: the last action was not completed."));
+        QMessageBox::critical(nullptr, QCoreApplication::translate("quorvel::EditorApplication", "Quorvel"),
+                              QCoreApplication::translate("quorvel::EditorApplication", "Out of memory: the last action was not completed."));
         return false;
     }
 }

@@ -6,8 +6,10 @@
 
 #include "QuorvelVersion.h"
 #include "app/shell/CQuorvelApp.h"
+#include "app/shell/DesktopPalette.h"
 #include "app/shell/DisplayCheck.h"
 #include "app/shell/EditorApplication.h"
+#include "app/shell/InterfaceLanguage.h"
 #include "io/HugePageHeap.h"
 
 int main(int argc, char* argv[]) {
@@ -16,17 +18,28 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
     const auto commandLine = quorvel::CQuorvelApp::parse(arguments);
-    if (commandLine.help) {
-        std::fputs(qPrintable(commandLine.usage), stdout);
-        return 0;
-    }
     if (commandLine.version) {
         std::printf("quorvel %s\n", quorvel::kQuorvelVersion);
         return 0;
     }
-    if (!commandLine.error.isEmpty()) {  // as gettext's tools answer a wrong command line
-        std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help' for more information.\n",
-                     qPrintable(commandLine.error));
+    if (commandLine.help || !commandLine.error.isEmpty()) {
+        // Answered in the desktop's language: its catalog needs an application object, which
+        // opens no display. Its only argument is the name the help shows.
+        int count = 1;
+        char name[] = "quorvel";
+        char* names[] = {name, nullptr};
+        QCoreApplication core(count, names);
+        const quorvel::InterfaceLanguage language;
+        const auto translated = quorvel::CQuorvelApp::parse(arguments);
+        if (translated.help) {
+            std::fputs(qPrintable(translated.usage), stdout);
+            return 0;
+        }
+        // As gettext's tools answer a wrong command line.
+        std::fputs(qPrintable(QCoreApplication::translate("quorvel::CQuorvelApp",
+                                                          "quorvel: %1\nTry 'quorvel --help' for more information.\n")
+                                  .arg(translated.error)),
+                   stderr);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -44,5 +57,7 @@ int main(int argc, char* argv[]) {
     quorvel::EditorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QString::fromLatin1(quorvel::kQuorvelVersion));
+    const quorvel::InterfaceLanguage language;  // the desktop's, before any window is made
+    quorvel::followDesktopColourScheme();
     return quorvel::CQuorvelApp::InitInstance(commandLine);
 }

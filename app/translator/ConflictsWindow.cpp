@@ -1,5 +1,6 @@
 #include "app/translator/ConflictsWindow.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,11 +24,11 @@ constexpr int kIndexRole = Qt::UserRole + 1;
 QString pathText(const std::vector<std::u16string>& path) {
     QStringList labels;
     for (const std::u16string& l : path) labels.append(QString::fromStdU16String(l));
-    return labels.isEmpty() ? QStringLiteral("(top level)") : labels.join(QLatin1Char('/'));
+    return labels.isEmpty() ? QCoreApplication::translate("quorvel::ConflictsWindow", "(top level)") : labels.join(QLatin1Char('/'));
 }
 
 QString valueText(const MergeConflict& c, const ConflictValue& v) {
-    if (!v.present) return QStringLiteral("(none)");
+    if (!v.present) return QCoreApplication::translate("quorvel::ConflictsWindow", "(none)");
     switch (c.field) {
     case ConflictField::Format:
     case ConflictField::Ver:
@@ -45,13 +46,13 @@ QString valueText(const MergeConflict& c, const ConflictValue& v) {
 QString whatText(const MergeConflict& c, const StringDefTable& table) {
     const QString field = QString::fromLatin1(conflictFieldName(c.field).data(), static_cast<int>(conflictFieldName(c.field).size()));
     switch (c.subject) {
-    case ConflictSubject::Header: return QStringLiteral("header: %1").arg(field);
+    case ConflictSubject::Header: return QCoreApplication::translate("quorvel::ConflictsWindow", "header: %1").arg(field);
     case ConflictSubject::String: {
         const StringDef* def = table.find(static_cast<uint16_t>(c.id));
         const QString name = def ? QString::fromStdU16String(std::u16string(def->name)) : QString();
         return QStringLiteral("%1 %2: %3").arg(c.id).arg(name, field);
     }
-    case ConflictSubject::Tree: return QStringLiteral("tree %1: %2").arg(pathText(c.path), field);
+    case ConflictSubject::Tree: return QCoreApplication::translate("quorvel::ConflictsWindow", "tree %1: %2").arg(pathText(c.path), field);
     }
     return field;
 }
@@ -61,7 +62,7 @@ QString whatText(const MergeConflict& c, const StringDefTable& table) {
 ConflictsWindow::ConflictsWindow(const PanelContext& context, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("mergeConflicts"));
-    setWindowTitle(QStringLiteral("Merge conflicts"));
+    setWindowTitle(tr("Merge conflicts"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     summary_ = new QLabel(this);
@@ -69,13 +70,13 @@ ConflictsWindow::ConflictsWindow(const PanelContext& context, QWidget* parent)
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("conflictList"));
     list_->setColumnCount(ColumnCount);
-    list_->setHeaderLabels({QStringLiteral("Conflict"), QStringLiteral("Base"), QStringLiteral("Ours"),
-                            QStringLiteral("Theirs")});
+    list_->setHeaderLabels({tr("Conflict"), tr("Base"), tr("Ours"),
+                            tr("Theirs")});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->header()->setStretchLastSection(true);
-    keep_ = new QPushButton(QStringLiteral("&Keep the file's version"), this);
-    useOther_ = new QPushButton(QStringLiteral("&Use the other version"), this);
+    keep_ = new QPushButton(tr("&Keep the file's version"), this);
+    useOther_ = new QPushButton(tr("&Use the other version"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(keep_);
@@ -106,7 +107,7 @@ bool ConflictsWindow::load(QString& problem) {
                 const QByteArray text = in.readAll();
                 const ConflictFileRead read = readConflictFile(std::string_view(text.constData(), text.size()));
                 if (read.ok()) conflicts_ = read.conflicts;
-                else problem = QStringLiteral("%1: %2 (at byte %3)").arg(file, QString::fromStdString(read.error)).arg(read.offset);
+                else problem = tr("%1: %2 (at byte %3)").arg(file, QString::fromStdString(read.error)).arg(read.offset);
             }
         }
     }
@@ -130,8 +131,8 @@ void ConflictsWindow::fill() {
         item->setData(ColumnWhat, kIndexRole, static_cast<int>(i));
     }
     summary_->setText(conflicts_.empty()
-                          ? QStringLiteral("No merge conflicts are left.")
-                          : QStringLiteral("%1 conflict(s) of the last merge in \"%2\". The version in bold is the one "
+                          ? tr("No merge conflicts are left.")
+                          : tr("%1 conflict(s) of the last merge in \"%2\". The version in bold is the one "
                                            "the file holds; choose one and keep it or use the other.")
                                 .arg(conflicts_.size())
                                 .arg(QFileInfo(file_).fileName()));
@@ -158,20 +159,20 @@ void ConflictsWindow::onCurrentChanged(QTreeWidgetItem* current) {
 
 QString ConflictsWindow::keepSelected() {
     const int index = selectedIndex();
-    return index < 0 ? QStringLiteral("no conflict is chosen") : resolve(index);
+    return index < 0 ? tr("no conflict is chosen") : resolve(index);
 }
 
 QString ConflictsWindow::useOtherOfSelected() {
     const int index = selectedIndex();
-    if (index < 0) return QStringLiteral("no conflict is chosen");
+    if (index < 0) return tr("no conflict is chosen");
     const MergeConflict& c = conflicts_[index];
     const ConflictValue& other = c.kept == MergeSide::Ours ? c.theirs : c.ours;
     if (c.subject != ConflictSubject::String)
-        return QStringLiteral("Only a string's version can be taken here; change the tree or the header by hand and keep "
+        return tr("Only a string's version can be taken here; change the tree or the header by hand and keep "
                               "the file's version.");
     const StringDef* now = ctx_.doc->table().find(static_cast<uint16_t>(c.id));
     if (!now && !(c.field == ConflictField::Presence && other.present))
-        return QStringLiteral("String %1 is not in the file.").arg(c.id);
+        return tr("String %1 is not in the file.").arg(c.id);
     StringDef edited = now ? *now : StringDef();
     switch (c.field) {
     case ConflictField::Name: edited.name = other.text; break;
@@ -180,10 +181,10 @@ QString ConflictsWindow::useOtherOfSelected() {
     case ConflictField::Description: edited.description = other.text; break;
     case ConflictField::Translated: edited.translated = static_cast<int32_t>(other.number); break;
     case ConflictField::Presence:
-        if (!other.present) return QStringLiteral("A string is removed in the tree: remove its item by hand and keep the file's version.");
+        if (!other.present) return tr("A string is removed in the tree: remove its item by hand and keep the file's version.");
         edited = other.def;
         break;
-    default: return QStringLiteral("This conflict can only be kept.");
+    default: return tr("This conflict can only be kept.");
     }
     edited.id = static_cast<uint16_t>(c.id);
     // What the panel holds is kept first, so it does not overwrite the version taken.
@@ -202,7 +203,7 @@ QString ConflictsWindow::resolve(int index) {
     const std::filesystem::path file(QFile::encodeName(file_).toStdString());
     if (conflicts_.empty()) {
         // Resolved whole: nothing to show next time.
-        if (!QFile::remove(file_) && QFile::exists(file_)) return QStringLiteral("%1 could not be removed").arg(file_);
+        if (!QFile::remove(file_) && QFile::exists(file_)) return tr("%1 could not be removed").arg(file_);
     } else {
         const std::string text = conflictFileText(conflicts_);
         const WriteResult written = writeFileDurably(file, text);

@@ -39,24 +39,26 @@ void FindField::keyPressEvent(QKeyEvent* event) {
 
 FindBar::FindBar(const PanelContext& context, QWidget* parent) : QWidget(parent), ctx_(context) {
     setObjectName(QStringLiteral("findBar"));
+    setAccessibleName(tr("Find bar"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
-    auto* label = new QLabel(QStringLiteral("Find:"), this);
+    auto* label = new QLabel(tr("Find:"), this);
     field_ = new FindField(this);
     field_->setObjectName(QStringLiteral("findField"));
-    field_->setPlaceholderText(QStringLiteral("id, name, default text, translation, description"));
+    field_->setPlaceholderText(tr("id, name, default text, translation, description"));
     field_->setClearButtonEnabled(true);
     label->setBuddy(field_);
-    previous_ = new QPushButton(QStringLiteral("Previous"), this);
+    previous_ = new QPushButton(tr("Previous"), this);
     previous_->setObjectName(QStringLiteral("findPrevious"));
-    next_ = new QPushButton(QStringLiteral("Next"), this);
+    next_ = new QPushButton(tr("Next"), this);
     next_->setObjectName(QStringLiteral("findNext"));
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("findCount"));
-    onlyFindings_ = new QCheckBox(QStringLiteral("Only strings with a finding"), this);
+    count_->setAccessibleName(tr("Matches"));
+    onlyFindings_ = new QCheckBox(tr("Only strings with a finding"), this);
     onlyFindings_->setObjectName(QStringLiteral("findOnlyFindings"));
     onlyFindings_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the field
-    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_ = new QPushButton(tr("Close"), this);
     close_->setObjectName(QStringLiteral("findClose"));
     for (QPushButton* b : {previous_, next_, close_}) {
         b->setAutoDefault(false);  // Enter in the field finds; it never clicks these
@@ -192,9 +194,9 @@ void FindBar::updateCount() {
         }
     }
     if (!searching()) count_->clear();
-    else if (matchCount_ == 0) count_->setText(QStringLiteral("No matches"));
-    else if (selectedRank) count_->setText(QStringLiteral("%1 of %2").arg(selectedRank).arg(matchCount_));
-    else count_->setText(matchCount_ == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(matchCount_));
+    else if (matchCount_ == 0) count_->setText(tr("No matches"));
+    else if (selectedRank) count_->setText(tr("%1 of %2").arg(selectedRank).arg(matchCount_));
+    else count_->setText(matchCount_ == 1 ? tr("1 match") : tr("%1 matches").arg(matchCount_));
 }
 
 }  // namespace quorvel

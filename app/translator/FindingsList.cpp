@@ -41,8 +41,8 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
 
 QVariant FindingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const names[] = {"ID", "Name", "Finding"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
+    static const char* const names[] = {QT_TR_NOOP("ID"), QT_TR_NOOP("Name"), QT_TR_NOOP("Finding")};
+    return section >= 0 && section < ColumnCount ? tr(names[section]) : QVariant();
 }
 
 void FindingsModel::collect() {
@@ -77,7 +77,7 @@ std::optional<int> FindingsModel::rowAfter(std::optional<uint16_t> id, bool back
 FindingsList::FindingsList(const PanelContext& context, const StringTableModel& strings, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("findingsList"));
-    setWindowTitle(QStringLiteral("Findings"));
+    setWindowTitle(tr("Findings"));
     setModal(false);
     model_ = new FindingsModel(*context.doc, strings, this);
     view_ = new QTableView(this);
@@ -88,10 +88,10 @@ FindingsList::FindingsList(const PanelContext& context, const StringTableModel& 
     view_->verticalHeader()->hide();
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setWordWrap(false);
-    view_->setAccessibleName(QStringLiteral("Findings"));
-    view_->setAccessibleDescription(QStringLiteral("Every finding of the file; choosing one selects its string"));
+    view_->setAccessibleName(tr("Findings"));
+    view_->setAccessibleDescription(tr("Every finding of the file; choosing one selects its string"));
     count_ = new QLabel(this);
-    auto* hint = new QLabel(QStringLiteral("F8: next finding, Shift+F8: previous"), this);
+    auto* hint = new QLabel(tr("F8: next finding, Shift+F8: previous"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(hint);
     bottom->addStretch(1);
@@ -118,7 +118,7 @@ void FindingsList::ensureCollected() {
     following_ = true;  // a reset moves the current row, which must not move the editor
     model_->collect();
     following_ = false;
-    count_->setText(QStringLiteral("%1 finding(s)").arg(model_->rowCount()));
+    count_->setText(tr("%1 finding(s)").arg(model_->rowCount()));
     followSelection();
 }
 

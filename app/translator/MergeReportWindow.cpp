@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include <QCoreApplication>
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +23,8 @@ namespace {
 QString versionLabel(uint16_t ver) { return QString::fromStdString(versionText(ver)); }
 
 QString count(size_t n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+    // The two forms are translated separately, as the languages of the catalogs need no more.
+    return QStringLiteral("%1 %2").arg(n).arg(QCoreApplication::translate("quorvel::MergeReportWindow", n == 1 ? one : many));
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ QString oneLine(const std::u16string& text) {
 MergeReportWindow::MergeReportWindow(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("mergeReport"));
-    setWindowTitle(QStringLiteral("Merge report"));
+    setWindowTitle(tr("Merge report"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     summary_ = new QLabel(this);
@@ -48,15 +50,15 @@ MergeReportWindow::MergeReportWindow(QWidget* parent)
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("mergeList"));
     list_->setColumnCount(ColumnCount);
-    list_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Old default text"),
-                            QStringLiteral("New default text")});
+    list_->setHeaderLabels({tr("ID"), tr("Name"), tr("Old default text"),
+                            tr("New default text")});
     list_->setRootIsDecorated(true);
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->header()->setStretchLastSection(true);
-    bringBackOne_ = new QPushButton(QStringLiteral("&Bring back as draft"), this);
-    bringBackAll_ = new QPushButton(QStringLiteral("Bring back &all as drafts"), this);
-    bringBackOne_->setToolTip(QStringLiteral("The chosen translation that was not carried over goes back into its "
+    bringBackOne_ = new QPushButton(tr("&Bring back as draft"), this);
+    bringBackAll_ = new QPushButton(tr("Bring back &all as drafts"), this);
+    bringBackOne_->setToolTip(tr("The chosen translation that was not carried over goes back into its "
                                              "string, not marked translated"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -83,8 +85,8 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
             lost_.push_back({e.id, e.oldTranslation});
     bringBackOne_->setEnabled(!lost_.empty());
     bringBackAll_->setEnabled(!lost_.empty());
-    const QString where = keptIn.isEmpty() ? QStringLiteral("the file before the merge still holds them")
-                                           : QStringLiteral("kept in \"%1\"").arg(keptIn);
+    const QString where = keptIn.isEmpty() ? tr("the file before the merge still holds them")
+                                           : tr("kept in \"%1\"").arg(keptIn);
     list_->clear();
     hasReport_ = true;
     const size_t added = report.count(MergeChange::Added);
@@ -92,22 +94,22 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
     const size_t changed = report.count(MergeChange::DefaultChanged);
     const size_t dropped = report.draftsDropped();
     const size_t replaced = report.count(MergeChange::TranslationReplaced);
-    QString text = QStringLiteral("Merged version %1 into %2: ").arg(versionLabel(mergedVer), versionLabel(previousVer));
+    QString text = tr("Merged version %1 into %2: ").arg(versionLabel(mergedVer), versionLabel(previousVer));
     // What changed, the counts that are not 0 only.
     QStringList parts;
-    if (added > 0) parts << count(added, "new string", "new strings");
-    if (removed > 0) parts << count(removed, "removed", "removed");
-    if (changed > 0) parts << QStringLiteral("%1 with a changed default text (now untranslated)").arg(changed);
+    if (added > 0) parts << count(added, QT_TRANSLATE_NOOP("quorvel::MergeReportWindow", "new string"), QT_TRANSLATE_NOOP("quorvel::MergeReportWindow", "new strings"));
+    if (removed > 0) parts << count(removed, QT_TRANSLATE_NOOP("quorvel::MergeReportWindow", "removed"), QT_TRANSLATE_NOOP("quorvel::MergeReportWindow", "removed"));
+    if (changed > 0) parts << tr("%1 with a changed default text (now untranslated)").arg(changed);
     if (dropped > 0)
-        parts << QStringLiteral("%1 not marked translated and not carried over (%2)")
-                     .arg(count(dropped, "translation", "translations"), where);
+        parts << tr("%1 not marked translated and not carried over (%2)")
+                     .arg(count(dropped, QT_TRANSLATE_NOOP("quorvel::MergeReportWindow", "translation"), QT_TRANSLATE_NOOP("quorvel::MergeReportWindow", "translations")), where);
     if (replaced > 0)
-        parts << QStringLiteral("%1 replaced by the merged file's own (%2)")
-                     .arg(count(replaced, "translation", "translations"), where);
+        parts << tr("%1 replaced by the merged file's own (%2)")
+                     .arg(count(replaced, QT_TRANSLATE_NOOP("quorvel::MergeReportWindow", "translation"), QT_TRANSLATE_NOOP("quorvel::MergeReportWindow", "translations")), where);
     if (parts.isEmpty())
-        text += QStringLiteral("no string is new or removed, and no default text changed.");
+        text += tr("no string is new or removed, and no default text changed.");
     else
-        text += parts.join(QStringLiteral(", ")) + QStringLiteral(". Choose an entry to select its string.");
+        text += parts.join(QStringLiteral(", ")) + tr(". Choose an entry to select its string.");
     summary_->setText(text);
 
     struct Group {
@@ -116,13 +118,13 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
         QTreeWidgetItem* item = nullptr;
     };
     Group groups[] = {
-        {MergeChange::DefaultChanged, QStringLiteral("Default text changed, now untranslated (%1)").arg(changed)},
-        {MergeChange::Added, QStringLiteral("New (%1)").arg(added)},
-        {MergeChange::Removed, QStringLiteral("Removed (%1)").arg(removed)},
+        {MergeChange::DefaultChanged, tr("Default text changed, now untranslated (%1)").arg(changed)},
+        {MergeChange::Added, tr("New (%1)").arg(added)},
+        {MergeChange::Removed, tr("Removed (%1)").arg(removed)},
         {MergeChange::DraftDropped,
-         QStringLiteral("Translation not marked translated, not carried over (%1)").arg(dropped)},
+         tr("Translation not marked translated, not carried over (%1)").arg(dropped)},
         {MergeChange::TranslationReplaced,
-         QStringLiteral("Translation replaced by the merged file's own (%1)").arg(replaced)},
+         tr("Translation replaced by the merged file's own (%1)").arg(replaced)},
     };
     // Items are made apart from the list and handed to it at once: one by one, each would
     // make the view update, which takes seconds for the thousands of a large release.
@@ -158,28 +160,28 @@ void MergeReportWindow::setReport(const MergeReport& report, uint16_t previousVe
     for (const MergeReportEntry& e : report.entries) {
         QTreeWidgetItem* item = addEntry(groupOf(e.change), e);
         if (e.change == MergeChange::DefaultChanged && e.wasTranslated)
-            item->setToolTip(ColumnName, QStringLiteral("Was translated before the merge"));
+            item->setToolTip(ColumnName, tr("Was translated before the merge"));
         if (e.change == MergeChange::Removed) {
             // No longer in the tree: nothing to select.
             for (int c = 0; c < ColumnCount; ++c) item->setForeground(c, dimmed);
-            item->setToolTip(ColumnId, QStringLiteral("No longer in the definitions"));
+            item->setToolTip(ColumnId, tr("No longer in the definitions"));
         }
         if (e.draftDropped()) {
             // Listed with the lost translations as well, which the last column then shows.
             QTreeWidgetItem* draft = e.change == MergeChange::DraftDropped
                                          ? item
                                          : addEntry(groupOf(MergeChange::DraftDropped), e);
-            draft->setText(ColumnNew, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
-            draft->setToolTip(ColumnNew, QStringLiteral("Translation not carried over:\n") +
+            draft->setText(ColumnNew, tr("translation: ") + oneLine(e.oldTranslation));
+            draft->setToolTip(ColumnNew, tr("Translation not carried over:\n") +
                                              QString::fromStdU16String(e.oldTranslation));
         }
         if (e.change == MergeChange::TranslationReplaced) {
             // The default text is the same: the columns show the translation before and after.
-            item->setText(ColumnOld, QStringLiteral("translation: ") + oneLine(e.oldTranslation));
-            item->setText(ColumnNew, QStringLiteral("now: ") + oneLine(e.newTranslation));
-            item->setToolTip(ColumnOld, QStringLiteral("Translation before the merge:\n") +
+            item->setText(ColumnOld, tr("translation: ") + oneLine(e.oldTranslation));
+            item->setText(ColumnNew, tr("now: ") + oneLine(e.newTranslation));
+            item->setToolTip(ColumnOld, tr("Translation before the merge:\n") +
                                             QString::fromStdU16String(e.oldTranslation));
-            item->setToolTip(ColumnNew, QStringLiteral("The merged file's translation:\n") +
+            item->setToolTip(ColumnNew, tr("The merged file's translation:\n") +
                                             QString::fromStdU16String(e.newTranslation));
         }
     }

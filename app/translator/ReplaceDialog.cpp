@@ -1,5 +1,6 @@
 #include "app/translator/ReplaceDialog.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ std::vector<Replacement> findReplacements(const StringDefTable& table, const QSt
     if (!options.matchCase) flags |= QRegularExpression::CaseInsensitiveOption;
     const QRegularExpression expression(pattern, flags);
     if (!expression.isValid()) {
-        error = QStringLiteral("not a valid expression: %1").arg(expression.errorString());
+        error = QCoreApplication::translate("quorvel::ReplaceDialog", "not a valid expression: %1").arg(expression.errorString());
         return {};
     }
     std::vector<Replacement> changes;
@@ -54,30 +55,30 @@ std::vector<Replacement> findReplacements(const StringDefTable& table, const QSt
 ReplaceDialog::ReplaceDialog(const PanelContext& context, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("replaceDialog"));
-    setWindowTitle(QStringLiteral("Replace in translations"));
+    setWindowTitle(tr("Replace in translations"));
     find_ = new QLineEdit(this);
     replace_ = new QLineEdit(this);
-    find_->setAccessibleName(QStringLiteral("Find"));
-    replace_->setAccessibleName(QStringLiteral("Replace with"));
-    wholeWords_ = new QCheckBox(QStringLiteral("&Whole words"), this);
-    matchCase_ = new QCheckBox(QStringLiteral("Match &case"), this);
-    regex_ = new QCheckBox(QStringLiteral("Regular e&xpression"), this);
-    unmark_ = new QCheckBox(QStringLiteral("&Unmark the changed strings (for review)"), this);
+    find_->setAccessibleName(tr("Find"));
+    replace_->setAccessibleName(tr("Replace with"));
+    wholeWords_ = new QCheckBox(tr("&Whole words"), this);
+    matchCase_ = new QCheckBox(tr("Match &case"), this);
+    regex_ = new QCheckBox(tr("Regular e&xpression"), this);
+    unmark_ = new QCheckBox(tr("&Unmark the changed strings (for review)"), this);
     preview_ = new QTreeWidget(this);
     preview_->setObjectName(QStringLiteral("replacePreview"));
-    preview_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Now"), QStringLiteral("After")});
+    preview_->setHeaderLabels({tr("ID"), tr("Now"), tr("After")});
     preview_->setRootIsDecorated(false);
     preview_->setUniformRowHeights(true);
     preview_->header()->setStretchLastSection(true);
     summary_ = new QLabel(this);
-    auto* previewButton = new QPushButton(QStringLiteral("&Preview"), this);
-    apply_ = new QPushButton(QStringLiteral("&Replace all"), this);
-    undo_ = new QPushButton(QStringLiteral("U&ndo the replacement"), this);
+    auto* previewButton = new QPushButton(tr("&Preview"), this);
+    apply_ = new QPushButton(tr("&Replace all"), this);
+    undo_ = new QPushButton(tr("U&ndo the replacement"), this);
     apply_->setEnabled(false);
     undo_->setEnabled(false);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Find:"), find_);
-    form->addRow(QStringLiteral("Replace &with:"), replace_);
+    form->addRow(tr("&Find:"), find_);
+    form->addRow(tr("Replace &with:"), replace_);
     auto* options = new QHBoxLayout;
     for (QCheckBox* box : {wholeWords_, matchCase_, regex_}) options->addWidget(box);
     options->addStretch(1);
@@ -115,7 +116,7 @@ void ReplaceDialog::showPreview() {
         item->setText(2, oneLine(r.after));
     }
     summary_->setText(!error.isEmpty() ? error
-                                       : QStringLiteral("%1 translation(s) would change.").arg(pending_.size()));
+                                       : tr("%1 translation(s) would change.").arg(pending_.size()));
     apply_->setEnabled(!pending_.empty());
 }
 
@@ -135,7 +136,7 @@ void ReplaceDialog::replaceAll() {
         }
     });
     last_ = std::move(done);
-    summary_->setText(QStringLiteral("%1 translation(s) replaced.").arg(last_.size()));
+    summary_->setText(tr("%1 translation(s) replaced.").arg(last_.size()));
     pending_.clear();
     preview_->clear();
     apply_->setEnabled(false);
@@ -155,7 +156,7 @@ void ReplaceDialog::undoLast() {
             ++undone;
         }
     });
-    summary_->setText(QStringLiteral("%1 replacement(s) taken back.").arg(undone));
+    summary_->setText(tr("%1 replacement(s) taken back.").arg(undone));
     last_.clear();
     undo_->setEnabled(false);
 }

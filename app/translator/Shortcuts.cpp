@@ -1,5 +1,6 @@
 #include "app/translator/Shortcuts.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -12,74 +13,74 @@ namespace quorvel {
 const QList<ShortcutInfo>& shortcutTable() {
     static const QList<ShortcutInfo> table = {
         {ShortcutId::CommitAndNext, {QKeySequence(Qt::CTRL | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::Key_Return)},
-         QStringLiteral("translation box"),
-         QStringLiteral("Keep the text, mark it translated (unless blank), go to the next untranslated string")},
+         QCoreApplication::translate("quorvel::Shortcuts", "translation box"),
+         QCoreApplication::translate("quorvel::Shortcuts", "Keep the text, mark it translated (unless blank), go to the next untranslated string")},
         {ShortcutId::CommitDraftAndNext,
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
-         QStringLiteral("translation box"),
-         QStringLiteral("Keep the text without marking it translated, go to the next untranslated string")},
+         QCoreApplication::translate("quorvel::Shortcuts", "translation box"),
+         QCoreApplication::translate("quorvel::Shortcuts", "Keep the text without marking it translated, go to the next untranslated string")},
         {ShortcutId::NextUntranslated, {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F3)}, {},
-         QStringLiteral("Next untranslated string, as \"Next to be translated\"")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Next untranslated string, as \"Next to be translated\"")},
         {ShortcutId::PreviousUntranslated, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QKeySequence(Qt::SHIFT | Qt::Key_F3)},
-         {}, QStringLiteral("Previous untranslated string")},
+         {}, QCoreApplication::translate("quorvel::Shortcuts", "Previous untranslated string")},
         {ShortcutId::CopyDefault, {QKeySequence(Qt::CTRL | Qt::Key_D)}, {},
-         QStringLiteral("\"copy \u2192\": take over the default text, as one edit that Ctrl+Z takes back")},
+         QCoreApplication::translate("quorvel::Shortcuts", "\"copy \u2192\": take over the default text, as one edit that Ctrl+Z takes back")},
         {ShortcutId::InsertSpecial, {QKeySequence(Qt::CTRL | Qt::Key_I)}, {},
-         QStringLiteral("\"Insert\": the special character chosen in the list, at the caret")},
+         QCoreApplication::translate("quorvel::Shortcuts", "\"Insert\": the special character chosen in the list, at the caret")},
         {ShortcutId::ToggleTranslated, {QKeySequence(Qt::CTRL | Qt::Key_T)}, {},
-         QStringLiteral("Check or clear \"Translated\"")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Check or clear \"Translated\"")},
         {ShortcutId::Find, {QKeySequence(Qt::CTRL | Qt::Key_F)}, {},
-         QStringLiteral("Find in id, name, default text, translation and description")},
-        {ShortcutId::FindNext, {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)}, QStringLiteral("find bar"),
-         QStringLiteral("Next match, going round at the end")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Find in id, name, default text, translation and description")},
+        {ShortcutId::FindNext, {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)}, QCoreApplication::translate("quorvel::Shortcuts", "find bar"),
+         QCoreApplication::translate("quorvel::Shortcuts", "Next match, going round at the end")},
         {ShortcutId::FindPrevious, {QKeySequence(Qt::SHIFT | Qt::Key_Enter), QKeySequence(Qt::SHIFT | Qt::Key_Return)},
-         QStringLiteral("find bar"), QStringLiteral("Previous match")},
-        {ShortcutId::CloseFindBar, {QKeySequence(Qt::Key_Escape)}, QStringLiteral("find bar"),
-         QStringLiteral("Close the find bar")},
+         QCoreApplication::translate("quorvel::Shortcuts", "find bar"), QCoreApplication::translate("quorvel::Shortcuts", "Previous match")},
+        {ShortcutId::CloseFindBar, {QKeySequence(Qt::Key_Escape)}, QCoreApplication::translate("quorvel::Shortcuts", "find bar"),
+         QCoreApplication::translate("quorvel::Shortcuts", "Close the find bar")},
         {ShortcutId::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}, {},
-         QStringLiteral("Save now, as closing does (a file that cannot be saved where it is: Save As)")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Save now, as closing does (a file that cannot be saved where it is: Save As)")},
         {ShortcutId::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, {},
-         QStringLiteral("Save as another file, which is the working file from then on")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Save as another file, which is the working file from then on")},
         {ShortcutId::Replace, {QKeySequence(Qt::CTRL | Qt::Key_H)}, {},
-         QStringLiteral("Replace in the translations of the whole file, shown before it is done")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Replace in the translations of the whole file, shown before it is done")},
         {ShortcutId::Findings, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, {},
-         QStringLiteral("Every finding of the file in one list, with its whole text")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Every finding of the file in one list, with its whole text")},
         {ShortcutId::UndoQuality, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)}, {},
-         QStringLiteral("Take back the last \"Ignore this finding\" or \"Add to my dictionary\"")},
-        {ShortcutId::NextFinding, {QKeySequence(Qt::Key_F8)}, {}, QStringLiteral("Next string with a finding")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Take back the last \"Ignore this finding\" or \"Add to my dictionary\"")},
+        {ShortcutId::NextFinding, {QKeySequence(Qt::Key_F8)}, {}, QCoreApplication::translate("quorvel::Shortcuts", "Next string with a finding")},
         {ShortcutId::PreviousFinding, {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, {},
-         QStringLiteral("Previous string with a finding")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Previous string with a finding")},
         {ShortcutId::AddToGlossary, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}, {},
-         QStringLiteral("Add the words selected in the default text, with the translation selected, to the file's glossary")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Add the words selected in the default text, with the translation selected, to the file's glossary")},
         {ShortcutId::UseTerm,
          {QKeySequence(Qt::CTRL | Qt::Key_1), QKeySequence(Qt::CTRL | Qt::Key_2), QKeySequence(Qt::CTRL | Qt::Key_3)}, {},
-         QStringLiteral("Ctrl+1 to Ctrl+3: put that term's translation into the translation box")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Ctrl+1 to Ctrl+3: put that term's translation into the translation box")},
         {ShortcutId::Concordance, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, {},
-         QStringLiteral("Concordance: every string of the file and of the memory whose default text holds the selected words")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Concordance: every string of the file and of the memory whose default text holds the selected words")},
         {ShortcutId::Overview, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, {},
-         QStringLiteral("All strings in one table: sort, filter by state or finding, choose one to edit it")},
+         QCoreApplication::translate("quorvel::Shortcuts", "All strings in one table: sort, filter by state or finding, choose one to edit it")},
         {ShortcutId::MergeReport, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, {},
-         QStringLiteral("Show the report of the last merge again")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Show the report of the last merge again")},
         {ShortcutId::MergeConflicts, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}, {},
-         QStringLiteral("The conflicts a merge of two branches left in the file, to resolve one by one")},
+         QCoreApplication::translate("quorvel::Shortcuts", "The conflicts a merge of two branches left in the file, to resolve one by one")},
         {ShortcutId::UseSuggestion,
          {QKeySequence(Qt::ALT | Qt::Key_1), QKeySequence(Qt::ALT | Qt::Key_2), QKeySequence(Qt::ALT | Qt::Key_3)}, {},
-         QStringLiteral("Alt+1 to Alt+3: put that suggestion of the translation memory into the translation box, "
+         QCoreApplication::translate("quorvel::Shortcuts", "Alt+1 to Alt+3: put that suggestion of the translation memory into the translation box, "
                         "not marked translated")},
         {ShortcutId::TranslationMemory, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}, {},
-         QStringLiteral("Translation memory: reference files, filling untranslated strings")},
-        {ShortcutId::ShortcutHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1)}, {}, QStringLiteral("This list")},
-        {ShortcutId::About, {QKeySequence(Qt::Key_F1)}, {}, QStringLiteral("About Quorvel")},
-        {ShortcutId::TabToTranslation, {QKeySequence(Qt::Key_Tab)}, QStringLiteral("tree"),
-         QStringLiteral("Go to the end of the translation box")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Translation memory: reference files, filling untranslated strings")},
+        {ShortcutId::ShortcutHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1)}, {}, QCoreApplication::translate("quorvel::Shortcuts", "This list")},
+        {ShortcutId::About, {QKeySequence(Qt::Key_F1)}, {}, QCoreApplication::translate("quorvel::Shortcuts", "About Quorvel")},
+        {ShortcutId::TabToTranslation, {QKeySequence(Qt::Key_Tab)}, QCoreApplication::translate("quorvel::Shortcuts", "tree"),
+         QCoreApplication::translate("quorvel::Shortcuts", "Go to the end of the translation box")},
         {ShortcutId::CommitToTree, {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)},
-         QStringLiteral("tree and the name box"), QStringLiteral("Keep the text typed and put the focus on the tree")},
+         QCoreApplication::translate("quorvel::Shortcuts", "tree and the name box"), QCoreApplication::translate("quorvel::Shortcuts", "Keep the text typed and put the focus on the tree")},
         {ShortcutId::LineBreak,
          {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter),
           QKeySequence(Qt::SHIFT | Qt::Key_Return)},
-         QStringLiteral("text boxes"), QStringLiteral("Line break")},
+         QCoreApplication::translate("quorvel::Shortcuts", "text boxes"), QCoreApplication::translate("quorvel::Shortcuts", "Line break")},
         {ShortcutId::CloseAndSave, {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_F4)}, {},
-         QStringLiteral("Close the editor; the file is saved")},
+         QCoreApplication::translate("quorvel::Shortcuts", "Close the editor; the file is saved")},
     };
     return table;
 }
@@ -114,7 +115,7 @@ ShortcutOverlay::ShortcutOverlay(QWidget* window) : QWidget(window) {
     frame->setAutoFillBackground(true);
     frame->setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(frame);
-    auto* title = new QLabel(QStringLiteral("<b>Keyboard shortcuts</b>"), frame);
+    auto* title = new QLabel(tr("<b>Keyboard shortcuts</b>"), frame);
     layout->addWidget(title);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
@@ -127,7 +128,7 @@ ShortcutOverlay::ShortcutOverlay(QWidget* window) : QWidget(window) {
         auto* keyLabel = new QLabel(keys.join(QStringLiteral(", ")), frame);
         keyLabel->setObjectName(QStringLiteral("keys"));
         QString text = info.description;
-        if (!info.where.isEmpty()) text = QStringLiteral("In the %1: ").arg(info.where) + text.at(0).toLower() + text.mid(1);
+        if (!info.where.isEmpty()) text = tr("In the %1: ").arg(info.where) + text.at(0).toLower() + text.mid(1);
         auto* what = new QLabel(text, frame);
         what->setObjectName(QStringLiteral("description"));
         grid->addWidget(keyLabel, row, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -135,7 +136,7 @@ ShortcutOverlay::ShortcutOverlay(QWidget* window) : QWidget(window) {
         ++row;
     }
     layout->addLayout(grid);
-    auto* hint = new QLabel(QStringLiteral("Any key or a click closes this list."), frame);
+    auto* hint = new QLabel(tr("Any key or a click closes this list."), frame);
     hint->setEnabled(false);
     layout->addWidget(hint);
     panel_ = frame;

@@ -1,5 +1,6 @@
 #include "app/translator/StatusLine.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QStyle>
 
 #include "font/PreviewField.h"
+#include "app/controls/MarkColours.h"
 
 namespace quorvel {
 
@@ -27,35 +29,39 @@ QString capitalised(const std::string& text) {
 
 QString checksLine(const TextCheck& check) {
     QStringList parts;
-    parts.append(check.fontChecked ? QStringLiteral("Width %1 px").arg(check.width)
-                                   : QStringLiteral("No font chosen"));
+    parts.append(check.fontChecked ? QCoreApplication::translate("quorvel::StatusLine", "Width %1 px").arg(check.width)
+                                   : QCoreApplication::translate("quorvel::StatusLine", "No font chosen"));
     for (const std::string& text : problemTexts(check)) parts.append(capitalised(text));
     for (const std::string& text : informationTexts(check)) parts.append(capitalised(text));
     if (check.fontChecked && check.width > kPreviewFieldWidth)
-        parts.append(QStringLiteral("Wider than the preview field (%1 px): cut off").arg(kPreviewFieldWidth));
+        parts.append(QCoreApplication::translate("quorvel::StatusLine", "Wider than the preview field (%1 px): cut off").arg(kPreviewFieldWidth));
     return parts.join(kSeparator);
 }
 
 StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("statusLine"));
+    setAccessibleName(tr("Status"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(6);
     progress_ = new QLabel(this);
-    progress_->setAccessibleName(QStringLiteral("Progress"));
+    // A label says its text to a screen reader, and that a text changed, while it has no name of
+    // its own: what the label is goes into the description.
+    progress_->setAccessibleDescription(tr("Progress"));
     progress_->setObjectName(QStringLiteral("progress"));
     notice_ = new QLabel(this);
-    notice_->setAccessibleName(QStringLiteral("Notice"));
+    notice_->setAccessibleDescription(tr("Notice"));
     notice_->setObjectName(QStringLiteral("notice"));
     notice_->setTextFormat(Qt::PlainText);
     notice_->hide();
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("problemIcon"));
+    icon_->setAccessibleName(tr("Problem"));
     const int side = QFontMetrics(font()).height();
     icon_->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
     icon_->hide();
     checks_ = new QLabel(this);
-    checks_->setAccessibleName(QStringLiteral("Checks of the selected string"));
+    checks_->setAccessibleDescription(tr("Checks of the selected string"));
     checks_->setObjectName(QStringLiteral("checks"));
     checks_->setTextFormat(Qt::PlainText);
     checks_->setMinimumWidth(1);  // the text is shortened to the room there is
@@ -100,9 +106,9 @@ void StatusLine::compose() {
     checksText_ = parts.join(kSeparator);
     const bool problem = problem_ || (!deviceText_.isEmpty() && overBudget_);
     icon_->setVisible(problem);
-    // A device problem in dark red; quality findings alone in the lighter amber of their tree mark.
-    if (problem) checks_->setStyleSheet(QStringLiteral("color: #a01010;"));
-    else if (!quality_.isEmpty()) checks_->setStyleSheet(QStringLiteral("color: #8a6a00;"));
+    // A device problem in red; quality findings alone in the amber of their tree mark.
+    if (problem) checks_->setStyleSheet(QStringLiteral("color: %1;").arg(problemColour().name()));
+    else if (!quality_.isEmpty()) checks_->setStyleSheet(QStringLiteral("color: %1;").arg(findingColour().name()));
     else checks_->setStyleSheet(QString());
     checks_->setToolTip(checksText_);
     elide();

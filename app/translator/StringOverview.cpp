@@ -66,7 +66,7 @@ QStringList StringTableModel::findingsOf(const StringDef& def) const {
     for (const std::string& p : problemTexts(checkString(def, doc_.glyphs()))) lines.append(QString::fromStdString(p));
     if (budgets_.isOver(def.id))
         if (const std::optional<BudgetUse> use = budgets_.check(def.id, def.effectiveText()))
-            lines.append(QStringLiteral("budget: ") + QString::fromStdString(budgetStatusText(*use)));
+            lines.append(tr("budget: ") + QString::fromStdString(budgetStatusText(*use)));
     if (const StringQuality* q = quality_.findingsOf(def.id))
         for (const QualityFinding& f : q->findings) lines.append(QString::fromStdString(findingLine(f)));
     return lines;
@@ -98,9 +98,9 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const {
     case ColumnState: {
         const State state = stateOf(*def);
         if (role == SortRole) return static_cast<int>(state);
-        return state == State::Translated ? QStringLiteral("translated")
-               : state == State::Draft    ? QStringLiteral("draft")
-                                          : QStringLiteral("untranslated");
+        return state == State::Translated ? tr("translated")
+               : state == State::Draft    ? tr("draft")
+                                          : tr("untranslated");
     }
     case ColumnFindings: {
         const QStringList lines = findingsOf(*def);
@@ -119,8 +119,9 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant StringTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const names[] = {"ID", "Name", "Default text", "Translation", "State", "Findings", "Width"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
+    static const char* const names[] = {QT_TR_NOOP("ID"), QT_TR_NOOP("Name"), QT_TR_NOOP("Default text"), QT_TR_NOOP("Translation"),
+                                        QT_TR_NOOP("State"), QT_TR_NOOP("Findings"), QT_TR_NOOP("Width")};
+    return section >= 0 && section < ColumnCount ? tr(names[section]) : QVariant();
 }
 
 const StringDef* StringTableModel::definitionAt(int row) const { return doc_.table().find(idAt(row)); }
@@ -173,7 +174,7 @@ StringOverview::StringOverview(const PanelContext& context, const QualityState& 
                                QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("stringOverview"));
-    setWindowTitle(QStringLiteral("All strings"));
+    setWindowTitle(tr("All strings"));
     setModal(false);
     model_ = new StringTableModel(*context.doc, quality, budgets, this);
     filter_ = new StringFilter(this);
@@ -190,13 +191,13 @@ StringOverview::StringOverview(const PanelContext& context, const QualityState& 
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setWordWrap(false);
-    view_->setAccessibleName(QStringLiteral("All strings"));
+    view_->setAccessibleName(tr("All strings"));
     shown_ = new QComboBox(this);
-    shown_->setAccessibleName(QStringLiteral("Show"));
-    shown_->addItems({QStringLiteral("All strings"), QStringLiteral("Untranslated"), QStringLiteral("Drafts (not marked)"),
-                      QStringLiteral("Translated"), QStringLiteral("With a finding")});
+    shown_->setAccessibleName(tr("Show"));
+    shown_->addItems({tr("All strings"), tr("Untranslated"), tr("Drafts (not marked)"),
+                      tr("Translated"), tr("With a finding")});
     count_ = new QLabel(this);
-    auto* label = new QLabel(QStringLiteral("&Show:"), this);
+    auto* label = new QLabel(tr("&Show:"), this);
     label->setBuddy(shown_);
     auto* top = new QHBoxLayout;
     top->addWidget(label);
@@ -223,7 +224,7 @@ StringOverview::StringOverview(const PanelContext& context, const QualityState& 
 }
 
 void StringOverview::updateCount() {
-    count_->setText(QStringLiteral("%1 of %2 strings").arg(filter_->rowCount()).arg(model_->rowCount()));
+    count_->setText(tr("%1 of %2 strings").arg(filter_->rowCount()).arg(model_->rowCount()));
 }
 
 void StringOverview::findingsChanged() {

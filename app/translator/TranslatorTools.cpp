@@ -85,40 +85,40 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
         connect(action, &QAction::triggered, this, [this, mark] { commitAndNext(mark); });
         ctx_.window->addAction(action);
     };
-    boxAction(ShortcutId::CommitAndNext, QStringLiteral("Keep, mark translated and go on"), true);
-    boxAction(ShortcutId::CommitDraftAndNext, QStringLiteral("Keep without marking and go on"), false);
+    boxAction(ShortcutId::CommitAndNext, tr("Keep, mark translated and go on"), true);
+    boxAction(ShortcutId::CommitDraftAndNext, tr("Keep without marking and go on"), false);
 
     // The others work anywhere in the window and are listed in its context menu.
-    addWindowAction(ShortcutId::NextUntranslated, QStringLiteral("Next untranslated string"),
+    addWindowAction(ShortcutId::NextUntranslated, tr("Next untranslated string"),
                     &TranslatorTools::nextUntranslated);
-    addWindowAction(ShortcutId::Find, QStringLiteral("Find..."), nullptr);
-    addWindowAction(ShortcutId::PreviousUntranslated, QStringLiteral("Previous untranslated string"),
+    addWindowAction(ShortcutId::Find, tr("Find..."), nullptr);
+    addWindowAction(ShortcutId::PreviousUntranslated, tr("Previous untranslated string"),
                     &TranslatorTools::previousUntranslated);
     mergeReportAction_ =
-        addWindowAction(ShortcutId::MergeReport, QStringLiteral("Merge report"), &TranslatorTools::showMergeReport);
+        addWindowAction(ShortcutId::MergeReport, tr("Merge report"), &TranslatorTools::showMergeReport);
     mergeReportAction_->setEnabled(false);
-    conflictsAction_ = addWindowAction(ShortcutId::MergeConflicts, QStringLiteral("Merge conflicts"),
+    conflictsAction_ = addWindowAction(ShortcutId::MergeConflicts, tr("Merge conflicts"),
                                        &TranslatorTools::showConflicts);
     conflictsAction_->setEnabled(false);
-    addWindowAction(ShortcutId::Overview, QStringLiteral("All strings"), &TranslatorTools::showOverview);
-    addWindowAction(ShortcutId::Replace, QStringLiteral("Replace in translations..."), &TranslatorTools::showReplace);
-    addWindowAction(ShortcutId::Findings, QStringLiteral("Findings"), nullptr);
-    addWindowAction(ShortcutId::UndoQuality, QStringLiteral("Undo ignore or add to dictionary"), nullptr);
+    addWindowAction(ShortcutId::Overview, tr("All strings"), &TranslatorTools::showOverview);
+    addWindowAction(ShortcutId::Replace, tr("Replace in translations..."), &TranslatorTools::showReplace);
+    addWindowAction(ShortcutId::Findings, tr("Findings"), nullptr);
+    addWindowAction(ShortcutId::UndoQuality, tr("Undo ignore or add to dictionary"), nullptr);
     connect(quality_, &QualityPanel::notice, this, [this](const QString& text) { statusLine_->showNotice(text); });
     // The steps work in the list's own window too.
-    findings_->addAction(addWindowAction(ShortcutId::NextFinding, QStringLiteral("Next finding"), nullptr));
-    findings_->addAction(addWindowAction(ShortcutId::PreviousFinding, QStringLiteral("Previous finding"), nullptr));
-    auto* addTerm = new QAction(QStringLiteral("Add to glossary"), ctx_.window);
+    findings_->addAction(addWindowAction(ShortcutId::NextFinding, tr("Next finding"), nullptr));
+    findings_->addAction(addWindowAction(ShortcutId::PreviousFinding, tr("Previous finding"), nullptr));
+    auto* addTerm = new QAction(tr("Add to glossary"), ctx_.window);
     addTerm->setObjectName(QStringLiteral("addToGlossary"));
     addTerm->setShortcuts(keysOf(ShortcutId::AddToGlossary));
     addTerm->setShortcutContext(Qt::WindowShortcut);
     connect(addTerm, &QAction::triggered, this, [this] {
         const QString error = glossary_->addSelectionToGlossary();
-        statusLine_->showNotice(error.isEmpty() ? QStringLiteral("Added to %1").arg(glossary_->ownGlossaryFile())
-                                                : QStringLiteral("Not added to the glossary: ") + error);
+        statusLine_->showNotice(error.isEmpty() ? tr("Added to %1").arg(glossary_->ownGlossaryFile())
+                                                : tr("Not added to the glossary: ") + error);
     });
     ctx_.window->addAction(addTerm);
-    addWindowAction(ShortcutId::ShortcutHelp, QStringLiteral("Keyboard shortcuts"), nullptr);
+    addWindowAction(ShortcutId::ShortcutHelp, tr("Keyboard shortcuts"), nullptr);
 
     // After the panel's own handlers, which say what they did.
     connect(context.panelSignals, &PanelSignals::definitionShown, this, [this] {
@@ -178,7 +178,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
                         def->translated = 0;
                     }
                 });
-                statusLine_->showNotice(QStringLiteral("%1 translation(s) brought back as drafts").arg(lost.size()));
+                statusLine_->showNotice(tr("%1 translation(s) brought back as drafts").arg(lost.size()));
                 for (const MergeReportWindow::LostTranslation& l : lost) settleReported(l.id);
             });
     // A string the merge changed is settled once the translator commits it (confirms or edits).
@@ -229,7 +229,7 @@ TranslatorTools::TranslatorTools(const PanelContext& context)
             const uint16_t id = static_cast<uint16_t>(data & 0xFFFF);
             const StringDef* def = ctx_.doc->table().find(id);
             const std::optional<BudgetUse> use = def ? budgets_->check(id, def->effectiveText()) : std::nullopt;
-            const QString tip = use ? QStringLiteral("budget: ") + QString::fromStdString(budgetStatusText(*use)) : QString();
+            const QString tip = use ? tr("budget: ") + QString::fromStdString(budgetStatusText(*use)) : QString();
             const QVariant mark = budgetMarkData(tip, role);
             if (mark.isValid()) return mark;
         }
@@ -270,10 +270,10 @@ const TranslatorTools::BlockSummary& TranslatorTools::summaryOf(BlockTree::Item 
 QVariant TranslatorTools::blockData(BlockTree::Item block, int role) const {
     if (role == Qt::ToolTipRole) {
         const BlockSummary& s = summaryOf(block);
-        return QStringLiteral("%1 of %2 translated%3")
+        return tr("%1 of %2 translated%3")
             .arg(s.translated)
             .arg(s.strings)
-            .arg(s.withFindings ? QStringLiteral(", %1 with a finding").arg(s.withFindings) : QString());
+            .arg(s.withFindings ? tr(", %1 with a finding").arg(s.withFindings) : QString());
     }
     if (role != Qt::DecorationRole) return {};
     // A collapsed block says what it hides: findings first, then untranslated strings. An open
@@ -307,7 +307,7 @@ QAction* TranslatorTools::addWindowAction(ShortcutId id, const QString& text, vo
     } else if (id == ShortcutId::NextFinding || id == ShortcutId::PreviousFinding) {
         const bool backwards = id == ShortcutId::PreviousFinding;
         connect(action, &QAction::triggered, this, [this, backwards] {
-            if (!findings_->step(backwards)) statusLine_->showNotice(QStringLiteral("No findings in the file"));
+            if (!findings_->step(backwards)) statusLine_->showNotice(tr("No findings in the file"));
         });
     } else if (id == ShortcutId::ShortcutHelp) {
         connect(action, &QAction::triggered, shortcutHelp_, &ShortcutOverlay::popUp);
@@ -402,7 +402,7 @@ void TranslatorTools::keepReport() {
     if (!hasKeptReport_ || !ctx_.doc->isLoaded()) return;
     const std::string error = recovery::writeMergeReport(toPath(ctx_.doc->fileName()), keptReport_);
     if (!error.empty())
-        statusLine_->showNotice(QStringLiteral("The merge report is not kept for the next start: ") +
+        statusLine_->showNotice(tr("The merge report is not kept for the next start: ") +
                                 QString::fromStdString(error));
 }
 
@@ -431,10 +431,10 @@ void TranslatorTools::showTextBeforeMerge() {
         beforeMergeShown_ = false;
         return;
     }
-    QString text = QStringLiteral("Before the merge: \u201C%1\u201D").arg(oneLine(entry->oldDefault));
+    QString text = tr("Before the merge: \u201C%1\u201D").arg(oneLine(entry->oldDefault));
     if (!entry->oldTranslation.empty())
-        text += QStringLiteral(", translated \u201C%1\u201D").arg(oneLine(entry->oldTranslation));
-    statusLine_->showNotice(text + QStringLiteral(" (commit to confirm)"));
+        text += tr(", translated \u201C%1\u201D").arg(oneLine(entry->oldTranslation));
+    statusLine_->showNotice(text + tr(" (commit to confirm)"));
     beforeMergeShown_ = true;
 }
 
@@ -477,14 +477,14 @@ void TranslatorTools::onFileLoaded() {
         mergeReport_->setReport(keptReport_.report, keptReport_.previousVer, keptReport_.mergedVer,
                                 fromPath(keptReport_.keptIn), keptReport_.settled);
         mergeReportAction_->setEnabled(true);
-        statusLine_->showNotice(QStringLiteral("The report of the last merge is kept (Ctrl+Shift+M)"));
+        statusLine_->showNotice(tr("The report of the last merge is kept (Ctrl+Shift+M)"));
     } else if (!reportError.empty()) {
-        statusLine_->showNotice(QStringLiteral("The report of the last merge cannot be read: ") +
+        statusLine_->showNotice(tr("The report of the last merge cannot be read: ") +
                                 QString::fromStdString(reportError));
     }
-    if (!problem.isEmpty()) statusLine_->showNotice(QStringLiteral("The merge conflicts cannot be read: ") + problem);
+    if (!problem.isEmpty()) statusLine_->showNotice(tr("The merge conflicts cannot be read: ") + problem);
     if (conflicted) {
-        statusLine_->showNotice(QStringLiteral("%1 conflict(s) of a merge are left in this file (Ctrl+Shift+K)")
+        statusLine_->showNotice(tr("%1 conflict(s) of a merge are left in this file (Ctrl+Shift+K)")
                                     .arg(conflicts_->count()));
         showConflicts();
     }

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "font/StringChecks.h"
+#include "app/controls/MarkColours.h"
 
 namespace quorvel {
 
@@ -31,7 +32,7 @@ QVariant treeMarkData(const StringDefTable& table, const RenderedFont* font, uin
     if (!check.hasProblem()) return {};
     switch (role) {
     case Qt::DecorationRole: return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    case Qt::ForegroundRole: return QBrush(QColor(0xA0, 0x10, 0x10));
+    case Qt::ForegroundRole: return QBrush(problemColour());
     default: return problemTooltip(check);
     }
 }
@@ -39,7 +40,7 @@ QVariant treeMarkData(const StringDefTable& table, const RenderedFont* font, uin
 QVariant budgetMarkData(const QString& tooltip, int role) {
     switch (role) {
     case Qt::DecorationRole: return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    case Qt::ForegroundRole: return QBrush(QColor(0xA0, 0x10, 0x10));
+    case Qt::ForegroundRole: return QBrush(problemColour());
     case Qt::ToolTipRole: return tooltip;
     default: return {};
     }

@@ -9,16 +9,16 @@
 
 namespace quorvel {
 
-const char* const CAboutDlg::kCaption = "About Quorvel";
-const char* const CAboutDlg::kCopyrightLine = "Copyright (C) the makers of Vard-5";
+const char* const CAboutDlg::kCaption = QT_TRANSLATE_NOOP("quorvel::CAboutDlg", "About Quorvel");
+const char* const CAboutDlg::kCopyrightLine = QT_TRANSLATE_NOOP("quorvel::CAboutDlg", "Copyright (C) the makers of Vard-5");
 
 QString CAboutDlg::versionLine() {
-    return QStringLiteral("Quorvel, Version ") + QString::fromLatin1(kQuorvelShortVersion);
+    return tr("Quorvel, Version %1").arg(QString::fromLatin1(kQuorvelShortVersion));
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(tr(kCaption));
     setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
     const DialogUnits du(font());
     setFixedSize(du.size(170, 62));
@@ -33,11 +33,11 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     version->setObjectName(QStringLiteral("version"));
     version->setGeometry(du.rect(42, 14, 114, 8));
 
-    auto* copyright = new QLabel(QString::fromLatin1(kCopyrightLine), this);
+    auto* copyright = new QLabel(tr(kCopyrightLine), this);
     copyright->setObjectName(QStringLiteral("copyright"));
     copyright->setGeometry(du.rect(42, 26, 114, 8));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setGeometry(du.rect(113, 41, 50, 14));
     ok->setDefault(true);

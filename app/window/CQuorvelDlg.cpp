@@ -27,6 +27,8 @@
 #include "app/controls/UserDialogs.h"
 #include "app/controls/DialogUnits.h"
 #include "app/memory/MemoryAssistant.h"
+#include "app/window/AccessibleWindow.h"
+#include "app/window/FocusMark.h"
 #include "app/window/MainWindowLayout.h"
 #include "app/controls/TextBoxes.h"
 #include "app/translator/TranslatorTools.h"
@@ -35,7 +37,7 @@ namespace quorvel {
 
 using namespace ids;
 
-const char* const CQuorvelDlg::kCaption = "Vard-5 text definition editor v1.1";
+const char* const CQuorvelDlg::kCaption = QT_TRANSLATE_NOOP("quorvel::CQuorvelDlg", "Vard-5 text definition editor v1.1");
 
 const std::vector<std::u16string>& CQuorvelDlg::specialCharacterList() {
     static const std::vector<std::u16string> list = {
@@ -58,6 +60,7 @@ CQuorvelDlg::CQuorvelDlg(Options options, UserDialogs* hooks, QWidget* parent)
         hooks = m_ownHooks.get();
     }
     m_hooks = hooks;
+    installAccessibleWindow();  // before the first control, whose interface the toolkit keeps
     m_doc = new WorkingFile(this);
     m_panelSignals = new PanelSignals(this);
     createControls();
@@ -117,7 +120,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, Qt::Alignment align) {
 }  // namespace
 
 void CQuorvelDlg::createControls() {
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(tr(kCaption));
     setFont(QFont(QStringLiteral("Arial"), 10));
     const DialogUnits du(font());
     resize(du.size(464, 249));  // the smallest size; the window grows from it
@@ -131,11 +134,11 @@ void CQuorvelDlg::createControls() {
     m_ctlTree->header()->setStretchLastSection(false);
     m_ctlTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    m_staticHeading = placed(makeLabel(this, QStringLiteral("System strings"), Qt::AlignLeft), IDC_TREE_HEADING, du, 7, 7, 96, 8);
+    m_staticHeading = placed(makeLabel(this, tr("System strings"), Qt::AlignLeft), IDC_TREE_HEADING, du, 7, 7, 96, 8);
     m_btnDefault = placed(new QPushButton(QStringLiteral("Button2"), this), IDC_DEFAULT_BUTTON, du, 449, 0, 8, 8);
-    auto* groupDefinition = placed(new QGroupBox(QStringLiteral("Definition"), this), 0, du, 155, 7, 302, 104);
+    auto* groupDefinition = placed(new QGroupBox(tr("Definition"), this), 0, du, 155, 7, 302, 104);
     groupDefinition->setObjectName(QStringLiteral("groupDefinition"));
-    placed(makeLabel(this, QStringLiteral("Index"), Qt::AlignRight), 0, du, 162, 19, 19, 11)
+    placed(makeLabel(this, tr("Index"), Qt::AlignRight), 0, du, 162, 19, 19, 11)
         ->setObjectName(QStringLiteral("labelIndex"));
 
     m_editIndex = placed(new QLineEdit(this), IDC_INDEX, du, 184, 17, 34, 12);
@@ -143,14 +146,14 @@ void CQuorvelDlg::createControls() {
     m_editIndex->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), m_editIndex));
 
     m_editName = placed(new SingleLineBox(this), IDC_NAME, du, 284, 17, 173, 12);
-    placed(makeLabel(this, QStringLiteral("Default text"), Qt::AlignHCenter), 0, du, 164, 37, 116, 8)
+    placed(makeLabel(this, tr("Default text"), Qt::AlignHCenter), 0, du, 164, 37, 116, 8)
         ->setObjectName(QStringLiteral("labelDefaultText"));
     m_editDefaultText = placed(new MultiLineBox(this), IDC_DEFAULT_TEXT, du, 164, 47, 116, 59);
-    m_btnCopySymbol = placed(new QPushButton(QStringLiteral("Copy"), this), IDC_COPY_SYMBOL, du, 227, 16, 38, 14);
+    m_btnCopySymbol = placed(new QPushButton(tr("Copy"), this), IDC_COPY_SYMBOL, du, 227, 16, 38, 14);
     m_staticNamePrefix = placed(makeLabel(this, QStringLiteral("S_"), Qt::AlignRight), IDC_NAME_PREFIX, du, 266, 18, 10, 10);
-    m_btnLoad = placed(new QPushButton(QStringLiteral("Load"), this), IDC_LOAD, du, 411, 226, 46, 16);
-    m_btnGenerate = placed(new QPushButton(QStringLiteral("Generate for src."), this), IDC_GENERATE, du, 264, 226, 84, 16);
-    auto* groupDescription = placed(new QGroupBox(QStringLiteral("Description"), this), 0, du, 155, 115, 184, 95);
+    m_btnLoad = placed(new QPushButton(tr("Load"), this), IDC_LOAD, du, 411, 226, 46, 16);
+    m_btnGenerate = placed(new QPushButton(tr("Generate for src."), this), IDC_GENERATE, du, 264, 226, 84, 16);
+    auto* groupDescription = placed(new QGroupBox(tr("Description"), this), 0, du, 155, 115, 184, 95);
     groupDescription->setObjectName(QStringLiteral("groupDescription"));
     m_editDescription = placed(new MultiLineBox(this), IDC_DESCRIPTION, du, 162, 128, 172, 75);
     m_editTranslation = placed(new MultiLineBox(this), IDC_TRANSLATION, du, 332, 47, 116, 59);
@@ -159,9 +162,9 @@ void CQuorvelDlg::createControls() {
     m_comboSpecial->setEditable(false);
     m_comboSpecial->setMaxVisibleItems(20);
 
-    m_btnInsert = placed(new QPushButton(QStringLiteral("Insert"), this), IDC_INSERT, du, 289, 93, 34, 13);
-    auto* captionTranslation = placed(makeLabel(this, QStringLiteral("Translation"), Qt::AlignHCenter), 0, du, 332, 30, 116, 8);
-    auto* captionSpecial = placed(makeLabel(this, QStringLiteral("Special character"), Qt::AlignHCenter), 0, du, 286, 62, 40, 16);
+    m_btnInsert = placed(new QPushButton(tr("Insert"), this), IDC_INSERT, du, 289, 93, 34, 13);
+    auto* captionTranslation = placed(makeLabel(this, tr("Translation"), Qt::AlignHCenter), 0, du, 332, 30, 116, 8);
+    auto* captionSpecial = placed(makeLabel(this, tr("Special character"), Qt::AlignHCenter), 0, du, 286, 62, 40, 16);
     captionSpecial->setWordWrap(true);
     captionSpecial->setObjectName(QStringLiteral("labelSpecial"));
     captionTranslation->setObjectName(QStringLiteral("captionTranslation"));
@@ -169,18 +172,18 @@ void CQuorvelDlg::createControls() {
     m_btnMoveDown = placed(new QPushButton(QStringLiteral("v"), this), IDC_MOVE_DOWN, du, 156, 227, 16, 15);
     m_btnMoveOut = placed(new QPushButton(QStringLiteral("^-"), this), IDC_MOVE_OUT, du, 178, 211, 16, 15);
     m_btnMoveIntoNext = placed(new QPushButton(QStringLiteral("-v"), this), IDC_MOVE_INTO_NEXT, du, 178, 227, 16, 15);
-    m_staticCopyright = placed(makeLabel(this, QString::fromLatin1(CAboutDlg::kCopyrightLine), Qt::AlignRight), IDC_COPYRIGHT, du, 231, 18, 222, 8);
-    m_btnOpen = placed(new QPushButton(QStringLiteral("Open"), this), IDC_OPEN, du, 178, 227, 39, 15);
-    m_checkTranslated = placed(new QCheckBox(QStringLiteral("Translated"), this), IDC_TRANSLATED, du, 358, 37, 57, 8);
-    m_btnCopyDefault = placed(new QPushButton(QStringLiteral("copy \u2192"), this), IDC_COPY_DEFAULT, du, 286, 44, 39, 11);
-    m_btnNextToTranslate = placed(new QPushButton(QStringLiteral("Next to be translated"), this), IDC_NEXT_TO_TRANSLATE, du, 71, 228, 77, 14);
-    m_btnMerge = placed(new QPushButton(QStringLiteral("Merge"), this), IDC_MERGE, du, 236, 227, 45, 15);
+    m_staticCopyright = placed(makeLabel(this, CAboutDlg::tr(CAboutDlg::kCopyrightLine), Qt::AlignRight), IDC_COPYRIGHT, du, 231, 18, 222, 8);
+    m_btnOpen = placed(new QPushButton(tr("Open"), this), IDC_OPEN, du, 178, 227, 39, 15);
+    m_checkTranslated = placed(new QCheckBox(tr("Translated"), this), IDC_TRANSLATED, du, 358, 37, 57, 8);
+    m_btnCopyDefault = placed(new QPushButton(tr("copy \u2192"), this), IDC_COPY_DEFAULT, du, 286, 44, 39, 11);
+    m_btnNextToTranslate = placed(new QPushButton(tr("Next to be translated"), this), IDC_NEXT_TO_TRANSLATE, du, 71, 228, 77, 14);
+    m_btnMerge = placed(new QPushButton(tr("Merge"), this), IDC_MERGE, du, 236, 227, 45, 15);
     // Tree 1028, the scratch tree of merging, is no widget: files/ keeps it.
-    m_btnExport = placed(new QPushButton(QStringLiteral("Export with font"), this), IDC_EXPORT, du, 365, 227, 65, 15);
-    m_btnChooseFont = placed(new QPushButton(QStringLiteral("Choose Font"), this), IDC_CHOOSE_FONT, du, 373, 122, 57, 13);
+    m_btnExport = placed(new QPushButton(tr("Export with font"), this), IDC_EXPORT, du, 365, 227, 65, 15);
+    m_btnChooseFont = placed(new QPushButton(tr("Choose Font"), this), IDC_CHOOSE_FONT, du, 373, 122, 57, 13);
     m_preview = placed(new CBitmapRect(this), IDC_PREVIEW, du, 344, 141, 113, 34);
-    m_btnSaveExternal = placed(new QPushButton(QStringLiteral("Save for external"), this), IDC_SAVE_EXTERNAL, du, 393, 200, 64, 15);
-    m_btnNext = placed(new QPushButton(QStringLiteral("Next"), this), IDC_NEXT, du, 9, 228, 43, 14);
+    m_btnSaveExternal = placed(new QPushButton(tr("Save for external"), this), IDC_SAVE_EXTERNAL, du, 393, 200, 64, 15);
+    m_btnNext = placed(new QPushButton(tr("Next"), this), IDC_NEXT, du, 9, 228, 43, 14);
     placed(makeLabel(this, QStringLiteral("Static"), Qt::AlignLeft), 0, du, 253, 35, 27, 9)
         ->setObjectName(QStringLiteral("labelStatic"));
 
@@ -228,7 +231,7 @@ void CQuorvelDlg::createControls() {
 
     // There is no system menu to extend here: the About box opens from the window's context
     // menu and with F1.
-    auto* about = new QAction(QStringLiteral("&About Quorvel..."), this);
+    auto* about = new QAction(tr("&About Quorvel..."), this);
     about->setObjectName(QStringLiteral("about"));
     about->setShortcut(QKeySequence(Qt::Key_F1));
     about->setShortcutContext(Qt::WindowShortcut);
@@ -237,26 +240,26 @@ void CQuorvelDlg::createControls() {
     setContextMenuPolicy(Qt::ActionsContextMenu);
     // The panel's buttons from the keyboard; the focus stays where it was.
     auto keyFor = [this](ShortcutId id, const char* name, auto handler) {
-        auto* action = new QAction(QString::fromLatin1(name), this);
+        auto* action = new QAction(tr(name), this);
         action->setShortcuts(keysOf(id));
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, handler);
         addAction(action);
     };
-    keyFor(ShortcutId::CopyDefault, "Copy the default text", [this] {
+    keyFor(ShortcutId::CopyDefault, QT_TR_NOOP("Copy the default text"), [this] {
         if (m_pCurrentDef) OnCopyDefault();
     });
-    keyFor(ShortcutId::InsertSpecial, "Insert the special character", [this] {
+    keyFor(ShortcutId::InsertSpecial, QT_TR_NOOP("Insert the special character"), [this] {
         if (m_pCurrentDef) OnInsertSpecial();
     });
-    keyFor(ShortcutId::ToggleTranslated, "Translated", [this] {
+    keyFor(ShortcutId::ToggleTranslated, QT_TR_NOOP("Translated"), [this] {
         if (!m_pCurrentDef) return;
         m_checkTranslated->click();
     });
     // Saving without closing: listed in the key list with the others.
-    for (const auto& [id, name, slot] : {std::tuple{ShortcutId::Save, "&Save", &CQuorvelDlg::OnSave},
-                                         std::tuple{ShortcutId::SaveAs, "Save &As...", &CQuorvelDlg::OnSaveAs}}) {
-        auto* action = new QAction(QString::fromLatin1(name), this);
+    for (const auto& [id, name, slot] : {std::tuple{ShortcutId::Save, QT_TR_NOOP("&Save"), &CQuorvelDlg::OnSave},
+                                         std::tuple{ShortcutId::SaveAs, QT_TR_NOOP("Save &As..."), &CQuorvelDlg::OnSaveAs}}) {
+        auto* action = new QAction(tr(name), this);
         action->setObjectName(id == ShortcutId::Save ? QStringLiteral("save") : QStringLiteral("saveAs"));
         action->setShortcuts(keysOf(id));
         action->setShortcutContext(Qt::WindowShortcut);
@@ -264,7 +267,7 @@ void CQuorvelDlg::createControls() {
         addAction(action);
     }
     if (m_options.developer) {
-        auto* budget = new QAction(QStringLiteral("&Budget of the selected item..."), this);
+        auto* budget = new QAction(tr("&Budget of the selected item..."), this);
         budget->setObjectName(QStringLiteral("budget"));
         connect(budget, &QAction::triggered, this, &CQuorvelDlg::OnSetBudget);
         addAction(budget);
@@ -276,14 +279,39 @@ void CQuorvelDlg::initDialog() {
     // What a screen reader says of each control: the labels of the template are separate
     // statics, so the boxes name themselves.
     const std::pair<QWidget*, const char*> names[] = {
-        {m_ctlTree, "Blocks and strings"},  {m_editIndex, "Index"},
-        {m_editName, "Name"},               {m_editDefaultText, "Default text"},
-        {m_editTranslation, "Translation"}, {m_editDescription, "Description"},
-        {m_comboSpecial, "Special character"}, {m_preview, "Preview on the device"},
-        {m_checkTranslated, "Translated"},
+        {m_ctlTree, QT_TR_NOOP("Blocks and strings")},  {m_editIndex, QT_TR_NOOP("Index")},
+        {m_editName, QT_TR_NOOP("Name")},               {m_editDefaultText, QT_TR_NOOP("Default text")},
+        {m_editTranslation, QT_TR_NOOP("Translation")}, {m_editDescription, QT_TR_NOOP("Description")},
+        {m_comboSpecial, QT_TR_NOOP("Special character")}, {m_preview, QT_TR_NOOP("Preview on the device")},
+        {m_checkTranslated, QT_TR_NOOP("Translated")},
     };
-    for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromLatin1(name));
-    m_editTranslation->setAccessibleDescription(QStringLiteral("Ctrl+Enter keeps it, marks it translated and goes on"));
+    // A caption's soft hyphen (where a translation breaks a long word) is not read out.
+    for (const auto& [widget, name] : names) widget->setAccessibleName(tr(name).remove(QChar(0x00AD)));
+    if (auto* special = findChild<QLabel*>(QStringLiteral("labelSpecial")))
+        special->setAccessibleName(special->text().remove(QChar(0x00AD)));
+    // The buttons whose caption is a sign, and what a button does where its caption does not say.
+    const std::pair<QWidget*, const char*> signs[] = {
+        {m_btnMoveUp, QT_TR_NOOP("Move up")},
+        {m_btnMoveDown, QT_TR_NOOP("Move down")},
+        {m_btnMoveOut, QT_TR_NOOP("Move out of the block")},
+        {m_btnMoveIntoNext, QT_TR_NOOP("Move into the next block")},
+        {m_btnCopyDefault, QT_TR_NOOP("Copy the default text")},
+    };
+    for (const auto& [widget, name] : signs) widget->setAccessibleName(tr(name));
+    const std::pair<QWidget*, const char*> descriptions[] = {
+        {m_editTranslation, QT_TR_NOOP("Ctrl+Enter keeps it, marks it translated and goes on")},
+        {m_btnCopyDefault, QT_TR_NOOP("Puts the default text into the translation box")},
+        {m_btnInsert, QT_TR_NOOP("Inserts the special character chosen in the list at the caret")},
+        {m_btnNext, QT_TR_NOOP("Selects the next string of the tree")},
+        {m_btnNextToTranslate, QT_TR_NOOP("Selects the next string that is not marked translated")},
+        {m_btnMerge, QT_TR_NOOP("Merges a newer release of the definitions into this file")},
+        {m_btnExport, QT_TR_NOOP("Writes the texts with the chosen font into the file for the device")},
+        {m_btnChooseFont, QT_TR_NOOP("The font the device's glyphs are rendered from")},
+        {m_btnCopySymbol, QT_TR_NOOP("Copies the string's firmware symbol to the clipboard")},
+        {m_ctlTree, QT_TR_NOOP("Blocks hold strings; Tab goes to the translation")},
+        {m_preview, QT_TR_NOOP("The selected string as the device shows it")},
+    };
+    for (const auto& [widget, text] : descriptions) widget->setAccessibleDescription(tr(text));
 
     // Developer controls: hidden and disabled unless the developer mode shows them. The default
     // text and the description can be read but not edited.
@@ -315,8 +343,15 @@ void CQuorvelDlg::initDialog() {
 
     // Inserted one by one at their positions, so the list keeps this order; nothing chosen.
     const auto& list = specialCharacterList();
-    for (size_t i = 0; i < list.size(); ++i)
-        m_comboSpecial->insertItem(static_cast<int>(i), QString::fromStdU16String(list[i]));
+    // The first three name what they are in words, shown in the user's language; the character
+    // is the first of the entry either way.
+    const char* const words[] = {QT_TR_NOOP("(inverted)"), QT_TR_NOOP("(normal)"), QT_TR_NOOP("(wildcard)")};
+    for (size_t i = 0; i < list.size(); ++i) {
+        QString entry = QString::fromStdU16String(list[i]);
+        for (const char* word : words)
+            if (entry.endsWith(QLatin1String(word))) entry = entry.left(entry.size() - qstrlen(word)) + tr(word);
+        m_comboSpecial->insertItem(static_cast<int>(i), entry);
+    }
     m_comboSpecial->setCurrentIndex(-1);
 
     m_doc->setLoaded(false);
@@ -324,6 +359,7 @@ void CQuorvelDlg::initDialog() {
     m_doc->tableForReading().ver = StringDefTable::kInitialVer;
 
     m_btnDefault->setDefault(true);
+    markFocusIn(this);
     m_ctlTree->setFocus(Qt::OtherFocusReason);
 }
 

@@ -28,8 +28,8 @@ namespace quorvel {
 
 namespace {
 
-const char* const kErrorCaption = "ERROR";
-const char* const kExportFilter = "Vard-5 text definition files (*.v5tx)";
+const char* const kErrorCaption = QT_TRANSLATE_NOOP("quorvel::CQuorvelDlg", "ERROR");
+const char* const kExportFilter = QT_TRANSLATE_NOOP("quorvel::CQuorvelDlg", "Vard-5 text definition files (*.v5tx)");
 const char* const kExportSuffix = "v5tx";
 
 // The wait cursor while the glyphs are drawn or the firmware build runs.
@@ -65,7 +65,7 @@ void CQuorvelDlg::ChooseFontAndRender() {
     if (const std::optional<FontError> error = renderChosenFont(RenderTrim::TrimFirst)) {
         // The earlier glyphs stay in use, whole, and the editor goes on; renderRequested stays
         // set, so an export that asked for this render stops.
-        m_hooks->message(this, text(fontErrorMessage(*error)), QString::fromLatin1(kErrorCaption),
+        m_hooks->message(this, text(fontErrorMessage(*error)), tr(kErrorCaption),
                          error->status == FontStatus::OutOfMemory ? QMessageBox::Warning : QMessageBox::Critical);
         return;
     }
@@ -108,6 +108,7 @@ void CQuorvelDlg::RefreshPreview() {
     const std::span<uint32_t> pixels = m_preview->pixels();
     if (pixels.empty()) return;
     if (!m_pCurrentDef) {
+        m_preview->setAccessibleDescription(tr("The selected string as the device shows it"));
         // Cleared only; the old picture shows until the control is painted for another reason.
         drawPreview(pixels, m_preview->pictureWidth(), m_preview->pictureHeight(), m_doc->glyphs(), nullptr);
         return;
@@ -123,7 +124,7 @@ void CQuorvelDlg::RefreshPreview() {
 
 void CQuorvelDlg::ExportWithFont() {
     if (!m_doc->isLoaded()) return;
-    const QString caption = QString::fromLatin1(kErrorCaption);
+    const QString caption = tr(kErrorCaption);
     if (m_doc->chosenFont().empty()) {
         m_hooks->message(this, text(fontErrorMessage({FontStatus::NoFontChosen, {}, {}})), caption,
                          QMessageBox::Warning);
@@ -144,7 +145,7 @@ void CQuorvelDlg::ExportWithFont() {
         return;
     }
 
-    const QString chosen = m_hooks->getSaveFileNameFor(this, QString::fromLatin1(kExportFilter),
+    const QString chosen = m_hooks->getSaveFileNameFor(this, tr(kExportFilter),
                                                        QString::fromLatin1(kExportSuffix), suggestedExportPath());
     if (chosen.isEmpty()) return;
     rememberFolder(FileDialogKind::Export, chosen);
@@ -161,14 +162,14 @@ void CQuorvelDlg::ExportWithFont() {
         });
     }
     if (status.ok()) {
-        QStringList notice{QStringLiteral("Wrote %1 (%2 bytes)").arg(chosen).arg(summary.fileSize)};
+        QStringList notice{tr("Wrote %1 (%2 bytes)").arg(chosen).arg(summary.fileSize)};
         std::vector<std::string> warnings = review.warnings;
         if (const std::optional<std::string> full = textPoolWarning(summary.counts)) warnings.push_back(*full);
-        for (const std::string& warning : warnings) notice.append(QStringLiteral("warning: ") + text(warning));
+        for (const std::string& warning : warnings) notice.append(tr("warning: ") + text(warning));
         showNotice(notice.join(QStringLiteral("; ")));
         return;
     }
-    const QString message = status.error == DeviceError::CannotCreate ? QStringLiteral("Can't create file")
+    const QString message = status.error == DeviceError::CannotCreate ? tr("Can't create file")
                                                                        : text(status.message());
     m_hooks->message(this, message, caption, iconOf(status.error));
 }
@@ -189,7 +190,7 @@ void CQuorvelDlg::GenerateForSource() {
         m_doc->editStrings([&](StringDefTable& table) { result = generateFirmwareSources(table, dir, true); });
     }
     if (result.written()) return;  // whatever make_texts.bat did is its own affair
-    const QString caption = QString::fromLatin1(kErrorCaption);
+    const QString caption = tr(kErrorCaption);
     if (result.fileErrors.empty()) {
         m_hooks->message(this, text(result.status.message()), caption, iconOf(result.status.error));
         return;

@@ -24,7 +24,7 @@ namespace quorvel {
 
 namespace {
 
-const char* const kAppTitle = "Quorvel";  // caption of the clipboard messages
+const char* const kAppTitle = QT_TRANSLATE_NOOP("quorvel::CQuorvelDlg", "Quorvel");  // caption of the clipboard messages
 
 }  // namespace
 
@@ -167,17 +167,17 @@ void CQuorvelDlg::OnInsertSpecial() {
 
 void CQuorvelDlg::OnCopySymbol() {
     if (!m_pCurrentDef) return;
-    const QString caption = QString::fromLatin1(kAppTitle);
+    const QString caption = tr(kAppTitle);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) {
-        m_hooks->message(this, QStringLiteral("Cannot open the Clipboard"), caption, QMessageBox::Warning);
+        m_hooks->message(this, tr("Cannot open the Clipboard"), caption, QMessageBox::Warning);
         return;
     }
     const QString symbol = QStringLiteral("S_") + toQString(m_pCurrentDef->name);
     clipboard->setText(symbol);
     // The clipboard reports no failure of its own: read the text back.
     if (clipboard->text() != symbol)
-        m_hooks->message(this, QStringLiteral("Unable to set Clipboard data, error: %1").arg(0), caption,
+        m_hooks->message(this, tr("Unable to set Clipboard data, error: %1").arg(0), caption,
                          QMessageBox::Warning);
 }
 
@@ -203,8 +203,8 @@ bool CQuorvelDlg::FindNextString(bool untranslatedOnly) {
 
 void CQuorvelDlg::OnNextToTranslate() {
     if (!FindNextString(true))
-        m_hooks->message(this, QStringLiteral("No more non-translated strings have been found."),
-                         QStringLiteral("Search result"), QMessageBox::Information);
+        m_hooks->message(this, tr("No more non-translated strings have been found."),
+                         tr("Search result"), QMessageBox::Information);
 }
 
 void CQuorvelDlg::OnNext() { FindNextString(false); }

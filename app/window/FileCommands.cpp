@@ -30,7 +30,7 @@ namespace quorvel {
 
 namespace {
 
-const char* const kFileFilter = "String definition files (*.strdef)";
+const char* const kFileFilter = QT_TRANSLATE_NOOP("quorvel::CQuorvelDlg", "String definition files (*.strdef)");
 
 QMessageBox::Icon iconOf(MessageIcon icon) {
     switch (icon) {
@@ -44,8 +44,12 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
 }  // namespace
 
 void CQuorvelDlg::showMessage(const UserMessage& message) {
-    m_hooks->message(this, QString::fromStdString(message.text), QString::fromStdString(message.caption),
-                     iconOf(message.icon));
+    // The core gives one of three captions; its texts arrive in the user's language from its own catalog.
+    const char* const captions[] = {QT_TR_NOOP("ERROR"), QT_TR_NOOP("WARNING"), QT_TR_NOOP("Notification")};
+    QString caption = QString::fromStdString(message.caption);
+    for (const char* known : captions)
+        if (message.caption == known) caption = tr(known);
+    m_hooks->message(this, QString::fromStdString(message.text), caption, iconOf(message.icon));
 }
 
 void CQuorvelDlg::showMessages(const std::vector<UserMessage>& messages, Asking asking) {
@@ -74,11 +78,11 @@ bool CQuorvelDlg::loadWorkingFile(LoadCommand command) {
                                        .entryList({working.completeBaseName() + QStringLiteral(".conflict-*.strdef")},
                                                   QDir::Files, QDir::Name);
         if (!beside.isEmpty())
-            showNotice(QStringLiteral("Saved beside this file earlier, to compare and merge: %1").arg(beside.join(QStringLiteral(", "))));
+            showNotice(tr("Saved beside this file earlier, to compare and merge: %1").arg(beside.join(QStringLiteral(", "))));
     }
     // Said at once, not at the close: the file is open, but nothing can be saved over it.
     if (m_doc->isLoaded() && !m_doc->isReadOnly() && !m_doc->cannotWrite().isEmpty())
-        showNotice(QStringLiteral("\"%1\" cannot be saved where it is (%2): Save As (Ctrl+Shift+S) keeps your work "
+        showNotice(tr("\"%1\" cannot be saved where it is (%2): Save As (Ctrl+Shift+S) keeps your work "
                                   "elsewhere")
                        .arg(QFileInfo(m_doc->fileName()).fileName(), m_doc->cannotWrite()));
     return opened;
@@ -91,16 +95,16 @@ void CQuorvelDlg::OnLoad() {
         commitBoxes();
         if (m_doc->isModified() &&
             !m_hooks->askYesNo(this,
-                               QStringLiteral("Load \"%1\" again and give up the changes made since it was read?")
+                               tr("Load \"%1\" again and give up the changes made since it was read?")
                                    .arg(m_doc->fileName()),
-                               QStringLiteral("WARNING")))
+                               tr("WARNING")))
             return;
     }
     loadWorkingFile(LoadCommand::Load);
 }
 
 void CQuorvelDlg::OnOpen() {
-    const QString chosen = m_hooks->getOpenFileNameIn(this, QString::fromLatin1(kFileFilter),
+    const QString chosen = m_hooks->getOpenFileNameIn(this, tr(kFileFilter),
                                                       startFolder(FileDialogKind::Definitions));
     if (chosen.isEmpty()) return;
     rememberFolder(FileDialogKind::Definitions, chosen);
@@ -119,15 +123,15 @@ void CQuorvelDlg::openFile(const QString& path) {
             // What is given up here can still be restored later, unless that fails too.
             const bool kept = updateRecoveryFile();
             if (!m_hooks->askYesNo(this,
-                                   QStringLiteral("The definitions could not be saved to \"%1\".\n"
+                                   tr("The definitions could not be saved to \"%1\".\n"
                                                   "Open \"%2\" without saving them?%3")
                                        .arg(m_doc->fileName(), path,
-                                            kept ? QStringLiteral(" They are kept for recovery: opening \"%1\" "
+                                            kept ? tr(" They are kept for recovery: opening \"%1\" "
                                                                   "again offers them.")
                                                        .arg(m_doc->fileName())
-                                                 : QStringLiteral(" They could not be kept for recovery "
+                                                 : tr(" They could not be kept for recovery "
                                                                   "either: they would be lost.")),
-                                   QStringLiteral("WARNING")))
+                                   tr("WARNING")))
                 return;
             break;
         }
@@ -164,7 +168,7 @@ void CQuorvelDlg::openFile(const QString& path) {
 
 void CQuorvelDlg::OnMerge() {
     if (!m_doc->isLoaded()) return;
-    const QString chosen = m_hooks->getOpenFileNameIn(this, QString::fromLatin1(kFileFilter),
+    const QString chosen = m_hooks->getOpenFileNameIn(this, tr(kFileFilter),
                                                       startFolder(FileDialogKind::Definitions));
     if (chosen.isEmpty()) return;
     rememberFolder(FileDialogKind::Definitions, chosen);
@@ -180,7 +184,7 @@ void CQuorvelDlg::OnSave() {
         return;
     }
     if (saveWorkingFile() == SaveOutcome::Saved)
-        showNotice(QStringLiteral("Saved \"%1\"").arg(m_doc->fileName()));
+        showNotice(tr("Saved \"%1\"").arg(m_doc->fileName()));
     updateWindowTitle();
 }
 
@@ -194,12 +198,12 @@ void CQuorvelDlg::OnSaveAs() {
         const QString folder = startFolder(FileDialogKind::Definitions);
         suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QFileInfo(suggested).fileName());
     }
-    const QString chosen = m_hooks->getSaveFileNameFor(this, QString::fromLatin1(kFileFilter), QStringLiteral("strdef"), suggested);
+    const QString chosen = m_hooks->getSaveFileNameFor(this, tr(kFileFilter), QStringLiteral("strdef"), suggested);
     if (chosen.isEmpty()) return;
     rememberFolder(FileDialogKind::Definitions, chosen);
     if (m_doc->saveAs(chosen, m_questions) == SaveOutcome::Saved) {
         m_bCloseSaveFailed = false;
-        showNotice(QStringLiteral("Saved as \"%1\"").arg(chosen));
+        showNotice(tr("Saved as \"%1\"").arg(chosen));
     }
     updateWindowTitle();
 }
@@ -224,13 +228,13 @@ bool CQuorvelDlg::OnDestroy() {
     const bool kept = updateRecoveryFile();
     if (m_bCloseSaveFailed &&
         m_hooks->askYesNo(this,
-                          QStringLiteral("The definitions could not be saved to \"%1\".\n"
+                          tr("The definitions could not be saved to \"%1\".\n"
                                          "Close without saving them? %2")
                               .arg(m_doc->fileName(),
-                                   kept ? QStringLiteral("They are kept for recovery when the file is next opened.")
-                                        : QStringLiteral("They could not be kept for recovery either: closing "
+                                   kept ? tr("They are kept for recovery when the file is next opened.")
+                                        : tr("They could not be kept for recovery either: closing "
                                                          "now loses them.")),
-                          QStringLiteral("WARNING")))
+                          tr("WARNING")))
         return true;
     // The error has been shown; the window stays open so nothing is lost.
     m_bCloseSaveFailed = true;

@@ -46,7 +46,7 @@ void CQuorvelDlg::renderRememberedFont() {
     if (const std::optional<FontError> error = renderChosenFont(RenderTrim::AsTheyAre)) {
         // Reported without a dialog: the file opened fine, only the font is gone.
         m_doc->chosenFont() = FontChoice{};
-        showNotice(QStringLiteral("The font \"%1\" could not be used: %2")
+        showNotice(tr("The font \"%1\" could not be used: %2")
                        .arg(QString::fromStdString(font.faceName), QString::fromStdString(fontErrorMessage(*error))));
         return;
     }
@@ -64,8 +64,8 @@ void CQuorvelDlg::offerLastFile() {
     if (!m_options.settings || m_doc->isLoaded()) return;
     const QString last = m_options.settings->lastFile();
     if (last.isEmpty() || !QFileInfo(last).isFile()) return;
-    if (m_hooks->askYesNoDefaultYes(this, QStringLiteral("Open the file you worked on last?\n%1").arg(last),
-                          QString::fromLatin1(kCaption)))
+    if (m_hooks->askYesNoDefaultYes(this, tr("Open the file you worked on last?\n%1").arg(last),
+                          tr(kCaption)))
         openFile(last);
 }
 

@@ -35,8 +35,8 @@ void CQuorvelDlg::OnSetBudget() {
     BudgetTracker* budgets = m_tools->budgets();
     const uint32_t data = m_doc->tree().data(item);
     const std::string path = data == 0 ? blockPathOf(m_doc->tree(), item) : std::string();
-    const QString what = data == 0 ? QStringLiteral("block \"%1\"").arg(QString::fromStdString(path))
-                                   : QStringLiteral("string %1").arg(data & 0xFFFF);
+    const QString what = data == 0 ? tr("block \"%1\"").arg(QString::fromStdString(path))
+                                   : tr("string %1").arg(data & 0xFFFF);
     // Starts from what applies now: the block's own, or whatever the string gets.
     TextBudget current;
     if (data != 0) current = budgets->of(static_cast<uint16_t>(data & 0xFFFF)).budget;
@@ -46,7 +46,7 @@ void CQuorvelDlg::OnSetBudget() {
     if (answer.kind == BudgetAnswer::Kind::Set) budget = TextBudget{answer.width, answer.lines};
     const QString error = data == 0 ? budgets->setBlockBudget(path, budget)
                                     : budgets->setStringBudget(static_cast<uint16_t>(data & 0xFFFF), budget);
-    if (!error.isEmpty()) m_hooks->message(this, error, QStringLiteral("ERROR"), QMessageBox::Critical);
+    if (!error.isEmpty()) m_hooks->message(this, error, tr("ERROR"), QMessageBox::Critical);
 }
 
 }  // namespace quorvel

@@ -11,11 +11,11 @@
 namespace quorvel {
 
 QString windowTitleFor(const QString& filePath, bool modified, bool readOnly) {
-    const QString caption = QString::fromLatin1(CQuorvelDlg::kCaption);
+    const QString caption = CQuorvelDlg::tr(CQuorvelDlg::kCaption);
     if (filePath.isEmpty()) return caption;
     QString name = QFileInfo(filePath).fileName();
     if (modified) name += QLatin1Char('*');
-    if (readOnly) name += QStringLiteral(" (read-only)");
+    if (readOnly) name += CQuorvelDlg::tr(" (read-only)");
     return name + QStringLiteral(" \u2013 ") + caption;
 }
 

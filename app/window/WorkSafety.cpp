@@ -41,7 +41,7 @@ void CQuorvelDlg::connectRecovery() {
         std::fprintf(stderr, "quorvel: cannot write the recovery file %s\n", error.toLocal8Bit().constData());
         if (!m_recoveryProblemShown) {
             m_recoveryProblemShown = true;
-            showNotice(QStringLiteral("Unsaved work cannot be kept for recovery (%1): a crash would lose it").arg(error));
+            showNotice(tr("Unsaved work cannot be kept for recovery (%1): a crash would lose it").arg(error));
         }
     });
 }
