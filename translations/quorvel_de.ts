@@ -558,20 +558,20 @@ Schließen, ohne sie zu speichern? %2</translation>
         <translation>ID, Name, Standardtext, Übersetzung, Beschreibung</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation>Zurück</translation>
+        <source>&amp;Previous</source>
+        <translation>&amp;Zurück</translation>
     </message>
     <message>
-        <source>Next</source>
-        <translation>Weiter</translation>
+        <source>&amp;Next</source>
+        <translation>&amp;Weiter</translation>
     </message>
     <message>
-        <source>Only strings with a finding</source>
-        <translation>Nur Strings mit Befund</translation>
+        <source>Only strings with a &amp;finding</source>
+        <translation>&amp;Nur Strings mit Befund</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
     </message>
     <message>
         <source>No matches</source>
@@ -737,16 +737,16 @@ Schließen, ohne sie zu speichern? %2</translation>
         <translation>Referenzdateien (*.strdef, *.po, *.tmx):</translation>
     </message>
     <message>
-        <source>Add…</source>
-        <translation>Hinzufügen …</translation>
+        <source>&amp;Add…</source>
+        <translation>&amp;Hinzufügen …</translation>
     </message>
     <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
     </message>
     <message>
-        <source>Fill untranslated strings from the memory</source>
-        <translation>Unübersetzte Strings aus dem Speicher füllen</translation>
+        <source>&amp;Fill untranslated strings from the memory</source>
+        <translation>&amp;Unübersetzte Strings aus dem Speicher füllen</translation>
     </message>
     <message>
         <source>Strings that are not marked translated and have no translation get the translation of an identical text; none is marked translated.</source>

@@ -558,20 +558,20 @@ Fermer sans les enregistrer ? %2</translation>
         <translation>id, nom, texte par défaut, traduction, description</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation>Précédent</translation>
+        <source>&amp;Previous</source>
+        <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <source>Next</source>
-        <translation>Suivant</translation>
+        <source>&amp;Next</source>
+        <translation>&amp;Suivant</translation>
     </message>
     <message>
-        <source>Only strings with a finding</source>
-        <translation>Seulement les chaînes avec un constat</translation>
+        <source>Only strings with a &amp;finding</source>
+        <translation>Seulement les chaînes avec un &amp;constat</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
     </message>
     <message>
         <source>No matches</source>
@@ -737,16 +737,16 @@ Fermer sans les enregistrer ? %2</translation>
         <translation>Fichiers de référence (*.strdef, *.po, *.tmx) :</translation>
     </message>
     <message>
-        <source>Add…</source>
-        <translation>Ajouter…</translation>
+        <source>&amp;Add…</source>
+        <translation>&amp;Ajouter…</translation>
     </message>
     <message>
-        <source>Remove</source>
-        <translation>Retirer</translation>
+        <source>&amp;Remove</source>
+        <translation>&amp;Retirer</translation>
     </message>
     <message>
-        <source>Fill untranslated strings from the memory</source>
-        <translation>Remplir les chaînes non traduites depuis la mémoire</translation>
+        <source>&amp;Fill untranslated strings from the memory</source>
+        <translation>&amp;Remplir les chaînes non traduites depuis la mémoire</translation>
     </message>
     <message>
         <source>Strings that are not marked translated and have no translation get the translation of an identical text; none is marked translated.</source>

@@ -57,8 +57,8 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     addFiles(assistant.referenceFiles());
 
     auto* fileButtons = new QHBoxLayout;
-    auto* add = new QPushButton(tr("Add\u2026"), this);
-    auto* remove = new QPushButton(tr("Remove"), this);
+    auto* add = new QPushButton(tr("&Add\u2026"), this);
+    auto* remove = new QPushButton(tr("&Remove"), this);
     fileButtons->addWidget(add);
     fileButtons->addWidget(remove);
     fileButtons->addStretch();
@@ -69,7 +69,7 @@ MemoryDialog::MemoryDialog(MemoryAssistant& assistant, QWidget* parent)
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
 
-    fill_ = new QPushButton(tr("Fill untranslated strings from the memory"), this);
+    fill_ = new QPushButton(tr("&Fill untranslated strings from the memory"), this);
     fill_->setObjectName(QStringLiteral("memoryFill"));
     fill_->setToolTip(tr("Strings that are not marked translated and have no translation get "
                                      "the translation of an identical text; none is marked translated."));

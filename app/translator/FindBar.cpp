@@ -48,17 +48,17 @@ FindBar::FindBar(const PanelContext& context, QWidget* parent) : QWidget(parent)
     field_->setPlaceholderText(tr("id, name, default text, translation, description"));
     field_->setClearButtonEnabled(true);
     label->setBuddy(field_);
-    previous_ = new QPushButton(tr("Previous"), this);
+    previous_ = new QPushButton(tr("&Previous"), this);
     previous_->setObjectName(QStringLiteral("findPrevious"));
-    next_ = new QPushButton(tr("Next"), this);
+    next_ = new QPushButton(tr("&Next"), this);
     next_->setObjectName(QStringLiteral("findNext"));
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("findCount"));
     count_->setAccessibleName(tr("Matches"));
-    onlyFindings_ = new QCheckBox(tr("Only strings with a finding"), this);
+    onlyFindings_ = new QCheckBox(tr("Only strings with a &finding"), this);
     onlyFindings_->setObjectName(QStringLiteral("findOnlyFindings"));
     onlyFindings_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the field
-    close_ = new QPushButton(tr("Close"), this);
+    close_ = new QPushButton(tr("&Close"), this);
     close_->setObjectName(QStringLiteral("findClose"));
     for (QPushButton* b : {previous_, next_, close_}) {
         b->setAutoDefault(false);  // Enter in the field finds; it never clicks these
