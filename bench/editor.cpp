@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -29,6 +31,7 @@
 #include "app/window/CQuorvelDlg.h"
 #include "app/controls/ControlIds.h"
 #include "app/translator/FindingsList.h"
+#include "app/translator/ReplaceDialog.h"
 #include "app/translator/StringOverview.h"
 #include "app/translator/TranslatorTools.h"
 #include "app/controls/UserDialogs.h"
@@ -207,6 +210,17 @@ void benchLayout(const char* title, unsigned blockSize, const QString& dir) {
     overview->hide();
     std::printf("  table: sort by name       %8.1f ms   filter by state %6.1f ms   goal < 100 ms each\n",
                 sortByName * 1e3, filterUntranslated * 1e3);
+
+    // Replace across every translation: the preview of 65,535 changes, then the replacement.
+    ReplaceDialog* replace = dlg.tools()->replace();
+    replace->findField()->setText(QStringLiteral("Einstellung"));
+    replace->replaceField()->setText(QStringLiteral("Option"));
+    const double preview = seconds([&] { replace->showPreview(); }, 1);
+    const int changes = replace->preview()->topLevelItemCount();
+    const double replaced = seconds([&] { replace->replaceAll(); }, 1);
+    replace->undoLast();
+    std::printf("  replace: preview %d   %8.1f ms   replace all %6.1f ms   goal < 1000 ms each\n", changes,
+                preview * 1e3, replaced * 1e3);
 
     // Every finding of the file collected for its list, and F8 to the next string with one: every
     // fifth translation ends with another sign than its default text first, a finding.
