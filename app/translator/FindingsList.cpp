@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -109,8 +110,12 @@ FindingsList::FindingsList(const PanelContext& context, const StringTableModel& 
 }
 
 void FindingsList::findingsChanged() {
+    // Many changes come at once (a replace of thousands of strings): collected once after them.
+    if (stale_) return;
     stale_ = true;
-    if (isVisible()) ensureCollected();
+    if (isVisible()) QTimer::singleShot(0, this, [this] {
+            if (isVisible()) ensureCollected();
+        });
 }
 
 void FindingsList::ensureCollected() {

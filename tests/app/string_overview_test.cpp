@@ -124,7 +124,7 @@ void StringOverviewTest::findingsListStepsThroughEveryFinding() {
     QTest::keyClick(e.control(IDC_TRANSLATION), Qt::Key_A, Qt::ControlModifier);
     e.type(IDC_TRANSLATION, QStringLiteral("Name:"));
     e.clickItem(e.find({u"S1"}));
-    QCOMPARE(m->firstRowOf(2), -1);
+    QTRY_COMPARE(m->firstRowOf(2), -1);  // collected once the changes are done
 }
 
 QTEST_MAIN(StringOverviewTest)
