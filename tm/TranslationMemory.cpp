@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "model/LineBreaks.h"
 #include "model/Trim.h"
@@ -149,7 +151,19 @@ uint64_t pieceKey(size_t length, size_t i, std::u16string_view piece) {
     return h ^ (h >> 31);
 }
 
-size_t sharedCount(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+// The units a folded text holds, each as one of 64 bits (units that share a bit are not told
+// apart). A unit of one text that the other lacks takes an edit of its own: so the edit distance
+// of two texts is at least the bits either holds and the other does not.
+uint64_t unitsOf(std::u16string_view folded) {
+    uint64_t bits = 0;
+    for (char16_t c : folded) bits |= uint64_t{1} << ((static_cast<uint32_t>(c) * 0x9E3779B1u) >> 26);
+    return bits;
+}
+size_t unitsEditsAtLeast(uint64_t a, uint64_t b) {
+    return static_cast<size_t>(std::max(std::popcount(a & ~b), std::popcount(b & ~a)));
+}
+
+size_t sharedCount(const std::vector<uint32_t>& a, std::span<const uint32_t> b) {
     size_t shared = 0;
     for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
         if (a[i] < b[j]) ++i;
@@ -215,10 +229,34 @@ struct TranslationMemory::FuzzyIndex {
     std::unordered_map<std::u16string, uint32_t, WordHash, std::equal_to<>> wordIds;
     std::vector<Postings> postings;  // per key id
     std::vector<uint64_t> rank;      // per key id: lower is rarer
-    // Per entry: its key ids, sorted, its folded length and its number of words.
-    std::vector<std::vector<uint32_t>> trigramKeys, wordKeys;
-    std::vector<uint16_t> lengths, wordCounts;
+    // Lists of key ids one after the other in one vector, as a lookup reads those of many
+    // entries and one place per list would cost a second miss of the cache for each.
+    struct KeyLists {
+        std::vector<uint32_t> items;
+        std::vector<uint32_t> ends{0};
+        void push(const std::vector<uint32_t>& ids) {
+            items.insert(items.end(), ids.begin(), ids.end());
+            ends.push_back(static_cast<uint32_t>(items.size()));
+        }
+        std::span<const uint32_t> operator[](size_t k) const { return {items.data() + ends[k], items.data() + ends[k + 1]}; }
+        size_t size() const { return ends.size() - 1; }
+    };
+    // What a lookup reads of an entry before it compares texts, in one place: unitsOf its
+    // folded source, where that source lies in `texts`, its length and its number of words.
+    struct Facts {
+        uint64_t units;
+        uint32_t textAt;
+        uint16_t length, words;
+    };
+    // Per entry: its key ids, sorted, and its facts; the folded sources one after the other.
+    KeyLists trigramKeys, wordKeys;
+    std::vector<Facts> facts;
+    std::u16string texts;
     std::vector<std::vector<uint32_t>> byLength;  // the entries of each folded length
+
+    std::u16string_view textOf(uint32_t entry) const {
+        return std::u16string_view(texts).substr(facts[entry].textAt, facts[entry].length);
+    }
 
     // The keys of a folded text that the index has, by id, and how many it has not.
     struct Keys {
@@ -260,16 +298,18 @@ struct TranslationMemory::FuzzyIndex {
             words.push_back(it->second);
         }
         finishWordKeys(words);
-        trigramKeys.push_back(idsAdding(countedTrigramsOf(folded)));
-        wordKeys.push_back(idsAdding(words));
-        lengths.push_back(static_cast<uint16_t>(folded.size()));  // at most kMaxSourceLength
-        wordCounts.push_back(static_cast<uint16_t>(words.size()));
+        trigramKeys.push(idsAdding(countedTrigramsOf(folded)));
+        wordKeys.push(idsAdding(words));
+        // Lengths are at most kMaxSourceLength, and so are the words.
+        facts.push_back({unitsOf(folded), static_cast<uint32_t>(texts.size()), static_cast<uint16_t>(folded.size()),
+                         static_cast<uint16_t>(words.size())});
+        texts += folded;
         if (byLength.size() <= folded.size()) byLength.resize(folded.size() + 1);
         byLength[folded.size()].push_back(entry);
     }
 
-    void post(uint32_t entry, const std::vector<uint32_t>& ids) {
-        std::vector<uint32_t> ranked = ids;
+    void post(uint32_t entry, std::span<const uint32_t> ids) {
+        std::vector<uint32_t> ranked(ids.begin(), ids.end());
         std::sort(ranked.begin(), ranked.end(), [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; });
         for (size_t k = 0; k < ranked.size(); ++k)
             postings[ranked[k]].items.push_back({entry, static_cast<uint16_t>(ranked.size() - k)});
@@ -280,8 +320,7 @@ struct TranslationMemory::FuzzyIndex {
         for (uint32_t entry = 0; entry < folded.size(); ++entry) addKeys(entry, folded[entry]);
         std::vector<uint32_t> holders(postings.size(), 0);
         for (const auto* keys : {&trigramKeys, &wordKeys})
-            for (const std::vector<uint32_t>& ids : *keys)
-                for (uint32_t id : ids) ++holders[id];
+            for (uint32_t id : keys->items) ++holders[id];
         for (uint32_t id = 0; id < rank.size(); ++id) rank[id] = uint64_t{holders[id]} << 32 | id;
         for (uint32_t id = 0; id < postings.size(); ++id) postings[id].items.reserve(holders[id]);
         for (uint32_t entry = 0; entry < folded.size(); ++entry) {
@@ -375,10 +414,10 @@ namespace {
 // the last one.
 template <class Need, class Pass>
 void probeCounting(const auto& index, const auto& keys, size_t least, Need need, Pass pass) {
-    const uint32_t stamp = met.begin(index.lengths.size());
-    if (sharedSoFar.size() < index.lengths.size()) {
-        sharedSoFar.resize(index.lengths.size());
-        sharedAfter.resize(index.lengths.size());
+    const uint32_t stamp = met.begin(index.facts.size());
+    if (sharedSoFar.size() < index.facts.size()) {
+        sharedSoFar.resize(index.facts.size());
+        sharedAfter.resize(index.facts.size());
     }
     std::vector<uint32_t> metEntries;
     index.probe(keys, least, [&](uint32_t entry, size_t left) {
@@ -576,6 +615,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
     };
     const size_t n = folded.size(), words = query.words.count();
     const EditDistanceTo distanceTo(folded);
+    const uint64_t textUnits = unitsOf(folded);
     const std::vector<int> thresholds = thresholdsFor(options.minScore);
     const int lowestThreshold = thresholds.back();
 
@@ -620,29 +660,40 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             uint32_t& mark = seen.stamps[entry];
             if (mark == stamp) return;
             mark = stamp;
-            const size_t m = index.lengths[entry], entryWords = index.wordCounts[entry];
+            const FuzzyIndex::Facts& facts = index.facts[entry];
+            const size_t m = facts.length, entryWords = facts.words;
             const size_t longer = std::max(n, m), shorter = std::min(n, m);
             const bool noWords = words == 0 && entryWords == 0;
             auto bound = [&](double chars, double wordShare) { return blendedScore(chars, wordShare, noWords, longer); };
-            // From the lengths alone: the edit distance is at least their difference, and the
-            // shared trigrams and words at most the fewer of them.
-            const double lengthChars = longer > kEditDistanceLimit ? 2.0 * shorter / (n + m)
-                                                                   : 1.0 - static_cast<double>(longer - shorter) / longer;
+            // From the lengths and the units alone: the edit distance is at least their
+            // difference and the units one text holds that the other lacks, and the shared
+            // trigrams and words at most the fewer of them.
+            const double lengthChars =
+                longer > kEditDistanceLimit
+                    ? 2.0 * shorter / (n + m)
+                    : 1.0 - static_cast<double>(std::max(longer - shorter, unitsEditsAtLeast(textUnits, facts.units))) / longer;
             const double lengthWords = noWords ? 0.0 : 2.0 * std::min(words, entryWords) / (words + entryWords);
             if (bound(lengthChars, lengthWords) < barShare) return;
-            if (!usable(entry)) return;
-            if (m == n && slots_[entry].folded == folded) return;  // fold-identical: scored above
             // The word score is exact from the shared word keys, and the character score from
             // the edit distance (for a long pair: the shared trigrams): the score before
-            // rounding is known here for less than the score costs.
+            // rounding is known here for less than the score costs. Fold-identical entries were
+            // scored above: for a pair up to kEditDistanceLimit they are those at no edit.
             const double wordShare =
                 noWords ? 0.0 : 2.0 * sharedWords(entry) / (words + entryWords);
             if (bound(lengthChars, wordShare) < barShare) return;
-            const double chars = longer > kEditDistanceLimit
-                                     ? 2.0 * sharedCount(query.trigrams.ids, index.trigramKeys[entry]) / (n + m)
-                                     : 1.0 - static_cast<double>(distanceTo(slots_[entry].folded)) / longer;
+            const std::u16string_view text = index.textOf(entry);
+            double chars;
+            if (longer > kEditDistanceLimit) {
+                if (m == n && text == folded) return;
+                chars = 2.0 * sharedCount(query.trigrams.ids, index.trigramKeys[entry]) / (n + m);
+            } else {
+                const size_t distance = distanceTo(text);
+                if (distance == 0) return;
+                chars = 1.0 - static_cast<double>(distance) / longer;
+            }
             if (bound(chars, wordShare) < barShare) return;
-            const int score = foldedSimilarityScore(folded, slots_[entry].folded);
+            if (!usable(entry)) return;
+            const int score = foldedSimilarityScore(folded, text);
             if (score >= bar) {
                 scored.push_back({score, entry});
                 found(score, entry);
@@ -756,17 +807,17 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         } else {
             for (const List& list : lists)
                 for (uint32_t entry : *list.entries)
-                    if (list.length == 0 || index.lengths[entry] == list.length) consider(entry);
+                    if (list.length == 0 || index.facts[entry].length == list.length) consider(entry);
             if (leastShared != LONG_MAX)
                 probeCounting(index, query.trigrams, static_cast<size_t>(leastShared), [&](uint32_t entry) -> long {
-                    const size_t m = index.lengths[entry];
+                    const size_t m = index.facts[entry].length;
                     return m > highest ? LONG_MIN : needOf[m];
                 }, consider);
             if (words > 0)
                 probeCounting(index, query.words, needWords(leastShare, fewest), [&](uint32_t entry) -> long {
-                    const size_t mw = index.wordCounts[entry];
+                    const size_t mw = index.facts[entry].words;
                     if (mw < fewest || mw > most) return LONG_MIN;
-                    return static_cast<long>(needWords(wordsShare(t, std::max<size_t>(n, index.lengths[entry])), mw));
+                    return static_cast<long>(needWords(wordsShare(t, std::max<size_t>(n, index.facts[entry].length)), mw));
                 }, consider);
         }
         if (restart) {
