@@ -28,52 +28,55 @@ constexpr uint64_t kWordKey = uint64_t{1} << 62;
 constexpr int kFirstThresholds[] = {95, 85, 75};
 
 // Ids for the index's keys: an open-addressing table, as there are millions of keys to number
-// when a large reference is indexed and a node per key would cost more than the rest.
+// when a large reference is indexed and a node per key would cost more than the rest. A key and
+// its id share a slot, so that finding one reads one line of the cache; a lookup that finds
+// many asks for their lines first (prefetch), so that the reads overlap.
 class KeyIds {
 public:
     uint32_t find(uint64_t key) const {
-        if (ids_.empty()) return kNoId;
-        for (size_t at = slotOf(key);; at = (at + 1) & (ids_.size() - 1)) {
-            if (ids_[at] == kNoId) return kNoId;
-            if (keys_[at] == key) return ids_[at];
+        if (slots_.empty()) return kNoId;
+        for (size_t at = slotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].id == kNoId) return kNoId;
+            if (slots_[at].key == key) return slots_[at].id;
         }
     }
+    void prefetch(uint64_t key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[slotOf(key)]);
+    }
     uint32_t findOrAdd(uint64_t key) {
-        if ((count_ + 1) * 2 > ids_.size()) grow();
-        for (size_t at = slotOf(key);; at = (at + 1) & (ids_.size() - 1)) {
-            if (ids_[at] == kNoId) {
-                keys_[at] = key;
-                ids_[at] = static_cast<uint32_t>(count_++);
-                return ids_[at];
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        for (size_t at = slotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].id == kNoId) {
+                slots_[at] = {key, static_cast<uint32_t>(count_++)};
+                return slots_[at].id;
             }
-            if (keys_[at] == key) return ids_[at];
+            if (slots_[at].key == key) return slots_[at].id;
         }
     }
     size_t size() const { return count_; }
 
 private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t id = kNoId;
+    };
     size_t slotOf(uint64_t key) const {
         key ^= key >> 33;
         key *= 0xff51afd7ed558ccdULL;
         key ^= key >> 33;
-        return static_cast<size_t>(key) & (ids_.size() - 1);
+        return static_cast<size_t>(key) & (slots_.size() - 1);
     }
     void grow() {
-        std::vector<uint64_t> keys = std::move(keys_);
-        std::vector<uint32_t> ids = std::move(ids_);
-        const size_t size = ids.empty() ? 1024 : ids.size() * 2;
-        keys_.assign(size, 0);
-        ids_.assign(size, kNoId);
-        for (size_t k = 0; k < ids.size(); ++k) {
-            if (ids[k] == kNoId) continue;
-            size_t at = slotOf(keys[k]);
-            while (ids_[at] != kNoId) at = (at + 1) & (size - 1);
-            keys_[at] = keys[k];
-            ids_[at] = ids[k];
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        for (const Slot& slot : old) {
+            if (slot.id == kNoId) continue;
+            size_t at = slotOf(slot.key);
+            while (slots_[at].id != kNoId) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = slot;
         }
     }
-    std::vector<uint64_t> keys_;
-    std::vector<uint32_t> ids_;
+    std::vector<Slot> slots_;
     size_t count_ = 0;
 };
 
@@ -713,7 +716,12 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             const std::vector<uint32_t>* entries;
             size_t length;  // 0: every entry of the list
         };
-        std::vector<List> lists;
+        std::vector<List> lists;  // entries null: a piece no entry has
+        struct PieceKey {
+            uint64_t key;
+            size_t list;
+        };
+        std::vector<PieceKey> pieceKeys;
         size_t listCost = 0;
         std::vector<long> shortNeed(highest + 1, LONG_MIN);  // LONG_MIN: that length cannot reach it
         long leastShort = LONG_MAX;
@@ -752,13 +760,19 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                     const long to = std::min({static_cast<long>(n - piece.length), at0 + static_cast<long>(edits), at0 + ii,
                                               at0 + delta + rest});
                     for (long at = from; at <= to; ++at) {
-                        const uint32_t id = pieces.ids.find(
-                            pieceKey(m, i, std::u16string_view(folded).substr(static_cast<size_t>(at), piece.length)));
-                        if (id == kNoId) continue;
-                        lists.push_back({&pieces.entries[id], m});
-                        listCost += pieces.entries[id].size();
+                        const uint64_t key = pieceKey(m, i, std::u16string_view(folded).substr(static_cast<size_t>(at), piece.length));
+                        pieces.ids.prefetch(key);
+                        pieceKeys.push_back({key, lists.size()});
+                        lists.push_back({nullptr, m});
                     }
                 }
+            }
+            // The pieces are found once all are asked for: their reads of the table overlap.
+            for (const PieceKey& piece : pieceKeys) {
+                const uint32_t id = pieces.ids.find(piece.key);
+                if (id == kNoId) continue;
+                lists[piece.list].entries = &pieces.entries[id];
+                listCost += pieces.entries[id].size();
             }
         }
         // Characters, longer pairs: the trigram score needs charsShare * (n + m) / 2 shared.
@@ -806,8 +820,9 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             for (uint32_t entry = 0; entry < slots_.size(); ++entry) consider(entry);
         } else {
             for (const List& list : lists)
-                for (uint32_t entry : *list.entries)
-                    if (list.length == 0 || index.facts[entry].length == list.length) consider(entry);
+                if (list.entries)
+                    for (uint32_t entry : *list.entries)
+                        if (list.length == 0 || index.facts[entry].length == list.length) consider(entry);
             if (leastShared != LONG_MAX)
                 probeCounting(index, query.trigrams, static_cast<size_t>(leastShared), [&](uint32_t entry) -> long {
                     const size_t m = index.facts[entry].length;
