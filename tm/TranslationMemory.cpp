@@ -100,9 +100,7 @@ struct Seen {
 };
 // `seen`: the entries a lookup has scored or ruled out; `met`: those the trigram probe has met,
 // with the keys found shared so far and those that could still be, after the last found.
-// `wordsOfText`: the word keys of the text being looked up, so that the words an entry shares
-// with it are counted by one look per word of the entry.
-thread_local Seen seen, met, wordsOfText;
+thread_local Seen seen, met;
 thread_local std::vector<uint16_t> sharedSoFar, sharedAfter;
 
 // How a lookup at share t, for a text with words, splits it between the two scores: an entry
@@ -609,13 +607,9 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
 
     const FuzzyIndex& index = fuzzyIndex();
     const FuzzyIndex::Query query = index.query(folded);
-    const uint32_t textWords = wordsOfText.begin(index.postings.size());
-    for (uint32_t id : query.words.ids) wordsOfText.stamps[id] = textWords;
-    auto sharedWords = [&](uint32_t entry) {
-        size_t shared = 0;
-        for (uint32_t id : index.wordKeys[entry]) shared += wordsOfText.stamps[id] == textWords;
-        return shared;
-    };
+    // Both lists of word keys are sorted and short: counting what they share by walking both
+    // reads nothing else.
+    auto sharedWords = [&](uint32_t entry) { return sharedCount(query.words.ids, index.wordKeys[entry]); };
     const size_t n = folded.size(), words = query.words.count();
     const EditDistanceTo distanceTo(folded);
     const uint64_t textUnits = unitsOf(folded);
@@ -712,11 +706,9 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         //     the text where they can lie (`lists`: the entries so found, of the length given);
         //   - the trigrams: k edits change at most 3 k of them, so an entry within the edits
         //     allowed shares at least max(n, m) - 3 k of the text's (`shortNeed`, by length).
-        struct List {
-            const std::vector<uint32_t>* entries;
-            size_t length;  // 0: every entry of the list
-        };
-        std::vector<List> lists;  // entries null: a piece no entry has
+        // The entries of a length, or of a piece (of one length: a key that collides only brings
+        // an entry more to consider); null: a piece no entry has.
+        std::vector<const std::vector<uint32_t>*> lists;
         struct PieceKey {
             uint64_t key;
             size_t list;
@@ -742,7 +734,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                 // compared with every entry of the lengths it can match.
                 if (!pieces.cut(m) || words == 0) {
                     if (m < index.byLength.size()) {
-                        lists.push_back({&index.byLength[m], 0});
+                        lists.push_back(&index.byLength[m]);
                         listCost += index.byLength[m].size();
                     }
                     continue;
@@ -763,7 +755,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                         const uint64_t key = pieceKey(m, i, std::u16string_view(folded).substr(static_cast<size_t>(at), piece.length));
                         pieces.ids.prefetch(key);
                         pieceKeys.push_back({key, lists.size()});
-                        lists.push_back({nullptr, m});
+                        lists.push_back(nullptr);
                     }
                 }
             }
@@ -771,7 +763,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             for (const PieceKey& piece : pieceKeys) {
                 const uint32_t id = pieces.ids.find(piece.key);
                 if (id == kNoId) continue;
-                lists[piece.list].entries = &pieces.entries[id];
+                lists[piece.list] = &pieces.entries[id];
                 listCost += pieces.entries[id].size();
             }
         }
@@ -819,10 +811,19 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         if ((charCost + wordCost) * 4 > slots_.size()) {
             for (uint32_t entry = 0; entry < slots_.size(); ++entry) consider(entry);
         } else {
-            for (const List& list : lists)
-                if (list.entries)
-                    for (uint32_t entry : *list.entries)
-                        if (list.length == 0 || index.facts[entry].length == list.length) consider(entry);
+            // An entry's facts are asked for a few entries ahead, so that their reads overlap.
+            constexpr size_t kAhead = 8;
+            for (const std::vector<uint32_t>* list : lists) {
+                if (!list) continue;
+                const uint32_t* entries = list->data();
+                for (size_t k = 0, count = list->size(); k < count; ++k) {
+                    if (k + kAhead < count) {
+                        __builtin_prefetch(&index.facts[entries[k + kAhead]]);
+                        __builtin_prefetch(&seen.stamps[entries[k + kAhead]]);
+                    }
+                    consider(entries[k]);
+                }
+            }
             if (leastShared != LONG_MAX)
                 probeCounting(index, query.trigrams, static_cast<size_t>(leastShared), [&](uint32_t entry) -> long {
                     const size_t m = index.facts[entry].length;
