@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <span>
+#include <system_error>
+#include <thread>
 
 #include "model/LineBreaks.h"
 #include "model/Trim.h"
@@ -534,14 +537,18 @@ const TranslationMemory::FuzzyIndex& TranslationMemory::fuzzyIndex() const {
     return *fuzzy_;
 }
 
+std::unique_ptr<TranslationMemory::FuzzyPieces> TranslationMemory::cutPieces(int threshold) const {
+    auto made = std::make_unique<FuzzyPieces>(shareOf(threshold));
+    for (uint32_t k = 0; k < slots_.size(); ++k) made->add(k, slots_[k].folded);
+    return made;
+}
+
 const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(int threshold) const {
     auto& ready = fuzzy_->piecesReady[static_cast<size_t>(threshold)];
     if (!ready.load(std::memory_order_acquire)) {
         std::lock_guard lock(fuzzyBuild_);
         if (!ready.load(std::memory_order_relaxed)) {
-            auto made = std::make_unique<FuzzyPieces>(shareOf(threshold));
-            for (uint32_t k = 0; k < slots_.size(); ++k) made->add(k, slots_[k].folded);
-            fuzzy_->pieces[static_cast<size_t>(threshold)] = std::move(made);
+            fuzzy_->pieces[static_cast<size_t>(threshold)] = cutPieces(threshold);
             ready.store(true, std::memory_order_release);
         }
     }
@@ -550,8 +557,37 @@ const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(int threshold
 
 void TranslationMemory::prepareLookups(int minScore) const {
     if (minScore > 98) return;
-    fuzzyIndex();
-    for (const int threshold : thresholdsFor(minScore)) piecesFor(threshold);
+    // Where the index is still to be built, the pieces of each threshold are cut on threads of
+    // their own meanwhile: they read the entries only. A thread that fails leaves its pieces to
+    // piecesFor below.
+    const std::vector<int> thresholds = thresholdsFor(minScore);
+    std::vector<std::unique_ptr<FuzzyPieces>> cut(thresholds.size());
+    {
+        std::vector<std::jthread> cutters;
+        if (!fuzzyReady_.load(std::memory_order_acquire)) {
+            try {
+                for (size_t k = 0; k < thresholds.size(); ++k)
+                    cutters.emplace_back([&, k] {
+                        try {
+                            cut[k] = cutPieces(thresholds[k]);
+                        } catch (const std::bad_alloc&) {
+                        }
+                    });
+            } catch (const std::system_error&) {  // no thread to be had: this one cuts them
+            }
+        }
+        fuzzyIndex();
+    }
+    {
+        std::lock_guard lock(fuzzyBuild_);
+        for (size_t k = 0; k < thresholds.size(); ++k) {
+            auto& ready = fuzzy_->piecesReady[static_cast<size_t>(thresholds[k])];
+            if (!cut[k] || ready.load(std::memory_order_relaxed)) continue;
+            fuzzy_->pieces[static_cast<size_t>(thresholds[k])] = std::move(cut[k]);
+            ready.store(true, std::memory_order_release);
+        }
+    }
+    for (const int threshold : thresholds) piecesFor(threshold);
 }
 
 std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,

@@ -122,6 +122,8 @@ private:
     struct FuzzyPieces;
     // The pieces for one threshold, made by the first lookup at it (the index is built).
     const FuzzyPieces& piecesFor(int threshold) const;
+    // The pieces of every entry for one threshold; reads the entries only.
+    std::unique_ptr<FuzzyPieces> cutPieces(int threshold) const;
 
     std::vector<std::string> origins_;
     std::vector<Slot> slots_;
