@@ -24,6 +24,10 @@ constexpr int EXIT_USAGE = 2;  // bad command line
 struct Command {
     CLI::App* app = nullptr;
     std::function<int()> run;
+    // Whether a large input gets the heap on huge pages (see HugePageHeap.h). That heap is one
+    // for all threads: a command whose work runs on every core would have its threads wait for
+    // each other at every allocation, and goes without it.
+    bool hugePageHeap = true;
 };
 
 Command addInfoCommand(CLI::App& app);

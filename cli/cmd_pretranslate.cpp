@@ -134,7 +134,8 @@ Exit status:
   0  the definition file was written (also when nothing could be filled)
   1  a file could not be read or written
   2  wrong command line)");
-    return {cmd, [args] { return runPretranslate(*args); }};
+    // The lookups run on every core: they keep the heaps of their own threads.
+    return {cmd, [args] { return runPretranslate(*args); }, false};
 }
 
 }  // namespace quorvel::cli

@@ -134,7 +134,7 @@ Exit status:
         if (!each.app->parsed()) continue;
         command = each.app->get_name();
         if (const std::string empty = emptyName(*each.app); !empty.empty()) return usageError(command, empty);
-        if (inputBytes(*each.app) >= kLargeInput) useHugePagesForTheHeap(kProgramHeapRoom);
+        if (each.hugePageHeap && inputBytes(*each.app) >= kLargeInput) useHugePagesForTheHeap(kProgramHeapRoom);
         try {
             return each.run();
         } catch (const StandardInputError& e) {

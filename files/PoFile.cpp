@@ -447,9 +447,9 @@ bool libraryWrite(po_file_t file, const char* target, std::string& error) {
     return ok;
 }
 
-// The number of messages (the header included) the library reads from `path`, and the msgid of
-// the last one; -1 when it cannot read the file.
-long countMessages(const char* path, std::string& lastMsgid) {
+// The number of messages (the header included) the library reads from `path`, and the msgid and
+// msgstr of the last one; -1 when it cannot read the file.
+long countMessages(const char* path, std::string& lastMsgid, std::string& lastMsgstr) {
     std::lock_guard lock(g_libraryMutex);
     Diagnostics diagnostics;
     g_diagnostics = &diagnostics;
@@ -461,6 +461,7 @@ long countMessages(const char* path, std::string& lastMsgid) {
             while (po_message_t message = po_next_message(iterator)) {
                 ++n;
                 lastMsgid = po_message_msgid(message);
+                lastMsgstr = po_message_msgstr(message);
             }
             po_message_iterator_free(iterator);
             po_file_free(file);
@@ -471,9 +472,56 @@ long countMessages(const char* path, std::string& lastMsgid) {
     return diagnostics.errors.empty() ? count : -1;
 }
 
+// The messages in PO text the library wrote: each has one line that starts `msgid "` (text
+// within quotes is escaped, comments start with #, and the writer makes no plural forms).
+size_t msgidLines(std::string_view bytes) {
+    constexpr std::string_view kLine = "\nmsgid \"";
+    size_t count = bytes.starts_with(kLine.substr(1)) ? 1 : 0;
+    for (size_t at = bytes.find(kLine); at != std::string_view::npos; at = bytes.find(kLine, at + 1)) ++count;
+    return count;
+}
+
+// The header and the last message of PO text the library wrote, as one PO text: blank lines
+// stand only between messages. All of it where it has no more than those.
+std::string headerAndLastMessage(std::string_view bytes) {
+    const size_t headerEnd = bytes.find("\n\n");
+    const size_t lastMsgid = bytes.rfind("\nmsgid \"");
+    const size_t lastStart = lastMsgid == std::string_view::npos ? lastMsgid : bytes.rfind("\n\n", lastMsgid);
+    if (headerEnd == std::string_view::npos || lastStart == std::string_view::npos || lastStart <= headerEnd)
+        return std::string(bytes);
+    return std::string(bytes.substr(0, headerEnd + 2)).append(bytes.substr(lastStart + 2));
+}
+
+// Whether PO text the library wrote holds all `messages` and ends with the last one whole: a
+// write that failed leaves it cut short. The lines are counted, the text must end with a line's
+// closing quote, and the library reads the header and the last message, whose msgid and msgstr
+// must be the last ones given (reading all of it again costs about as much as writing it).
+bool holdsEveryMessage(std::string_view bytes, size_t messages, const std::string& lastMsgid,
+                       const std::string& lastMsgstr, std::string& error) {
+    if (!bytes.ends_with("\"\n") || msgidLines(bytes) != messages) return false;
+    const MemoryFile tail = MemoryFile::create();
+    if (tail.fd() < 0) {
+        error = std::strerror(tail.error());
+        return false;
+    }
+    const std::string text = headerAndLastMessage(bytes);
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(tail.fd(), text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = std::strerror(n < 0 ? errno : EIO);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    std::string msgid, msgstr;
+    return countMessages(tail.path().c_str(), msgid, msgstr) == (messages > 1 ? 2 : 1) && msgid == lastMsgid &&
+           msgstr == lastMsgstr;
+}
+
 // The bytes the library writes for `file`, made in memory. The library does not report failed
-// writes, so what it wrote is read back and must hold every message; the disk itself is written
-// by the durable writer, which checks every step.
+// writes, so what it wrote must hold every message (holdsEveryMessage); the disk itself is
+// written by the durable writer, which checks every step.
 // Whether `count` more descriptors can be opened: the library does not survive a failed open of
 // its output (it goes on with no stream), so it is not called without them.
 bool descriptorsFree(int count, std::string& error) {
@@ -498,8 +546,8 @@ bool stoppedBySizeLimit(int fd) {
            static_cast<rlim_t>(st.st_size) >= limit.rlim_cur;
 }
 
-bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid, std::string& bytes,
-                  std::string& error) {
+bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid, const std::string& lastMsgstr,
+                  std::string& bytes, std::string& error) {
     // The file in memory, the library's stream on it and its reading back, with room to spare.
     if (!descriptorsFree(4, error)) return false;
     const MemoryFile memory = MemoryFile::create();
@@ -510,12 +558,6 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
     const int fd = memory.fd();
     const std::string path = memory.path();
     bool ok = libraryWrite(file, path.c_str(), error);
-    std::string readBack;
-    if (ok && (countMessages(path.c_str(), readBack) != static_cast<long>(messages) || readBack != lastMsgid)) {
-        ok = false;
-        error = stoppedBySizeLimit(fd) ? std::strerror(EFBIG) + std::string(" (the limit of file sizes, ulimit -f)")
-                                       : "the PO text could not be made in full";
-    }
     struct stat st {};
     if (ok && ::fstat(fd, &st) != 0) {
         ok = false;
@@ -538,6 +580,12 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
         }
         done += n > 0 ? static_cast<size_t>(n) : 0;
     }
+    if (ok && !holdsEveryMessage(bytes, messages, lastMsgid, lastMsgstr, error)) {
+        ok = false;
+        if (error.empty())
+            error = stoppedBySizeLimit(fd) ? std::strerror(EFBIG) + std::string(" (the limit of file sizes, ulimit -f)")
+                                           : "the PO text could not be made in full";
+    }
     return ok;
 }
 
@@ -548,7 +596,8 @@ PoWriteResult writePoFile(const std::filesystem::path& path, const std::string& 
     PoWriteResult result;
     po_file_t file = buildFile(header, entries, headerFuzzy);
     std::string bytes, error;
-    const bool made = libraryBytes(file, entries.size() + 1, entries.empty() ? "" : entries.back().msgid, bytes, error);
+    const bool made = libraryBytes(file, entries.size() + 1, entries.empty() ? "" : entries.back().msgid,
+                                   entries.empty() ? header : entries.back().msgstr, bytes, error);
     po_file_free(file);
     if (!made) {
         result.failure = PoFailure::CannotMake;

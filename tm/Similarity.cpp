@@ -144,17 +144,6 @@ size_t editDistance(std::u16string_view a, std::u16string_view b) {
     return EditDistanceTo(b)(a);
 }
 
-double shortness(size_t longerLength) {
-    if (longerLength <= 16) return 1.0;
-    if (longerLength >= 64) return 0.0;
-    return static_cast<double>(64 - longerLength) / 48.0;
-}
-
-double blendedScore(double chars, double words, bool noWords, size_t longerLength) {
-    const double mean = noWords ? chars : (chars + words) / 2.0;
-    return mean + shortness(longerLength) * std::max(0.0, chars - mean);
-}
-
 int foldedSimilarityScore(std::u16string_view foldedA, std::u16string_view foldedB) {
     if (foldedA == foldedB) return 99;
     const double chars = characterScore(foldedA, foldedB);

@@ -23,6 +23,7 @@
 //
 // The memory's index relies on one property of this formula: for any C < c and W < w, with
 // c >= w, the score is below c * (1 - h) + w * h, h = (1 - s) / 2 (see blendedScore).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +40,19 @@ int similarityScore(std::u16string_view a, std::u16string_view b);
 // The same for texts already folded with foldText, when the raw texts are known to differ.
 int foldedSimilarityScore(std::u16string_view foldedA, std::u16string_view foldedB);
 
-// How short a pair of texts is whose longer one has `longerLength` units: s above.
-double shortness(size_t longerLength);
+// How short a pair of texts is whose longer one has `longerLength` units: s above. Inline, as
+// the memory's lookups bound every entry they consider with it.
+inline double shortness(size_t longerLength) {
+    if (longerLength <= 16) return 1.0;
+    if (longerLength >= 64) return 0.0;
+    return static_cast<double>(64 - longerLength) / 48.0;
+}
 
 // The score before rounding from the character and the word score (see above).
-double blendedScore(double chars, double words, bool noWords, size_t longerLength);
+inline double blendedScore(double chars, double words, bool noWords, size_t longerLength) {
+    const double mean = noWords ? chars : (chars + words) / 2.0;
+    return mean + shortness(longerLength) * std::max(0.0, chars - mean);
+}
 
 // The least number of insertions, deletions and substitutions of units that make a into b.
 size_t editDistance(std::u16string_view a, std::u16string_view b);

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <span>
+#include <system_error>
+#include <thread>
 
 #include "model/LineBreaks.h"
 #include "model/Trim.h"
@@ -26,52 +31,55 @@ constexpr uint64_t kWordKey = uint64_t{1} << 62;
 constexpr int kFirstThresholds[] = {95, 85, 75};
 
 // Ids for the index's keys: an open-addressing table, as there are millions of keys to number
-// when a large reference is indexed and a node per key would cost more than the rest.
+// when a large reference is indexed and a node per key would cost more than the rest. A key and
+// its id share a slot, so that finding one reads one line of the cache; a lookup that finds
+// many asks for their lines first (prefetch), so that the reads overlap.
 class KeyIds {
 public:
     uint32_t find(uint64_t key) const {
-        if (ids_.empty()) return kNoId;
-        for (size_t at = slotOf(key);; at = (at + 1) & (ids_.size() - 1)) {
-            if (ids_[at] == kNoId) return kNoId;
-            if (keys_[at] == key) return ids_[at];
+        if (slots_.empty()) return kNoId;
+        for (size_t at = slotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].id == kNoId) return kNoId;
+            if (slots_[at].key == key) return slots_[at].id;
         }
     }
+    void prefetch(uint64_t key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[slotOf(key)]);
+    }
     uint32_t findOrAdd(uint64_t key) {
-        if ((count_ + 1) * 2 > ids_.size()) grow();
-        for (size_t at = slotOf(key);; at = (at + 1) & (ids_.size() - 1)) {
-            if (ids_[at] == kNoId) {
-                keys_[at] = key;
-                ids_[at] = static_cast<uint32_t>(count_++);
-                return ids_[at];
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        for (size_t at = slotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].id == kNoId) {
+                slots_[at] = {key, static_cast<uint32_t>(count_++)};
+                return slots_[at].id;
             }
-            if (keys_[at] == key) return ids_[at];
+            if (slots_[at].key == key) return slots_[at].id;
         }
     }
     size_t size() const { return count_; }
 
 private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t id = kNoId;
+    };
     size_t slotOf(uint64_t key) const {
         key ^= key >> 33;
         key *= 0xff51afd7ed558ccdULL;
         key ^= key >> 33;
-        return static_cast<size_t>(key) & (ids_.size() - 1);
+        return static_cast<size_t>(key) & (slots_.size() - 1);
     }
     void grow() {
-        std::vector<uint64_t> keys = std::move(keys_);
-        std::vector<uint32_t> ids = std::move(ids_);
-        const size_t size = ids.empty() ? 1024 : ids.size() * 2;
-        keys_.assign(size, 0);
-        ids_.assign(size, kNoId);
-        for (size_t k = 0; k < ids.size(); ++k) {
-            if (ids[k] == kNoId) continue;
-            size_t at = slotOf(keys[k]);
-            while (ids_[at] != kNoId) at = (at + 1) & (size - 1);
-            keys_[at] = keys[k];
-            ids_[at] = ids[k];
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        for (const Slot& slot : old) {
+            if (slot.id == kNoId) continue;
+            size_t at = slotOf(slot.key);
+            while (slots_[at].id != kNoId) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = slot;
         }
     }
-    std::vector<uint64_t> keys_;
-    std::vector<uint32_t> ids_;
+    std::vector<Slot> slots_;
     size_t count_ = 0;
 };
 
@@ -95,9 +103,7 @@ struct Seen {
 };
 // `seen`: the entries a lookup has scored or ruled out; `met`: those the trigram probe has met,
 // with the keys found shared so far and those that could still be, after the last found.
-// `wordsOfText`: the word keys of the text being looked up, so that the words an entry shares
-// with it are counted by one look per word of the entry.
-thread_local Seen seen, met, wordsOfText;
+thread_local Seen seen, met;
 thread_local std::vector<uint16_t> sharedSoFar, sharedAfter;
 
 // How a lookup at share t, for a text with words, splits it between the two scores: an entry
@@ -149,7 +155,19 @@ uint64_t pieceKey(size_t length, size_t i, std::u16string_view piece) {
     return h ^ (h >> 31);
 }
 
-size_t sharedCount(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+// The units a folded text holds, each as one of 64 bits (units that share a bit are not told
+// apart). A unit of one text that the other lacks takes an edit of its own: so the edit distance
+// of two texts is at least the bits either holds and the other does not.
+uint64_t unitsOf(std::u16string_view folded) {
+    uint64_t bits = 0;
+    for (char16_t c : folded) bits |= uint64_t{1} << ((static_cast<uint32_t>(c) * 0x9E3779B1u) >> 26);
+    return bits;
+}
+size_t unitsEditsAtLeast(uint64_t a, uint64_t b) {
+    return static_cast<size_t>(std::max(std::popcount(a & ~b), std::popcount(b & ~a)));
+}
+
+size_t sharedCount(const std::vector<uint32_t>& a, std::span<const uint32_t> b) {
     size_t shared = 0;
     for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
         if (a[i] < b[j]) ++i;
@@ -215,10 +233,34 @@ struct TranslationMemory::FuzzyIndex {
     std::unordered_map<std::u16string, uint32_t, WordHash, std::equal_to<>> wordIds;
     std::vector<Postings> postings;  // per key id
     std::vector<uint64_t> rank;      // per key id: lower is rarer
-    // Per entry: its key ids, sorted, its folded length and its number of words.
-    std::vector<std::vector<uint32_t>> trigramKeys, wordKeys;
-    std::vector<uint16_t> lengths, wordCounts;
+    // Lists of key ids one after the other in one vector, as a lookup reads those of many
+    // entries and one place per list would cost a second miss of the cache for each.
+    struct KeyLists {
+        std::vector<uint32_t> items;
+        std::vector<uint32_t> ends{0};
+        void push(const std::vector<uint32_t>& ids) {
+            items.insert(items.end(), ids.begin(), ids.end());
+            ends.push_back(static_cast<uint32_t>(items.size()));
+        }
+        std::span<const uint32_t> operator[](size_t k) const { return {items.data() + ends[k], items.data() + ends[k + 1]}; }
+        size_t size() const { return ends.size() - 1; }
+    };
+    // What a lookup reads of an entry before it compares texts, in one place: unitsOf its
+    // folded source, where that source lies in `texts`, its length and its number of words.
+    struct Facts {
+        uint64_t units;
+        uint32_t textAt;
+        uint16_t length, words;
+    };
+    // Per entry: its key ids, sorted, and its facts; the folded sources one after the other.
+    KeyLists trigramKeys, wordKeys;
+    std::vector<Facts> facts;
+    std::u16string texts;
     std::vector<std::vector<uint32_t>> byLength;  // the entries of each folded length
+
+    std::u16string_view textOf(uint32_t entry) const {
+        return std::u16string_view(texts).substr(facts[entry].textAt, facts[entry].length);
+    }
 
     // The keys of a folded text that the index has, by id, and how many it has not.
     struct Keys {
@@ -260,16 +302,18 @@ struct TranslationMemory::FuzzyIndex {
             words.push_back(it->second);
         }
         finishWordKeys(words);
-        trigramKeys.push_back(idsAdding(countedTrigramsOf(folded)));
-        wordKeys.push_back(idsAdding(words));
-        lengths.push_back(static_cast<uint16_t>(folded.size()));  // at most kMaxSourceLength
-        wordCounts.push_back(static_cast<uint16_t>(words.size()));
+        trigramKeys.push(idsAdding(countedTrigramsOf(folded)));
+        wordKeys.push(idsAdding(words));
+        // Lengths are at most kMaxSourceLength, and so are the words.
+        facts.push_back({unitsOf(folded), static_cast<uint32_t>(texts.size()), static_cast<uint16_t>(folded.size()),
+                         static_cast<uint16_t>(words.size())});
+        texts += folded;
         if (byLength.size() <= folded.size()) byLength.resize(folded.size() + 1);
         byLength[folded.size()].push_back(entry);
     }
 
-    void post(uint32_t entry, const std::vector<uint32_t>& ids) {
-        std::vector<uint32_t> ranked = ids;
+    void post(uint32_t entry, std::span<const uint32_t> ids) {
+        std::vector<uint32_t> ranked(ids.begin(), ids.end());
         std::sort(ranked.begin(), ranked.end(), [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; });
         for (size_t k = 0; k < ranked.size(); ++k)
             postings[ranked[k]].items.push_back({entry, static_cast<uint16_t>(ranked.size() - k)});
@@ -280,8 +324,7 @@ struct TranslationMemory::FuzzyIndex {
         for (uint32_t entry = 0; entry < folded.size(); ++entry) addKeys(entry, folded[entry]);
         std::vector<uint32_t> holders(postings.size(), 0);
         for (const auto* keys : {&trigramKeys, &wordKeys})
-            for (const std::vector<uint32_t>& ids : *keys)
-                for (uint32_t id : ids) ++holders[id];
+            for (uint32_t id : keys->items) ++holders[id];
         for (uint32_t id = 0; id < rank.size(); ++id) rank[id] = uint64_t{holders[id]} << 32 | id;
         for (uint32_t id = 0; id < postings.size(); ++id) postings[id].items.reserve(holders[id]);
         for (uint32_t entry = 0; entry < folded.size(); ++entry) {
@@ -375,10 +418,10 @@ namespace {
 // the last one.
 template <class Need, class Pass>
 void probeCounting(const auto& index, const auto& keys, size_t least, Need need, Pass pass) {
-    const uint32_t stamp = met.begin(index.lengths.size());
-    if (sharedSoFar.size() < index.lengths.size()) {
-        sharedSoFar.resize(index.lengths.size());
-        sharedAfter.resize(index.lengths.size());
+    const uint32_t stamp = met.begin(index.facts.size());
+    if (sharedSoFar.size() < index.facts.size()) {
+        sharedSoFar.resize(index.facts.size());
+        sharedAfter.resize(index.facts.size());
     }
     std::vector<uint32_t> metEntries;
     index.probe(keys, least, [&](uint32_t entry, size_t left) {
@@ -494,14 +537,18 @@ const TranslationMemory::FuzzyIndex& TranslationMemory::fuzzyIndex() const {
     return *fuzzy_;
 }
 
+std::unique_ptr<TranslationMemory::FuzzyPieces> TranslationMemory::cutPieces(int threshold) const {
+    auto made = std::make_unique<FuzzyPieces>(shareOf(threshold));
+    for (uint32_t k = 0; k < slots_.size(); ++k) made->add(k, slots_[k].folded);
+    return made;
+}
+
 const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(int threshold) const {
     auto& ready = fuzzy_->piecesReady[static_cast<size_t>(threshold)];
     if (!ready.load(std::memory_order_acquire)) {
         std::lock_guard lock(fuzzyBuild_);
         if (!ready.load(std::memory_order_relaxed)) {
-            auto made = std::make_unique<FuzzyPieces>(shareOf(threshold));
-            for (uint32_t k = 0; k < slots_.size(); ++k) made->add(k, slots_[k].folded);
-            fuzzy_->pieces[static_cast<size_t>(threshold)] = std::move(made);
+            fuzzy_->pieces[static_cast<size_t>(threshold)] = cutPieces(threshold);
             ready.store(true, std::memory_order_release);
         }
     }
@@ -510,8 +557,37 @@ const TranslationMemory::FuzzyPieces& TranslationMemory::piecesFor(int threshold
 
 void TranslationMemory::prepareLookups(int minScore) const {
     if (minScore > 98) return;
-    fuzzyIndex();
-    for (const int threshold : thresholdsFor(minScore)) piecesFor(threshold);
+    // Where the index is still to be built, the pieces of each threshold are cut on threads of
+    // their own meanwhile: they read the entries only. A thread that fails leaves its pieces to
+    // piecesFor below.
+    const std::vector<int> thresholds = thresholdsFor(minScore);
+    std::vector<std::unique_ptr<FuzzyPieces>> cut(thresholds.size());
+    {
+        std::vector<std::jthread> cutters;
+        if (!fuzzyReady_.load(std::memory_order_acquire)) {
+            try {
+                for (size_t k = 0; k < thresholds.size(); ++k)
+                    cutters.emplace_back([&, k] {
+                        try {
+                            cut[k] = cutPieces(thresholds[k]);
+                        } catch (const std::bad_alloc&) {
+                        }
+                    });
+            } catch (const std::system_error&) {  // no thread to be had: this one cuts them
+            }
+        }
+        fuzzyIndex();
+    }
+    {
+        std::lock_guard lock(fuzzyBuild_);
+        for (size_t k = 0; k < thresholds.size(); ++k) {
+            auto& ready = fuzzy_->piecesReady[static_cast<size_t>(thresholds[k])];
+            if (!cut[k] || ready.load(std::memory_order_relaxed)) continue;
+            fuzzy_->pieces[static_cast<size_t>(thresholds[k])] = std::move(cut[k]);
+            ready.store(true, std::memory_order_release);
+        }
+    }
+    for (const int threshold : thresholds) piecesFor(threshold);
 }
 
 std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
@@ -567,15 +643,12 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
 
     const FuzzyIndex& index = fuzzyIndex();
     const FuzzyIndex::Query query = index.query(folded);
-    const uint32_t textWords = wordsOfText.begin(index.postings.size());
-    for (uint32_t id : query.words.ids) wordsOfText.stamps[id] = textWords;
-    auto sharedWords = [&](uint32_t entry) {
-        size_t shared = 0;
-        for (uint32_t id : index.wordKeys[entry]) shared += wordsOfText.stamps[id] == textWords;
-        return shared;
-    };
+    // Both lists of word keys are sorted and short: counting what they share by walking both
+    // reads nothing else.
+    auto sharedWords = [&](uint32_t entry) { return sharedCount(query.words.ids, index.wordKeys[entry]); };
     const size_t n = folded.size(), words = query.words.count();
     const EditDistanceTo distanceTo(folded);
+    const uint64_t textUnits = unitsOf(folded);
     const std::vector<int> thresholds = thresholdsFor(options.minScore);
     const int lowestThreshold = thresholds.back();
 
@@ -620,29 +693,40 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
             uint32_t& mark = seen.stamps[entry];
             if (mark == stamp) return;
             mark = stamp;
-            const size_t m = index.lengths[entry], entryWords = index.wordCounts[entry];
+            const FuzzyIndex::Facts& facts = index.facts[entry];
+            const size_t m = facts.length, entryWords = facts.words;
             const size_t longer = std::max(n, m), shorter = std::min(n, m);
             const bool noWords = words == 0 && entryWords == 0;
             auto bound = [&](double chars, double wordShare) { return blendedScore(chars, wordShare, noWords, longer); };
-            // From the lengths alone: the edit distance is at least their difference, and the
-            // shared trigrams and words at most the fewer of them.
-            const double lengthChars = longer > kEditDistanceLimit ? 2.0 * shorter / (n + m)
-                                                                   : 1.0 - static_cast<double>(longer - shorter) / longer;
+            // From the lengths and the units alone: the edit distance is at least their
+            // difference and the units one text holds that the other lacks, and the shared
+            // trigrams and words at most the fewer of them.
+            const double lengthChars =
+                longer > kEditDistanceLimit
+                    ? 2.0 * shorter / (n + m)
+                    : 1.0 - static_cast<double>(std::max(longer - shorter, unitsEditsAtLeast(textUnits, facts.units))) / longer;
             const double lengthWords = noWords ? 0.0 : 2.0 * std::min(words, entryWords) / (words + entryWords);
             if (bound(lengthChars, lengthWords) < barShare) return;
-            if (!usable(entry)) return;
-            if (m == n && slots_[entry].folded == folded) return;  // fold-identical: scored above
             // The word score is exact from the shared word keys, and the character score from
             // the edit distance (for a long pair: the shared trigrams): the score before
-            // rounding is known here for less than the score costs.
+            // rounding is known here for less than the score costs. Fold-identical entries were
+            // scored above: for a pair up to kEditDistanceLimit they are those at no edit.
             const double wordShare =
                 noWords ? 0.0 : 2.0 * sharedWords(entry) / (words + entryWords);
             if (bound(lengthChars, wordShare) < barShare) return;
-            const double chars = longer > kEditDistanceLimit
-                                     ? 2.0 * sharedCount(query.trigrams.ids, index.trigramKeys[entry]) / (n + m)
-                                     : 1.0 - static_cast<double>(distanceTo(slots_[entry].folded)) / longer;
+            const std::u16string_view text = index.textOf(entry);
+            double chars;
+            if (longer > kEditDistanceLimit) {
+                if (m == n && text == folded) return;
+                chars = 2.0 * sharedCount(query.trigrams.ids, index.trigramKeys[entry]) / (n + m);
+            } else {
+                const size_t distance = distanceTo(text);
+                if (distance == 0) return;
+                chars = 1.0 - static_cast<double>(distance) / longer;
+            }
             if (bound(chars, wordShare) < barShare) return;
-            const int score = foldedSimilarityScore(folded, slots_[entry].folded);
+            if (!usable(entry)) return;
+            const int score = foldedSimilarityScore(folded, text);
             if (score >= bar) {
                 scored.push_back({score, entry});
                 found(score, entry);
@@ -658,11 +742,14 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         //     the text where they can lie (`lists`: the entries so found, of the length given);
         //   - the trigrams: k edits change at most 3 k of them, so an entry within the edits
         //     allowed shares at least max(n, m) - 3 k of the text's (`shortNeed`, by length).
-        struct List {
-            const std::vector<uint32_t>* entries;
-            size_t length;  // 0: every entry of the list
+        // The entries of a length, or of a piece (of one length: a key that collides only brings
+        // an entry more to consider); null: a piece no entry has.
+        std::vector<const std::vector<uint32_t>*> lists;
+        struct PieceKey {
+            uint64_t key;
+            size_t list;
         };
-        std::vector<List> lists;
+        std::vector<PieceKey> pieceKeys;
         size_t listCost = 0;
         std::vector<long> shortNeed(highest + 1, LONG_MIN);  // LONG_MIN: that length cannot reach it
         long leastShort = LONG_MAX;
@@ -683,7 +770,7 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                 // compared with every entry of the lengths it can match.
                 if (!pieces.cut(m) || words == 0) {
                     if (m < index.byLength.size()) {
-                        lists.push_back({&index.byLength[m], 0});
+                        lists.push_back(&index.byLength[m]);
                         listCost += index.byLength[m].size();
                     }
                     continue;
@@ -701,13 +788,19 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
                     const long to = std::min({static_cast<long>(n - piece.length), at0 + static_cast<long>(edits), at0 + ii,
                                               at0 + delta + rest});
                     for (long at = from; at <= to; ++at) {
-                        const uint32_t id = pieces.ids.find(
-                            pieceKey(m, i, std::u16string_view(folded).substr(static_cast<size_t>(at), piece.length)));
-                        if (id == kNoId) continue;
-                        lists.push_back({&pieces.entries[id], m});
-                        listCost += pieces.entries[id].size();
+                        const uint64_t key = pieceKey(m, i, std::u16string_view(folded).substr(static_cast<size_t>(at), piece.length));
+                        pieces.ids.prefetch(key);
+                        pieceKeys.push_back({key, lists.size()});
+                        lists.push_back(nullptr);
                     }
                 }
+            }
+            // The pieces are found once all are asked for: their reads of the table overlap.
+            for (const PieceKey& piece : pieceKeys) {
+                const uint32_t id = pieces.ids.find(piece.key);
+                if (id == kNoId) continue;
+                lists[piece.list] = &pieces.entries[id];
+                listCost += pieces.entries[id].size();
             }
         }
         // Characters, longer pairs: the trigram score needs charsShare * (n + m) / 2 shared.
@@ -754,19 +847,29 @@ std::vector<Suggestion> TranslationMemory::suggest(std::u16string_view source,
         if ((charCost + wordCost) * 4 > slots_.size()) {
             for (uint32_t entry = 0; entry < slots_.size(); ++entry) consider(entry);
         } else {
-            for (const List& list : lists)
-                for (uint32_t entry : *list.entries)
-                    if (list.length == 0 || index.lengths[entry] == list.length) consider(entry);
+            // An entry's facts are asked for a few entries ahead, so that their reads overlap.
+            constexpr size_t kAhead = 8;
+            for (const std::vector<uint32_t>* list : lists) {
+                if (!list) continue;
+                const uint32_t* entries = list->data();
+                for (size_t k = 0, count = list->size(); k < count; ++k) {
+                    if (k + kAhead < count) {
+                        __builtin_prefetch(&index.facts[entries[k + kAhead]]);
+                        __builtin_prefetch(&seen.stamps[entries[k + kAhead]]);
+                    }
+                    consider(entries[k]);
+                }
+            }
             if (leastShared != LONG_MAX)
                 probeCounting(index, query.trigrams, static_cast<size_t>(leastShared), [&](uint32_t entry) -> long {
-                    const size_t m = index.lengths[entry];
+                    const size_t m = index.facts[entry].length;
                     return m > highest ? LONG_MIN : needOf[m];
                 }, consider);
             if (words > 0)
                 probeCounting(index, query.words, needWords(leastShare, fewest), [&](uint32_t entry) -> long {
-                    const size_t mw = index.wordCounts[entry];
+                    const size_t mw = index.facts[entry].words;
                     if (mw < fewest || mw > most) return LONG_MIN;
-                    return static_cast<long>(needWords(wordsShare(t, std::max<size_t>(n, index.lengths[entry])), mw));
+                    return static_cast<long>(needWords(wordsShare(t, std::max<size_t>(n, index.facts[entry].length)), mw));
                 }, consider);
         }
         if (restart) {

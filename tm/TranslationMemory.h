@@ -23,9 +23,10 @@
 //   - words: at least w * (words + its words) / 2 shared words.
 // For the keys (trigrams, words) the prefix filter of set-similarity joins applies: a text that
 // must share a of its n keys shares one of the n - a + 1 rarest, and only postings that can
-// still hold enough of the rest are followed. Entries found are bounded by their lengths and
-// their shared words before the edit distance is computed; where the filters would walk the
-// postings of more than a quarter of the memory, every entry goes through those bounds instead.
+// still hold enough of the rest are followed. Entries found are bounded by their lengths, the
+// units either text holds and the other lacks (each takes an edit) and their shared words before
+// the edit distance is computed; where the filters would walk the postings of more than a
+// quarter of the memory, every entry goes through those bounds instead.
 // Thresholds are tried from high to low and the bar rises with the suggestions found, so a text
 // with good matches stops early; a bar 3 points above the threshold starts the lookup over at
 // the bar, whose filters are narrower.
@@ -121,6 +122,8 @@ private:
     struct FuzzyPieces;
     // The pieces for one threshold, made by the first lookup at it (the index is built).
     const FuzzyPieces& piecesFor(int threshold) const;
+    // The pieces of every entry for one threshold; reads the entries only.
+    std::unique_ptr<FuzzyPieces> cutPieces(int threshold) const;
 
     std::vector<std::string> origins_;
     std::vector<Slot> slots_;

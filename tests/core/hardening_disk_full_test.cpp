@@ -303,6 +303,48 @@ TEST(DiskFull, RealFileSystemFillingUpDuringSaveAndExport) {
     EXPECT_EQ(readBytes(exportFile), exporting.newBytes);
 }
 
+// The PO text is made in memory and checked before it is written: cut short anywhere in its last
+// messages (a line of a msgstr, a closing quote, the last line break), it is not written at all.
+TEST(DiskFull, PoFileCutShortAtAnyByteOfItsEndKeepsThePreviousOne) {
+    ScratchDir dir;
+    const fs::path po = dir / "de.po";
+    writeBytes(po, Bytes(100, '#'));
+    std::vector<PoEntry> entries(30);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].hasContext = true;
+        entries[i].context = std::to_string(i + 1);
+        entries[i].msgid = "Default text " + std::to_string(i);
+        entries[i].extractedComment = "Name: TEXT_" + std::to_string(i);
+        entries[i].references = {"id:" + std::to_string(i + 1) + " Block"};
+    }
+    entries[27].msgstr = "Erste Zeile\nZweite Zeile\nDritte Zeile";
+    entries[28].fuzzy = true;
+    entries[28].msgstr = "Ein Text, der so lang ist, dass die Bibliothek ihn auf mehrere Zeilen verteilt, wenn sie ihn schreibt";
+    entries[29].msgid = "Last\nof all";
+    entries[29].msgstr = "Zuletzt\nvon allen";
+    const std::string header = "Content-Type: text/plain; charset=UTF-8\n";
+    ASSERT_TRUE(writePoFile(dir / "whole.po", header, entries).ok());
+    const Bytes whole = readBytes(dir / "whole.po");
+    ASSERT_GT(whole.size(), 400u);
+    for (size_t cut = whole.size() - 400; cut < whole.size(); ++cut) {
+        SCOPED_TRACE("writes fail from byte " + std::to_string(cut));
+        PoWriteResult written;
+        {
+            FileSizeLimit limit(cut);
+            written = writePoFile(po, header, entries);
+        }
+        ASSERT_FALSE(written.ok());
+        EXPECT_NE(written.error.find("de.po"), std::string::npos) << written.error;
+        EXPECT_EQ(readBytes(po), Bytes(100, '#'));
+    }
+    EXPECT_TRUE(testing::temporaryFilesIn(dir.path()).empty());
+    {
+        FileSizeLimit limit(whole.size());
+        EXPECT_TRUE(writePoFile(po, header, entries).ok());
+    }
+    EXPECT_EQ(readBytes(po), whole);
+}
+
 TEST(DiskFull, PoFileOnAFullFileSystemKeepsThePreviousOne) {
     ScratchDir scratch;
     const fs::path mnt = scratch / "mnt";
