@@ -6,6 +6,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "quality/Budgets.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -85,16 +86,16 @@ int runBudget(const BudgetArgs& args) {
 
 Command addBudgetCommand(CLI::App& app) {
     auto args = std::make_shared<BudgetArgs>();
-    CLI::App* cmd = app.add_subcommand("budget", "Set, remove or list the room strings have on the device");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef) whose FILE.budgets to change")->required();
-    cmd->add_option("--id", args->id, "The budget of the string with this id")->check(CLI::Range(0, 65535));
-    cmd->add_option("--block", args->block, "The budget of every string under this block: labels from the top, joined by /");
-    cmd->add_flag("--file", args->wholeFile, "The budget of every string of the file");
-    cmd->add_option("--width", args->width, "The width in device pixels")->check(CLI::Range(1, kMaxBudgetWidth));
-    cmd->add_option("--lines", args->lines, "The lines (default: 1)")->check(CLI::Range(1, kMaxBudgetLines));
-    cmd->add_flag("--remove", args->remove, "Remove the budget instead of setting it");
-    cmd->add_flag("--list", args->list, "List the budgets");
-    cmd->footer(R"(A budget is the room a string has on the device: a width in device pixels and a number
+    CLI::App* cmd = app.add_subcommand("budget", translated("Set, remove or list the room strings have on the device"));
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef) whose FILE.budgets to change"))->required();
+    cmd->add_option("--id", args->id, translated("The budget of the string with this id"))->check(CLI::Range(0, 65535));
+    cmd->add_option("--block", args->block, translated("The budget of every string under this block: labels from the top, joined by /"));
+    cmd->add_flag("--file", args->wholeFile, translated("The budget of every string of the file"));
+    cmd->add_option("--width", args->width, translated("The width in device pixels"))->check(CLI::Range(1, kMaxBudgetWidth));
+    cmd->add_option("--lines", args->lines, translated("The lines (default: 1)"))->check(CLI::Range(1, kMaxBudgetLines));
+    cmd->add_flag("--remove", args->remove, translated("Remove the budget instead of setting it"));
+    cmd->add_flag("--list", args->list, translated("List the budgets"));
+    cmd->footer(translated(R"(A budget is the room a string has on the device: a width in device pixels and a number
 of lines. A string's own budget comes first, then that of the nearest block above it, then
 the file's; a string nothing sets has the preview field, 170 px and 2 lines. They are kept in
 FILE.strdef.budgets beside the definition file, one entry a line, to be committed with it:
@@ -119,7 +120,7 @@ Exit status:
   0  the budget was set or removed (or was so already), or the list was printed
   1  the definition file or the budget file could not be read, or the budget file could not
      be written
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runBudget(*args); }};
 }
 

@@ -16,6 +16,7 @@
 #include "model/TextCodec.h"
 #include "quality/BudgetCheck.h"
 #include "quality/TableQuality.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -388,20 +389,20 @@ int runCheck(const CheckArgs& args) {
 
 Command addCheckCommand(CLI::App& app) {
     auto args = std::make_shared<CheckArgs>();
-    CLI::App* cmd = app.add_subcommand("check", "Check every string against the device: glyphs, length, text pool");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef); - for standard input")->required();
+    CLI::App* cmd = app.add_subcommand("check", translated("Check every string against the device: glyphs, length, text pool"));
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
     cmd->add_option("--font", args->font,
-                    "Also check the glyphs with this font: an installed family with optional styles "
-                    "(\"DejaVu Sans\", \"DejaVu Sans:bold\") or a .ttf/.otf file");
-    cmd->add_flag("--json", args->json, "Print the findings as one JSON document");
-    cmd->add_option("--checks", args->checks, "Run only these quality checks: ids separated by commas");
-    cmd->add_option("--skip", args->skip, "Leave out these quality checks: ids separated by commas");
-    cmd->add_option("--spell", args->spell, "Check the spelling of the translations with this language's dictionary (de_DE, fr)");
+                    translated("Also check the glyphs with this font: an installed family with optional styles "
+                    "(\"DejaVu Sans\", \"DejaVu Sans:bold\") or a .ttf/.otf file"));
+    cmd->add_flag("--json", args->json, translated("Print the findings as one JSON document"));
+    cmd->add_option("--checks", args->checks, translated("Run only these quality checks: ids separated by commas"));
+    cmd->add_option("--skip", args->skip, translated("Leave out these quality checks: ids separated by commas"));
+    cmd->add_option("--spell", args->spell, translated("Check the spelling of the translations with this language's dictionary (de_DE, fr)"));
     cmd->add_option("--glossary", args->glossaries,
-                    "Check the terms with this glossary (.tbx or .csv); may be given several times");
+                    translated("Check the terms with this glossary (.tbx or .csv); may be given several times"));
     cmd->add_option("--glossary-language", args->glossaryLanguage,
-                    "The target language taken from TBX glossaries with several (de takes de-DE too)");
-    cmd->add_flag("--strict", args->strict, "Quality warnings and strings over their budget fail the check too (exit status 1)");
+                    translated("The target language taken from TBX glossaries with several (de takes de-DE too)"));
+    cmd->add_flag("--strict", args->strict, translated("Quality warnings and strings over their budget fail the check too (exit status 1)"));
     std::string qualityList;
     for (const QualityCheckInfo& info : qualityChecks()) {
         std::string id(info.id);

@@ -10,6 +10,7 @@
 #include "model/TextCodec.h"
 #include "tm/Concordance.h"
 #include "tm/MemorySources.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -115,16 +116,16 @@ int runConcordance(const ConcordanceArgs& args) {
 
 Command addConcordanceCommand(CLI::App& app) {
     auto args = std::make_shared<ConcordanceArgs>();
-    CLI::App* cmd = app.add_subcommand("concordance", "List every string whose default text holds a word or phrase, with its translation");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("PHRASE", args->phrase, "The word or phrase to look for")->required();
+    CLI::App* cmd = app.add_subcommand("concordance", translated("List every string whose default text holds a word or phrase, with its translation"));
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->add_option("PHRASE", args->phrase, translated("The word or phrase to look for"))->required();
     cmd->add_option("--tm", args->references,
-                    "Also look in these reference files: definition files, PO files (*.po) and TMX memories (*.tmx)");
+                    translated("Also look in these reference files: definition files, PO files (*.po) and TMX memories (*.tmx)"));
     cmd->add_option("--lang", args->language,
-                    "The language of the translations; PO files that declare another one are ignored");
-    cmd->add_option("--limit", args->limit, "List at most this many texts (0: all)");
-    cmd->add_flag("--json", args->json, "Print the texts found as one JSON document");
-    cmd->footer(R"(Looks for PHRASE in the default text of every string of FILE (translated or not) and in the
+                    translated("The language of the translations; PO files that declare another one are ignored"));
+    cmd->add_option("--limit", args->limit, translated("List at most this many texts (0: all)"));
+    cmd->add_flag("--json", args->json, translated("Print the texts found as one JSON document"));
+    cmd->footer(translated(R"(Looks for PHRASE in the default text of every string of FILE (translated or not) and in the
 source of every entry of the --tm reference files (their translated strings, PO entries that
 are not fuzzy, TMX units), in any case and as whole words: "set" finds "Set time" and "set-up",
 not "Settings" or "Reset". Blanks inside the phrase match as typed.
@@ -141,7 +142,7 @@ Examples:
 Exit status:
   0  at least one text holds the phrase
   1  none does, or a file could not be read
-  2  wrong command line (a blank phrase))");
+  2  wrong command line (a blank phrase))"));
     return {cmd, [args] { return runConcordance(*args); }};
 }
 

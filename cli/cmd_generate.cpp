@@ -6,6 +6,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "device/FirmwareSources.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -84,11 +85,11 @@ int runGenerate(const GenerateArgs& args) {
 
 Command addGenerateCommand(CLI::App& app) {
     auto args = std::make_shared<GenerateArgs>();
-    CLI::App* cmd = app.add_subcommand("generate", "Write the firmware sources fw_textIDs.h and texts.bin, then run make_texts.bat");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("-C,--directory", args->dir, "The directory to write into and to run make_texts.bat in (default: the current one)");
-    cmd->add_flag("--no-build", args->noBuild, "Do not run make_texts.bat");
-    cmd->footer(R"HELP(Writes fw_textIDs.h ("#define S_<name> <id>" and CR LF per string, ascending id) and
+    CLI::App* cmd = app.add_subcommand("generate", translated("Write the firmware sources fw_textIDs.h and texts.bin, then run make_texts.bat"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->add_option("-C,--directory", args->dir, translated("The directory to write into and to run make_texts.bat in (default: the current one)"));
+    cmd->add_flag("--no-build", args->noBuild, translated("Do not run make_texts.bat"));
+    cmd->footer(translated(R"HELP(Writes fw_textIDs.h ("#define S_<name> <id>" and CR LF per string, ascending id) and
 texts.bin (TextFlags, the text search table and the text pool of the default texts; the
 translations are not used) into DIR exactly as the editor's "Generate for src." does, then
 runs "/bin/sh ./make_texts.bat" in DIR when that file exists there, and waits for it.
@@ -109,7 +110,7 @@ Exit status:
   0  both files were written (and make_texts.bat, if run, ended with status 0)
   1  the definition file could not be read, it was refused, a file could not be deleted or
      written (each is named), or make_texts.bat was refused, could not be started or failed
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [args] { return runGenerate(*args); }};
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -35,10 +36,10 @@ int runLang(const LangArgs& args) {
 
 Command addLangCommand(CLI::App& app) {
     auto args = std::make_shared<LangArgs>();
-    CLI::App* cmd = app.add_subcommand("lang", "Write the language file for external translators");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The language file to write (default: vd5_txtdefs_LANG.strdef); - for standard output");
-    cmd->footer(R"HELP(Writes the language file exactly as the editor's "Save for external" does after loading
+    CLI::App* cmd = app.add_subcommand("lang", translated("Write the language file for external translators"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->add_option("-o,--output", args->output, translated("The language file to write (default: vd5_txtdefs_LANG.strdef); - for standard output"));
+    cmd->footer(translated(R"HELP(Writes the language file exactly as the editor's "Save for external" does after loading
 FILE: the same tree and definitions, foni 0. An existing language file is replaced, with no
 backup; FILE itself is not touched. A FILE whose foni is not 0 is one the editor opens
 read-only, and nothing is written for it.
@@ -50,7 +51,7 @@ Examples:
 Exit status:
   0  the language file was written
   1  FILE could not be read or has foni set, or the language file could not be written
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [args] { return runLang(*args); }};
 }
 

@@ -10,6 +10,7 @@
 #include "files/TreeHeading.h"
 #include "io/DurableWriter.h"
 #include "quality/AcceptedFindings.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -140,11 +141,11 @@ int runMerge(const MergeArgs& args) {
 
 Command addMergeCommand(CLI::App& app) {
     auto args = std::make_shared<MergeArgs>();
-    CLI::App* cmd = app.add_subcommand("merge", "Carry the translations of OLD over to the newer definitions NEW");
-    cmd->add_option("OLD", args->oldFile, "The loaded definition file, with the translations made so far; - for standard input")->required();
-    cmd->add_option("NEW", args->newFile, "The newer release of the definitions; - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The file to write the merged definitions to; - for standard output")->required();
-    cmd->footer(R"HELP(Does what the editor's "Merge" does with NEW while OLD is loaded, and saves the result
+    CLI::App* cmd = app.add_subcommand("merge", translated("Carry the translations of OLD over to the newer definitions NEW"));
+    cmd->add_option("OLD", args->oldFile, translated("The loaded definition file, with the translations made so far; - for standard input"))->required();
+    cmd->add_option("NEW", args->newFile, translated("The newer release of the definitions; - for standard input"))->required();
+    cmd->add_option("-o,--output", args->output, translated("The file to write the merged definitions to; - for standard output"))->required();
+    cmd->footer(translated(R"HELP(Does what the editor's "Merge" does with NEW while OLD is loaded, and saves the result
 as the editor saves its working file: the tree, the definitions, format and version
 become NEW's; a definition keeps the translation OLD had for it when its default text
 is unchanged (a changed default text leaves it not translated); definitions only OLD
@@ -166,7 +167,7 @@ Examples:
 Exit status:
   0  merged and written (or OUTPUT already held exactly that)
   1  a file could not be read, the merge was refused, or OUTPUT could not be written
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [args] { return runMerge(*args); }};
 }
 

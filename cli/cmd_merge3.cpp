@@ -14,6 +14,7 @@
 #include "files/Merge3.h"
 #include "io/DurableWriter.h"
 #include "model/TextCodec.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -156,13 +157,13 @@ int runMerge3(const Merge3Args& args) {
 
 Command addMerge3Command(CLI::App& app) {
     auto args = std::make_shared<Merge3Args>();
-    CLI::App* cmd = app.add_subcommand("merge3", "Merge two branches of one definition file string by string");
-    cmd->add_option("BASE", args->base, "The version both branches started from; - for standard input")->required();
-    cmd->add_option("OURS", args->ours, "Our branch's version; written with the result unless -o is given")->required();
-    cmd->add_option("THEIRS", args->theirs, "Their branch's version; - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The file to write the merged definitions to (default: OURS); - for standard output");
-    cmd->add_option("--path", args->path, "The file's name in the repository (git's %P): messages name it, and the conflict file is PATH.conflicts");
-    cmd->footer(R"HELP(Merges the changes OURS and THEIRS made to BASE: header values, definitions field by
+    CLI::App* cmd = app.add_subcommand("merge3", translated("Merge two branches of one definition file string by string"));
+    cmd->add_option("BASE", args->base, translated("The version both branches started from; - for standard input"))->required();
+    cmd->add_option("OURS", args->ours, translated("Our branch's version; written with the result unless -o is given"))->required();
+    cmd->add_option("THEIRS", args->theirs, translated("Their branch's version; - for standard input"))->required();
+    cmd->add_option("-o,--output", args->output, translated("The file to write the merged definitions to (default: OURS); - for standard output"));
+    cmd->add_option("--path", args->path, translated("The file's name in the repository (git's %P): messages name it, and the conflict file is PATH.conflicts"));
+    cmd->footer(translated(R"HELP(Merges the changes OURS and THEIRS made to BASE: header values, definitions field by
 field (name, default text, translation, translated flag, description) and the block tree.
 A change made on one side only is taken; the same change on both sides is taken once; a
 string or block added, removed, moved or renamed on one side follows that side.
@@ -190,7 +191,7 @@ Exit status:
   0  merged without conflicts and written
   1  merged with conflicts (written, OURS kept, see OUT.conflicts), or a file could not
      be read or written (nothing written)
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [args] { return runMerge3(*args); }};
 }
 

@@ -11,6 +11,7 @@
 #include "files/PoExchange.h"
 #include "files/TreeHeading.h"
 #include "quality/Budgets.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -122,18 +123,18 @@ int runPoExport(const PoExportArgs& args) {
 Command addPoExportCommand(CLI::App& app) {
     auto args = std::make_shared<PoExportArgs>();
     CLI::App* cmd = app.add_subcommand(
-        "po-export", "Write the definitions as a gettext PO file for translators' tools");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The PO file to write; - for standard output")
+        "po-export", translated("Write the definitions as a gettext PO file for translators' tools"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->add_option("-o,--output", args->output, translated("The PO file to write; - for standard output"))
         ->required();
     cmd->add_option("--language", args->language,
-                    "The Language header field, e.g. de (default: the output name when it is "
-                    "a language code, like de.po or pt_BR.po)")
+                    translated("The Language header field, e.g. de (default: the output name when it is "
+                    "a language code, like de.po or pt_BR.po)"))
         ->check(CLI::Validator(languageCodeError, "LANGUAGE"));
     cmd->add_flag("--template", args->isTemplate,
-                  "Write a template (POT): every msgstr empty, the header with the fields "
-                  "msginit fills in (also done for any output ending in .pot)");
-    cmd->footer(R"footer(One entry per definition, in ascending id:
+                  translated("Write a template (POT): every msgstr empty, the header with the fields "
+                  "msginit fills in (also done for any output ending in .pot)"));
+    cmd->footer(translated(R"footer(One entry per definition, in ascending id:
   msgctxt  "<id>", by which po-import finds the definition again (renaming a string
            changes no msgctxt)
   msgid    the default text; "(empty default text)" for an empty one
@@ -169,7 +170,7 @@ Exit status:
   0  the PO file was written (warnings about texts PO cannot carry may be printed)
   1  the definition file or its budget file could not be read, or the PO file could not
      be written
-  2  wrong command line)footer");
+  2  wrong command line)footer"));
     return {cmd, [args] { return runPoExport(*args); }};
 }
 

@@ -8,6 +8,7 @@
 #include "files/Messages.h"
 #include "files/PoExchange.h"
 #include "files/SaveDefinitions.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -85,18 +86,18 @@ int runPoImport(const PoImportArgs& args) {
 Command addPoImportCommand(CLI::App& app) {
     auto args = std::make_shared<PoImportArgs>();
     CLI::App* cmd = app.add_subcommand(
-        "po-import", "Take the translations of a gettext PO file into a definition file");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("PO", args->po, "The PO file with the translations; - for standard input")->required();
+        "po-import", translated("Take the translations of a gettext PO file into a definition file"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->add_option("PO", args->po, translated("The PO file with the translations; - for standard input"))->required();
     cmd->add_option("-o,--output", args->output,
-                    "The definition file to write; may be FILE itself; - for standard output")
+                    translated("The definition file to write; may be FILE itself; - for standard output"))
         ->required();
     cmd->add_flag("--strict", args->strict,
-                  "Treat every reported entry as an error: exit 1 and write nothing");
+                  translated("Treat every reported entry as an error: exit 1 and write nothing"));
     cmd->add_flag("--clear-empty", args->clearEmpty,
-                  "Clear the translation of every entry whose msgstr is empty (and whose msgid is the "
-                  "default text), as the translator emptied it; without it, such entries are reported");
-    cmd->footer(R"(Each entry finds its definition by the id at the start of its msgctxt; where a tool
+                  translated("Clear the translation of every entry whose msgstr is empty (and whose msgid is the "
+                  "default text), as the translator emptied it; without it, such entries are reported"));
+    cmd->footer(translated(R"(Each entry finds its definition by the id at the start of its msgctxt; where a tool
 dropped msgctxt (XLIFF and CSV conversions do), by its id:<id> reference; failing both,
 by its msgid when that is the default text of exactly one string (reported). Then:
   - a translated entry sets the translation and marks it translated;
@@ -141,7 +142,7 @@ Exit status:
   0  the definition file was written; reported entries are listed on standard error
   1  a file could not be read or written, the PO file is malformed, has plural forms
      or no entries, or (with --strict) an entry was reported
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runPoImport(*args); }};
 }
 

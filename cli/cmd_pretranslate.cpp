@@ -11,6 +11,7 @@
 #include "files/SaveDefinitions.h"
 #include "tm/MemorySources.h"
 #include "tm/Pretranslate.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -101,21 +102,21 @@ int runPretranslate(const PretranslateArgs& args) {
 Command addPretranslateCommand(CLI::App& app) {
     auto args = std::make_shared<PretranslateArgs>();
     CLI::App* cmd = app.add_subcommand(
-        "pretranslate", "Fill untranslated strings from earlier translations, for review");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
+        "pretranslate", translated("Fill untranslated strings from earlier translations, for review"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
     cmd->add_option("--tm", args->references,
-                    "A reference file: a definition file (*.strdef) or a PO file (*.po); repeatable; "
-                    "- for a definition file on standard input")
+                    translated("A reference file: a definition file (*.strdef) or a PO file (*.po); repeatable; "
+                    "- for a definition file on standard input"))
         ->required()
         ->expected(1, -1);
     cmd->add_option("--min-score", args->minScore,
-                    "The least score in percent a match needs (default 100: identical texts only)")
+                    translated("The least score in percent a match needs (default 100: identical texts only)"))
         ->check(CLI::Range(1, 100));
     cmd->add_option("--lang", args->language,
-                    "The language of the translations; PO files that declare another one (another region passes, another script does not: zh_CN for zh_TW, sr@latin for sr) are ignored");
-    cmd->add_option("-o,--output", args->output, "The definition file to write; may be FILE itself; - for standard output")
+                    translated("The language of the translations; PO files that declare another one (another region passes, another script does not: zh_CN for zh_TW, sr@latin for sr) are ignored"));
+    cmd->add_option("-o,--output", args->output, translated("The definition file to write; may be FILE itself; - for standard output"))
         ->required();
-    cmd->footer(R"(The memory holds the strings of FILE that are marked translated, the marked strings of
+    cmd->footer(translated(R"(The memory holds the strings of FILE that are marked translated, the marked strings of
 each reference definition file, and the entries of each reference PO file that are
 neither fuzzy nor empty. Every string of FILE that is not marked translated, has no
 translation yet and whose default text has a match scoring at least --min-score gets the
@@ -133,7 +134,7 @@ Examples:
 Exit status:
   0  the definition file was written (also when nothing could be filled)
   1  a file could not be read or written
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runPretranslate(*args); }};
 }
 

@@ -15,6 +15,7 @@
 #include "font/PreviewField.h"
 #include "font/RenderedFont.h"
 #include "font/StringChecks.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -114,18 +115,18 @@ int runPreview(const PreviewArgs& args) {
 
 Command addPreviewCommand(CLI::App& app) {
     auto args = std::make_shared<PreviewArgs>();
-    CLI::App* cmd = app.add_subcommand("preview", "Draw a string as the device shows it, into a PNG image");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("--id", args->id, "The id of the string to draw")->required()->check(CLI::Range(0, 65535));
+    CLI::App* cmd = app.add_subcommand("preview", translated("Draw a string as the device shows it, into a PNG image"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->add_option("--id", args->id, translated("The id of the string to draw"))->required()->check(CLI::Range(0, 65535));
     cmd->add_option("--font", args->font,
-                    "The font: an installed family with optional styles (\"DejaVu Sans\", "
-                    "\"DejaVu Sans:bold\") or a .ttf/.otf file")
+                    translated("The font: an installed family with optional styles (\"DejaVu Sans\", "
+                    "\"DejaVu Sans:bold\") or a .ttf/.otf file"))
         ->required();
-    cmd->add_option("-o,--output", args->output, "The PNG file to write; - for standard output")->required();
-    cmd->add_option("--size", args->size, "The picture in device pixels, WIDTHxHEIGHT (default: 170x55)");
-    cmd->add_option("--scale", args->scale, "Show each device pixel as KxK image pixels (default: 1)")
+    cmd->add_option("-o,--output", args->output, translated("The PNG file to write; - for standard output"))->required();
+    cmd->add_option("--size", args->size, translated("The picture in device pixels, WIDTHxHEIGHT (default: 170x55)"));
+    cmd->add_option("--scale", args->scale, translated("Show each device pixel as KxK image pixels (default: 1)"))
         ->check(CLI::Range(1, 64));
-    cmd->footer(R"(The string's effective text (the translation where it is marked translated and not blank,
+    cmd->footer(translated(R"(The string's effective text (the translation where it is marked translated and not blank,
 else the default text) is drawn on one line with the glyphs rendered from all texts of the
 file, centred, in grey on black, exactly as the editor's preview draws it; control codes,
 tabs and line breaks take no room. The default size, 170x55, is the editor's preview field
@@ -141,7 +142,7 @@ Exit status:
   1  the definition file could not be read, it has no string with that id, the font was not
      found or is no TrueType/OpenType font, there are too many characters, or the image could
      not be written
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runPreview(*args); }};
 }
 

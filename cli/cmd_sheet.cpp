@@ -17,6 +17,7 @@
 #include "io/DurableWriter.h"
 #include "model/TextCodec.h"
 #include "quality/BudgetCheck.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -412,14 +413,14 @@ int runSheet(const SheetArgs& args) {
 
 Command addSheetCommand(CLI::App& app) {
     auto args = std::make_shared<SheetArgs>();
-    CLI::App* cmd = app.add_subcommand("sheet", "Draw every string as the device shows it, in its budget's frame");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef); - for standard input")->required();
+    CLI::App* cmd = app.add_subcommand("sheet", translated("Draw every string as the device shows it, in its budget's frame"));
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
     cmd->add_option("--font", args->font,
-                    "The font: an installed family with optional styles (\"DejaVu Sans\") or a .ttf/.otf file")
+                    translated("The font: an installed family with optional styles (\"DejaVu Sans\") or a .ttf/.otf file"))
         ->required();
-    cmd->add_option("-o,--output", args->output, "The sheet to write: a .png image or an .html page")->required();
-    cmd->add_flag("--only-findings", args->onlyFindings, "Only the strings over their budget or with device problems");
-    cmd->footer(R"(Each string's effective text is drawn as "quorvel-cli preview" draws it (one line, centred,
+    cmd->add_option("-o,--output", args->output, translated("The sheet to write: a .png image or an .html page"))->required();
+    cmd->add_flag("--only-findings", args->onlyFindings, translated("Only the strings over their budget or with device problems"));
+    cmd->footer(translated(R"(Each string's effective text is drawn as "quorvel-cli preview" draws it (one line, centred,
 with the glyphs rendered from all texts of the file) in a picture 26 pixels high and as wide
 as its budget or its text, whichever is wider, plus 8 pixels on each side: the same pixels as
 "preview --size WIDTHx26" of the string. Its budget comes from FILE.strdef.budgets beside the
@@ -440,7 +441,7 @@ Exit status:
   0  the sheet was written
   1  the definition file or its budget file could not be read, the font not found or used,
      or the sheet could not be written
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runSheet(*args); }};
 }
 
