@@ -6,6 +6,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -41,7 +42,7 @@ bool budgetLookupOrReport(std::string_view command, const std::string& input, co
     for (const std::string& error : budgets.errors) printError(command, displayText(error));
     if (!budgets.ok()) return false;
     lookup = BudgetLookup(budgets.budgets, tree, table);
-    for (const std::string& unknown : lookup.unknown()) printWarning(command, displayText(unknown) + ", applies to nothing");
+    for (const std::string& unknown : lookup.unknown()) printWarning(command, fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
     return true;
 }
 
@@ -51,21 +52,21 @@ int importIntoDefinitions(std::string_view me, const ExchangeImportArgs& args, s
     BlockTree tree;
     StringDefTable table;
     if (isStdStream(args.input) && isStdStream(args.source))
-        return usageError(me, "standard input can be read only once: give one of the two files as a file");
+        return usageError(me, translated("standard input can be read only once: give one of the two files as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
-    if (!outputIsNotInputOrReport(me, args.source, args.output, kind, "its translations")) return EXIT_FAIL;
+    if (!outputIsNotInputOrReport(me, args.source, args.output, kind, N_("its translations"))) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
-        printError(me, inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
-                           std::to_string(table.foni) + "); nothing written");
+        printError(me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                          {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
     const std::string name = inputName(args.source);
     const ExchangeRead got = read(inputPath(args.source), name);
     if (!got.error.empty()) {
         printError(me, got.error);
-        printError(me, name + ": not imported; " + outputName(args.output) + " was not written");
+        printError(me, fillIn(translated("%s: not imported; %s was not written"), {name, outputName(args.output)}));
         return EXIT_FAIL;
     }
     if (got.records.empty()) {

@@ -31,18 +31,18 @@ void printList(const Budgets& budgets, const BudgetLookup& lookup) {
         std::cout << budgetText(e.budget) << '\n';
     }
     if (!budgets.fileBudget()) std::cout << "default        " << budgetText(TextBudget{}) << " (the preview field)\n";
-    for (const std::string& unknown : lookup.unknown()) printWarning("budget", displayText(unknown) + ", applies to nothing");
+    for (const std::string& unknown : lookup.unknown()) printWarning("budget", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
 }
 
 int runBudget(const BudgetArgs& args) {
     const int targets = (args.id >= 0) + !args.block.empty() + args.wholeFile;
-    if (isStdStream(args.file)) return usageError("budget", "the budgets are kept beside a file: FILE cannot be -");
+    if (isStdStream(args.file)) return usageError("budget", translated("the budgets are kept beside a file: FILE cannot be -"));
     if (args.list ? targets != 0 || args.remove || args.width != 0 : targets != 1)
-        return usageError("budget", "give --list alone, or one of --id, --block and --file");
-    if (!args.list && !args.remove && args.width == 0) return usageError("budget", "--width is needed to set a budget");
-    if (args.remove && args.width != 0) return usageError("budget", "--remove takes no --width");
+        return usageError("budget", translated("give --list alone, or one of --id, --block and --file"));
+    if (!args.list && !args.remove && args.width == 0) return usageError("budget", translated("--width is needed to set a budget"));
+    if (args.remove && args.width != 0) return usageError("budget", translated("--remove takes no --width"));
     if (!args.block.empty() && !blockPathLabels(args.block))
-        return usageError("budget", "--block: labels joined by \"/\", a \"/\" or \"\\\" in a label written \"\\/\" or \"\\\\\"");
+        return usageError("budget", translated("--block: labels joined by \"/\", a \"/\" or \"\\\" in a label written \"\\/\" or \"\\\\\""));
 
     BlockTree tree;
     StringDefTable table;
@@ -78,7 +78,7 @@ int runBudget(const BudgetArgs& args) {
     // Reported, and kept for when the string or block comes: it is applied to nothing else.
     const BudgetLookup lookup(now, tree, table);
     for (const std::string& unknown : lookup.unknown())
-        printWarning("budget", displayText(unknown) + ", applies to nothing");
+        printWarning("budget", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
     return EXIT_OK;
 }
 

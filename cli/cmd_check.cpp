@@ -81,7 +81,7 @@ std::optional<BudgetReport> checkBudgets(const CheckArgs& args, const BlockTree&
     }
     const BudgetLookup lookup(budgets.budgets, tree, table);
     report.unknown = lookup.unknown();
-    for (const std::string& unknown : report.unknown) printWarning("check", displayText(unknown) + ", applies to nothing");
+    for (const std::string& unknown : report.unknown) printWarning("check", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
     report.checked = true;
     report.over = checkTableBudgets(table, lookup, *font);
     return report;
@@ -104,7 +104,7 @@ std::optional<QualityCheckSet> chosenChecks(const CheckArgs& args) {
         if (!parsed) {
             std::string known;
             for (const QualityCheckInfo& info : qualityChecks()) known += (known.empty() ? "" : ", ") + std::string(info.id);
-            usageError("check", std::string(option) + ": unknown check \"" + unknown + "\" (the checks: " + known + ")");
+            usageError("check", fillIn(translated("%s: unknown check \"%s\" (the checks: %s)"), {option, unknown, known}));
             return std::nullopt;
         }
         if (list == &args.checks) {
@@ -147,9 +147,10 @@ QualityReport checkQuality(const CheckArgs& args, const StringDefTable& table, Q
     // Standard input has no folder, so no accepted findings beside it.
     const AcceptedFindingsFile accepted =
         isStdStream(args.file) ? AcceptedFindingsFile{} : readAcceptedFindings(acceptedFindingsPath(args.file));
-    if (!accepted.error.empty()) printError("check", accepted.error + "; no finding counts as accepted");
+    if (!accepted.error.empty()) printError("check", fillIn(translated("%s; no finding counts as accepted"), {accepted.error}));
     for (const std::string& line : accepted.unreadable)
-        printError("check", acceptedFindingsPath(args.file).string() + ": " + line + " (not \"id check\", ignored)");
+        printError("check", fillIn(translated("%s: %s (not \"id check\", ignored)"),
+                                   {acceptedFindingsPath(args.file).string(), line}));
     QualityOptions options;
     options.checks = checks;
     options.speller = speller.get();

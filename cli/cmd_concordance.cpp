@@ -42,10 +42,10 @@ std::string quotedText(std::u16string_view text) {
 int runConcordance(const ConcordanceArgs& args) {
     const char* me = "concordance";
     if (std::u16string phrase = fromUtf8(args.phrase); phrase.find_first_not_of(u" \t\r\n") == std::u16string::npos)
-        return usageError(me, "the phrase is blank");
+        return usageError(me, translated("the phrase is blank"));
     for (const std::string& reference : args.references)
         if (isStdStream(reference) && isStdStream(args.file))
-            return usageError(me, "standard input can be read only once: give FILE or the --tm file as a file");
+            return usageError(me, translated("standard input can be read only once: give FILE or the --tm file as a file"));
     BlockTree tree;
     StringDefTable table;
     if (!loadDefinitionsOrReport(me, args.file, tree, table)) return EXIT_FAIL;
@@ -67,7 +67,7 @@ int runConcordance(const ConcordanceArgs& args) {
             printError(me, added.message);
             return EXIT_FAIL;
         }
-        if (added.status == ReferenceStatus::Ignored) printWarning(me, added.message + "; ignored");
+        if (added.status == ReferenceStatus::Ignored) printWarning(me, fillIn(translated("%s; ignored"), {added.message}));
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
     concordance.addMemory(memory);

@@ -42,7 +42,7 @@ int runGenerate(const GenerateArgs& args) {
     const FirmwareResult result = generateFirmwareSources(table, dir, false);
     if (!result.written()) {
         if (result.fileErrors.empty()) {
-            printError("generate", inputName(args.input) + ": " + result.status.message() + "; nothing written");
+            printError("generate", fillIn(translated("%s: %s; nothing written"), {inputName(args.input), result.status.message()}));
         } else {
             for (const DeviceStatus& error : result.fileErrors) printError("generate", error.message());
         }
@@ -60,22 +60,22 @@ int runGenerate(const GenerateArgs& args) {
     }
     const BatchRun batch = runMakeTexts(dir);
     if (!batch.found) {
-        std::cout << MAKE_TEXTS_FILE << ": not found in " << displayText(dir.string()) << ", not run\n";
+        std::cout << fillIn(translated("%s: not found in %s, not run"), {MAKE_TEXTS_FILE, displayText(dir.string())}) << '\n';
         return EXIT_OK;
     }
     if (batch.refused) {
-        printError("generate", std::string(MAKE_TEXTS_FILE) + " in " + displayText(dir.string()) +
-                                   " not run: " + batch.error + " (the two files were written)");
+        printError("generate", fillIn(translated("%s in %s not run: %s (the two files were written)"),
+                                      {MAKE_TEXTS_FILE, displayText(dir.string()), batch.error}));
         return EXIT_FAIL;
     }
     if (!batch.started) {
-        printError("generate", std::string("cannot run ") + MAKE_TEXTS_FILE + ": " + batch.error);
+        printError("generate", fillIn(translated("cannot run %s: %s"), {MAKE_TEXTS_FILE, batch.error}));
         return EXIT_FAIL;
     }
-    std::cout << MAKE_TEXTS_FILE << ": exit status " << batch.exitStatus << '\n';
+    std::cout << fillIn(translated("%s: exit status %s"), {MAKE_TEXTS_FILE, std::to_string(batch.exitStatus)}) << '\n';
     if (batch.exitStatus != 0) {
-        printError("generate", std::string(MAKE_TEXTS_FILE) + " failed with exit status " +
-                                   std::to_string(batch.exitStatus));
+        printError("generate", fillIn(translated("%s failed with exit status %s"),
+                                      {MAKE_TEXTS_FILE, std::to_string(batch.exitStatus)}));
         return EXIT_FAIL;
     }
     return EXIT_OK;

@@ -21,8 +21,8 @@ int runLang(const LangArgs& args) {
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport("lang")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport("lang", args.input, tree, table)) return EXIT_FAIL;
     if (table.foni != 0) {  // the editor opens such a file read-only and saves nothing
-        printError("lang", inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
-                               std::to_string(table.foni) + "); no language file written");
+        printError("lang", fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); no language file written"),
+                          {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
     if (saveDefinitionsOrReport("lang", tree, table, args.output, SaveMode::External) == Saved::Failed)

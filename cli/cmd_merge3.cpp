@@ -76,23 +76,32 @@ void reportConflicts(const std::vector<MergeConflict>& conflicts, const std::str
                      const std::string& conflictFile) {
     for (size_t i = 0; i < conflicts.size() && i < kConflictsShown; ++i) {
         const MergeConflict& c = conflicts[i];
-        printError("merge3", shownName + ": conflict: " + conflictSubjectWords(c) + ": base " + valueWords(c, c.base) +
-                                 ", ours " + valueWords(c, c.ours) + ", theirs " + valueWords(c, c.theirs) + "; kept " +
-                                 (c.kept == MergeSide::Ours ? "ours" : "theirs"));
+        printError("merge3", fillIn(c.kept == MergeSide::Ours
+                                        ? translated("%s: conflict: %s: base %s, ours %s, theirs %s; kept ours")
+                                        : translated("%s: conflict: %s: base %s, ours %s, theirs %s; kept theirs"),
+                                    {shownName, conflictSubjectWords(c), valueWords(c, c.base), valueWords(c, c.ours),
+                                     valueWords(c, c.theirs)}));
     }
     if (conflicts.size() > kConflictsShown)
-        printError("merge3", shownName + ": " + std::to_string(conflicts.size() - kConflictsShown) + " more conflicts");
-    printError("merge3", shownName + ": " + std::to_string(conflicts.size()) + " conflict(s)" +
-                             (conflictFile.empty() ? std::string() : ", all with both versions in " +
-                                                                          displayText(conflictFile)));
+        printError("merge3", fillIn(translatedPlural("%s: %s more conflicts", "%s: %s more conflicts",
+                                                     conflicts.size() - kConflictsShown),
+                                    {shownName, std::to_string(conflicts.size() - kConflictsShown)}));
+    if (conflictFile.empty()) {
+        printError("merge3", fillIn(translatedPlural("%s: %s conflict(s)", "%s: %s conflict(s)", conflicts.size()),
+                                    {shownName, std::to_string(conflicts.size())}));
+    } else {
+        printError("merge3", fillIn(translatedPlural("%s: %s conflict(s), all with both versions in %s",
+                                                     "%s: %s conflict(s), all with both versions in %s", conflicts.size()),
+                                    {shownName, std::to_string(conflicts.size()), displayText(conflictFile)}));
+    }
 }
 
 int runMerge3(const Merge3Args& args) {
     const bool intoOurs = args.output.empty();
     const std::string& output = intoOurs ? args.ours : args.output;
     const int fromStdin = isStdStream(args.base) + isStdStream(args.ours) + isStdStream(args.theirs);
-    if (fromStdin > 1) return usageError("merge3", "standard input can be read only once: give at most one file as -");
-    if (intoOurs && isStdStream(args.ours)) return usageError("merge3", "OURS is standard input: give -o OUT");
+    if (fromStdin > 1) return usageError("merge3", translated("standard input can be read only once: give at most one file as -"));
+    if (intoOurs && isStdStream(args.ours)) return usageError("merge3", translated("OURS is standard input: give -o OUT"));
     if (isStdStream(output) && !binaryOutputAllowedOrReport("merge3")) return EXIT_FAIL;
 
     BlockTree baseTree, oursTree, theirsTree;
@@ -124,7 +133,7 @@ int runMerge3(const Merge3Args& args) {
         if (made.ok()) made = pending->write(text.data(), text.size());
         if (made.ok()) made = pending->finish();
         if (!made.ok()) {
-            printError("merge3", made.message() + "; nothing written");
+            printError("merge3", fillIn(translated("%s; nothing written"), {made.message()}));
             return EXIT_FAIL;
         }
     }
@@ -134,7 +143,8 @@ int runMerge3(const Merge3Args& args) {
     if (saved == Saved::Failed) return EXIT_FAIL;  // the prepared conflict file goes with it
     if (pending) {
         if (const WriteResult put = pending->commit(); !put.ok()) {
-            printError("merge3", put.message() + "; the merged definitions are written, the conflicts are listed here");
+            printError("merge3", fillIn(translated("%s; the merged definitions are written, the conflicts are listed here"),
+                                        {put.message()}));
             conflictFile.clear();
         }
     }
@@ -144,7 +154,7 @@ int runMerge3(const Merge3Args& args) {
     }
     // A clean merge leaves no conflict file of an earlier merge of this file behind.
     if (!conflictFile.empty() && ::unlink(conflictFile.c_str()) != 0 && errno != ENOENT)
-        printWarning("merge3", displayText(conflictFile) + ": an earlier conflict file could not be removed");
+        printWarning("merge3", fillIn(translated("%s: an earlier conflict file could not be removed"), {displayText(conflictFile)}));
     if (outputIsStandardOutput(output)) return EXIT_OK;
     if (!intoOurs)
         std::cout << "Merged " << inputName(args.theirs) << " into " << inputName(args.ours) << ": "

@@ -86,7 +86,7 @@ int runPoExport(const PoExportArgs& args) {
     if (budgets.exists) {
         const BudgetLookup lookup(budgets.budgets, tree, table);
         for (const std::string& unknown : lookup.unknown())
-            printWarning("po-export", displayText(unknown) + ", applies to nothing");
+            printWarning("po-export", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
         size_t i = 0;
         for (const auto& [id, def] : table) {
             PoEntry& entry = entries[i++];

@@ -27,15 +27,15 @@ int runPoImport(const PoImportArgs& args) {
     BlockTree tree;
     StringDefTable table;
     if (isStdStream(args.input) && isStdStream(args.po))
-        return usageError(me, "standard input can be read only once: give FILE or PO as a file");
+        return usageError(me, translated("standard input can be read only once: give FILE or PO as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
-    if (!outputIsNotInputOrReport(me, args.po, args.output, "the PO file", "its translations")) return EXIT_FAIL;
+    if (!outputIsNotInputOrReport(me, args.po, args.output, N_("the PO file"), N_("its translations"))) return EXIT_FAIL;
     ProgressLine progress(me, "reading " + displayText(inputName(args.input)));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
-        printError(me, inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
-                           std::to_string(table.foni) + "); nothing written");
+        printError(me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                          {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
 
@@ -44,15 +44,15 @@ int runPoImport(const PoImportArgs& args) {
     for (const std::string& line : po.warnings) printWarning(me, line);
     if (!po.ok()) {
         for (const std::string& line : po.errors) printError(me, line);
-        printError(me, inputName(args.po) + ": not imported; " + outputName(args.output) + " was not written");
+        printError(me, fillIn(translated("%s: not imported; %s was not written"), {inputName(args.po), outputName(args.output)}));
         return EXIT_FAIL;
     }
 
     // An empty file, one of line ends only, or one with nothing but a header is no
     // translation: importing it would report success for nothing.
     if (po.entries.empty()) {
-        printError(me, inputName(args.po) + ": holds no entries; not imported; " +
-                           outputName(args.output) + " was not written");
+        printError(me, fillIn(translated("%s: holds no entries; not imported; %s was not written"),
+                              {inputName(args.po), outputName(args.output)}));
         return EXIT_FAIL;
     }
 
@@ -60,8 +60,9 @@ int runPoImport(const PoImportArgs& args) {
         importPoEntries(po.entries, table, {.clearEmpty = args.clearEmpty, .charsetMismatch = po.charsetMismatch});
     for (const PoIssue& issue : summary.issues) printError(me, inputName(args.po) + ": " + poIssueText(issue));
     if (args.strict && !summary.issues.empty()) {
-        printError(me, std::to_string(summary.issues.size()) + " entries reported (--strict); " +
-                           outputName(args.output) + " was not written");
+        printError(me, fillIn(translatedPlural("%s entries reported (--strict); %s was not written",
+                                               "%s entries reported (--strict); %s was not written", summary.issues.size()),
+                              {std::to_string(summary.issues.size()), outputName(args.output)}));
         return EXIT_FAIL;
     }
 

@@ -47,17 +47,17 @@ int runPretranslate(const PretranslateArgs& args) {
     const bool readsStandardInputTwice =
         isStdStream(args.input) && std::ranges::any_of(args.references, [](const std::string& r) { return isStdStream(r); });
     if (readsStandardInputTwice)
-        return usageError(me, "standard input can be read only once: give FILE or the --tm file as a file");
+        return usageError(me, translated("standard input can be read only once: give FILE or the --tm file as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     // A reference named as the output would be replaced by this file's definitions.
     for (const std::string& reference : args.references)
-        if (!outputIsNotInputOrReport(me, reference, args.output, "the --tm reference", "its translations")) return EXIT_FAIL;
+        if (!outputIsNotInputOrReport(me, reference, args.output, N_("the --tm reference"), N_("its translations"))) return EXIT_FAIL;
     ProgressLine progress(me, "reading " + displayText(inputName(args.input)));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.input) && !isStdStream(args.output) && sameFile(args.input, args.output)) {
-        printError(me, inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
-                           std::to_string(table.foni) + "); nothing written");
+        printError(me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                          {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
 
@@ -69,10 +69,10 @@ int runPretranslate(const PretranslateArgs& args) {
         const ReferenceResult added = addReference(memory, reference, args.language);
         if (added.status == ReferenceStatus::Failed) {
             printError(me, added.message);
-            printError(me, outputName(args.output) + " was not written");
+            printError(me, fillIn(translated("%s was not written"), {outputName(args.output)}));
             return EXIT_FAIL;
         }
-        if (added.status == ReferenceStatus::Ignored) printWarning(me, added.message + "; ignored");
+        if (added.status == ReferenceStatus::Ignored) printWarning(me, fillIn(translated("%s; ignored"), {added.message}));
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
 

@@ -47,10 +47,11 @@ bool parseSize(const std::string& text, int& width, int& height) {
 int runPreview(const PreviewArgs& args) {
     int width = kDefaultWidth, height = kDefaultHeight;
     if (!args.size.empty() && !parseSize(args.size, width, height)) {
-        return usageError("preview", "--size must be WIDTHxHEIGHT in pixels, e.g. 170x55");
+        return usageError("preview", translated("--size must be WIDTHxHEIGHT in pixels, e.g. 170x55"));
     }
     if (width * args.scale > kMaxSide || height * args.scale > kMaxSide) {
-        return usageError("preview", "the image would be larger than " + std::to_string(kMaxSide) + " pixels on a side");
+        return usageError("preview", fillIn(translated("the image would be larger than %s pixels on a side"),
+                                           {std::to_string(kMaxSide)}));
     }
 
     const std::optional<FontChoice> choice = fontChoiceOrUsage("preview", args.font);
@@ -64,7 +65,7 @@ int runPreview(const PreviewArgs& args) {
     if (!loadDefinitionsOrReport("preview", args.input, tree, table)) return EXIT_FAIL;
     StringDef* def = table.find(static_cast<uint16_t>(args.id));
     if (!def) {
-        printError("preview", inputName(args.input) + " has no string with id " + std::to_string(args.id));
+        printError("preview", fillIn(translated("%s has no string with id %s"), {inputName(args.input), std::to_string(args.id)}));
         return EXIT_FAIL;
     }
 
@@ -83,19 +84,20 @@ int runPreview(const PreviewArgs& args) {
     for (char16_t code : view) textWidth += font.glyph(code).advance;
     for (uint16_t code : font.damaged) {
         if (view.find(static_cast<char16_t>(code)) != std::u16string_view::npos)
-            printWarning("preview", "the font's glyph for " + codeUnitNumber(static_cast<char16_t>(code)) +
-                                        " is damaged and cannot be drawn");
+            printWarning("preview", fillIn(translated("the font's glyph for %s is damaged and cannot be drawn"),
+                                           {codeUnitNumber(static_cast<char16_t>(code))}));
     }
     bool halves = false;  // named by the character they make
     for (uint16_t code : font.missing) {
         if (view.find(static_cast<char16_t>(code)) == std::u16string_view::npos) continue;
         if (isSurrogate(static_cast<char16_t>(code))) halves = true;
-        else printWarning("preview", "the font has no glyph for " + codeUnitNumber(static_cast<char16_t>(code)));
+        else printWarning("preview", fillIn(translated("the font has no glyph for %s"), {codeUnitNumber(static_cast<char16_t>(code))}));
     }
-    if (halves) printWarning("preview", "the text holds " + beyondBmpText(charactersBeyondBmp(view)));
+    if (halves) printWarning("preview", fillIn(translated("the text holds %s"), {beyondBmpText(charactersBeyondBmp(view))}));
     if (textWidth > static_cast<size_t>(width))
-        printWarning("preview", "the text is " + std::to_string(textWidth) + " pixels wide, wider than the " +
-                                    std::to_string(width) + "-pixel picture: it is cut off at both sides");
+        printWarning("preview", fillIn(translated("the text is %s pixels wide, wider than the %s-pixel picture: it is cut "
+                                                  "off at both sides"),
+                                       {std::to_string(textWidth), std::to_string(width)}));
 
     const Image image = scaledImage(pixels, width, height, args.scale);
     if (toStandardOutput) return writePngToStandardOutput("preview", image) ? EXIT_OK : EXIT_FAIL;

@@ -376,7 +376,7 @@ bool endsWith(const std::string& text, std::string_view end) {
 int runSheet(const SheetArgs& args) {
     const bool html = endsWith(args.output, ".html") || endsWith(args.output, ".htm");
     if (!html && !endsWith(args.output, ".png"))
-        return usageError("sheet", "-o must name a .png or an .html file");
+        return usageError("sheet", translated("-o must name a .png or an .html file"));
     const std::optional<FontChoice> choice = fontChoiceOrUsage("sheet", args.font);
     if (!choice) return EXIT_USAGE;
     if (!outputIsNotInputOrReport("sheet", args.file, args.output)) return EXIT_FAIL;
@@ -387,7 +387,7 @@ int runSheet(const SheetArgs& args) {
     for (const std::string& error : budgets.errors) printError("sheet", displayText(error));
     if (!budgets.ok()) return EXIT_FAIL;
     const BudgetLookup lookup(budgets.budgets, tree, table);
-    for (const std::string& unknown : lookup.unknown()) printWarning("sheet", displayText(unknown) + ", applies to nothing");
+    for (const std::string& unknown : lookup.unknown()) printWarning("sheet", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
 
     auto rendered = renderFontForTable(*choice, table);
     if (auto* error = std::get_if<FontError>(&rendered)) {

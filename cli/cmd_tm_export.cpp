@@ -28,11 +28,11 @@ int runTmExport(const TmExportArgs& args) {
                                                                      : args.targetLanguage);
     options.toolVersion = kQuorvelVersion;
     if (options.targetLanguage.empty())
-        return usageError(me, "give the language of the translations with --target-language (e.g. de), or name "
-                              "the output after it (de.tmx)");
+        return usageError(me, translated("give the language of the translations with --target-language (e.g. de), or name "
+                              "the output after it (de.tmx)"));
     size_t stdinCount = 0;
     for (const std::string& input : args.inputs) stdinCount += isStdStream(input) ? 1 : 0;
-    if (stdinCount > 1) return usageError(me, "standard input can be read only once");
+    if (stdinCount > 1) return usageError(me, translated("standard input can be read only once"));
     std::vector<TmxUnit> units;
     for (const std::string& input : args.inputs) {
         if (!outputIsNotInputOrReport(me, input, args.output)) return EXIT_FAIL;
@@ -44,7 +44,7 @@ int runTmExport(const TmExportArgs& args) {
     }
     const std::string document = tmxDocument(units, options);
     if (document.empty()) {
-        printError(me, "the TMX document could not be made (out of memory)");
+        printError(me, translated("the TMX document could not be made (out of memory)"));
         return EXIT_FAIL;
     }
     if (!writeTextOrReport(me, args.output, document)) return EXIT_FAIL;

@@ -30,8 +30,8 @@ int runXliffExport(const XliffExportArgs& args) {
     options.targetLanguage = languageTag(args.targetLanguage.empty() ? languageFromFileName(args.output)
                                                                      : args.targetLanguage);
     if (options.targetLanguage.empty())
-        return usageError(me, "give the language of the translations with --target-language (e.g. de), or name "
-                              "the output after it (de.xlf)");
+        return usageError(me, translated("give the language of the translations with --target-language (e.g. de), or name "
+                              "the output after it (de.xlf)"));
     if (!outputIsNotInputOrReport(me, args.input, args.output)) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     BudgetLookup budgets;
@@ -50,7 +50,7 @@ int runXliffExport(const XliffExportArgs& args) {
     for (const std::string& line : xliffLossyTexts(table)) printWarning(me, line);
     const std::string document = xliffDocument(tree, table, options);
     if (document.empty()) {
-        printError(me, "the XLIFF document could not be made (out of memory)");
+        printError(me, translated("the XLIFF document could not be made (out of memory)"));
         return EXIT_FAIL;
     }
     if (!writeTextOrReport(me, args.output, document)) return EXIT_FAIL;
