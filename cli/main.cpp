@@ -116,7 +116,10 @@ Exit status:
     std::vector<Command> commands;
     for (AddCommand add : kCommands) {
         commands.push_back(add(app));
-        commands.back().app->group(translated("Subcommands"));
+        CLI::App* command = commands.back().app;
+        command->group(translated("Subcommands"));
+        for (CLI::Option* option : command->get_options())
+            if (option->get_group() == "Options") option->group(translated("Options"));
     }
 
     // "help" and "help COMMAND" read as "--help" and "COMMAND --help"; "help help" as "help".

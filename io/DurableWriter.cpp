@@ -1,4 +1,5 @@
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 
 
 #include <fcntl.h>
@@ -323,7 +324,9 @@ std::string WriteResult::reason() const {
     return systemErrorText(error);
 }
 
-std::string WriteResult::message() const { return "Cannot write \"" + target.string() + "\": " + reason(); }
+std::string WriteResult::message() const {
+    return fillIn(translated("Cannot write \"%s\": %s"), {target.string(), reason()});
+}
 
 DurableWriter::DurableWriter(std::filesystem::path target) : target_(std::move(target)) { failed_.target = target_; }
 
