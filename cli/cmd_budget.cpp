@@ -70,11 +70,18 @@ int runBudget(const BudgetArgs& args) {
         now);
     for (const std::string& error : errors) printError("budget", displayText(error));
     if (!errors.empty()) return EXIT_FAIL;
-    const std::string what = scope == BudgetScope::String ? "string " + std::to_string(id)
-                             : scope == BudgetScope::Block ? "block " + displayText(args.block)
-                                                           : std::string("the whole file");
-    if (args.remove) std::cout << (changed ? "Removed the budget of " : "No budget to remove for ") << what << '\n';
-    else std::cout << what << ": " << budgetText({args.width, args.lines}) << (changed ? "" : " (unchanged)") << '\n';
+    const std::string what = scope == BudgetScope::String  ? fillIn(translated("string %s"), {std::to_string(id)})
+                             : scope == BudgetScope::Block ? fillIn(translated("block %s"), {displayText(args.block)})
+                                                           : std::string(translated("the whole file"));
+    if (args.remove) {
+        std::cout << fillIn(changed ? translated("Removed the budget of %s") : translated("No budget to remove for %s"),
+                            {what})
+                  << '\n';
+    } else {
+        std::cout << fillIn(changed ? translated("%s: %s") : translated("%s: %s (unchanged)"),
+                            {what, budgetText({args.width, args.lines})})
+                  << '\n';
+    }
     // Reported, and kept for when the string or block comes: it is applied to nothing else.
     const BudgetLookup lookup(now, tree, table);
     for (const std::string& unknown : lookup.unknown())

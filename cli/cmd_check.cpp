@@ -283,12 +283,13 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
 
 void printText(const CheckArgs& args, const StringDefTable& table, const TableFindings& result, const RenderedFont* font,
                const QualityReport& quality, const BudgetReport& budgets) {
-    std::cout << inputName(args.file) << ": " << result.strings.size() << " strings";
+    std::cout << fillIn(translatedPlural("%s: %s strings", "%s: %s strings", result.strings.size()),
+                        {inputName(args.file), std::to_string(result.strings.size())});
     if (font) {
-        std::cout << ", font " << displayText(font->face.file);
+        std::cout << fillIn(translated(", font %s"), {displayText(font->face.file)});
         if (!font->face.family.empty()) std::cout << " (" << font->face.family << ' ' << font->face.style << ")";
     } else {
-        std::cout << ", no font (--font checks the glyphs too)";
+        std::cout << translated(", no font (--font checks the glyphs too)");
     }
     std::cout << '\n';
 
@@ -310,29 +311,56 @@ void printText(const CheckArgs& args, const StringDefTable& table, const TableFi
                   << '\n';
     }
 
-    std::cout << "text pool: " << result.poolBytes << " of " << TextPool::kCapacity << " bytes";
-    if (result.flags & TEXTFLAG_POOL_FULL) std::cout << ", full: texts were cut off";
+    std::cout << fillIn(translated("text pool: %s of %s bytes"),
+                        {std::to_string(result.poolBytes), std::to_string(TextPool::kCapacity)});
+    if (result.flags & TEXTFLAG_POOL_FULL) std::cout << translated(", full: texts were cut off");
     std::cout << '\n' << "TextFlags: " << flagText(result.flags) << '\n';
     if (font && !result.fontMissing.empty()) {
         const std::vector<char16_t> units(result.fontMissing.begin(), result.fontMissing.end());
         const std::vector<char16_t> lacking = withoutSurrogates(units);
         if (!lacking.empty()) {
-            std::cout << "the font lacks " << lacking.size() << " of its " << font->codes.size()
-                      << " glyphs: " << describeCodeUnits(lacking, 12) << '\n';
+            std::cout << fillIn(translatedPlural("the font lacks %s of its %s glyphs: %s",
+                                                 "the font lacks %s of its %s glyphs: %s", lacking.size()),
+                                {std::to_string(lacking.size()), std::to_string(font->codes.size()),
+                                 describeCodeUnits(lacking, 12)})
+                      << '\n';
         }
-        if (lacking.size() < units.size()) std::cout << "the texts hold " << beyondBmpText(result.beyondBmp, 12) << '\n';
+        if (lacking.size() < units.size())
+            std::cout << fillIn(translated("the texts hold %s"), {beyondBmpText(result.beyondBmp, 12)}) << '\n';
     }
     if (font && !result.fontDamaged.empty()) {
         const std::vector<char16_t> damaged(result.fontDamaged.begin(), result.fontDamaged.end());
-        std::cout << "the font's glyphs are damaged (they cannot be loaded) for " << result.fontDamaged.size()
-                  << " of its " << font->codes.size() << " glyphs: " << describeCodeUnits(damaged, 12) << '\n';
+        std::cout << fillIn(translatedPlural("the font's glyphs are damaged (they cannot be loaded) for %s of its %s "
+                                             "glyphs: %s",
+                                             "the font's glyphs are damaged (they cannot be loaded) for %s of its %s "
+                                             "glyphs: %s",
+                                             result.fontDamaged.size()),
+                            {std::to_string(result.fontDamaged.size()), std::to_string(font->codes.size()),
+                             describeCodeUnits(damaged, 12)})
+                  << '\n';
     }
-    std::cout << result.problemCount() << " string(s) with problems, " << result.exportedFontCount()
-              << " string(s) beyond the built-in set\n";
-    if (quality.warnings() || quality.accepted())
-        std::cout << quality.warnings() << " quality warning(s), " << quality.accepted() << " accepted\n";
-    if (budgets.checked) std::cout << budgets.over.size() << " string(s) over their budget\n";
-    else if (!budgets.file.empty()) std::cout << "budgets not checked: --font measures the texts\n";
+    std::cout << fillIn(translatedPlural("%s string(s) with problems", "%s string(s) with problems",
+                                         result.problemCount()),
+                        {std::to_string(result.problemCount())})
+              << ", "
+              << fillIn(translatedPlural("%s string(s) beyond the built-in set", "%s string(s) beyond the built-in set",
+                                         result.exportedFontCount()),
+                        {std::to_string(result.exportedFontCount())})
+              << '\n';
+    if (quality.warnings() || quality.accepted()) {
+        std::cout << fillIn(translatedPlural("%s quality warning(s), %s accepted", "%s quality warning(s), %s accepted",
+                                             quality.warnings()),
+                            {std::to_string(quality.warnings()), std::to_string(quality.accepted())})
+                  << '\n';
+    }
+    if (budgets.checked) {
+        std::cout << fillIn(translatedPlural("%s string(s) over their budget", "%s string(s) over their budget",
+                                             budgets.over.size()),
+                            {std::to_string(budgets.over.size())})
+                  << '\n';
+    } else if (!budgets.file.empty()) {
+        std::cout << translated("budgets not checked: --font measures the texts") << '\n';
+    }
 }
 
 // The check could not be made. With --json the answer is still one document, so scripts that
@@ -349,6 +377,10 @@ int checkFailed(const CheckArgs& args, const std::string& message) {
 }
 
 int runCheck(const CheckArgs& args) {
+    // The document may carry the message of a check that could not be made: English, as the
+    // document is in every language, and so is that message on standard error.
+    std::optional<EnglishTexts> english;
+    if (args.json) english.emplace();
     const std::optional<QualityCheckSet> checks = chosenChecks(args);
     if (!checks) return EXIT_USAGE;
     std::optional<FontChoice> choice;
@@ -407,9 +439,9 @@ Command addCheckCommand(CLI::App& app) {
     std::string qualityList;
     for (const QualityCheckInfo& info : qualityChecks()) {
         std::string id(info.id);
-        qualityList += "  " + id + std::string(14 - id.size(), ' ') + std::string(info.explanation) + "\n";
+        qualityList += "  " + id + std::string(14 - id.size(), ' ') + translated(std::string(info.explanation).c_str()) + "\n";
     }
-    cmd->footer(R"(Checks the effective text of every string (the translation where it is marked translated
+    cmd->footer(translated(R"(Checks the effective text of every string (the translation where it is marked translated
 and not blank, else the default text), as "Export with font" would write it:
 
   problems     characters the font lacks (drawn as its missing-glyph box; with --font only),
@@ -421,7 +453,7 @@ and not blank, else the default text), as "Export with font" would write it:
 Then checks each translation marked translated and not blank against its default text; what
 these find are warnings:
 
-)" + qualityList + R"(
+)") + qualityList + translated(R"(
 With --font, each effective text is also measured as the preview draws it (the widest line,
 lines broken at CR LF) against its budget: the room FILE.strdef.budgets beside the file gives
 the string, its block or the file (see "quorvel-cli budget"), else the preview field, 170 px
@@ -459,7 +491,7 @@ Exit status:
   1  a problem was found (with --strict: also a quality warning or a string over its
      budget), or the file, its budget file or a glossary could not be read, or the font not
      found or used
-  2  wrong command line, or an unknown check in --checks or --skip)");
+  2  wrong command line, or an unknown check in --checks or --skip)"));
     return {cmd, [args] { return runCheck(*args); }};
 }
 

@@ -102,11 +102,12 @@ int runConcordance(const ConcordanceArgs& args) {
             if (e.id) std::cout << " id " << *e.id;
             if (!e.name.empty()) std::cout << ' ' << toUtf8(e.name);
             std::cout << ": " << quotedText(e.source) << " -> ";
-            if (e.translation.empty()) std::cout << "(no translation)";
-            else std::cout << quotedText(e.translation) << (e.translated ? "" : " (not marked translated)");
+            if (e.translation.empty()) std::cout << translated("(no translation)");
+            else std::cout << quotedText(e.translation) << (e.translated ? "" : translated(" (not marked translated)"));
             std::cout << '\n';
         }
-        std::cout << hits.size() << (hits.size() == 1 ? " text holds " : " texts hold ") << quotedText(fromUtf8(args.phrase))
+        std::cout << fillIn(translatedPlural("%s text holds %s", "%s texts hold %s", hits.size()),
+                            {std::to_string(hits.size()), quotedText(fromUtf8(args.phrase))})
                   << '\n';
     }
     return hits.empty() ? EXIT_FAIL : EXIT_OK;

@@ -46,7 +46,7 @@ Exit status:
      or (with --strict) a row was reported
   2  wrong command line)"));
     return {cmd, [args] {
-                return importIntoDefinitions("csv-import", *args, "the CSV file", kCsvWords,
+                return importIntoDefinitions("csv-import", *args, N_("the CSV file"), kCsvWords,
                                              [](const std::filesystem::path& path, const std::string& name) {
                                                  CsvReadResult csv = readCsv(path, name);
                                                  return ExchangeRead{csv.error, std::move(csv.rows)};

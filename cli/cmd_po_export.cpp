@@ -40,7 +40,7 @@ std::string languageFromFileName(const std::filesystem::path& output) {
 std::string languageCodeError(const std::string& language) {
     static const std::regex locale("[A-Za-z]{2,8}([_-][A-Za-z0-9]{1,8})*(\\.[A-Za-z0-9-]{1,16})?(@[A-Za-z0-9]{1,16})?");
     if (language.empty() || std::regex_match(language, locale)) return {};  // empty: the default
-    return "not a language code like de, pt_BR or sr_RS@latin: \"" + displayText(language) + "\"";
+    return fillIn(translated("not a language code like de, pt_BR or sr_RS@latin: \"%s\""), {displayText(language)});
 }
 
 // Now, or SOURCE_DATE_EPOCH for reproducible builds, as PO headers write dates.

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ExchangeCli.h"
 #include "cli/ProgressLine.h"
 #include "files/Messages.h"
 #include "files/PoExchange.h"
@@ -72,13 +73,17 @@ int runPoImport(const PoImportArgs& args) {
     progress.finish();
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
-    std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": "
-              << summary.marked << " translations marked translated, " << summary.unmarked
-              << " taken unmarked, ";
-    if (summary.cleared != 0) std::cout << summary.cleared << " cleared, ";
-    std::cout << summary.empty << " entries without translation";
-    if (!summary.issues.empty()) std::cout << ", " << summary.issues.size() << " entries reported";
-    std::cout << "\n";
+    std::cout << importSummary(saved == Saved::Unchanged, outputName(args.output), summary.marked, summary.unmarked,
+                               summary.cleared,
+                               fillIn(translatedPlural("%s entries without translation", "%s entries without translation",
+                                                       summary.empty),
+                                      {std::to_string(summary.empty)}),
+                               summary.issues.empty()
+                                   ? std::string()
+                                   : fillIn(translatedPlural("%s entries reported", "%s entries reported",
+                                                             summary.issues.size()),
+                                            {std::to_string(summary.issues.size())}))
+              << '\n';
     return EXIT_OK;
 }
 

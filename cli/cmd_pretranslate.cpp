@@ -84,16 +84,27 @@ int runPretranslate(const PretranslateArgs& args) {
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
 
-    std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": filled "
-              << summary.filled << " untranslated strings (not marked translated)";
+    std::cout << fillIn(saved == Saved::Unchanged
+                            ? translatedPlural("Unchanged %s: filled %s untranslated strings (not marked translated)",
+                                               "Unchanged %s: filled %s untranslated strings (not marked translated)",
+                                               summary.filled)
+                            : translatedPlural("Wrote %s: filled %s untranslated strings (not marked translated)",
+                                               "Wrote %s: filled %s untranslated strings (not marked translated)",
+                                               summary.filled),
+                        {outputName(args.output), std::to_string(summary.filled)});
     if (summary.filled > 0) {
         std::cout << ":";
         for (uint32_t origin = 0; origin < memory.originCount(); ++origin)
             if (summary.filledFrom[origin] > 0)
-                std::cout << "\n  " << summary.filledFrom[origin] << " from " << displayText(memory.originName(origin));
+                std::cout << "\n  " << fillIn(translated("%s from %s"), {std::to_string(summary.filledFrom[origin]),
+                                                                        displayText(memory.originName(origin))});
     }
-    std::cout << "\n" << summary.withoutMatch << " without a match of at least " << args.minScore << "%, "
-              << summary.keptUnmarked << " kept (they hold a translation that is not marked)\n";
+    std::cout << '\n'
+              << fillIn(translated("%s without a match of at least %s%%, %s kept (they hold a translation that is not "
+                                   "marked)"),
+                        {std::to_string(summary.withoutMatch), std::to_string(args.minScore),
+                         std::to_string(summary.keptUnmarked)})
+              << '\n';
     return EXIT_OK;
 }
 

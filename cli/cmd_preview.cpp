@@ -107,9 +107,10 @@ int runPreview(const PreviewArgs& args) {
         return EXIT_FAIL;
     }
     if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the picture
-    std::cout << "Wrote " << outputName(args.output) << ": string " << args.id << ", " << width << " x " << height << " pixels";
-    if (args.scale > 1) std::cout << " shown " << args.scale << " times as large";
-    std::cout << ", text " << textWidth << " pixels wide\n";
+    std::cout << fillIn(translated("Wrote %s: string %s, %s x %s pixels"),
+                        {outputName(args.output), std::to_string(args.id), std::to_string(width), std::to_string(height)});
+    if (args.scale > 1) std::cout << fillIn(translated(" shown %s times as large"), {std::to_string(args.scale)});
+    std::cout << fillIn(translated(", text %s pixels wide"), {std::to_string(textWidth)}) << '\n';
     return EXIT_OK;
 }
 

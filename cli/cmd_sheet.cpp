@@ -404,8 +404,10 @@ int runSheet(const SheetArgs& args) {
         printError("sheet", error);
         return EXIT_FAIL;
     }
-    std::cout << "Wrote " << outputName(args.output) << ": " << items.size() << " strings, " << findings
-              << " with findings\n";
+    std::cout << fillIn(translatedPlural("Wrote %s: %s strings, %s with findings", "Wrote %s: %s strings, %s with findings",
+                                         items.size()),
+                        {outputName(args.output), std::to_string(items.size()), std::to_string(findings)})
+              << '\n';
     return EXIT_OK;
 }
 

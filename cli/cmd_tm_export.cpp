@@ -49,8 +49,11 @@ int runTmExport(const TmExportArgs& args) {
     }
     if (!writeTextOrReport(me, args.output, document)) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
-    std::cout << "Wrote " << outputName(args.output) << ": " << units.size() << " translation units ("
-              << options.sourceLanguage << " to " << options.targetLanguage << ")\n";
+    std::cout << fillIn(translatedPlural("Wrote %s: %s translation units (%s to %s)",
+                                         "Wrote %s: %s translation units (%s to %s)", units.size()),
+                        {outputName(args.output), std::to_string(units.size()), options.sourceLanguage,
+                         options.targetLanguage})
+              << '\n';
     return EXIT_OK;
 }
 

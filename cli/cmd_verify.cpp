@@ -32,7 +32,7 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (bytes.size() + n > kMaxExportSize) {
-            error = "larger than any export file can be (" + std::to_string(kMaxExportSize) + " bytes)";
+            error = fillIn(translated("larger than any export file can be (%s bytes)"), {std::to_string(kMaxExportSize)});
             return false;
         }
         bytes.insert(bytes.end(), buffer, buffer + n);

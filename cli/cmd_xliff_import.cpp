@@ -47,7 +47,7 @@ Exit status:
      no units, or (with --strict) a unit was reported
   2  wrong command line)"));
     return {cmd, [args] {
-                return importIntoDefinitions("xliff-import", *args, "the XLIFF file", kXliffWords,
+                return importIntoDefinitions("xliff-import", *args, N_("the XLIFF file"), kXliffWords,
                                              [](const std::filesystem::path& path, const std::string& name) {
                                                  XliffReadResult xliff = readXliff(path, name);
                                                  return ExchangeRead{xliff.error, std::move(xliff.units)};

@@ -19,6 +19,8 @@ const char* firstSet(std::initializer_list<const char*> names) {
     return nullptr;
 }
 
+thread_local int englishDepth = 0;
+
 bool isPlainC(std::string_view locale) { return locale == "C" || locale == "POSIX"; }
 
 // gettext honours LANGUAGE only when the locale of messages is not "C", and glibc sets the
@@ -56,9 +58,13 @@ void bindQuorvelCatalog(const std::filesystem::path& programDir) {
     bind_textdomain_codeset(kTextDomain, "UTF-8");
 }
 
-const char* translated(const char* text) { return dgettext(kTextDomain, text); }
+EnglishTexts::EnglishTexts() { ++englishDepth; }
+EnglishTexts::~EnglishTexts() { --englishDepth; }
+
+const char* translated(const char* text) { return englishDepth > 0 ? text : dgettext(kTextDomain, text); }
 
 const char* translatedPlural(const char* singular, const char* plural, unsigned long n) {
+    if (englishDepth > 0) return n == 1 ? singular : plural;
     return dngettext(kTextDomain, singular, plural, n);
 }
 

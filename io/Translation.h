@@ -36,6 +36,17 @@ const char* translated(const char* text);
 // The singular or plural form for n, in the user's language.
 const char* translatedPlural(const char* singular, const char* plural, unsigned long n);
 
+// While one lives on a thread, translated() and translatedPlural() give the English texts
+// there: for documents meant for scripts (a --json answer) that carry a message, and so that
+// the message a command prints beside such a document says the same.
+class EnglishTexts {
+public:
+    EnglishTexts();
+    ~EnglishTexts();
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+};
+
 // The pattern with each %s replaced by the next argument, %N$s by the N-th and %% by %. A
 // placeholder without its argument stays as it is written.
 std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> arguments);

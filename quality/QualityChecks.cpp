@@ -5,6 +5,7 @@
 
 #include "device/TextPool.h"
 #include "font/StringChecks.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
 
@@ -13,15 +14,16 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<QualityCheckInfo, kQualityCheckCount> kChecks{{
-    {QualityCheck::Placeholders, "placeholders", "the translation keeps the default text's placeholders (%d, %s, %1, {0})"},
-    {QualityCheck::Symbols, "symbols", "the device symbols and control characters appear as often as in the default text"},
-    {QualityCheck::Lines, "lines", "the translation has as many line breaks as the default text"},
-    {QualityCheck::Punctuation, "punctuation", "the same ending (: ... ? ! ., and their full-width forms)"},
-    {QualityCheck::Spaces, "spaces", "no doubled spaces the default text does not have"},
-    {QualityCheck::Same, "same", "a translation identical to a default text of several words is often forgotten"},
-    {QualityCheck::Consistency, "consistency", "the same default text is translated the same way throughout the file"},
-    {QualityCheck::Spelling, "spelling", "every word is known to the dictionary of the translation's language"},
-    {QualityCheck::Terms, "terms", "the glossary's terms get their translations, forbidden ones are avoided, names kept"},
+    // xgettext:no-c-format
+    {QualityCheck::Placeholders, "placeholders", N_("the translation keeps the default text's placeholders (%d, %s, %1, {0})")},
+    {QualityCheck::Symbols, "symbols", N_("the device symbols and control characters appear as often as in the default text")},
+    {QualityCheck::Lines, "lines", N_("the translation has as many line breaks as the default text")},
+    {QualityCheck::Punctuation, "punctuation", N_("the same ending (: ... ? ! ., and their full-width forms)")},
+    {QualityCheck::Spaces, "spaces", N_("no doubled spaces the default text does not have")},
+    {QualityCheck::Same, "same", N_("a translation identical to a default text of several words is often forgotten")},
+    {QualityCheck::Consistency, "consistency", N_("the same default text is translated the same way throughout the file")},
+    {QualityCheck::Spelling, "spelling", N_("every word is known to the dictionary of the translation's language")},
+    {QualityCheck::Terms, "terms", N_("the glossary's terms get their translations, forbidden ones are avoided, names kept")},
 }};
 
 // In quotes, with control characters written as escapes: a finding stays on one line.
