@@ -26,6 +26,7 @@
 #include "files/PoSource.h"
 #include "io/DurableWriter.h"
 #include "io/MemoryFile.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -231,15 +232,13 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
     MallocString header(const_cast<char*>(po_file_domain_header(file, nullptr)));
     std::string charset = headerCharset(header.text);
     if (!isUtf8Name(charset) && bytesAreUtf8) {
-        result.warnings.push_back(fileName + ": the header names the charset \"" + charset +
-                                  "\", but the file is UTF-8; read as UTF-8");
+        result.warnings.push_back(fillIn(translated("%s: the header names the charset \"%s\", but the file is UTF-8; read as UTF-8"), {fileName, charset}));
         result.charsetMismatch = true;
         charset.clear();
     }
     ToUtf8 convert(charset);
     if (!convert.usable()) {
-        result.errors.push_back(fileName + ": the charset \"" + convert.charset() +
-                                "\" of the header is not supported");
+        result.errors.push_back(fillIn(translated("%s: the charset \"%s\" of the header is not supported"), {fileName, convert.charset()}));
         result.failure = PoFailure::Refused;
         return;
     }
@@ -257,7 +256,7 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
                 const std::string text = where + ": " + entryName(message) +
                                          " has plural forms (msgid_plural), which string definitions cannot hold";
                 if (plurals == PluralEntries::LeftOut) {
-                    result.warnings.push_back(text + "; left out");
+                    result.warnings.push_back(fillIn(translated("%s; left out"), {text}));
                     continue;
                 }
                 result.errors.push_back(text);
@@ -271,10 +270,8 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
             auto str = convert(po_message_msgstr(message));
             auto comment = convert(po_message_extracted_comments(message));
             if (!ctx || !id || !str || !comment) {
-                result.errors.push_back(where + ": " + entryName(message) +
-                                        " holds bytes that are not valid " +
-                                        (convert.charset().empty() ? std::string("UTF-8")
-                                                                   : convert.charset()));
+                result.errors.push_back(fillIn(translated("%s: %s holds bytes that are not valid %s"), {where, entryName(message), (convert.charset().empty() ? std::string("UTF-8")
+                                                                   : convert.charset())}));
                 result.failure = PoFailure::Refused;
                 continue;
             }
@@ -330,18 +327,17 @@ bool checkBytes(std::string_view bytes, const std::string& fileName, PoReadResul
     if (const std::string charset = declaredCharset(bytes);
         libraryAbortsOn(charset) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
         result.failure = PoFailure::Refused;
-        result.errors.push_back(fileName + ": the header names the charset \"" + charset +
-                                "\", which gettext's PO library cannot read beyond ASCII; convert the file to "
-                                "UTF-8 first (iconv -f " + charset + " -t UTF-8, and charset=UTF-8 in the header)");
+        result.errors.push_back(fillIn(translated("%s: the header names the charset \"%s\", which gettext's PO library cannot read beyond "
+                                 "ASCII; convert the file to UTF-8 first (iconv -f %s -t UTF-8, and charset=UTF-8 in the "
+                                 "header)"), {fileName, charset, charset}));
     } else if (poStartsWithByteOrderMark(bytes)) {
         result.failure = PoFailure::Malformed;
-        result.errors.push_back(fileName + ":1: the file starts with a byte order mark (U+FEFF), which "
-                                "gettext's tools do not accept; save it as UTF-8 without a BOM");
+        result.errors.push_back(fillIn(translated("%s:1: the file starts with a byte order mark (U+FEFF), which gettext's tools do not "
+                                 "accept; save it as UTF-8 without a BOM"), {fileName}));
     } else if (auto line = poLineOfEscapedNul(bytes)) {
         result.failure = PoFailure::NulByte;
-        result.errors.push_back(fileName + ":" + std::to_string(*line) +
-                                ": a string holds an escape for the NUL character (\\000, \\x00...), "
-                                "which would cut the text short there");
+        result.errors.push_back(fillIn(translated("%s:%s: a string holds an escape for the NUL character (\\000, \\x00...), which would cut "
+                                 "the text short there"), {fileName, std::to_string(*line)}));
     }
     return result.ok();
 }
