@@ -232,13 +232,16 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
     MallocString header(const_cast<char*>(po_file_domain_header(file, nullptr)));
     std::string charset = headerCharset(header.text);
     if (!isUtf8Name(charset) && bytesAreUtf8) {
-        result.warnings.push_back(fillIn(translated("%s: the header names the charset \"%s\", but the file is UTF-8; read as UTF-8"), {fileName, charset}));
+        result.warnings.push_back(
+            fillIn(translated("%s: the header names the charset \"%s\", but the file is UTF-8; read as UTF-8"),
+                   {fileName, charset}));
         result.charsetMismatch = true;
         charset.clear();
     }
     ToUtf8 convert(charset);
     if (!convert.usable()) {
-        result.errors.push_back(fillIn(translated("%s: the charset \"%s\" of the header is not supported"), {fileName, convert.charset()}));
+        result.errors.push_back(
+            fillIn(translated("%s: the charset \"%s\" of the header is not supported"), {fileName, convert.charset()}));
         result.failure = PoFailure::Refused;
         return;
     }
@@ -253,8 +256,9 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
             const char* context = po_message_msgctxt(message);
             if (context == nullptr && *po_message_msgid(message) == '\0') continue;  // the header
             if (po_message_msgid_plural(message) != nullptr) {
-                const std::string text = where + ": " + entryName(message) +
-                                         " has plural forms (msgid_plural), which string definitions cannot hold";
+                const std::string text =
+                    fillIn(translated("%s: %s has plural forms (msgid_plural), which string definitions cannot hold"),
+                           {where, entryName(message)});
                 if (plurals == PluralEntries::LeftOut) {
                     result.warnings.push_back(fillIn(translated("%s; left out"), {text}));
                     continue;
@@ -270,8 +274,10 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
             auto str = convert(po_message_msgstr(message));
             auto comment = convert(po_message_extracted_comments(message));
             if (!ctx || !id || !str || !comment) {
-                result.errors.push_back(fillIn(translated("%s: %s holds bytes that are not valid %s"), {where, entryName(message), (convert.charset().empty() ? std::string("UTF-8")
-                                                                   : convert.charset())}));
+                result.errors.push_back(
+                    fillIn(translated("%s: %s holds bytes that are not valid %s"),
+                           {where, entryName(message),
+                            (convert.charset().empty() ? std::string("UTF-8") : convert.charset())}));
                 result.failure = PoFailure::Refused;
                 continue;
             }
@@ -327,17 +333,23 @@ bool checkBytes(std::string_view bytes, const std::string& fileName, PoReadResul
     if (const std::string charset = declaredCharset(bytes);
         libraryAbortsOn(charset) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
         result.failure = PoFailure::Refused;
-        result.errors.push_back(fillIn(translated("%s: the header names the charset \"%s\", which gettext's PO library cannot read beyond "
-                                 "ASCII; convert the file to UTF-8 first (iconv -f %s -t UTF-8, and charset=UTF-8 in the "
-                                 "header)"), {fileName, charset, charset}));
+        result.errors.push_back(
+            fillIn(translated("%s: the header names the charset \"%s\", which gettext's PO library cannot read beyond "
+                              "ASCII; convert the file to UTF-8 first (iconv -f %s -t UTF-8, and charset=UTF-8 in the "
+                              "header)"),
+                   {fileName, charset, charset}));
     } else if (poStartsWithByteOrderMark(bytes)) {
         result.failure = PoFailure::Malformed;
-        result.errors.push_back(fillIn(translated("%s:1: the file starts with a byte order mark (U+FEFF), which gettext's tools do not "
-                                 "accept; save it as UTF-8 without a BOM"), {fileName}));
+        result.errors.push_back(
+            fillIn(translated("%s:1: the file starts with a byte order mark (U+FEFF), which gettext's tools do not "
+                              "accept; save it as UTF-8 without a BOM"),
+                   {fileName}));
     } else if (auto line = poLineOfEscapedNul(bytes)) {
         result.failure = PoFailure::NulByte;
-        result.errors.push_back(fillIn(translated("%s:%s: a string holds an escape for the NUL character (\\000, \\x00...), which would cut "
-                                 "the text short there"), {fileName, std::to_string(*line)}));
+        result.errors.push_back(fillIn(
+            translated("%s:%s: a string holds an escape for the NUL character (\\000, \\x00...), which would cut "
+                       "the text short there"),
+            {fileName, std::to_string(*line)}));
     }
     return result.ok();
 }
@@ -522,7 +534,7 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
             bytes.resize(static_cast<size_t>(st.st_size));
         } catch (const std::bad_alloc&) {
             ok = false;
-            error = "out of memory";
+            error = translated("out of memory");
         }
     }
     for (size_t done = 0; ok && done < bytes.size();) {
@@ -554,7 +566,7 @@ PoWriteResult writePoFile(const std::filesystem::path& path, const std::string& 
     if (path == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
             result.failure = PoFailure::CannotWrite;
-            result.error = std::string("standard output: ") + std::strerror(errno);
+            result.error = fillIn(translated("standard output: %s"), {std::strerror(errno)});
         }
         return result;
     }
