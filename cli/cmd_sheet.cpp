@@ -395,11 +395,16 @@ int runSheet(const SheetArgs& args) {
         return EXIT_FAIL;
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
+    // The page holds the findings and the budgets in words: a file the tool writes, the same
+    // bytes in every language.
+    std::optional<EnglishTexts> english;
+    if (html) english.emplace();
     const std::vector<SheetItem> items = sheetItems(table, lookup, font, args.onlyFindings);
     size_t findings = 0;
     for (const SheetItem& item : items) findings += !item.findings.empty();
     const std::string error = html ? writeSheetHtml(args.output, inputName(args.file), items, font)
                                    : writeSheetPng(args.output, items, font);
+    english.reset();
     if (!error.empty()) {
         printError("sheet", error);
         return EXIT_FAIL;

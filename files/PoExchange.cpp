@@ -4,6 +4,7 @@
 
 #include "model/TextCodec.h"
 #include "model/Trim.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 

@@ -11,6 +11,7 @@
 
 #include "io/InputFile.h"
 #include "io/SystemError.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -49,7 +50,8 @@ void PoSource::copyFrom(int in, const std::string& fileName) {
     });
     if (copy_.stopped()) {
         failure_ = PoFailure::NulByte;
-        error_ = fileName + ":" + std::to_string(lines) + ": the file holds a NUL byte, which no PO text may contain";
+        error_ = fillIn(translated("%s:%s: the file holds a NUL byte, which no PO text may contain"),
+                        {fileName, std::to_string(lines)});
     } else if (!copy_.ok()) {
         failure_ = PoFailure::Unreadable;
         error_ = fileName + ": " + std::strerror(copy_.error());

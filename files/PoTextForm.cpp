@@ -1,6 +1,7 @@
 #include "files/PoTextForm.h"
 
 #include "model/TextCodec.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 

@@ -1,4 +1,5 @@
 #include "font/FontFile.h"
+#include "io/Translation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +14,11 @@ namespace {
 
 // What a path that is not a regular file is, in the words of the error message.
 const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
-    if (S_ISFIFO(mode)) return "it is a named pipe (FIFO)";
-    if (S_ISSOCK(mode)) return "it is a socket";
-    return "it is not a regular file";
+    if (S_ISDIR(mode)) return translated("it is a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return translated("it is a device");
+    if (S_ISFIFO(mode)) return translated("it is a named pipe (FIFO)");
+    if (S_ISSOCK(mode)) return translated("it is a socket");
+    return translated("it is not a regular file");
 }
 
 FontError kindError(const std::string& path, mode_t mode) {

@@ -15,6 +15,7 @@
 #include "font/CachedFontStream.h"
 #include "font/FontFile.h"
 #include "font/FreeTypeErrors.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -225,7 +226,8 @@ std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::finis
     if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) {
         // Said what it is instead: a font of bitmaps (colour emoji, X11 fonts) or another kind.
         const char* format = FT_Get_Font_Format(face);
-        std::string detail = FT_IS_SFNT(face) || !format ? "it" : "it is a " + std::string(format) + " font that";
+        std::string detail = fillIn(translated("%s%s font that"),
+                                    {FT_IS_SFNT(face) || !format ? "it" : "it is a ", std::string(format)});
         detail += FT_IS_SCALABLE(face) ? " has no TrueType or OpenType outlines" : " holds bitmaps only, no outlines to scale";
         return FontError{FontStatus::NotOutlineFont, subject, detail};
     }

@@ -6,6 +6,7 @@
 
 #include "font/GlyphSet.h"
 #include "model/TextCodec.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -149,7 +150,8 @@ std::vector<char32_t> tableCharactersBeyondBmp(const StringDefTable& table) {
 }
 
 std::string beyondBmpText(std::span<const char32_t> characters, size_t shown) {
-    std::string text = "characters beyond U+FFFF, which the device cannot show as it works in 16-bit code units";
+    std::string text =
+        translated("characters beyond U+FFFF, which the device cannot show as it works in 16-bit code units");
     for (size_t i = 0; i < characters.size() && i < shown; ++i) {
         const char32_t c = characters[i];
         char number[16];
@@ -160,7 +162,7 @@ std::string beyondBmpText(std::span<const char32_t> characters, size_t shown) {
                                       static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
             text += toUtf8(std::u16string_view(pair, 2)) + " (" + number + ")";
         } else {
-            text += std::string(number) + " (half of a pair)";
+            text += fillIn(translated("%s (half of a pair)"), {std::string(number)});
         }
     }
     if (characters.size() > shown) text += " and " + std::to_string(characters.size() - shown) + " more";

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace quorvel {
@@ -39,19 +40,20 @@ void chooseMessageLocale() {
 
 }  // namespace
 
-std::filesystem::path programFolder() {
+std::string programFolder() {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) return {};
-    return std::filesystem::path(std::string(buffer.data(), static_cast<size_t>(length))).parent_path();
+    return std::filesystem::path(std::string(buffer.data(), static_cast<size_t>(length))).parent_path().string();
 }
 
-void bindQuorvelCatalog(const std::filesystem::path& programDir) {
+void bindQuorvelCatalog(const std::string& programDir) {
     chooseMessageLocale();
     if (programDir.empty()) return;
+    const std::filesystem::path prefix = std::filesystem::path(programDir).parent_path();
     std::error_code ec;
-    std::filesystem::path folder = programDir.parent_path() / "locale";
-    if (!std::filesystem::is_directory(folder, ec)) folder = programDir.parent_path() / "share" / "locale";
+    std::filesystem::path folder = prefix / "locale";
+    if (!std::filesystem::is_directory(folder, ec)) folder = prefix / "share" / "locale";
     bindtextdomain(kTextDomain, folder.c_str());
     // The catalogs are UTF-8 and so is every terminal the program writes for: no conversion
     // to the charset of a locale that may not even be generated.

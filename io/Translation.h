@@ -9,7 +9,6 @@
 //   N_("text")                              a text in a table, translated where it is shown
 // Placeholders are %s (or %1$s, %2$s where a language reorders them), filled by fillIn: the
 // catalogs check them with msgfmt -c, and a catalog that gets one wrong cannot crash the program.
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,10 +25,10 @@ inline constexpr const char* kTextDomain = "quorvel";
 // taken from the environment: numbers, sorting and character classes stay those of "C", so
 // the output meant for scripts is the same in every language. Call it once at start, before
 // any thread; `programDir` is the folder of the running executable (programFolder()).
-void bindQuorvelCatalog(const std::filesystem::path& programDir);
+void bindQuorvelCatalog(const std::string& programDir);
 
 // The folder of the running executable, or empty when the system does not say.
-std::filesystem::path programFolder();
+std::string programFolder();
 
 // The text in the user's language, or the text itself where the catalog has none.
 const char* translated(const char* text);

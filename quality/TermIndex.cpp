@@ -4,6 +4,7 @@
 
 #include "model/TextCodec.h"
 #include "model/TextWords.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -184,7 +185,8 @@ std::vector<QualityFinding> checkTerms(std::u16string_view defaultText, std::u16
             std::string list;
             for (size_t k = 0; k < wanted.size(); ++k)
                 list += (k == 0 ? "" : k + 1 == wanted.size() ? " or " : ", ") + quoted(wanted[k]);
-            finding(first, from, quoted(first.source) + " is translated " + list + " in the glossary");
+            finding(first, from,
+                    fillIn(translated("%s is translated %s in the glossary"), {quoted(first.source), list}));
         }
         for (uint32_t n : term.entries)
             for (const std::u16string& bad : index.entry(n).forbidden)

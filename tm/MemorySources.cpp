@@ -13,6 +13,7 @@
 #include "model/Trim.h"
 #include "files/TmxFile.h"
 #include "tm/TmxSource.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -41,7 +42,7 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
     const std::string declared = poHeaderLanguage(po.header);
     if (!sameLanguage(declared, language)) {
         result.status = ReferenceStatus::Ignored;
-        result.message = name + ": its language is " + declared + ", not " + std::string(language);
+        result.message = fillIn(translated("%s: its language is %s, not %s"), {name, declared, std::string(language)});
         return result;
     }
     result.origin = memory.addOrigin(name);
