@@ -245,10 +245,11 @@ ExportCheck checkText(const std::vector<uint8_t>& raw, ExportContents& out) {
 
 std::string ExportCheck::message() const {
     if (ok()) return {};
-    const char* where = region == ExportRegion::File          ? ""
-                        : region == ExportRegion::FontPayload ? " of the unpacked \"FO\" payload"
-                                                              : " of the unpacked \"TD\" payload";
-    return "byte " + std::to_string(offset) + where + ": " + problemText(problem, detail);
+    const char* pattern = region == ExportRegion::File ? translated("byte %s: %s")
+                          : region == ExportRegion::FontPayload
+                              ? translated("byte %s of the unpacked \"FO\" payload: %s")
+                              : translated("byte %s of the unpacked \"TD\" payload: %s");
+    return fillIn(pattern, {std::to_string(offset), problemText(problem, detail)});
 }
 
 TableCheck checkSearchTable(std::span<const SearchNode> table) {

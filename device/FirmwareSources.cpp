@@ -132,7 +132,8 @@ std::string batchRefusal(const std::filesystem::path& dir) {
             {std::string(st.st_mode & 020 ? "group" : "world")});
     // Where others may rename files in the folder, the file checked could be swapped for
     // another before it runs.
-    if (::stat(dir.c_str(), &folder) != 0) return "its folder cannot be checked: " + systemErrorText(errno);
+    if (::stat(dir.c_str(), &folder) != 0)
+        return fillIn(translated("its folder cannot be checked: %s"), {systemErrorText(errno)});
     if ((folder.st_mode & 022) != 0 && (folder.st_mode & S_ISVTX) == 0)
         return translated("its folder may be changed by others, who could replace the file before it runs");
     return {};

@@ -249,7 +249,7 @@ GlossaryReadResult readTbxBytes(std::string_view bytes, const std::string& displ
             result.glossary.entries.push_back(std::move(e));
         }
     }
-    if (count == 0) result.warnings.push_back(displayName + ": holds no term entry");
+    if (count == 0) result.warnings.push_back(fillIn(translated("%s: holds no term entry"), {displayName}));
     return result;
 }
 

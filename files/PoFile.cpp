@@ -521,8 +521,9 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
     std::string readBack;
     if (ok && (countMessages(path.c_str(), readBack) != static_cast<long>(messages) || readBack != lastMsgid)) {
         ok = false;
-        error = stoppedBySizeLimit(fd) ? std::strerror(EFBIG) + std::string(" (the limit of file sizes, ulimit -f)")
-                                       : "the PO text could not be made in full";
+        error = stoppedBySizeLimit(fd)
+                    ? fillIn(translated("%s (the limit of file sizes, ulimit -f)"), {std::strerror(EFBIG)})
+                    : std::string(translated("the PO text could not be made in full"));
     }
     struct stat st {};
     if (ok && ::fstat(fd, &st) != 0) {

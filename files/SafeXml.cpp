@@ -197,10 +197,13 @@ XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayNam
 XmlReadResult readXmlFile(const std::filesystem::path& path, const std::string& displayName, XmlDoctype doctype) {
     std::string bytes, why;
     switch (readInputFile(path, kMaxXmlBytes, bytes, why)) {
-        case InputRead::Failed: return {nullptr, displayName + ": cannot be read: " + why};
-        case InputRead::TooLarge:
-            return {nullptr, displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused"};
-        case InputRead::Read: break;
+    case InputRead::Failed:
+        return {nullptr, fillIn(translated("%s: cannot be read: %s"), {displayName, why})};
+    case InputRead::TooLarge:
+        return {nullptr, fillIn(translated("%s: larger than %s MB; refused"),
+                                {displayName, std::to_string(kMaxXmlBytes >> 20)})};
+    case InputRead::Read:
+        break;
     }
     return readXmlBytes(bytes, displayName, doctype);
 }

@@ -254,12 +254,13 @@ std::variant<FontFace, FontError> resolveFont(const FontChoice& choice) {
     }
     FcPattern* font = familyMatch ? familyMatch : fullNameMatch;
     std::string lacking;
-    if (!font && !styles.empty()) lacking = "no face with the style \"" + choice.style + "\"";
+    if (!font && !styles.empty()) lacking = fillIn(translated("no face with the style \"%s\""), {choice.style});
     if (font) lacking = whatFaceLacks(font, choice, weight);
     if (!lacking.empty()) {
         std::string list;
         for (const std::string& style : styles) list += (list.empty() ? "" : ", ") + style;
-        return FontError{FontStatus::FaceNotFound, choice.faceName, lacking + "; its styles are " + list};
+        return FontError{FontStatus::FaceNotFound, choice.faceName,
+                         fillIn(translated("%s; its styles are %s"), {lacking, list})};
     }
     if (font) return faceOf(font);
     if (nameExists) return FontError{FontStatus::NotOutlineFont, choice.faceName, {}};

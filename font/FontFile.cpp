@@ -27,8 +27,10 @@ FontError kindError(const std::string& path, mode_t mode) {
 }
 
 FontError systemError(const std::string& path, int error) {
-    if (error == ENOENT || error == ENOTDIR) return FontError{FontStatus::FontNotFound, path, "no such file"};
-    if (error == ELOOP) return FontError{FontStatus::CannotOpen, path, "its symbolic links lead round in a loop"};
+    if (error == ENOENT || error == ENOTDIR)
+        return FontError{FontStatus::FontNotFound, path, translated("no such file")};
+    if (error == ELOOP)
+        return FontError{FontStatus::CannotOpen, path, translated("its symbolic links lead round in a loop")};
     return FontError{FontStatus::CannotOpen, path, std::strerror(error)};
 }
 

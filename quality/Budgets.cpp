@@ -364,11 +364,12 @@ BudgetLookup::BudgetLookup(const Budgets& budgets, const BlockTree& tree, const 
 
     for (const BudgetEntry& e : budgets.entries()) {
         if (e.scope == BudgetScope::String && !table.find(e.id))
-            unknown_.push_back("string " + std::to_string(e.id) + ": the file has no string with this id");
+            unknown_.push_back(
+                fillIn(translated("string %s: the file has no string with this id"), {std::to_string(e.id)}));
         if (e.scope != BudgetScope::Block) continue;
         bool reached = false;
         for (const TrieNode& node : trie) reached = reached || (node.entry == &e && node.reached);
-        if (!reached) unknown_.push_back("block " + e.block + ": the tree has no such block");
+        if (!reached) unknown_.push_back(fillIn(translated("block %s: the tree has no such block"), {e.block}));
     }
 }
 

@@ -19,7 +19,8 @@ std::string readSideFile(const std::filesystem::path& file, std::string& text, b
         return fillIn(translated("%s: not a regular file"), {file.string()});
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > kLargestSideFile)
-        return file.string() + (ec ? ": " + ec.message() : std::string(": larger than 4 MiB, not read"));
+        return ec ? file.string() + ": " + ec.message()
+                  : fillIn(translated("%s: larger than 4 MiB, not read"), {file.string()});
     std::ifstream in(file, std::ios::binary);
     std::ostringstream content;
     // An empty file makes rdbuf() report failure; it holds nothing.

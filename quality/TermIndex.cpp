@@ -164,8 +164,9 @@ std::vector<QualityFinding> checkTerms(std::u16string_view defaultText, std::u16
         if (kept != term.entries.end()) {
             const GlossaryEntry& e = index.entry(*kept);
             if (!holdsTerm(translation, e.source, true))
-                finding(e, index.glossaryOf(*kept).name,
-                        quoted(e.source) + " is not translated: the translation keeps it as it is");
+                finding(
+                    e, index.glossaryOf(*kept).name,
+                    fillIn(translated("%s is not translated: the translation keeps it as it is"), {quoted(e.source)}));
             continue;
         }
         std::vector<std::u16string> wanted;
@@ -192,7 +193,8 @@ std::vector<QualityFinding> checkTerms(std::u16string_view defaultText, std::u16
             for (const std::u16string& bad : index.entry(n).forbidden)
                 if (holdsTerm(translation, bad))
                     finding(index.entry(n), index.glossaryOf(n).name,
-                            quoted(index.entry(n).source) + ": the glossary forbids " + quoted(bad));
+                            fillIn(translated("%s: the glossary forbids %s"),
+                                   {quoted(index.entry(n).source), quoted(bad)}));
     }
     return findings;
 }

@@ -36,7 +36,7 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
     PoReadResult po = readPoFile(path, name, PluralEntries::LeftOut);
     if (!po.ok()) {
         result.status = ReferenceStatus::Failed;
-        result.message = po.errors.empty() ? name + ": cannot be read" : po.errors.front();
+        result.message = po.errors.empty() ? fillIn(translated("%s: cannot be read"), {name}) : po.errors.front();
         return result;
     }
     const std::string declared = poHeaderLanguage(po.header);
@@ -72,8 +72,9 @@ ReferenceResult addDefinitionFile(TranslationMemory& memory, const std::filesyst
         // Any other name than .po or .pot is read as a definition file: say which formats are read.
         if (load.status == LOAD_BAD_MAGIC ||
             (load.status != LOAD_OPEN_ERROR && lower(path.extension().string()) != ".strdef"))
-            result.message += " (reference files are definition files, *.strdef, gettext PO files, "
-                              "*.po and *.pot, and TMX files, *.tmx; this is none of them)";
+            result.message += translated(
+                " (reference files are definition files, *.strdef, gettext PO files, "
+                "*.po and *.pot, and TMX files, *.tmx; this is none of them)");
         return result;
     }
     result.origin = memory.addOrigin(name);
