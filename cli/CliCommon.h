@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "device/TextPool.h"
-#include "font/FontChoice.h"
 #include "files/SaveDefinitions.h"
+#include "font/FontChoice.h"
 #include "io/Translation.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"

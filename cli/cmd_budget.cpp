@@ -5,8 +5,8 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
-#include "quality/Budgets.h"
 #include "io/Translation.h"
+#include "quality/Budgets.h"
 
 namespace quorvel::cli {
 

@@ -13,10 +13,10 @@
 #include "files/GlossaryFile.h"
 #include "files/TreeHeading.h"
 #include "font/StringChecks.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "quality/BudgetCheck.h"
 #include "quality/TableQuality.h"
-#include "io/Translation.h"
 
 namespace quorvel::cli {
 

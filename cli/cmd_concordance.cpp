@@ -7,10 +7,10 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "tm/Concordance.h"
 #include "tm/MemorySources.h"
-#include "io/Translation.h"
 
 namespace quorvel::cli {
 

@@ -9,8 +9,8 @@
 #include "files/Messages.h"
 #include "files/TreeHeading.h"
 #include "io/DurableWriter.h"
-#include "quality/AcceptedFindings.h"
 #include "io/Translation.h"
+#include "quality/AcceptedFindings.h"
 
 namespace quorvel::cli {
 

@@ -13,8 +13,8 @@
 #include "files/ConflictFile.h"
 #include "files/Merge3.h"
 #include "io/DurableWriter.h"
-#include "model/TextCodec.h"
 #include "io/Translation.h"
+#include "model/TextCodec.h"
 
 namespace quorvel::cli {
 

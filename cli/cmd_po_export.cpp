@@ -10,8 +10,8 @@
 #include "cli/ProgressLine.h"
 #include "files/PoExchange.h"
 #include "files/TreeHeading.h"
-#include "quality/Budgets.h"
 #include "io/Translation.h"
+#include "quality/Budgets.h"
 
 namespace quorvel::cli {
 

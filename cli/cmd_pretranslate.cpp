@@ -9,9 +9,9 @@
 #include "cli/ProgressLine.h"
 #include "files/Messages.h"
 #include "files/SaveDefinitions.h"
+#include "io/Translation.h"
 #include "tm/MemorySources.h"
 #include "tm/Pretranslate.h"
-#include "io/Translation.h"
 
 namespace quorvel::cli {
 

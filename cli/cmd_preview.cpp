@@ -10,11 +10,11 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "cli/PngImage.h"
-#include "io/DurableWriter.h"
 #include "font/Preview.h"
 #include "font/PreviewField.h"
 #include "font/RenderedFont.h"
 #include "font/StringChecks.h"
+#include "io/DurableWriter.h"
 #include "io/Translation.h"
 
 namespace quorvel::cli {

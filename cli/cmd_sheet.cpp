@@ -15,9 +15,9 @@
 #include "font/Preview.h"
 #include "font/StringChecks.h"
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "quality/BudgetCheck.h"
-#include "io/Translation.h"
 
 namespace quorvel::cli {
 

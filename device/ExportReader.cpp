@@ -9,8 +9,8 @@
 #include "device/ByteOrder.h"
 #include "device/ChunkCompressor.h"
 #include "device/ChunkUnpacker.h"
-#include "device/TextData.h"
 #include "device/GlyphRecord.h"
+#include "device/TextData.h"
 #include "io/Translation.h"
 
 namespace quorvel {

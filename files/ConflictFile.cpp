@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "files/JsonText.h"
-#include "model/TextCodec.h"
 #include "io/Translation.h"
+#include "model/TextCodec.h"
 
 namespace quorvel {
 

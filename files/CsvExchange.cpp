@@ -7,8 +7,8 @@
 #include "files/PoExchange.h"
 #include "files/PoTextForm.h"
 #include "files/SafeXml.h"
-#include "model/TextCodec.h"
 #include "io/Translation.h"
+#include "model/TextCodec.h"
 
 namespace quorvel {
 

@@ -5,9 +5,9 @@
 
 #include "files/PoExchange.h"
 #include "files/PoTextForm.h"
+#include "io/Translation.h"
 #include "model/LineBreaks.h"
 #include "model/TextCodec.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

@@ -8,8 +8,8 @@
 #include "files/CsvExchange.h"
 #include "files/SafeXml.h"
 #include "io/DurableWriter.h"
-#include "model/TextCodec.h"
 #include "io/Translation.h"
+#include "model/TextCodec.h"
 
 namespace quorvel {
 

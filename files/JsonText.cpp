@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "model/TextCodec.h"
 #include "io/Translation.h"
+#include "model/TextCodec.h"
 
 namespace quorvel {
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

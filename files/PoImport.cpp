@@ -4,9 +4,9 @@
 #include <set>
 
 #include "files/PoExchange.h"
+#include "io/Translation.h"
 #include "model/LineBreaks.h"
 #include "model/TextCodec.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

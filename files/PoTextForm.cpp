@@ -1,7 +1,6 @@
 #include "files/PoTextForm.h"
 
 #include "model/TextCodec.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

@@ -7,9 +7,9 @@
 
 #include "files/PoTextForm.h"
 #include "files/SafeXml.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

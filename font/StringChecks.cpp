@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "font/GlyphSet.h"
-#include "model/TextCodec.h"
 #include "io/Translation.h"
+#include "model/TextCodec.h"
 
 namespace quorvel {
 

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "quality/SideFile.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

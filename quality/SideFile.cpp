@@ -1,5 +1,5 @@
-#include "quality/SideFile.h"
 #include "io/Translation.h"
+#include "quality/SideFile.h"
 
 #include <cerrno>
 #include <cstring>

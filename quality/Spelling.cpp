@@ -11,9 +11,9 @@
 #include <iterator>
 
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "quality/QualityChecks.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <string_view>
 
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/TextWords.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

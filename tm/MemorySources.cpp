@@ -8,12 +8,12 @@
 #include "files/PoExchange.h"
 #include "files/PoFile.h"
 #include "files/PoTextForm.h"
+#include "files/TmxFile.h"
+#include "io/Translation.h"
 #include "model/LineBreaks.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
-#include "files/TmxFile.h"
 #include "tm/TmxSource.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 

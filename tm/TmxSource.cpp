@@ -1,10 +1,10 @@
 #include "tm/TmxSource.h"
 
-#include "files/TmxFile.h"
 #include "files/PoTextForm.h"
+#include "files/TmxFile.h"
+#include "io/Translation.h"
 #include "model/LineBreaks.h"
 #include "model/Trim.h"
-#include "io/Translation.h"
 
 namespace quorvel {
 
