@@ -15,7 +15,7 @@ namespace quorvel {
 namespace {
 
 const char* stateOf(const StringDef& def) {
-    if (poIsFuzzy(def)) return translated("needs review");
+    if (poIsFuzzy(def)) return "needs review";
     return exchangeMsgstr(def).empty() ? "untranslated" : "translated";
 }
 
