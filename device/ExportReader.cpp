@@ -82,7 +82,7 @@ ExportCheck problemAt(ExportProblem problem, ExportRegion region, size_t offset,
 
 // Reads one chunk at pos: tag, header, packed bytes; unpacks and checks it. Advances pos.
 ExportCheck readChunk(std::span<const uint8_t> file, size_t& pos, const char* tag, ExportChunk& chunk) {
-    const std::string name = std::string("\"") + tag + "\" chunk";
+    const std::string name = fillIn(translated("\"%s\" chunk"), {tag});
     if (file.size() - pos < 2)
         return problemAt(ExportProblem::CutShort, ExportRegion::File, file.size(),
                          fillIn(translated("the tag of the %s"), {name}));
