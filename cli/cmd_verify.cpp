@@ -11,6 +11,7 @@
 #include "device/ExportReader.h"
 #include "files/TreeHeading.h"
 #include "io/Translation.h"
+#include "io/SystemError.h"
 
 namespace quorvel::cli {
 
@@ -24,7 +25,7 @@ constexpr uint64_t kMaxExportSize = 38 + 2 * uint64_t{CHUNK_MAX_PACKED_SIZE};
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error = std::strerror(errno);
+        error = systemErrorText(errno);
         return false;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
@@ -38,7 +39,7 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     if (std::ferror(file)) {
-        error = std::strerror(errno);
+        error = systemErrorText(errno);
         return false;
     }
     return true;

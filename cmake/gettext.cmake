@@ -25,3 +25,7 @@ add_custom_target(quorvel_update_po
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "Updating po/quorvel.pot and merging it into the PO files"
   VERBATIM)
+
+# Every catalog compiles cleanly and translates every text the sources mark.
+add_test(NAME catalogs COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-catalogs.sh)
+set_tests_properties(catalogs PROPERTIES LABELS core)

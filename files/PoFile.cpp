@@ -27,6 +27,7 @@
 #include "io/DurableWriter.h"
 #include "io/MemoryFile.h"
 #include "io/Translation.h"
+#include "io/SystemError.h"
 
 namespace quorvel {
 
@@ -378,7 +379,7 @@ PoReadResult readPoFile(const std::filesystem::path& path, const std::string& di
         file = po_file_read(libraryPath.c_str(), &kHandler);
         if (file == nullptr) {
             opened = false;
-            diagnostics.errors.push_back(fileName + ": " + std::strerror(errno));
+            diagnostics.errors.push_back(fileName + ": " + systemErrorText(errno));
         }
     } else {
         file = nullptr;  // the library gave up half-way; what it allocated is lost
@@ -489,7 +490,7 @@ bool descriptorsFree(int count, std::string& error) {
     for (int i = 0; i < count; ++i) {
         const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
         if (fd < 0) {
-            error = std::strerror(errno);
+            error = systemErrorText(errno);
             break;
         }
         taken.push_back(fd);
@@ -512,7 +513,7 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
     if (!descriptorsFree(4, error)) return false;
     const MemoryFile memory = MemoryFile::create();
     if (memory.fd() < 0) {
-        error = std::strerror(memory.error());
+        error = systemErrorText(memory.error());
         return false;
     }
     const int fd = memory.fd();
@@ -522,13 +523,13 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
     if (ok && (countMessages(path.c_str(), readBack) != static_cast<long>(messages) || readBack != lastMsgid)) {
         ok = false;
         error = stoppedBySizeLimit(fd)
-                    ? fillIn(translated("%s (the limit of file sizes, ulimit -f)"), {std::strerror(EFBIG)})
+                    ? fillIn(translated("%s (the limit of file sizes, ulimit -f)"), {systemErrorText(EFBIG)})
                     : std::string(translated("the PO text could not be made in full"));
     }
     struct stat st {};
     if (ok && ::fstat(fd, &st) != 0) {
         ok = false;
-        error = std::strerror(errno);
+        error = systemErrorText(errno);
     }
     if (ok) {
         try {
@@ -543,7 +544,7 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
-            error = n < 0 ? std::strerror(errno) : "cut short";
+            error = n < 0 ? systemErrorText(errno) : std::string(translated("cut short"));
         }
         done += n > 0 ? static_cast<size_t>(n) : 0;
     }
@@ -567,7 +568,7 @@ PoWriteResult writePoFile(const std::filesystem::path& path, const std::string& 
     if (path == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
             result.failure = PoFailure::CannotWrite;
-            result.error = fillIn(translated("standard output: %s"), {std::strerror(errno)});
+            result.error = fillIn(translated("standard output: %s"), {systemErrorText(errno)});
         }
         return result;
     }

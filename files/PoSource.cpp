@@ -20,7 +20,9 @@ PoSource::PoSource(const std::filesystem::path& path, const std::string& fileNam
     const int in = openInputFile(path, refusal);
     if (in < 0) {
         failure_ = PoFailure::Unreadable;
-        error_ = fileName + ": " + (refusal == systemErrorText(EISDIR) ? std::string("is a directory, not a PO file") : refusal);
+        error_ =
+            fileName + ": " +
+            (refusal == systemErrorText(EISDIR) ? std::string(translated("is a directory, not a PO file")) : refusal);
         return;
     }
     copyFrom(in, fileName);
@@ -30,7 +32,7 @@ PoSource::PoSource(const std::filesystem::path& path, const std::string& fileNam
     if (mapped_ == MAP_FAILED) {
         mapped_ = nullptr;
         failure_ = PoFailure::Unreadable;
-        error_ = fileName + ": " + std::strerror(errno);
+        error_ = fileName + ": " + systemErrorText(errno);
     }
 }
 
@@ -54,7 +56,7 @@ void PoSource::copyFrom(int in, const std::string& fileName) {
                         {fileName, std::to_string(lines)});
     } else if (!copy_.ok()) {
         failure_ = PoFailure::Unreadable;
-        error_ = fileName + ": " + std::strerror(copy_.error());
+        error_ = fileName + ": " + systemErrorText(copy_.error());
     }
 }
 

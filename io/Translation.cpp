@@ -62,6 +62,7 @@ void bindQuorvelCatalog(const std::string& programDir) {
 
 EnglishTexts::EnglishTexts() { ++englishDepth; }
 EnglishTexts::~EnglishTexts() { --englishDepth; }
+bool englishTextsHeld() { return englishDepth > 0; }
 
 const char* translated(const char* text) { return englishDepth > 0 ? text : dgettext(kTextDomain, text); }
 

@@ -46,6 +46,9 @@ public:
     EnglishTexts& operator=(const EnglishTexts&) = delete;
 };
 
+// Whether an EnglishTexts lives on this thread.
+bool englishTextsHeld();
+
 // The pattern with each %s replaced by the next argument, %N$s by the N-th and %% by %. A
 // placeholder without its argument stays as it is written.
 std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> arguments);
