@@ -8,6 +8,7 @@
 
 #include <iostream>
 #include <new>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,49 @@ void translateHelpWords(CLI::App& app) {
     app.set_help_flag("-h,--help", translated("Print this help message and exit"));
 }
 
+// CLI11's own words for a wrong command line, as patterns in the user's language: its message
+// is matched whole and its parts (names, values) put into the translated pattern. A message of
+// another form stays as CLI11 wrote it.
+std::string parseErrorText(const std::string& what) {
+    struct Form {
+        const char* pattern;  // CLI11's message, each part it fills in a group
+        const char* text;     // the same message with %s for each group, in their order
+    };
+    static const Form kForms[] = {
+        {R"((\S+) is required)", N_("%s is required")},
+        {R"(The following argument was not expected: (.*))", N_("The following argument was not expected: %s")},
+        {R"(The following arguments were not expected: (.*))", N_("The following arguments were not expected: %s")},
+        {R"((\S+): Value (.*) not in range (.*) to (.*))", N_("%s: Value %s not in range %s to %s")},
+        {R"((\S+): (\d+) required (\S+) missing)", N_("%s: %s required %s missing")},
+        {R"((\S+): (.*) not in \{(.*)\})", N_("%s: %s not in {%s}")},
+        {R"((\S+): (.*) does not match the number of arguments expected)",
+         N_("%s: %s does not match the number of arguments expected")},
+    };
+    static const std::vector<std::regex> patterns = [] {
+        std::vector<std::regex> compiled;
+        for (const Form& form : kForms) compiled.emplace_back(form.pattern);
+        return compiled;
+    }();
+    std::smatch match;
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        if (!std::regex_match(what, match, patterns[i])) continue;
+        std::vector<std::string> parts;
+        for (size_t g = 1; g < match.size(); ++g) parts.push_back(match[g].str());
+        const char* text = translated(kForms[i].text);
+        switch (parts.size()) {
+        case 1:
+            return fillIn(text, {parts[0]});
+        case 2:
+            return fillIn(text, {parts[0], parts[1]});
+        case 3:
+            return fillIn(text, {parts[0], parts[1], parts[2]});
+        default:
+            return fillIn(text, {parts[0], parts[1], parts[2], parts[3]});
+        }
+    }
+    return what;
+}
+
 // Runs the command line; `command` becomes the name of the command it is about (empty for
 // quorvel-cli itself), for the messages that follow.
 int runCommandLine(std::vector<std::string> args, std::string& command) {
@@ -153,7 +197,7 @@ Exit status:
                                                       {word}));
             }
         }
-        return usageError(command, e.what());
+        return usageError(command, parseErrorText(e.what()));
     }
     for (const Command& each : commands) {
         if (!each.app->parsed()) continue;

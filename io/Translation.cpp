@@ -3,6 +3,7 @@
 #include <libintl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,15 @@ thread_local int englishDepth = 0;
 
 bool isPlainC(std::string_view locale) { return locale == "C" || locale == "POSIX"; }
 
+// A locale name as LANGUAGE takes it: language[_TERRITORY][.codeset][@modifier], letters,
+// digits and "_.-@" only. Anything else (a path, say) is no language, and nothing is looked up.
+bool isLocaleName(std::string_view name) {
+    if (name.empty() || name.size() > 64 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '-' && c != '@') return false;
+    return name.find("..") == std::string_view::npos;
+}
+
 // gettext honours LANGUAGE only when the locale of messages is not "C", and glibc sets the
 // locale only where it is generated on the machine. A user who asks for a language by
 // LANGUAGE alone, or by a LANG whose locale is not generated (de_DE.UTF-8 where only C.UTF-8
@@ -35,7 +45,7 @@ void chooseMessageLocale() {
     if (asked && isPlainC(asked)) return;
     if (set && !isPlainC(set)) return;
     if (!std::setlocale(LC_MESSAGES, "C.UTF-8")) return;
-    if (asked && !firstSet({"LANGUAGE"})) setenv("LANGUAGE", asked, 0);
+    if (asked && isLocaleName(asked) && !firstSet({"LANGUAGE"})) setenv("LANGUAGE", asked, 0);
 }
 
 }  // namespace

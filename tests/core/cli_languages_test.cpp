@@ -39,6 +39,7 @@ const Asked kAsked[] = {
     {"LANGUAGE=xx", {{"LANGUAGE", "xx"}}, ""},
     {"LC_ALL=C over LANGUAGE=de", {{"LC_ALL", "C"}, {"LANGUAGE", "de"}}, ""},
     {"LANG=POSIX with LANGUAGE=fr", {{"LANG", "POSIX"}, {"LANGUAGE", "fr"}}, ""},
+    {"LANG=../../de (a path, no locale)", {{"LANG", "../../de"}}, ""},
 };
 
 // The catalog's translation of a text (the text itself for English), read with the reader
@@ -72,6 +73,12 @@ TEST(CliLanguages, HelpAndMessagesAsTheCatalogSays) {
                   "quorvel-cli: " + fillIn(catalogText(asked.catalog, "unknown command '%s'"), {"bogus"}) + "\n" +
                       fillIn(catalogText(asked.catalog, "Try '%s --help' for more information."), {"quorvel-cli"}) +
                       "\n");
+
+        // A message CLI11 writes, in the words of the catalog.
+        const RunResult noFile = runCli({"info"}, {.env = asked.env});
+        EXPECT_EQ(noFile.exitCode, 2);
+        EXPECT_EQ(noFile.err.substr(0, noFile.err.find('\n')),
+                  "quorvel-cli info: " + fillIn(catalogText(asked.catalog, "%s is required"), {"FILE"}));
 
         // A message of the core's reader, around the system's own text for the error.
         const RunResult missing = runCli({"info", "missing.strdef"}, {.env = asked.env});
