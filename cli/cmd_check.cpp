@@ -387,7 +387,7 @@ int runCheck(const CheckArgs& args) {
     if (!args.font.empty() && !(choice = fontChoiceOrUsage("check", args.font))) return EXIT_USAGE;
     BlockTree tree;
     StringDefTable table;
-    ProgressLine progress("check", "checking " + displayText(inputName(args.file)), args.json);
+    ProgressLine progress("check", fillIn(translated("checking %s"), {displayText(inputName(args.file))}), args.json);
     if (std::string error = loadDefinitions(args.file, tree, table); !error.empty()) return checkFailed(args, error);
 
     std::optional<RenderedFont> font;

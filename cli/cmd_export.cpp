@@ -35,7 +35,7 @@ int runExport(const ExportArgs& args) {
     // Finding the font (fontconfig reads its whole configuration) runs beside the loading.
     auto resolving = std::async(std::launch::async | std::launch::deferred, [&choice] { return resolveFont(*choice); });
     StringDefTable table;
-    ProgressLine progress("export", "exporting " + displayText(inputName(args.input)));
+    ProgressLine progress("export", fillIn(translated("exporting %s"), {displayText(inputName(args.input))}));
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
     if (!outputIsNotInputOrReport("export", args.input, args.output)) return EXIT_FAIL;

@@ -62,7 +62,7 @@ int runPoExport(const PoExportArgs& args) {
     BlockTree tree;
     StringDefTable table;
     if (!outputIsNotInputOrReport("po-export", args.input, args.output)) return EXIT_FAIL;
-    ProgressLine progress("po-export", "reading " + displayText(inputName(args.input)));
+    ProgressLine progress("po-export", fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport("po-export", args.input, tree, table)) return EXIT_FAIL;
 
     PoExportOptions options;
@@ -94,7 +94,7 @@ int runPoExport(const PoExportArgs& args) {
             entry.extractedComment += "Room: " + budgetText(lookup.of(id).budget);
         }
     }
-    progress.phase("writing " + displayText(outputName(args.output)));
+    progress.phase(fillIn(translated("writing %s"), {displayText(outputName(args.output))}));
     PoWriteResult written =
         writePoFile(args.output, poHeaderText(options), entries, options.isTemplate);
     progress.finish();

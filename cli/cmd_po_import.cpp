@@ -31,7 +31,7 @@ int runPoImport(const PoImportArgs& args) {
         return usageError(me, translated("standard input can be read only once: give FILE or PO as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     if (!outputIsNotInputOrReport(me, args.po, args.output, N_("the PO file"), N_("its translations"))) return EXIT_FAIL;
-    ProgressLine progress(me, "reading " + displayText(inputName(args.input)));
+    ProgressLine progress(me, fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
@@ -40,7 +40,7 @@ int runPoImport(const PoImportArgs& args) {
         return EXIT_FAIL;
     }
 
-    progress.phase("reading " + displayText(inputName(args.po)));
+    progress.phase(fillIn(translated("reading %s"), {displayText(inputName(args.po))}));
     PoReadResult po = readPoFile(inputPath(args.po), inputName(args.po));
     for (const std::string& line : po.warnings) printWarning(me, line);
     if (!po.ok()) {
@@ -68,7 +68,7 @@ int runPoImport(const PoImportArgs& args) {
     }
 
     // Saved as the editor saves: an existing output that changes is kept as a backup.
-    progress.phase("writing " + displayText(outputName(args.output)));
+    progress.phase(fillIn(translated("writing %s"), {displayText(outputName(args.output))}));
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
     progress.finish();
     if (saved == Saved::Failed) return EXIT_FAIL;

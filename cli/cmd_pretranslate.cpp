@@ -52,7 +52,7 @@ int runPretranslate(const PretranslateArgs& args) {
     // A reference named as the output would be replaced by this file's definitions.
     for (const std::string& reference : args.references)
         if (!outputIsNotInputOrReport(me, reference, args.output, N_("the --tm reference"), N_("its translations"))) return EXIT_FAIL;
-    ProgressLine progress(me, "reading " + displayText(inputName(args.input)));
+    ProgressLine progress(me, fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.input) && !isStdStream(args.output) && sameFile(args.input, args.output)) {
@@ -65,7 +65,8 @@ int runPretranslate(const PretranslateArgs& args) {
     TranslationMemory memory;
     putTranslatedStrings(memory, memory.addOrigin(inputName(args.input)), table);
     for (const std::string& reference : args.references) {
-        progress.phase("reading " + displayText(isStdStream(reference) ? inputName(reference) : reference));
+        progress.phase(
+            fillIn(translated("reading %s"), {displayText(isStdStream(reference) ? inputName(reference) : reference)}));
         const ReferenceResult added = addReference(memory, reference, args.language);
         if (added.status == ReferenceStatus::Failed) {
             printError(me, added.message);
@@ -76,9 +77,10 @@ int runPretranslate(const PretranslateArgs& args) {
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
 
-    progress.phase("looking up %1 of %2 texts in the memory");
+    // TRANSLATORS: %1 and %2 are the counts of texts looked up so far and in all.
+    progress.phase(translated("looking up %1 of %2 texts in the memory"));
     const PretranslateSummary summary = pretranslate(table, memory, args.minScore, &progress);
-    progress.phase("writing " + displayText(outputName(args.output)));
+    progress.phase(fillIn(translated("writing %s"), {displayText(outputName(args.output))}));
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
     progress.finish();
     if (saved == Saved::Failed) return EXIT_FAIL;
