@@ -60,7 +60,8 @@ struct StandardInputCopy {
 // device is refused as the readers refuse it: reading it would wait or never end.
 StandardInputCopy copyStandardInput() {
     const auto failed = [](const char* what, int error) {
-        return StandardInputCopy{{}, fillIn(translated("standard input: %s: %s"), {translated(what), systemErrorText(error)})};
+        return StandardInputCopy{
+            {}, fillIn(translated("standard input: %s: %s"), {translated(what), systemErrorText(error)})};
     };
     struct stat st {};
     if (::fstat(STDIN_FILENO, &st) != 0) return failed(N_("cannot open"), errno);
@@ -203,7 +204,8 @@ bool outputIsStandardOutput(const std::string& output) {
 
 bool binaryOutputAllowedOrReport(std::string_view command) {
     if (!isatty(STDOUT_FILENO)) return true;
-    printError(command, translated("binary output is not written to a terminal: redirect standard output or name a file"));
+    printError(command,
+               translated("binary output is not written to a terminal: redirect standard output or name a file"));
     return false;
 }
 

@@ -43,7 +43,8 @@ bool budgetLookupOrReport(std::string_view command, const std::string& input, co
     for (const std::string& error : budgets.errors) printError(command, displayText(error));
     if (!budgets.ok()) return false;
     lookup = BudgetLookup(budgets.budgets, tree, table);
-    for (const std::string& unknown : lookup.unknown()) printWarning(command, fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
+    for (const std::string& unknown : lookup.unknown())
+        printWarning(command, fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
     return true;
 }
 
@@ -90,7 +91,8 @@ std::string importSummary(bool unchanged, const std::string& output, size_t mark
     line += ", ";
     line += fillIn(translatedPlural("%s taken unmarked", "%s taken unmarked", unmarked), {std::to_string(unmarked)});
     line += ", ";
-    if (cleared != 0) line += fillIn(translatedPlural("%s cleared", "%s cleared", cleared), {std::to_string(cleared)}) + ", ";
+    if (cleared != 0)
+        line += fillIn(translatedPlural("%s cleared", "%s cleared", cleared), {std::to_string(cleared)}) + ", ";
     line += without;
     if (!reported.empty()) line += ", " + reported;
     return line;
@@ -108,8 +110,9 @@ int importIntoDefinitions(std::string_view me, const ExchangeImportArgs& args, s
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
-        printError(me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
-                          {inputName(args.input), std::to_string(table.foni)}));
+        printError(
+            me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                       {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
     const std::string name = inputName(args.source);

@@ -31,18 +31,23 @@ void printList(const Budgets& budgets, const BudgetLookup& lookup) {
         std::cout << budgetText(e.budget) << '\n';
     }
     if (!budgets.fileBudget()) std::cout << "default        " << budgetText(TextBudget{}) << " (the preview field)\n";
-    for (const std::string& unknown : lookup.unknown()) printWarning("budget", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
+    for (const std::string& unknown : lookup.unknown())
+        printWarning("budget", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
 }
 
 int runBudget(const BudgetArgs& args) {
     const int targets = (args.id >= 0) + !args.block.empty() + args.wholeFile;
-    if (isStdStream(args.file)) return usageError("budget", translated("the budgets are kept beside a file: FILE cannot be -"));
+    if (isStdStream(args.file))
+        return usageError("budget", translated("the budgets are kept beside a file: FILE cannot be -"));
     if (args.list ? targets != 0 || args.remove || args.width != 0 : targets != 1)
         return usageError("budget", translated("give --list alone, or one of --id, --block and --file"));
-    if (!args.list && !args.remove && args.width == 0) return usageError("budget", translated("--width is needed to set a budget"));
+    if (!args.list && !args.remove && args.width == 0)
+        return usageError("budget", translated("--width is needed to set a budget"));
     if (args.remove && args.width != 0) return usageError("budget", translated("--remove takes no --width"));
     if (!args.block.empty() && !blockPathLabels(args.block))
-        return usageError("budget", translated("--block: labels joined by \"/\", a \"/\" or \"\\\" in a label written \"\\/\" or \"\\\\\""));
+        return usageError(
+            "budget",
+            translated("--block: labels joined by \"/\", a \"/\" or \"\\\" in a label written \"\\/\" or \"\\\\\""));
 
     BlockTree tree;
     StringDefTable table;
@@ -94,12 +99,16 @@ int runBudget(const BudgetArgs& args) {
 Command addBudgetCommand(CLI::App& app) {
     auto args = std::make_shared<BudgetArgs>();
     CLI::App* cmd = app.add_subcommand("budget", translated("Set, remove or list the room strings have on the device"));
-    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef) whose FILE.budgets to change"))->required();
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef) whose FILE.budgets to change"))
+        ->required();
     cmd->add_option("--id", args->id, translated("The budget of the string with this id"))->check(CLI::Range(0, 65535));
-    cmd->add_option("--block", args->block, translated("The budget of every string under this block: labels from the top, joined by /"));
+    cmd->add_option("--block", args->block,
+                    translated("The budget of every string under this block: labels from the top, joined by /"));
     cmd->add_flag("--file", args->wholeFile, translated("The budget of every string of the file"));
-    cmd->add_option("--width", args->width, translated("The width in device pixels"))->check(CLI::Range(1, kMaxBudgetWidth));
-    cmd->add_option("--lines", args->lines, translated("The lines (default: 1)"))->check(CLI::Range(1, kMaxBudgetLines));
+    cmd->add_option("--width", args->width, translated("The width in device pixels"))
+        ->check(CLI::Range(1, kMaxBudgetWidth));
+    cmd->add_option("--lines", args->lines, translated("The lines (default: 1)"))
+        ->check(CLI::Range(1, kMaxBudgetLines));
     cmd->add_flag("--remove", args->remove, translated("Remove the budget instead of setting it"));
     cmd->add_flag("--list", args->list, translated("List the budgets"));
     cmd->footer(translated(R"(A budget is the room a string has on the device: a width in device pixels and a number

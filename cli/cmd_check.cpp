@@ -81,7 +81,8 @@ std::optional<BudgetReport> checkBudgets(const CheckArgs& args, const BlockTree&
     }
     const BudgetLookup lookup(budgets.budgets, tree, table);
     report.unknown = lookup.unknown();
-    for (const std::string& unknown : report.unknown) printWarning("check", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
+    for (const std::string& unknown : report.unknown)
+        printWarning("check", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
     report.checked = true;
     report.over = checkTableBudgets(table, lookup, *font);
     return report;
@@ -104,7 +105,8 @@ std::optional<QualityCheckSet> chosenChecks(const CheckArgs& args) {
         if (!parsed) {
             std::string known;
             for (const QualityCheckInfo& info : qualityChecks()) known += (known.empty() ? "" : ", ") + std::string(info.id);
-            usageError("check", fillIn(translated("%s: unknown check \"%s\" (the checks: %s)"), {option, unknown, known}));
+            usageError("check",
+                       fillIn(translated("%s: unknown check \"%s\" (the checks: %s)"), {option, unknown, known}));
             return std::nullopt;
         }
         if (list == &args.checks) {
@@ -147,7 +149,8 @@ QualityReport checkQuality(const CheckArgs& args, const StringDefTable& table, Q
     // Standard input has no folder, so no accepted findings beside it.
     const AcceptedFindingsFile accepted =
         isStdStream(args.file) ? AcceptedFindingsFile{} : readAcceptedFindings(acceptedFindingsPath(args.file));
-    if (!accepted.error.empty()) printError("check", fillIn(translated("%s; no finding counts as accepted"), {accepted.error}));
+    if (!accepted.error.empty())
+        printError("check", fillIn(translated("%s; no finding counts as accepted"), {accepted.error}));
     for (const std::string& line : accepted.unreadable)
         printError("check", fillIn(translated("%s: %s (not \"id check\", ignored)"),
                                    {acceptedFindingsPath(args.file).string(), line}));
@@ -422,24 +425,28 @@ int runCheck(const CheckArgs& args) {
 
 Command addCheckCommand(CLI::App& app) {
     auto args = std::make_shared<CheckArgs>();
-    CLI::App* cmd = app.add_subcommand("check", translated("Check every string against the device: glyphs, length, text pool"));
+    CLI::App* cmd =
+        app.add_subcommand("check", translated("Check every string against the device: glyphs, length, text pool"));
     cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
     cmd->add_option("--font", args->font,
                     translated("Also check the glyphs with this font: an installed family with optional styles "
-                    "(\"DejaVu Sans\", \"DejaVu Sans:bold\") or a .ttf/.otf file"));
+                               "(\"DejaVu Sans\", \"DejaVu Sans:bold\") or a .ttf/.otf file"));
     cmd->add_flag("--json", args->json, translated("Print the findings as one JSON document"));
     cmd->add_option("--checks", args->checks, translated("Run only these quality checks: ids separated by commas"));
     cmd->add_option("--skip", args->skip, translated("Leave out these quality checks: ids separated by commas"));
-    cmd->add_option("--spell", args->spell, translated("Check the spelling of the translations with this language's dictionary (de_DE, fr)"));
+    cmd->add_option("--spell", args->spell,
+                    translated("Check the spelling of the translations with this language's dictionary (de_DE, fr)"));
     cmd->add_option("--glossary", args->glossaries,
                     translated("Check the terms with this glossary (.tbx or .csv); may be given several times"));
     cmd->add_option("--glossary-language", args->glossaryLanguage,
                     translated("The target language taken from TBX glossaries with several (de takes de-DE too)"));
-    cmd->add_flag("--strict", args->strict, translated("Quality warnings and strings over their budget fail the check too (exit status 1)"));
+    cmd->add_flag("--strict", args->strict,
+                  translated("Quality warnings and strings over their budget fail the check too (exit status 1)"));
     std::string qualityList;
     for (const QualityCheckInfo& info : qualityChecks()) {
         std::string id(info.id);
-        qualityList += "  " + id + std::string(14 - id.size(), ' ') + translated(std::string(info.explanation).c_str()) + "\n";
+        qualityList +=
+            "  " + id + std::string(14 - id.size(), ' ') + translated(std::string(info.explanation).c_str()) + "\n";
     }
     cmd->footer(translated(R"(Checks the effective text of every string (the translation where it is marked translated
 and not blank, else the default text), as "Export with font" would write it:
@@ -453,7 +460,8 @@ and not blank, else the default text), as "Export with font" would write it:
 Then checks each translation marked translated and not blank against its default text; what
 these find are warnings:
 
-)") + qualityList + translated(R"(
+)") + qualityList +
+                translated(R"(
 With --font, each effective text is also measured as the preview draws it (the widest line,
 lines broken at CR LF) against its budget: the room FILE.strdef.budgets beside the file gives
 the string, its block or the file (see "quorvel-cli budget"), else the preview field, 170 px

@@ -45,7 +45,8 @@ int runConcordance(const ConcordanceArgs& args) {
         return usageError(me, translated("the phrase is blank"));
     for (const std::string& reference : args.references)
         if (isStdStream(reference) && isStdStream(args.file))
-            return usageError(me, translated("standard input can be read only once: give FILE or the --tm file as a file"));
+            return usageError(me,
+                              translated("standard input can be read only once: give FILE or the --tm file as a file"));
     BlockTree tree;
     StringDefTable table;
     if (!loadDefinitionsOrReport(me, args.file, tree, table)) return EXIT_FAIL;
@@ -67,7 +68,8 @@ int runConcordance(const ConcordanceArgs& args) {
             printError(me, added.message);
             return EXIT_FAIL;
         }
-        if (added.status == ReferenceStatus::Ignored) printWarning(me, fillIn(translated("%s; ignored"), {added.message}));
+        if (added.status == ReferenceStatus::Ignored)
+            printWarning(me, fillIn(translated("%s; ignored"), {added.message}));
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
     concordance.addMemory(memory);
@@ -102,8 +104,10 @@ int runConcordance(const ConcordanceArgs& args) {
             if (e.id) std::cout << " id " << *e.id;
             if (!e.name.empty()) std::cout << ' ' << toUtf8(e.name);
             std::cout << ": " << quotedText(e.source) << " -> ";
-            if (e.translation.empty()) std::cout << translated("(no translation)");
-            else std::cout << quotedText(e.translation) << (e.translated ? "" : translated(" (not marked translated)"));
+            if (e.translation.empty())
+                std::cout << translated("(no translation)");
+            else
+                std::cout << quotedText(e.translation) << (e.translated ? "" : translated(" (not marked translated)"));
             std::cout << '\n';
         }
         std::cout << fillIn(translatedPlural("%s text holds %s", "%s texts hold %s", hits.size()),
@@ -117,16 +121,19 @@ int runConcordance(const ConcordanceArgs& args) {
 
 Command addConcordanceCommand(CLI::App& app) {
     auto args = std::make_shared<ConcordanceArgs>();
-    CLI::App* cmd = app.add_subcommand("concordance", translated("List every string whose default text holds a word or phrase, with its translation"));
+    CLI::App* cmd = app.add_subcommand(
+        "concordance", translated("List every string whose default text holds a word or phrase, with its translation"));
     cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
     cmd->add_option("PHRASE", args->phrase, translated("The word or phrase to look for"))->required();
-    cmd->add_option("--tm", args->references,
-                    translated("Also look in these reference files: definition files, PO files (*.po) and TMX memories (*.tmx)"));
+    cmd->add_option(
+        "--tm", args->references,
+        translated("Also look in these reference files: definition files, PO files (*.po) and TMX memories (*.tmx)"));
     cmd->add_option("--lang", args->language,
                     translated("The language of the translations; PO files that declare another one are ignored"));
     cmd->add_option("--limit", args->limit, translated("List at most this many texts (0: all)"));
     cmd->add_flag("--json", args->json, translated("Print the texts found as one JSON document"));
-    cmd->footer(translated(R"(Looks for PHRASE in the default text of every string of FILE (translated or not) and in the
+    cmd->footer(
+        translated(R"(Looks for PHRASE in the default text of every string of FILE (translated or not) and in the
 source of every entry of the --tm reference files (their translated strings, PO entries that
 are not fuzzy, TMX units), in any case and as whole words: "set" finds "Set time" and "set-up",
 not "Settings" or "Reset". Blanks inside the phrase match as typed.

@@ -36,8 +36,10 @@ int runCsvExport(const CsvExportArgs& args) {
 Command addCsvExportCommand(CLI::App& app) {
     auto args = std::make_shared<CsvExportArgs>();
     CLI::App* cmd = app.add_subcommand("csv-export", translated("Write the strings as a CSV table for spreadsheets"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
-    cmd->add_option("-o,--output", args->output, translated("The CSV file to write; - for standard output"))->required();
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output, translated("The CSV file to write; - for standard output"))
+        ->required();
     cmd->footer(translated(R"(RFC 4180 in UTF-8, rows ending with CR LF: the header row
   id,name,default text,translation,state,description
 then one row per string in ascending id. The state is "translated" (marked translated),

@@ -11,13 +11,16 @@ namespace quorvel::cli {
 
 Command addCsvImportCommand(CLI::App& app) {
     auto args = std::make_shared<ExchangeImportArgs>();
-    CLI::App* cmd = app.add_subcommand("csv-import", translated("Take the translations of a CSV table into a definition file"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    CLI::App* cmd =
+        app.add_subcommand("csv-import", translated("Take the translations of a CSV table into a definition file"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
     cmd->add_option("CSV", args->source, translated("The CSV file; - for standard input"))->required();
     cmd->add_option("-o,--output", args->output,
                     translated("The definition file to write; may be FILE itself; - for standard output"))
         ->required();
-    cmd->add_flag("--strict", args->strict, translated("Treat every reported row as an error: exit 1 and write nothing"));
+    cmd->add_flag("--strict", args->strict,
+                  translated("Treat every reported row as an error: exit 1 and write nothing"));
     cmd->footer(translated(R"(The columns are found by the header row's names, in any order: id, default text,
 translation and state are needed (name, description and other columns are not read). Each
 row finds its string by its id. Then, as po-import does:

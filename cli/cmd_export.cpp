@@ -114,12 +114,17 @@ int runExport(const ExportArgs& args) {
 
 Command addExportCommand(CLI::App& app) {
     auto args = std::make_shared<ExportArgs>();
-    CLI::App* cmd = app.add_subcommand("export", translated("Write texts and font into an export file (*.v5tx) for the device"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
-    cmd->add_option("OUT", args->output, translated("The export file to write (*.v5tx); an existing file is replaced; - for standard output"))->required();
+    CLI::App* cmd =
+        app.add_subcommand("export", translated("Write texts and font into an export file (*.v5tx) for the device"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option(
+           "OUT", args->output,
+           translated("The export file to write (*.v5tx); an existing file is replaced; - for standard output"))
+        ->required();
     cmd->add_option("--font", args->font,
                     translated("The font: an installed family with optional styles (\"DejaVu Sans\", "
-                    "\"DejaVu Sans:bold\", \"DejaVu Serif:bold:italic\") or a .ttf/.otf file"))
+                               "\"DejaVu Sans:bold\", \"DejaVu Serif:bold:italic\") or a .ttf/.otf file"))
         ->required();
     cmd->footer(translated(R"(The glyphs are rendered from the effective texts of the file (the translation where it
 is marked translated and not blank, else the default text), printable ASCII and 16 device

@@ -42,7 +42,8 @@ int runGenerate(const GenerateArgs& args) {
     const FirmwareResult result = generateFirmwareSources(table, dir, false);
     if (!result.written()) {
         if (result.fileErrors.empty()) {
-            printError("generate", fillIn(translated("%s: %s; nothing written"), {inputName(args.input), result.status.message()}));
+            printError("generate",
+                       fillIn(translated("%s: %s; nothing written"), {inputName(args.input), result.status.message()}));
         } else {
             for (const DeviceStatus& error : result.fileErrors) printError("generate", error.message());
         }
@@ -60,7 +61,8 @@ int runGenerate(const GenerateArgs& args) {
     }
     const BatchRun batch = runMakeTexts(dir);
     if (!batch.found) {
-        std::cout << fillIn(translated("%s: not found in %s, not run"), {MAKE_TEXTS_FILE, displayText(dir.string())}) << '\n';
+        std::cout << fillIn(translated("%s: not found in %s, not run"), {MAKE_TEXTS_FILE, displayText(dir.string())})
+                  << '\n';
         return EXIT_OK;
     }
     if (batch.refused) {
@@ -85,9 +87,12 @@ int runGenerate(const GenerateArgs& args) {
 
 Command addGenerateCommand(CLI::App& app) {
     auto args = std::make_shared<GenerateArgs>();
-    CLI::App* cmd = app.add_subcommand("generate", translated("Write the firmware sources fw_textIDs.h and texts.bin, then run make_texts.bat"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
-    cmd->add_option("-C,--directory", args->dir, translated("The directory to write into and to run make_texts.bat in (default: the current one)"));
+    CLI::App* cmd = app.add_subcommand(
+        "generate", translated("Write the firmware sources fw_textIDs.h and texts.bin, then run make_texts.bat"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-C,--directory", args->dir,
+                    translated("The directory to write into and to run make_texts.bat in (default: the current one)"));
     cmd->add_flag("--no-build", args->noBuild, translated("Do not run make_texts.bat"));
     cmd->footer(translated(R"HELP(Writes fw_textIDs.h ("#define S_<name> <id>" and CR LF per string, ascending id) and
 texts.bin (TextFlags, the text search table and the text pool of the default texts; the

@@ -38,7 +38,8 @@ int runInfo(const std::string& file) {
 
 Command addInfoCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
-    CLI::App* cmd = app.add_subcommand("info", translated("Show the version, header values and counts of a definition file"));
+    CLI::App* cmd =
+        app.add_subcommand("info", translated("Show the version, header values and counts of a definition file"));
     cmd->add_option("FILE", *file, translated("The definition file (*.strdef); - for standard input"))->required();
     cmd->footer(translated(R"HELP(Prints one "name: value" line each for the file, its version (as the editor shows it,
 "%x.%02x" of the high and low byte), format, foni (not 0: the editor opens the file

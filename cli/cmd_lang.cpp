@@ -21,8 +21,11 @@ int runLang(const LangArgs& args) {
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport("lang")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport("lang", args.input, tree, table)) return EXIT_FAIL;
     if (table.foni != 0) {  // the editor opens such a file read-only and saves nothing
-        printError("lang", fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); no language file written"),
-                          {inputName(args.input), std::to_string(table.foni)}));
+        printError(
+            "lang",
+            fillIn(translated(
+                       "%s: You won't be able to save the changes on this file (foni %s); no language file written"),
+                   {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
     if (saveDefinitionsOrReport("lang", tree, table, args.output, SaveMode::External) == Saved::Failed)
@@ -37,9 +40,12 @@ int runLang(const LangArgs& args) {
 Command addLangCommand(CLI::App& app) {
     auto args = std::make_shared<LangArgs>();
     CLI::App* cmd = app.add_subcommand("lang", translated("Write the language file for external translators"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
-    cmd->add_option("-o,--output", args->output, translated("The language file to write (default: vd5_txtdefs_LANG.strdef); - for standard output"));
-    cmd->footer(translated(R"HELP(Writes the language file exactly as the editor's "Save for external" does after loading
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output,
+                    translated("The language file to write (default: vd5_txtdefs_LANG.strdef); - for standard output"));
+    cmd->footer(
+        translated(R"HELP(Writes the language file exactly as the editor's "Save for external" does after loading
 FILE: the same tree and definitions, foni 0. An existing language file is replaced, with no
 backup; FILE itself is not touched. A FILE whose foni is not 0 is one the editor opens
 read-only, and nothing is written for it.

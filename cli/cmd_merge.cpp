@@ -43,26 +43,27 @@ void warnOfTranslationsNotKept(const MergeReport& report, const MergeArgs& args,
                              sameFile(args.oldFile, args.output);
     const std::string holder = replacedOld ? outputName(args.output) + ".bck1" : inputName(args.oldFile);
     if (const size_t dropped = report.draftsDropped(); dropped > 0) {
-        printWarning("merge", fillIn(translatedPlural("%s translation(s) not marked translated were not carried over "
-                                                      "(id %s); %s still holds them",
-                                                      "%s translation(s) not marked translated were not carried over "
-                                                      "(id %s); %s still holds them",
-                                                      dropped),
-                                     {std::to_string(dropped),
-                                      idList(report, [](const MergeReportEntry& e) { return e.draftDropped(); }),
-                                      holder}));
+        printWarning("merge",
+                     fillIn(translatedPlural("%s translation(s) not marked translated were not carried over "
+                                             "(id %s); %s still holds them",
+                                             "%s translation(s) not marked translated were not carried over "
+                                             "(id %s); %s still holds them",
+                                             dropped),
+                            {std::to_string(dropped),
+                             idList(report, [](const MergeReportEntry& e) { return e.draftDropped(); }), holder}));
     }
     if (const size_t replaced = report.count(MergeChange::TranslationReplaced); replaced > 0) {
-        printWarning("merge", fillIn(translatedPlural("%s translation(s) were replaced by the ones %s carries (id %s); "
-                                                      "%s still holds them",
-                                                      "%s translation(s) were replaced by the ones %s carries (id %s); "
-                                                      "%s still holds them",
-                                                      replaced),
-                                     {std::to_string(replaced), inputName(args.newFile),
-                                      idList(report, [](const MergeReportEntry& e) {
-                                          return e.change == MergeChange::TranslationReplaced;
-                                      }),
-                                      holder}));
+        printWarning(
+            "merge",
+            fillIn(
+                translatedPlural("%s translation(s) were replaced by the ones %s carries (id %s); "
+                                 "%s still holds them",
+                                 "%s translation(s) were replaced by the ones %s carries (id %s); "
+                                 "%s still holds them",
+                                 replaced),
+                {std::to_string(replaced), inputName(args.newFile),
+                 idList(report, [](const MergeReportEntry& e) { return e.change == MergeChange::TranslationReplaced; }),
+                 holder}));
     }
 }
 
@@ -78,7 +79,8 @@ bool prepareRevokedAcceptances(const MergeReport& report, const MergeArgs& args,
     const std::filesystem::path file = acceptedFindingsPath(args.output);
     AcceptedFindingsFile accepted = readAcceptedFindings(file);
     if (!accepted.error.empty()) {
-        printWarning("merge", fillIn(translated("%s; its acceptances of changed strings still apply"), {accepted.error}));
+        printWarning("merge",
+                     fillIn(translated("%s; its acceptances of changed strings still apply"), {accepted.error}));
         return true;
     }
     if (!accepted.accepted.revokeStrings(report.otherStrings())) return true;
@@ -119,12 +121,15 @@ int runMerge(const MergeArgs& args) {
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (foni != 0) {
         if (!isStdStream(args.output) && !isStdStream(args.oldFile) && sameFile(args.oldFile, args.output)) {
-            printError("merge", fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
-                          {inputName(args.oldFile), std::to_string(foni)}));
+            printError(
+                "merge",
+                fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                       {inputName(args.oldFile), std::to_string(foni)}));
             return EXIT_FAIL;
         }
-        printWarning("merge", fillIn(translated("%s has foni %s: the editor would not save it; writing %s all the same"),
-                                     {inputName(args.oldFile), std::to_string(foni), outputName(args.output)}));
+        printWarning("merge",
+                     fillIn(translated("%s has foni %s: the editor would not save it; writing %s all the same"),
+                            {inputName(args.oldFile), std::to_string(foni), outputName(args.output)}));
     }
     const MergeReport report = compareForMerge(before, table);
     std::unique_ptr<DurableWriter> revoked;
@@ -151,10 +156,16 @@ int runMerge(const MergeArgs& args) {
 
 Command addMergeCommand(CLI::App& app) {
     auto args = std::make_shared<MergeArgs>();
-    CLI::App* cmd = app.add_subcommand("merge", translated("Carry the translations of OLD over to the newer definitions NEW"));
-    cmd->add_option("OLD", args->oldFile, translated("The loaded definition file, with the translations made so far; - for standard input"))->required();
-    cmd->add_option("NEW", args->newFile, translated("The newer release of the definitions; - for standard input"))->required();
-    cmd->add_option("-o,--output", args->output, translated("The file to write the merged definitions to; - for standard output"))->required();
+    CLI::App* cmd =
+        app.add_subcommand("merge", translated("Carry the translations of OLD over to the newer definitions NEW"));
+    cmd->add_option("OLD", args->oldFile,
+                    translated("The loaded definition file, with the translations made so far; - for standard input"))
+        ->required();
+    cmd->add_option("NEW", args->newFile, translated("The newer release of the definitions; - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output,
+                    translated("The file to write the merged definitions to; - for standard output"))
+        ->required();
     cmd->footer(translated(R"HELP(Does what the editor's "Merge" does with NEW while OLD is loaded, and saves the result
 as the editor saves its working file: the tree, the definitions, format and version
 become NEW's; a definition keeps the translation OLD had for it when its default text

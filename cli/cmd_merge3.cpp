@@ -90,9 +90,10 @@ void reportConflicts(const std::vector<MergeConflict>& conflicts, const std::str
         printError("merge3", fillIn(translatedPlural("%s: %s conflict(s)", "%s: %s conflict(s)", conflicts.size()),
                                     {shownName, std::to_string(conflicts.size())}));
     } else {
-        printError("merge3", fillIn(translatedPlural("%s: %s conflict(s), all with both versions in %s",
-                                                     "%s: %s conflict(s), all with both versions in %s", conflicts.size()),
-                                    {shownName, std::to_string(conflicts.size()), displayText(conflictFile)}));
+        printError("merge3",
+                   fillIn(translatedPlural("%s: %s conflict(s), all with both versions in %s",
+                                           "%s: %s conflict(s), all with both versions in %s", conflicts.size()),
+                          {shownName, std::to_string(conflicts.size()), displayText(conflictFile)}));
     }
 }
 
@@ -100,8 +101,10 @@ int runMerge3(const Merge3Args& args) {
     const bool intoOurs = args.output.empty();
     const std::string& output = intoOurs ? args.ours : args.output;
     const int fromStdin = isStdStream(args.base) + isStdStream(args.ours) + isStdStream(args.theirs);
-    if (fromStdin > 1) return usageError("merge3", translated("standard input can be read only once: give at most one file as -"));
-    if (intoOurs && isStdStream(args.ours)) return usageError("merge3", translated("OURS is standard input: give -o OUT"));
+    if (fromStdin > 1)
+        return usageError("merge3", translated("standard input can be read only once: give at most one file as -"));
+    if (intoOurs && isStdStream(args.ours))
+        return usageError("merge3", translated("OURS is standard input: give -o OUT"));
     if (isStdStream(output) && !binaryOutputAllowedOrReport("merge3")) return EXIT_FAIL;
 
     BlockTree baseTree, oursTree, theirsTree;
@@ -143,8 +146,9 @@ int runMerge3(const Merge3Args& args) {
     if (saved == Saved::Failed) return EXIT_FAIL;  // the prepared conflict file goes with it
     if (pending) {
         if (const WriteResult put = pending->commit(); !put.ok()) {
-            printError("merge3", fillIn(translated("%s; the merged definitions are written, the conflicts are listed here"),
-                                        {put.message()}));
+            printError("merge3",
+                       fillIn(translated("%s; the merged definitions are written, the conflicts are listed here"),
+                              {put.message()}));
             conflictFile.clear();
         }
     }
@@ -154,7 +158,8 @@ int runMerge3(const Merge3Args& args) {
     }
     // A clean merge leaves no conflict file of an earlier merge of this file behind.
     if (!conflictFile.empty() && ::unlink(conflictFile.c_str()) != 0 && errno != ENOENT)
-        printWarning("merge3", fillIn(translated("%s: an earlier conflict file could not be removed"), {displayText(conflictFile)}));
+        printWarning("merge3", fillIn(translated("%s: an earlier conflict file could not be removed"),
+                                      {displayText(conflictFile)}));
     if (outputIsStandardOutput(output)) return EXIT_OK;
     if (!intoOurs)
         std::cout << "Merged " << inputName(args.theirs) << " into " << inputName(args.ours) << ": "
@@ -167,12 +172,19 @@ int runMerge3(const Merge3Args& args) {
 
 Command addMerge3Command(CLI::App& app) {
     auto args = std::make_shared<Merge3Args>();
-    CLI::App* cmd = app.add_subcommand("merge3", translated("Merge two branches of one definition file string by string"));
-    cmd->add_option("BASE", args->base, translated("The version both branches started from; - for standard input"))->required();
-    cmd->add_option("OURS", args->ours, translated("Our branch's version; written with the result unless -o is given"))->required();
+    CLI::App* cmd =
+        app.add_subcommand("merge3", translated("Merge two branches of one definition file string by string"));
+    cmd->add_option("BASE", args->base, translated("The version both branches started from; - for standard input"))
+        ->required();
+    cmd->add_option("OURS", args->ours, translated("Our branch's version; written with the result unless -o is given"))
+        ->required();
     cmd->add_option("THEIRS", args->theirs, translated("Their branch's version; - for standard input"))->required();
-    cmd->add_option("-o,--output", args->output, translated("The file to write the merged definitions to (default: OURS); - for standard output"));
-    cmd->add_option("--path", args->path, translated("The file's name in the repository (git's %P): messages name it, and the conflict file is PATH.conflicts"));
+    cmd->add_option("-o,--output", args->output,
+                    translated("The file to write the merged definitions to (default: OURS); - for standard output"));
+    cmd->add_option(
+        "--path", args->path,
+        translated(
+            "The file's name in the repository (git's %P): messages name it, and the conflict file is PATH.conflicts"));
     cmd->footer(translated(R"HELP(Merges the changes OURS and THEIRS made to BASE: header values, definitions field by
 field (name, default text, translation, translated flag, description) and the block tree.
 A change made on one side only is taken; the same change on both sides is taken once; a

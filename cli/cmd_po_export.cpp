@@ -122,18 +122,18 @@ int runPoExport(const PoExportArgs& args) {
 
 Command addPoExportCommand(CLI::App& app) {
     auto args = std::make_shared<PoExportArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "po-export", translated("Write the definitions as a gettext PO file for translators' tools"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
-    cmd->add_option("-o,--output", args->output, translated("The PO file to write; - for standard output"))
+    CLI::App* cmd = app.add_subcommand("po-export",
+                                       translated("Write the definitions as a gettext PO file for translators' tools"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
         ->required();
+    cmd->add_option("-o,--output", args->output, translated("The PO file to write; - for standard output"))->required();
     cmd->add_option("--language", args->language,
                     translated("The Language header field, e.g. de (default: the output name when it is "
-                    "a language code, like de.po or pt_BR.po)"))
+                               "a language code, like de.po or pt_BR.po)"))
         ->check(CLI::Validator(languageCodeError, "LANGUAGE"));
     cmd->add_flag("--template", args->isTemplate,
                   translated("Write a template (POT): every msgstr empty, the header with the fields "
-                  "msginit fills in (also done for any output ending in .pot)"));
+                             "msginit fills in (also done for any output ending in .pot)"));
     cmd->footer(translated(R"footer(One entry per definition, in ascending id:
   msgctxt  "<id>", by which po-import finds the definition again (renaming a string
            changes no msgctxt)

@@ -30,13 +30,15 @@ int runPoImport(const PoImportArgs& args) {
     if (isStdStream(args.input) && isStdStream(args.po))
         return usageError(me, translated("standard input can be read only once: give FILE or PO as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
-    if (!outputIsNotInputOrReport(me, args.po, args.output, N_("the PO file"), N_("its translations"))) return EXIT_FAIL;
+    if (!outputIsNotInputOrReport(me, args.po, args.output, N_("the PO file"), N_("its translations")))
+        return EXIT_FAIL;
     ProgressLine progress(me, fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
-        printError(me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
-                          {inputName(args.input), std::to_string(table.foni)}));
+        printError(
+            me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                       {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
 
@@ -45,7 +47,8 @@ int runPoImport(const PoImportArgs& args) {
     for (const std::string& line : po.warnings) printWarning(me, line);
     if (!po.ok()) {
         for (const std::string& line : po.errors) printError(me, line);
-        printError(me, fillIn(translated("%s: not imported; %s was not written"), {inputName(args.po), outputName(args.output)}));
+        printError(me, fillIn(translated("%s: not imported; %s was not written"),
+                              {inputName(args.po), outputName(args.output)}));
         return EXIT_FAIL;
     }
 
@@ -61,9 +64,10 @@ int runPoImport(const PoImportArgs& args) {
         importPoEntries(po.entries, table, {.clearEmpty = args.clearEmpty, .charsetMismatch = po.charsetMismatch});
     for (const PoIssue& issue : summary.issues) printError(me, inputName(args.po) + ": " + poIssueText(issue));
     if (args.strict && !summary.issues.empty()) {
-        printError(me, fillIn(translatedPlural("%s entries reported (--strict); %s was not written",
-                                               "%s entries reported (--strict); %s was not written", summary.issues.size()),
-                              {std::to_string(summary.issues.size()), outputName(args.output)}));
+        printError(me,
+                   fillIn(translatedPlural("%s entries reported (--strict); %s was not written",
+                                           "%s entries reported (--strict); %s was not written", summary.issues.size()),
+                          {std::to_string(summary.issues.size()), outputName(args.output)}));
         return EXIT_FAIL;
     }
 
@@ -73,16 +77,16 @@ int runPoImport(const PoImportArgs& args) {
     progress.finish();
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
-    std::cout << importSummary(saved == Saved::Unchanged, outputName(args.output), summary.marked, summary.unmarked,
-                               summary.cleared,
-                               fillIn(translatedPlural("%s entries without translation", "%s entries without translation",
-                                                       summary.empty),
-                                      {std::to_string(summary.empty)}),
-                               summary.issues.empty()
-                                   ? std::string()
-                                   : fillIn(translatedPlural("%s entries reported", "%s entries reported",
-                                                             summary.issues.size()),
-                                            {std::to_string(summary.issues.size())}))
+    std::cout << importSummary(
+                     saved == Saved::Unchanged, outputName(args.output), summary.marked, summary.unmarked,
+                     summary.cleared,
+                     fillIn(translatedPlural("%s entries without translation", "%s entries without translation",
+                                             summary.empty),
+                            {std::to_string(summary.empty)}),
+                     summary.issues.empty()
+                         ? std::string()
+                         : fillIn(translatedPlural("%s entries reported", "%s entries reported", summary.issues.size()),
+                                  {std::to_string(summary.issues.size())}))
               << '\n';
     return EXIT_OK;
 }
@@ -91,9 +95,10 @@ int runPoImport(const PoImportArgs& args) {
 
 Command addPoImportCommand(CLI::App& app) {
     auto args = std::make_shared<PoImportArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "po-import", translated("Take the translations of a gettext PO file into a definition file"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    CLI::App* cmd = app.add_subcommand("po-import",
+                                       translated("Take the translations of a gettext PO file into a definition file"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
     cmd->add_option("PO", args->po, translated("The PO file with the translations; - for standard input"))->required();
     cmd->add_option("-o,--output", args->output,
                     translated("The definition file to write; may be FILE itself; - for standard output"))
@@ -102,7 +107,7 @@ Command addPoImportCommand(CLI::App& app) {
                   translated("Treat every reported entry as an error: exit 1 and write nothing"));
     cmd->add_flag("--clear-empty", args->clearEmpty,
                   translated("Clear the translation of every entry whose msgstr is empty (and whose msgid is the "
-                  "default text), as the translator emptied it; without it, such entries are reported"));
+                             "default text), as the translator emptied it; without it, such entries are reported"));
     cmd->footer(translated(R"(Each entry finds its definition by the id at the start of its msgctxt; where a tool
 dropped msgctxt (XLIFF and CSV conversions do), by its id:<id> reference; failing both,
 by its msgid when that is the default text of exactly one string (reported). Then:

@@ -51,13 +51,15 @@ int runPretranslate(const PretranslateArgs& args) {
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     // A reference named as the output would be replaced by this file's definitions.
     for (const std::string& reference : args.references)
-        if (!outputIsNotInputOrReport(me, reference, args.output, N_("the --tm reference"), N_("its translations"))) return EXIT_FAIL;
+        if (!outputIsNotInputOrReport(me, reference, args.output, N_("the --tm reference"), N_("its translations")))
+            return EXIT_FAIL;
     ProgressLine progress(me, fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.input) && !isStdStream(args.output) && sameFile(args.input, args.output)) {
-        printError(me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
-                          {inputName(args.input), std::to_string(table.foni)}));
+        printError(
+            me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                       {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
 
@@ -73,7 +75,8 @@ int runPretranslate(const PretranslateArgs& args) {
             printError(me, fillIn(translated("%s was not written"), {outputName(args.output)}));
             return EXIT_FAIL;
         }
-        if (added.status == ReferenceStatus::Ignored) printWarning(me, fillIn(translated("%s; ignored"), {added.message}));
+        if (added.status == ReferenceStatus::Ignored)
+            printWarning(me, fillIn(translated("%s; ignored"), {added.message}));
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
 
@@ -86,20 +89,20 @@ int runPretranslate(const PretranslateArgs& args) {
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
 
-    std::cout << fillIn(saved == Saved::Unchanged
-                            ? translatedPlural("Unchanged %s: filled %s untranslated strings (not marked translated)",
-                                               "Unchanged %s: filled %s untranslated strings (not marked translated)",
-                                               summary.filled)
-                            : translatedPlural("Wrote %s: filled %s untranslated strings (not marked translated)",
-                                               "Wrote %s: filled %s untranslated strings (not marked translated)",
-                                               summary.filled),
-                        {outputName(args.output), std::to_string(summary.filled)});
+    std::cout << fillIn(
+        saved == Saved::Unchanged
+            ? translatedPlural("Unchanged %s: filled %s untranslated strings (not marked translated)",
+                               "Unchanged %s: filled %s untranslated strings (not marked translated)", summary.filled)
+            : translatedPlural("Wrote %s: filled %s untranslated strings (not marked translated)",
+                               "Wrote %s: filled %s untranslated strings (not marked translated)", summary.filled),
+        {outputName(args.output), std::to_string(summary.filled)});
     if (summary.filled > 0) {
         std::cout << ":";
         for (uint32_t origin = 0; origin < memory.originCount(); ++origin)
             if (summary.filledFrom[origin] > 0)
-                std::cout << "\n  " << fillIn(translated("%s from %s"), {std::to_string(summary.filledFrom[origin]),
-                                                                        displayText(memory.originName(origin))});
+                std::cout << "\n  "
+                          << fillIn(translated("%s from %s"), {std::to_string(summary.filledFrom[origin]),
+                                                               displayText(memory.originName(origin))});
     }
     std::cout << '\n'
               << fillIn(translated("%s without a match of at least %s%%, %s kept (they hold a translation that is not "
@@ -114,20 +117,23 @@ int runPretranslate(const PretranslateArgs& args) {
 
 Command addPretranslateCommand(CLI::App& app) {
     auto args = std::make_shared<PretranslateArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "pretranslate", translated("Fill untranslated strings from earlier translations, for review"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    CLI::App* cmd = app.add_subcommand("pretranslate",
+                                       translated("Fill untranslated strings from earlier translations, for review"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
     cmd->add_option("--tm", args->references,
                     translated("A reference file: a definition file (*.strdef) or a PO file (*.po); repeatable; "
-                    "- for a definition file on standard input"))
+                               "- for a definition file on standard input"))
         ->required()
         ->expected(1, -1);
     cmd->add_option("--min-score", args->minScore,
                     translated("The least score in percent a match needs (default 100: identical texts only)"))
         ->check(CLI::Range(1, 100));
     cmd->add_option("--lang", args->language,
-                    translated("The language of the translations; PO files that declare another one (another region passes, another script does not: zh_CN for zh_TW, sr@latin for sr) are ignored"));
-    cmd->add_option("-o,--output", args->output, translated("The definition file to write; may be FILE itself; - for standard output"))
+                    translated("The language of the translations; PO files that declare another one (another region "
+                               "passes, another script does not: zh_CN for zh_TW, sr@latin for sr) are ignored"));
+    cmd->add_option("-o,--output", args->output,
+                    translated("The definition file to write; may be FILE itself; - for standard output"))
         ->required();
     cmd->footer(translated(R"(The memory holds the strings of FILE that are marked translated, the marked strings of
 each reference definition file, and the entries of each reference PO file that are

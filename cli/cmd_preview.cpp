@@ -51,7 +51,7 @@ int runPreview(const PreviewArgs& args) {
     }
     if (width * args.scale > kMaxSide || height * args.scale > kMaxSide) {
         return usageError("preview", fillIn(translated("the image would be larger than %s pixels on a side"),
-                                           {std::to_string(kMaxSide)}));
+                                            {std::to_string(kMaxSide)}));
     }
 
     const std::optional<FontChoice> choice = fontChoiceOrUsage("preview", args.font);
@@ -65,7 +65,8 @@ int runPreview(const PreviewArgs& args) {
     if (!loadDefinitionsOrReport("preview", args.input, tree, table)) return EXIT_FAIL;
     StringDef* def = table.find(static_cast<uint16_t>(args.id));
     if (!def) {
-        printError("preview", fillIn(translated("%s has no string with id %s"), {inputName(args.input), std::to_string(args.id)}));
+        printError("preview",
+                   fillIn(translated("%s has no string with id %s"), {inputName(args.input), std::to_string(args.id)}));
         return EXIT_FAIL;
     }
 
@@ -91,13 +92,17 @@ int runPreview(const PreviewArgs& args) {
     for (uint16_t code : font.missing) {
         if (view.find(static_cast<char16_t>(code)) == std::u16string_view::npos) continue;
         if (isSurrogate(static_cast<char16_t>(code))) halves = true;
-        else printWarning("preview", fillIn(translated("the font has no glyph for %s"), {codeUnitNumber(static_cast<char16_t>(code))}));
+        else
+            printWarning("preview", fillIn(translated("the font has no glyph for %s"),
+                                           {codeUnitNumber(static_cast<char16_t>(code))}));
     }
-    if (halves) printWarning("preview", fillIn(translated("the text holds %s"), {beyondBmpText(charactersBeyondBmp(view))}));
+    if (halves)
+        printWarning("preview", fillIn(translated("the text holds %s"), {beyondBmpText(charactersBeyondBmp(view))}));
     if (textWidth > static_cast<size_t>(width))
-        printWarning("preview", fillIn(translated("the text is %s pixels wide, wider than the %s-pixel picture: it is cut "
-                                                  "off at both sides"),
-                                       {std::to_string(textWidth), std::to_string(width)}));
+        printWarning("preview",
+                     fillIn(translated("the text is %s pixels wide, wider than the %s-pixel picture: it is cut "
+                                       "off at both sides"),
+                            {std::to_string(textWidth), std::to_string(width)}));
 
     const Image image = scaledImage(pixels, width, height, args.scale);
     if (toStandardOutput) return writePngToStandardOutput("preview", image) ? EXIT_OK : EXIT_FAIL;
@@ -107,8 +112,9 @@ int runPreview(const PreviewArgs& args) {
         return EXIT_FAIL;
     }
     if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the picture
-    std::cout << fillIn(translated("Wrote %s: string %s, %s x %s pixels"),
-                        {outputName(args.output), std::to_string(args.id), std::to_string(width), std::to_string(height)});
+    std::cout << fillIn(
+        translated("Wrote %s: string %s, %s x %s pixels"),
+        {outputName(args.output), std::to_string(args.id), std::to_string(width), std::to_string(height)});
     if (args.scale > 1) std::cout << fillIn(translated(" shown %s times as large"), {std::to_string(args.scale)});
     std::cout << fillIn(translated(", text %s pixels wide"), {std::to_string(textWidth)}) << '\n';
     return EXIT_OK;
@@ -119,13 +125,17 @@ int runPreview(const PreviewArgs& args) {
 Command addPreviewCommand(CLI::App& app) {
     auto args = std::make_shared<PreviewArgs>();
     CLI::App* cmd = app.add_subcommand("preview", translated("Draw a string as the device shows it, into a PNG image"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
-    cmd->add_option("--id", args->id, translated("The id of the string to draw"))->required()->check(CLI::Range(0, 65535));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("--id", args->id, translated("The id of the string to draw"))
+        ->required()
+        ->check(CLI::Range(0, 65535));
     cmd->add_option("--font", args->font,
                     translated("The font: an installed family with optional styles (\"DejaVu Sans\", "
-                    "\"DejaVu Sans:bold\") or a .ttf/.otf file"))
+                               "\"DejaVu Sans:bold\") or a .ttf/.otf file"))
         ->required();
-    cmd->add_option("-o,--output", args->output, translated("The PNG file to write; - for standard output"))->required();
+    cmd->add_option("-o,--output", args->output, translated("The PNG file to write; - for standard output"))
+        ->required();
     cmd->add_option("--size", args->size, translated("The picture in device pixels, WIDTHxHEIGHT (default: 170x55)"));
     cmd->add_option("--scale", args->scale, translated("Show each device pixel as KxK image pixels (default: 1)"))
         ->check(CLI::Range(1, 64));

@@ -387,7 +387,8 @@ int runSheet(const SheetArgs& args) {
     for (const std::string& error : budgets.errors) printError("sheet", displayText(error));
     if (!budgets.ok()) return EXIT_FAIL;
     const BudgetLookup lookup(budgets.budgets, tree, table);
-    for (const std::string& unknown : lookup.unknown()) printWarning("sheet", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
+    for (const std::string& unknown : lookup.unknown())
+        printWarning("sheet", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
 
     auto rendered = renderFontForTable(*choice, table);
     if (auto* error = std::get_if<FontError>(&rendered)) {
@@ -409,8 +410,8 @@ int runSheet(const SheetArgs& args) {
         printError("sheet", error);
         return EXIT_FAIL;
     }
-    std::cout << fillIn(translatedPlural("Wrote %s: %s strings, %s with findings", "Wrote %s: %s strings, %s with findings",
-                                         items.size()),
+    std::cout << fillIn(translatedPlural("Wrote %s: %s strings, %s with findings",
+                                         "Wrote %s: %s strings, %s with findings", items.size()),
                         {outputName(args.output), std::to_string(items.size()), std::to_string(findings)})
               << '\n';
     return EXIT_OK;
@@ -420,14 +421,19 @@ int runSheet(const SheetArgs& args) {
 
 Command addSheetCommand(CLI::App& app) {
     auto args = std::make_shared<SheetArgs>();
-    CLI::App* cmd = app.add_subcommand("sheet", translated("Draw every string as the device shows it, in its budget's frame"));
+    CLI::App* cmd =
+        app.add_subcommand("sheet", translated("Draw every string as the device shows it, in its budget's frame"));
     cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
-    cmd->add_option("--font", args->font,
-                    translated("The font: an installed family with optional styles (\"DejaVu Sans\") or a .ttf/.otf file"))
+    cmd->add_option(
+           "--font", args->font,
+           translated("The font: an installed family with optional styles (\"DejaVu Sans\") or a .ttf/.otf file"))
         ->required();
-    cmd->add_option("-o,--output", args->output, translated("The sheet to write: a .png image or an .html page"))->required();
-    cmd->add_flag("--only-findings", args->onlyFindings, translated("Only the strings over their budget or with device problems"));
-    cmd->footer(translated(R"(Each string's effective text is drawn as "quorvel-cli preview" draws it (one line, centred,
+    cmd->add_option("-o,--output", args->output, translated("The sheet to write: a .png image or an .html page"))
+        ->required();
+    cmd->add_flag("--only-findings", args->onlyFindings,
+                  translated("Only the strings over their budget or with device problems"));
+    cmd->footer(
+        translated(R"(Each string's effective text is drawn as "quorvel-cli preview" draws it (one line, centred,
 with the glyphs rendered from all texts of the file) in a picture 26 pixels high and as wide
 as its budget or its text, whichever is wider, plus 8 pixels on each side: the same pixels as
 "preview --size WIDTHx26" of the string. Its budget comes from FILE.strdef.budgets beside the

@@ -28,8 +28,9 @@ int runTmExport(const TmExportArgs& args) {
                                                                      : args.targetLanguage);
     options.toolVersion = kQuorvelVersion;
     if (options.targetLanguage.empty())
-        return usageError(me, translated("give the language of the translations with --target-language (e.g. de), or name "
-                              "the output after it (de.tmx)"));
+        return usageError(me,
+                          translated("give the language of the translations with --target-language (e.g. de), or name "
+                                     "the output after it (de.tmx)"));
     size_t stdinCount = 0;
     for (const std::string& input : args.inputs) stdinCount += isStdStream(input) ? 1 : 0;
     if (stdinCount > 1) return usageError(me, translated("standard input can be read only once"));
@@ -63,13 +64,16 @@ Command addTmExportCommand(CLI::App& app) {
     auto args = std::make_shared<TmExportArgs>();
     CLI::App* cmd = app.add_subcommand("tm-export",
                                        translated("Write the marked translations of definition files as a TMX memory"));
-    cmd->add_option("FILE", args->inputs, translated("The definition files (*.strdef); - for standard input"))->required();
-    cmd->add_option("-o,--output", args->output, translated("The TMX file to write; - for standard output"))->required();
-    cmd->add_option("--source-language", args->sourceLanguage, translated("The language of the default texts (default: en)"))
+    cmd->add_option("FILE", args->inputs, translated("The definition files (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output, translated("The TMX file to write; - for standard output"))
+        ->required();
+    cmd->add_option("--source-language", args->sourceLanguage,
+                    translated("The language of the default texts (default: en)"))
         ->check(CLI::Validator(languageTagError, "LANGUAGE"));
     cmd->add_option("--target-language", args->targetLanguage,
                     translated("The language of the translations, e.g. de (default: the output's name when it is a "
-                    "language tag, like de.tmx)"))
+                               "language tag, like de.tmx)"))
         ->check(CLI::Validator(languageTagError, "LANGUAGE"));
     cmd->footer(translated(R"(TMX 1.4b: one translation unit for every string marked translated whose translation
 is not blank, file after file, with the string's id and name as the properties x-id and

@@ -33,7 +33,8 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (bytes.size() + n > kMaxExportSize) {
-            error = fillIn(translated("larger than any export file can be (%s bytes)"), {std::to_string(kMaxExportSize)});
+            error =
+                fillIn(translated("larger than any export file can be (%s bytes)"), {std::to_string(kMaxExportSize)});
             return false;
         }
         bytes.insert(bytes.end(), buffer, buffer + n);
@@ -91,7 +92,8 @@ int runVerify(const std::string& path) {
 
 Command addVerifyCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
-    CLI::App* cmd = app.add_subcommand("verify", translated("Check an export file (*.v5tx) completely and show what it holds"));
+    CLI::App* cmd =
+        app.add_subcommand("verify", translated("Check an export file (*.v5tx) completely and show what it holds"));
     cmd->add_option("FILE", *file, translated("The export file (*.v5tx); - for standard input"))->required();
     cmd->footer(translated(R"HELP(Reads the export file without trusting any of it: the magic "VD5tex", format 1, the
 chunks "FO" and "TD" in this order and nothing after them, each chunk's packed and raw

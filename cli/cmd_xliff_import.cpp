@@ -11,14 +11,16 @@ namespace quorvel::cli {
 
 Command addXliffImportCommand(CLI::App& app) {
     auto args = std::make_shared<ExchangeImportArgs>();
-    CLI::App* cmd = app.add_subcommand("xliff-import",
-                                       translated("Take the translations of an XLIFF file into a definition file"));
-    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))->required();
+    CLI::App* cmd =
+        app.add_subcommand("xliff-import", translated("Take the translations of an XLIFF file into a definition file"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
     cmd->add_option("XLIFF", args->source, translated("The XLIFF file (1.2 or 2.x); - for standard input"))->required();
     cmd->add_option("-o,--output", args->output,
                     translated("The definition file to write; may be FILE itself; - for standard output"))
         ->required();
-    cmd->add_flag("--strict", args->strict, translated("Treat every reported unit as an error: exit 1 and write nothing"));
+    cmd->add_flag("--strict", args->strict,
+                  translated("Treat every reported unit as an error: exit 1 and write nothing"));
     cmd->footer(translated(R"(Each unit finds its string by its id. Then, as po-import does:
   - a target in state translated, final or signed-off (1.2; without a state, unless the
     unit is approved="no"), or translated, reviewed or final (2.x), sets the translation

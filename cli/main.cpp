@@ -56,8 +56,10 @@ std::string emptyName(const CLI::App& command) {
         const bool font = option->check_lname("font");
         if (!font && !takesFileNames(*option)) continue;
         for (const std::string& name : option->results())
-            if (name.empty()) return fillIn(font ? translated("%s: the font name is empty") : translated("%s: the file name is empty"),
-                              {option->get_name()});
+            if (name.empty())
+                return fillIn(
+                    font ? translated("%s: the font name is empty") : translated("%s: the file name is empty"),
+                    {option->get_name()});
     }
     return {};
 }
@@ -148,7 +150,8 @@ int runCommandLine(std::vector<std::string> args, std::string& command) {
     translateHelpWords(app);
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", translated("Show help for every command"));
-    app.set_version_flag("--version", std::string("quorvel-cli ") + kQuorvelVersion, translated("Show the version and exit"));
+    app.set_version_flag("--version", std::string("quorvel-cli ") + kQuorvelVersion,
+                         translated("Show the version and exit"));
     app.footer(translated(R"(Every file a command reads may be - for standard input, and every single file it writes
 - for standard output. "quorvel-cli COMMAND --help" or "quorvel-cli help COMMAND" explains a
 command, with examples.
@@ -174,7 +177,8 @@ Exit status:
     }
     if (args.empty()) return usageError({}, translated("no command given"));
     const std::string& first = args.front();
-    if (!first.starts_with('-') && !isCommand(commands, first)) return usageError({}, fillIn(translated("unknown command '%s'"), {first}));
+    if (!first.starts_with('-') && !isCommand(commands, first))
+        return usageError({}, fillIn(translated("unknown command '%s'"), {first}));
     if (first.starts_with('-') && first != "-h" && first != "--help" && first != "--help-all" && first != "--version")
         return usageError({}, fillIn(translated("unknown option '%s'"), {first}));
 

@@ -126,10 +126,12 @@ std::string batchRefusal(const std::filesystem::path& dir) {
         return fillIn(translated("it belongs to another user (uid %s); only a file of yours or of root is run"),
                       {std::to_string(st.st_uid)});
     if ((st.st_mode & 022) != 0)
-        return st.st_mode & 020 ? translated("others may change it (mode group-writable); only a file no one else may "
-                                             "write is run (chmod go-w)")
-                                : translated("others may change it (mode world-writable); only a file no one else may "
-                                             "write is run (chmod go-w)");
+        return st.st_mode & 020 ? translated(
+                                      "others may change it (mode group-writable); only a file no one else may "
+                                      "write is run (chmod go-w)")
+                                : translated(
+                                      "others may change it (mode world-writable); only a file no one else may "
+                                      "write is run (chmod go-w)");
     // Where others may rename files in the folder, the file checked could be swapped for
     // another before it runs.
     if (::stat(dir.c_str(), &folder) != 0)

@@ -195,8 +195,10 @@ LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& tabl
     for (;;) {
         std::u16string key = in.readString("a trailer key");
         if (key.empty()) break;
-        if (key == u"ver") table.ver = in.readU16(N_("the ver value"));
-        else if (key == u"foni") table.foni = in.readI32(N_("the foni value"));
+        if (key == u"ver")
+            table.ver = in.readU16(N_("the ver value"));
+        else if (key == u"foni")
+            table.foni = in.readI32(N_("the foni value"));
         // Any other key stands alone; the next string is the next key.
     }
     return {};
@@ -213,10 +215,9 @@ LoadResult readBytes(std::span<const uint8_t> bytes, BlockTree* tree, StringDefT
     } catch (const ArchiveCutShort& e) {
         const std::string field = translated(e.field.c_str());
         // Inside the records every field read is one of a record's.
-        std::string detail = record < records
-                                 ? fillIn(translated("the file is cut short in %s (record %s of %s)"),
-                                          {field, std::to_string(record + 1), std::to_string(records)})
-                                 : fillIn(translated("the file is cut short in %s"), {field});
+        std::string detail = record < records ? fillIn(translated("the file is cut short in %s (record %s of %s)"),
+                                                       {field, std::to_string(record + 1), std::to_string(records)})
+                                              : fillIn(translated("the file is cut short in %s"), {field});
         return refuse(LoadCause::CutShort, e.offset, std::move(detail));
     } catch (const std::bad_alloc&) {
         return refuse(LoadCause::OutOfMemory, in.offset(), translated("out of memory"));
@@ -239,7 +240,8 @@ LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDe
     // terminal or /dev/zero would make the read wait or never end.
     if (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
         ::close(fd);
-        return refuse(LoadCause::OpenFailed, 0, S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : translated("not a file but a device"));
+        return refuse(LoadCause::OpenFailed, 0,
+                      S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : translated("not a file but a device"));
     }
 
     // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is

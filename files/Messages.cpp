@@ -31,12 +31,16 @@ std::vector<UserMessage> loadMessages(const LoadResult& result, const std::files
     }
     if (result.ok()) {
         if (foni != 0 && command != LoadCommand::Merge)
-            boxes.push_back({translated("You won't be able to save the changes on this file"), warningTitle(), MessageIcon::Warning});
+            boxes.push_back({translated("You won't be able to save the changes on this file"), warningTitle(),
+                             MessageIcon::Warning});
         return boxes;
     }
-    if (result.status == LOAD_READ_ERROR) boxes.push_back({translated("can't load file"), errorTitle(), MessageIcon::Error});
-    if (command == LoadCommand::Open) boxes.push_back({translated("Can't load file"), errorTitle(), MessageIcon::Error});
-    if (command == LoadCommand::Merge) boxes.push_back({translated("Can't load file for merging"), errorTitle(), MessageIcon::Error});
+    if (result.status == LOAD_READ_ERROR)
+        boxes.push_back({translated("can't load file"), errorTitle(), MessageIcon::Error});
+    if (command == LoadCommand::Open)
+        boxes.push_back({translated("Can't load file"), errorTitle(), MessageIcon::Error});
+    if (command == LoadCommand::Merge)
+        boxes.push_back({translated("Can't load file for merging"), errorTitle(), MessageIcon::Error});
     return boxes;
 }
 
@@ -46,7 +50,8 @@ std::vector<UserMessage> saveMessages(const SaveResult& result) {
         case SAVE_UNCHANGED: {
             std::vector<UserMessage> warnings;
             for (const std::string& warning : result.warnings)
-                warnings.push_back({fillIn(translated("Saved, but %s."), {warning}), warningTitle(), MessageIcon::Warning});
+                warnings.push_back(
+                    {fillIn(translated("Saved, but %s."), {warning}), warningTitle(), MessageIcon::Warning});
             return warnings;
         }
         case SAVE_WRITE_ERROR:
@@ -72,7 +77,8 @@ std::vector<UserMessage> mergeMessages(const MergeResult& result, const std::fil
                      MessageIcon::Information}};
         case MERGE_LOAD_FAILED: return loadMessages(result.load, chosen, LoadCommand::Merge);
         case MERGE_OLDER_VERSION:
-            return {{olderVersionText(result.incomingVer, result.currentVer), notificationTitle(), MessageIcon::Information}};
+            return {{olderVersionText(result.incomingVer, result.currentVer), notificationTitle(),
+                     MessageIcon::Information}};
     }
     return {};
 }
@@ -81,16 +87,26 @@ std::string describeLoadFailure(const LoadResult& result, const std::filesystem:
     const std::string offset = std::to_string(result.offset);
     std::string cause;
     switch (result.status) {
-        case LOAD_OK: cause = translated("loaded"); break;
-        case LOAD_BAD_MAGIC: cause = fillIn(translated("not a definition file: %s"), {result.detail}); break;
-        case LOAD_BAD_HEADER: cause = fillIn(translated("bad header: %s at byte %s"), {result.detail, offset}); break;
-        case LOAD_BAD_CODE: cause = fillIn(translated("bad tree: %s at byte %s"), {result.detail, offset}); break;
-        case LOAD_READ_ERROR:
-            cause = result.cause == LoadCause::CutShort
-                        ? fillIn(translated("can't load file: %s at byte %s"), {result.detail, offset})
-                        : fillIn(translated("can't load file: %s"), {result.detail});
-            break;
-        case LOAD_OPEN_ERROR: cause = fillIn(translated("cannot open: %s"), {result.detail}); break;
+    case LOAD_OK:
+        cause = translated("loaded");
+        break;
+    case LOAD_BAD_MAGIC:
+        cause = fillIn(translated("not a definition file: %s"), {result.detail});
+        break;
+    case LOAD_BAD_HEADER:
+        cause = fillIn(translated("bad header: %s at byte %s"), {result.detail, offset});
+        break;
+    case LOAD_BAD_CODE:
+        cause = fillIn(translated("bad tree: %s at byte %s"), {result.detail, offset});
+        break;
+    case LOAD_READ_ERROR:
+        cause = result.cause == LoadCause::CutShort
+                    ? fillIn(translated("can't load file: %s at byte %s"), {result.detail, offset})
+                    : fillIn(translated("can't load file: %s"), {result.detail});
+        break;
+    case LOAD_OPEN_ERROR:
+        cause = fillIn(translated("cannot open: %s"), {result.detail});
+        break;
     }
     return path.string() + ": " + cause;
 }

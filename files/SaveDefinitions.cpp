@@ -132,7 +132,8 @@ BackupRotation::BackupRotation(const std::filesystem::path& file) : file_(file) 
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0) {
             if (errno == ENOENT) continue;
-            warnings_.push_back(fillIn(translated("backup %s cannot be made: %s"), {quoted(name), systemErrorText(errno)}));
+            warnings_.push_back(
+                fillIn(translated("backup %s cannot be made: %s"), {quoted(name), systemErrorText(errno)}));
             reach = k - 1;
         } else if (!S_ISREG(st.st_mode) || (st.st_uid != me && st.st_uid != own.st_uid)) {
             const std::string what = S_ISLNK(st.st_mode)    ? std::string(translated("a symbolic link"))
@@ -143,7 +144,8 @@ BackupRotation::BackupRotation(const std::filesystem::path& file) : file_(file) 
                 k == 1 ? fillIn(translated("%s is not a backup of this file (%s): left as it is, so no backup of the "
                                            "earlier version was kept"),
                                 {quoted(name), what})
-                       : fillIn(translated("%s is not a backup of this file (%s): left as it is, so the backups stop at %s"),
+                       : fillIn(translated(
+                                    "%s is not a backup of this file (%s): left as it is, so the backups stop at %s"),
                                 {quoted(name), what, quoted(backupName(file, k - 1))}));
             reach = k - 1;
         }
@@ -179,7 +181,8 @@ BackupRotation::BackupRotation(const std::filesystem::path& file) : file_(file) 
     int error = ::link(file.c_str(), first.c_str()) == 0 ? 0 : errno;
     if (error != 0 && error != EEXIST) error = copyExclusively(file, first);
     if (error != 0) {
-        warnings_.push_back(fillIn(translated("backup %s cannot be made: %s"), {quoted(first), systemErrorText(error)}));
+        warnings_.push_back(
+            fillIn(translated("backup %s cannot be made: %s"), {quoted(first), systemErrorText(error)}));
     } else {
         madeFirst_ = true;
     }

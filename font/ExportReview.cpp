@@ -47,12 +47,13 @@ ExportReview reviewExport(const RenderedFont& font, const StringDefTable& table,
             if (endOfShownText(deviceText(def.effectiveText())) != std::u16string_view::npos) ++endingEarly;
     }
     if (endingEarly > 0)
-        review.warnings.push_back(fillIn(translatedPlural("%s string(s) hold U+0000, where the device ends the text: the "
-                                                          "rest is never shown (\"quorvel-cli check\" names them)",
-                                                          "%s string(s) hold U+0000, where the device ends the text: the "
-                                                          "rest is never shown (\"quorvel-cli check\" names them)",
-                                                          endingEarly),
-                                         {std::to_string(endingEarly)}));
+        review.warnings.push_back(
+            fillIn(translatedPlural("%s string(s) hold U+0000, where the device ends the text: the "
+                                    "rest is never shown (\"quorvel-cli check\" names them)",
+                                    "%s string(s) hold U+0000, where the device ends the text: the "
+                                    "rest is never shown (\"quorvel-cli check\" names them)",
+                                    endingEarly),
+                   {std::to_string(endingEarly)}));
     return review;
 }
 

@@ -270,32 +270,37 @@ std::string linkRefusal(const std::filesystem::path& path) {
         const std::string linkName = at.string();
         if (st.st_uid != me) {
             const std::string uid = std::to_string(st.st_uid);
-            return itself ? fillIn(translated("it is a symbolic link of another user (uid %s), not followed"), {uid})
-                          : fillIn(translated("its link \"%s\" is a symbolic link of another user (uid %s), not followed"),
-                                   {linkName, uid});
+            return itself
+                       ? fillIn(translated("it is a symbolic link of another user (uid %s), not followed"), {uid})
+                       : fillIn(translated("its link \"%s\" is a symbolic link of another user (uid %s), not followed"),
+                                {linkName, uid});
         }
         const std::filesystem::path folder = folderOf(at);
         struct stat fs {};
         if (::stat(folder.c_str(), &fs) != 0) {
             const std::string cause = systemErrorText(errno);
-            return itself ? fillIn(translated("it is a symbolic link in a folder that cannot be checked (%s)"), {cause})
-                          : fillIn(translated("its link \"%s\" is a symbolic link in a folder that cannot be checked (%s)"),
-                                   {linkName, cause});
+            return itself
+                       ? fillIn(translated("it is a symbolic link in a folder that cannot be checked (%s)"), {cause})
+                       : fillIn(
+                             translated("its link \"%s\" is a symbolic link in a folder that cannot be checked (%s)"),
+                             {linkName, cause});
         }
         if ((fs.st_mode & 022) != 0) {
-            return itself ? fillIn(translated("it is a symbolic link in a folder others may write (\"%s\"), not followed: "
-                                              "anyone there could have put it in place"),
-                                   {folder.string()})
-                          : fillIn(translated("its link \"%s\" is a symbolic link in a folder others may write (\"%s\"), "
-                                              "not followed: anyone there could have put it in place"),
-                                   {linkName, folder.string()});
+            return itself
+                       ? fillIn(translated("it is a symbolic link in a folder others may write (\"%s\"), not followed: "
+                                           "anyone there could have put it in place"),
+                                {folder.string()})
+                       : fillIn(translated("its link \"%s\" is a symbolic link in a folder others may write (\"%s\"), "
+                                           "not followed: anyone there could have put it in place"),
+                                {linkName, folder.string()});
         }
         if (fs.st_uid != me && fs.st_uid != 0) {
-            return itself ? fillIn(translated("it is a symbolic link in a folder of another user (\"%s\"), not followed"),
-                                   {folder.string()})
-                          : fillIn(translated("its link \"%s\" is a symbolic link in a folder of another user (\"%s\"), "
-                                              "not followed"),
-                                   {linkName, folder.string()});
+            return itself
+                       ? fillIn(translated("it is a symbolic link in a folder of another user (\"%s\"), not followed"),
+                                {folder.string()})
+                       : fillIn(translated("its link \"%s\" is a symbolic link in a folder of another user (\"%s\"), "
+                                           "not followed"),
+                                {linkName, folder.string()});
         }
         char link[PATH_MAX];
         const ssize_t n = ::readlink(at.c_str(), link, sizeof link);

@@ -98,8 +98,7 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
             continue;
         }
         if (pattern[i + 1] == 's') {
-            if (next < count) out += args[next++];
-            else out += "%s";
+            out += next < count ? args[next++] : std::string_view("%s");
             ++i;
             continue;
         }
@@ -109,8 +108,7 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
         while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && index < 1000)
             index = index * 10 + static_cast<size_t>(pattern[j++] - '0');
         if (index > 0 && j + 1 < pattern.size() && pattern[j] == '$' && pattern[j + 1] == 's') {
-            if (index <= count) out += args[index - 1];
-            else out.append(pattern.substr(i, j + 2 - i));
+            out += index <= count ? args[index - 1] : pattern.substr(i, j + 2 - i);
             i = j + 1;
             continue;
         }

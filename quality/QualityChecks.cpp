@@ -14,16 +14,20 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<QualityCheckInfo, kQualityCheckCount> kChecks{{
-    // xgettext:no-c-format
-    {QualityCheck::Placeholders, "placeholders", N_("the translation keeps the default text's placeholders (%d, %s, %1, {0})")},
-    {QualityCheck::Symbols, "symbols", N_("the device symbols and control characters appear as often as in the default text")},
+    {QualityCheck::Placeholders, "placeholders",
+     // xgettext:no-c-format
+     N_("the translation keeps the default text's placeholders (%d, %s, %1, {0})")},
+    {QualityCheck::Symbols, "symbols",
+     N_("the device symbols and control characters appear as often as in the default text")},
     {QualityCheck::Lines, "lines", N_("the translation has as many line breaks as the default text")},
     {QualityCheck::Punctuation, "punctuation", N_("the same ending (: ... ? ! ., and their full-width forms)")},
     {QualityCheck::Spaces, "spaces", N_("no doubled spaces the default text does not have")},
     {QualityCheck::Same, "same", N_("a translation identical to a default text of several words is often forgotten")},
-    {QualityCheck::Consistency, "consistency", N_("the same default text is translated the same way throughout the file")},
+    {QualityCheck::Consistency, "consistency",
+     N_("the same default text is translated the same way throughout the file")},
     {QualityCheck::Spelling, "spelling", N_("every word is known to the dictionary of the translation's language")},
-    {QualityCheck::Terms, "terms", N_("the glossary's terms get their translations, forbidden ones are avoided, names kept")},
+    {QualityCheck::Terms, "terms",
+     N_("the glossary's terms get their translations, forbidden ones are avoided, names kept")},
 }};
 
 // In quotes, with control characters written as escapes: a finding stays on one line.
