@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree into a scratch directory and checks it:
 # the file list holds the binaries, the desktop file, the MIME entry, the icons, the man pages,
-# the AppStream file, the shell completions, the catalogs of messages, the copyright file and the
-# changelog; lintian finds no error and no warning; the dependencies are declared and apt can satisfy them; unpacked into
-# a scratch root, the desktop file and the AppStream file validate, the MIME entry compiles, the
-# man pages pass mandoc's lint and read, both binaries tell the package's version, and the batch
-# tool speaks German from the catalog it installs.
+# the AppStream file, the shell completions, the catalogs of messages, the copyright file and
+# the changelog; lintian finds no error and no warning; the dependencies are declared and apt
+# can satisfy them; unpacked into a scratch root, the desktop file and the AppStream file
+# validate, the MIME entry compiles, the man pages pass mandoc's lint and read, both binaries
+# tell the package's version, and the batch tool speaks German from the catalog it installs.
 #   scripts/check-deb.sh BUILD_DIR with-editor|without-editor
 set -euo pipefail
 build_dir="$(cd "$1" && pwd)"
