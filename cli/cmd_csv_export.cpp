@@ -27,7 +27,9 @@ int runCsvExport(const CsvExportArgs& args) {
     for (const std::string& line : poLossyTexts(table)) printWarning(me, line);
     if (!writeTextOrReport(me, args.output, csvDocument(table))) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
-    std::cout << "Wrote " << outputName(args.output) << ": " << table.count() << " rows\n";
+    std::cout << fillIn(translatedPlural("Wrote %s: %s rows", "Wrote %s: %s rows", table.count()),
+                        {outputName(args.output), std::to_string(table.count())})
+              << '\n';
     return EXIT_OK;
 }
 

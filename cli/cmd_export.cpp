@@ -94,7 +94,9 @@ int runExport(const ExportArgs& args) {
     }
     warnOfFullTextPool("export", summary.counts);
     if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the export file
-    std::cout << "Wrote " << outputName(args.output) << " (" << summary.fileSize << " bytes, ver " << versionText(summary.ver) << ")\n"
+    std::cout << fillIn(translated("Wrote %s (%s bytes, ver %s)"),
+                        {outputName(args.output), std::to_string(summary.fileSize), versionText(summary.ver)})
+              << '\n'
               << "Font:      " << displayText(font.face.file);
     if (!font.face.family.empty()) std::cout << " (" << font.face.family << " " << font.face.style << ")";
     std::cout << "\n"

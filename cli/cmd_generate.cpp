@@ -50,13 +50,15 @@ int runGenerate(const GenerateArgs& args) {
         return EXIT_FAIL;
     }
 
-    std::cout << "Wrote " << displayText((dir / TEXT_IDS_FILE).string()) << " and "
-              << displayText((dir / TEXTS_FILE).string()) << " ("
-              << result.stringCount << " strings)\n"
+    std::cout << fillIn(translatedPlural("Wrote %s and %s (%s strings)", "Wrote %s and %s (%s strings)",
+                                         result.stringCount),
+                        {displayText((dir / TEXT_IDS_FILE).string()), displayText((dir / TEXTS_FILE).string()),
+                         std::to_string(result.stringCount)})
+              << '\n'
               << "TextFlags: " << flagReport(result.flags, result.counts) << '\n';
     warnOfFullTextPool("generate", result.counts);
     if (args.noBuild) {
-        std::cout << MAKE_TEXTS_FILE << ": not run (--no-build)\n";
+        std::cout << fillIn(translated("%s: not run (--no-build)"), {MAKE_TEXTS_FILE}) << '\n';
         return EXIT_OK;
     }
     const BatchRun batch = runMakeTexts(dir);
