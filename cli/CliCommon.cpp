@@ -17,6 +17,7 @@
 #include "io/DurableWriter.h"
 #include "io/MemoryFile.h"
 #include "io/SystemError.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -58,15 +59,17 @@ struct StandardInputCopy {
 // be read twice; file descriptor 0 itself can always be read, once. A terminal or another
 // device is refused as the readers refuse it: reading it would wait or never end.
 StandardInputCopy copyStandardInput() {
-    const auto failed = [](const std::string& what, int error) {
-        return StandardInputCopy{{}, "standard input: " + what + ": " + systemErrorText(error)};
+    const auto failed = [](const char* what, int error) {
+        return StandardInputCopy{
+            {}, fillIn(translated("standard input: %s: %s"), {translated(what), systemErrorText(error)})};
     };
     struct stat st {};
-    if (::fstat(STDIN_FILENO, &st) != 0) return failed("cannot open", errno);
-    if (S_ISDIR(st.st_mode)) return failed("cannot open", EISDIR);
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return {{}, "standard input: cannot open: not a file but a device"};
+    if (::fstat(STDIN_FILENO, &st) != 0) return failed(N_("cannot open"), errno);
+    if (S_ISDIR(st.st_mode)) return failed(N_("cannot open"), EISDIR);
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return {{}, translated("standard input: cannot open: not a file but a device")};
     MemoryFile copy = MemoryFile::copyOf(STDIN_FILENO);
-    if (!copy.ok()) return failed(copy.readFailed() ? "cannot read" : "cannot hold it in memory", copy.error());
+    if (!copy.ok()) return failed(copy.readFailed() ? N_("cannot read") : N_("cannot hold it in memory"), copy.error());
     return {std::move(copy), {}};
 }
 
@@ -81,11 +84,11 @@ std::filesystem::path inputPath(const std::string& argument) {
 }
 
 std::string inputName(const std::string& argument) {
-    return isStdStream(argument) ? "standard input" : displayText(argument);
+    return isStdStream(argument) ? translated("standard input") : displayText(argument);
 }
 
 std::string outputName(const std::string& argument) {
-    return isStdStream(argument) ? "standard output" : displayText(argument);
+    return isStdStream(argument) ? translated("standard output") : displayText(argument);
 }
 
 std::string displayText(std::string_view text) {
@@ -124,13 +127,13 @@ std::optional<FontChoice> fontChoiceOrUsage(std::string_view command, const std:
 int usageError(std::string_view command, std::string_view what) {
     const std::string prefix = command.empty() ? std::string("quorvel-cli") : "quorvel-cli " + std::string(command);
     std::cerr << prefix << ": " << displayText(what) << '\n'
-              << "Try '" << prefix << " --help' for more information.\n";
+              << fillIn(translated("Try '%s --help' for more information."), {prefix}) << '\n';
     return EXIT_USAGE;
 }
 
 void printWarning(std::string_view command, std::string_view message) {
     wipeProgressLine();
-    std::cerr << "quorvel-cli " << command << ": warning: " << displayText(message) << '\n';
+    std::cerr << "quorvel-cli " << command << ": " << translated("warning: ") << displayText(message) << '\n';
 }
 
 std::string flagWords(TextFlags flags) {
@@ -182,8 +185,10 @@ Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, S
 bool outputIsNotInputOrReport(std::string_view command, const std::string& input, const std::string& output,
                               std::string_view kind, std::string_view held) {
     if (isStdStream(input) || isStdStream(output) || !sameFile(input, output)) return true;
-    printError(command, outputName(output) + " is " + std::string(kind) + " " + inputName(input) +
-                            " itself: writing it would replace " + std::string(held) + "; nothing written");
+    // TRANSLATORS: "%1$s is the definition file %2$s itself: writing it would replace the definitions"
+    printError(command, fillIn(translated("%1$s is %2$s %3$s itself: writing it would replace %4$s; nothing written"),
+                               {outputName(output), translated(std::string(kind).c_str()), inputName(input),
+                                translated(std::string(held).c_str())}));
     return false;
 }
 
@@ -199,7 +204,8 @@ bool outputIsStandardOutput(const std::string& output) {
 
 bool binaryOutputAllowedOrReport(std::string_view command) {
     if (!isatty(STDOUT_FILENO)) return true;
-    printError(command, "binary output is not written to a terminal: redirect standard output or name a file");
+    printError(command,
+               translated("binary output is not written to a terminal: redirect standard output or name a file"));
     return false;
 }
 
@@ -216,7 +222,8 @@ bool writeStandardOutputOrReport(std::string_view command, std::string_view text
 }
 
 void printStandardOutputError(std::string_view command, int error) {
-    printError(command, "standard output: " + (error != 0 ? systemErrorText(error) : std::string("cannot be written")));
+    printError(command, fillIn(translated("standard output: %s"),
+                               {error != 0 ? systemErrorText(error) : std::string(translated("cannot be written"))}));
 }
 
 }  // namespace quorvel::cli

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "device/TextPool.h"
-#include "font/FontChoice.h"
 #include "files/SaveDefinitions.h"
+#include "font/FontChoice.h"
+#include "io/Translation.h"
 #include "model/BlockTree.h"
 #include "model/StringDefTable.h"
 
@@ -93,7 +94,8 @@ Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, S
 // shell's history. Prints why nothing is written and returns false then; call it before doing
 // the work.
 bool outputIsNotInputOrReport(std::string_view command, const std::string& input, const std::string& output,
-                              std::string_view kind = "the definition file", std::string_view held = "the definitions");
+                              std::string_view kind = N_("the definition file"),
+                              std::string_view held = N_("the definitions"));
 
 // Binary data goes to standard output only when that is no terminal. When it is one, prints why
 // nothing is written and returns false; call it before doing the work.

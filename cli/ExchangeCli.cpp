@@ -6,6 +6,8 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -19,7 +21,7 @@ std::string languageTag(std::string_view text) {
 std::string languageTagError(const std::string& tag) {
     static const std::regex bcp47("[A-Za-z]{2,8}(-[A-Za-z0-9]{1,8})*");
     if (std::regex_match(languageTag(tag), bcp47)) return {};
-    return "not a language tag like de, pt-BR or sr-Latn: \"" + displayText(tag) + "\"";
+    return fillIn(translated("not a language tag like de, pt-BR or sr-Latn: \"%s\""), {displayText(tag)});
 }
 
 std::string languageFromFileName(const std::string& output) {
@@ -41,8 +43,59 @@ bool budgetLookupOrReport(std::string_view command, const std::string& input, co
     for (const std::string& error : budgets.errors) printError(command, displayText(error));
     if (!budgets.ok()) return false;
     lookup = BudgetLookup(budgets.budgets, tree, table);
-    for (const std::string& unknown : lookup.unknown()) printWarning(command, displayText(unknown) + ", applies to nothing");
+    for (const std::string& unknown : lookup.unknown())
+        printWarning(command, fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
     return true;
+}
+
+namespace {
+
+// The rows of a CSV table or the units of an XLIFF file: each message that counts them is
+// written whole for each kind, so that every language can inflect it.
+bool countsRows(const ExchangeWords& words) { return std::string_view(words.record) == "row"; }
+
+std::string holdsNoRecords(const ExchangeWords& words, const std::string& name, const std::string& output) {
+    return fillIn(countsRows(words) ? translated("%s: holds no rows; not imported; %s was not written")
+                                    : translated("%s: holds no units; not imported; %s was not written"),
+                  {name, output});
+}
+
+std::string recordsReportedStrict(const ExchangeWords& words, size_t n, const std::string& output) {
+    return fillIn(countsRows(words) ? translatedPlural("%s rows reported (--strict); %s was not written",
+                                                       "%s rows reported (--strict); %s was not written", n)
+                                    : translatedPlural("%s units reported (--strict); %s was not written",
+                                                       "%s units reported (--strict); %s was not written", n),
+                  {std::to_string(n), output});
+}
+
+std::string recordsWithoutTranslation(const ExchangeWords& words, size_t n) {
+    return fillIn(countsRows(words)
+                      ? translatedPlural("%s rows without translation", "%s rows without translation", n)
+                      : translatedPlural("%s units without translation", "%s units without translation", n),
+                  {std::to_string(n)});
+}
+
+std::string recordsReported(const ExchangeWords& words, size_t n) {
+    return fillIn(countsRows(words) ? translatedPlural("%s rows reported", "%s rows reported", n)
+                                    : translatedPlural("%s units reported", "%s units reported", n),
+                  {std::to_string(n)});
+}
+
+}  // namespace
+
+std::string importSummary(bool unchanged, const std::string& output, size_t marked, size_t unmarked, size_t cleared,
+                          const std::string& without, const std::string& reported) {
+    std::string line = fillIn(unchanged ? translated("Unchanged %s: ") : translated("Wrote %s: "), {output});
+    line += fillIn(translatedPlural("%s translations marked translated", "%s translations marked translated", marked),
+                   {std::to_string(marked)});
+    line += ", ";
+    line += fillIn(translatedPlural("%s taken unmarked", "%s taken unmarked", unmarked), {std::to_string(unmarked)});
+    line += ", ";
+    if (cleared != 0)
+        line += fillIn(translatedPlural("%s cleared", "%s cleared", cleared), {std::to_string(cleared)}) + ", ";
+    line += without;
+    if (!reported.empty()) line += ", " + reported;
+    return line;
 }
 
 int importIntoDefinitions(std::string_view me, const ExchangeImportArgs& args, std::string_view kind,
@@ -51,44 +104,41 @@ int importIntoDefinitions(std::string_view me, const ExchangeImportArgs& args, s
     BlockTree tree;
     StringDefTable table;
     if (isStdStream(args.input) && isStdStream(args.source))
-        return usageError(me, "standard input can be read only once: give one of the two files as a file");
+        return usageError(me, translated("standard input can be read only once: give one of the two files as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
-    if (!outputIsNotInputOrReport(me, args.source, args.output, kind, "its translations")) return EXIT_FAIL;
+    if (!outputIsNotInputOrReport(me, args.source, args.output, kind, N_("its translations"))) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
-        printError(me, inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
-                           std::to_string(table.foni) + "); nothing written");
+        printError(
+            me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                       {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
     const std::string name = inputName(args.source);
     const ExchangeRead got = read(inputPath(args.source), name);
     if (!got.error.empty()) {
         printError(me, got.error);
-        printError(me, name + ": not imported; " + outputName(args.output) + " was not written");
+        printError(me, fillIn(translated("%s: not imported; %s was not written"), {name, outputName(args.output)}));
         return EXIT_FAIL;
     }
     if (got.records.empty()) {
-        printError(me, name + ": holds no " + words.record + "s; not imported; " + outputName(args.output) +
-                           " was not written");
+        printError(me, holdsNoRecords(words, name, outputName(args.output)));
         return EXIT_FAIL;
     }
     const ExchangeSummary summary = importExchangeRecords(got.records, table, words);
     for (const std::string& issue : summary.issues) printError(me, name + ": " + issue);
     if (args.strict && !summary.issues.empty()) {
-        printError(me, std::to_string(summary.issues.size()) + " " + words.record + "s reported (--strict); " +
-                           outputName(args.output) + " was not written");
+        printError(me, recordsReportedStrict(words, summary.issues.size(), outputName(args.output)));
         return EXIT_FAIL;
     }
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
-    std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": "
-              << summary.marked << " translations marked translated, " << summary.unmarked << " taken unmarked, ";
-    if (summary.cleared != 0) std::cout << summary.cleared << " cleared, ";
-    std::cout << summary.empty << " " << words.record << "s without translation";
-    if (!summary.issues.empty()) std::cout << ", " << summary.issues.size() << " " << words.record << "s reported";
-    std::cout << "\n";
+    std::cout << importSummary(saved == Saved::Unchanged, outputName(args.output), summary.marked, summary.unmarked,
+                               summary.cleared, recordsWithoutTranslation(words, summary.empty),
+                               summary.issues.empty() ? std::string() : recordsReported(words, summary.issues.size()))
+              << '\n';
     return EXIT_OK;
 }
 

@@ -45,6 +45,12 @@ struct ExchangeRead {
 // Loads the definitions, reads the translations with `read` (given the path to open and the
 // name for messages), takes them in (ExchangeImport.h), reports and saves as po-import does.
 // `kind` names the file in messages ("the XLIFF file"), `words` its parts.
+// The line an import prints when it wrote OUTPUT: "Wrote OUTPUT: N translations marked
+// translated, N taken unmarked, [N cleared, ]<without>[, <reported>]", or "Unchanged OUTPUT: ...";
+// `without` and `reported` (empty: left out) are already counted in the words of the records.
+std::string importSummary(bool unchanged, const std::string& output, size_t marked, size_t unmarked, size_t cleared,
+                          const std::string& without, const std::string& reported);
+
 int importIntoDefinitions(std::string_view command, const ExchangeImportArgs& args, std::string_view kind,
                           const ExchangeWords& words,
                           const std::function<ExchangeRead(const std::filesystem::path&, const std::string&)>& read);

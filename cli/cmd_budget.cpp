@@ -5,6 +5,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "io/Translation.h"
 #include "quality/Budgets.h"
 
 namespace quorvel::cli {
@@ -30,18 +31,23 @@ void printList(const Budgets& budgets, const BudgetLookup& lookup) {
         std::cout << budgetText(e.budget) << '\n';
     }
     if (!budgets.fileBudget()) std::cout << "default        " << budgetText(TextBudget{}) << " (the preview field)\n";
-    for (const std::string& unknown : lookup.unknown()) printWarning("budget", displayText(unknown) + ", applies to nothing");
+    for (const std::string& unknown : lookup.unknown())
+        printWarning("budget", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
 }
 
 int runBudget(const BudgetArgs& args) {
     const int targets = (args.id >= 0) + !args.block.empty() + args.wholeFile;
-    if (isStdStream(args.file)) return usageError("budget", "the budgets are kept beside a file: FILE cannot be -");
+    if (isStdStream(args.file))
+        return usageError("budget", translated("the budgets are kept beside a file: FILE cannot be -"));
     if (args.list ? targets != 0 || args.remove || args.width != 0 : targets != 1)
-        return usageError("budget", "give --list alone, or one of --id, --block and --file");
-    if (!args.list && !args.remove && args.width == 0) return usageError("budget", "--width is needed to set a budget");
-    if (args.remove && args.width != 0) return usageError("budget", "--remove takes no --width");
+        return usageError("budget", translated("give --list alone, or one of --id, --block and --file"));
+    if (!args.list && !args.remove && args.width == 0)
+        return usageError("budget", translated("--width is needed to set a budget"));
+    if (args.remove && args.width != 0) return usageError("budget", translated("--remove takes no --width"));
     if (!args.block.empty() && !blockPathLabels(args.block))
-        return usageError("budget", "--block: labels joined by \"/\", a \"/\" or \"\\\" in a label written \"\\/\" or \"\\\\\"");
+        return usageError(
+            "budget",
+            translated("--block: labels joined by \"/\", a \"/\" or \"\\\" in a label written \"\\/\" or \"\\\\\""));
 
     BlockTree tree;
     StringDefTable table;
@@ -69,15 +75,22 @@ int runBudget(const BudgetArgs& args) {
         now);
     for (const std::string& error : errors) printError("budget", displayText(error));
     if (!errors.empty()) return EXIT_FAIL;
-    const std::string what = scope == BudgetScope::String ? "string " + std::to_string(id)
-                             : scope == BudgetScope::Block ? "block " + displayText(args.block)
-                                                           : std::string("the whole file");
-    if (args.remove) std::cout << (changed ? "Removed the budget of " : "No budget to remove for ") << what << '\n';
-    else std::cout << what << ": " << budgetText({args.width, args.lines}) << (changed ? "" : " (unchanged)") << '\n';
+    const std::string what = scope == BudgetScope::String  ? fillIn(translated("string %s"), {std::to_string(id)})
+                             : scope == BudgetScope::Block ? fillIn(translated("block %s"), {displayText(args.block)})
+                                                           : std::string(translated("the whole file"));
+    if (args.remove) {
+        std::cout << fillIn(changed ? translated("Removed the budget of %s") : translated("No budget to remove for %s"),
+                            {what})
+                  << '\n';
+    } else {
+        std::cout << fillIn(changed ? translated("%s: %s") : translated("%s: %s (unchanged)"),
+                            {what, budgetText({args.width, args.lines})})
+                  << '\n';
+    }
     // Reported, and kept for when the string or block comes: it is applied to nothing else.
     const BudgetLookup lookup(now, tree, table);
     for (const std::string& unknown : lookup.unknown())
-        printWarning("budget", displayText(unknown) + ", applies to nothing");
+        printWarning("budget", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
     return EXIT_OK;
 }
 
@@ -85,16 +98,20 @@ int runBudget(const BudgetArgs& args) {
 
 Command addBudgetCommand(CLI::App& app) {
     auto args = std::make_shared<BudgetArgs>();
-    CLI::App* cmd = app.add_subcommand("budget", "Set, remove or list the room strings have on the device");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef) whose FILE.budgets to change")->required();
-    cmd->add_option("--id", args->id, "The budget of the string with this id")->check(CLI::Range(0, 65535));
-    cmd->add_option("--block", args->block, "The budget of every string under this block: labels from the top, joined by /");
-    cmd->add_flag("--file", args->wholeFile, "The budget of every string of the file");
-    cmd->add_option("--width", args->width, "The width in device pixels")->check(CLI::Range(1, kMaxBudgetWidth));
-    cmd->add_option("--lines", args->lines, "The lines (default: 1)")->check(CLI::Range(1, kMaxBudgetLines));
-    cmd->add_flag("--remove", args->remove, "Remove the budget instead of setting it");
-    cmd->add_flag("--list", args->list, "List the budgets");
-    cmd->footer(R"(A budget is the room a string has on the device: a width in device pixels and a number
+    CLI::App* cmd = app.add_subcommand("budget", translated("Set, remove or list the room strings have on the device"));
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef) whose FILE.budgets to change"))
+        ->required();
+    cmd->add_option("--id", args->id, translated("The budget of the string with this id"))->check(CLI::Range(0, 65535));
+    cmd->add_option("--block", args->block,
+                    translated("The budget of every string under this block: labels from the top, joined by /"));
+    cmd->add_flag("--file", args->wholeFile, translated("The budget of every string of the file"));
+    cmd->add_option("--width", args->width, translated("The width in device pixels"))
+        ->check(CLI::Range(1, kMaxBudgetWidth));
+    cmd->add_option("--lines", args->lines, translated("The lines (default: 1)"))
+        ->check(CLI::Range(1, kMaxBudgetLines));
+    cmd->add_flag("--remove", args->remove, translated("Remove the budget instead of setting it"));
+    cmd->add_flag("--list", args->list, translated("List the budgets"));
+    cmd->footer(translated(R"(A budget is the room a string has on the device: a width in device pixels and a number
 of lines. A string's own budget comes first, then that of the nearest block above it, then
 the file's; a string nothing sets has the preview field, 170 px and 2 lines. They are kept in
 FILE.strdef.budgets beside the definition file, one entry a line, to be committed with it:
@@ -119,7 +136,7 @@ Exit status:
   0  the budget was set or removed (or was so already), or the list was printed
   1  the definition file or the budget file could not be read, or the budget file could not
      be written
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runBudget(*args); }};
 }
 

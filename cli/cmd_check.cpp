@@ -13,6 +13,7 @@
 #include "files/GlossaryFile.h"
 #include "files/TreeHeading.h"
 #include "font/StringChecks.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "quality/BudgetCheck.h"
 #include "quality/TableQuality.h"
@@ -80,7 +81,8 @@ std::optional<BudgetReport> checkBudgets(const CheckArgs& args, const BlockTree&
     }
     const BudgetLookup lookup(budgets.budgets, tree, table);
     report.unknown = lookup.unknown();
-    for (const std::string& unknown : report.unknown) printWarning("check", displayText(unknown) + ", applies to nothing");
+    for (const std::string& unknown : report.unknown)
+        printWarning("check", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
     report.checked = true;
     report.over = checkTableBudgets(table, lookup, *font);
     return report;
@@ -103,7 +105,8 @@ std::optional<QualityCheckSet> chosenChecks(const CheckArgs& args) {
         if (!parsed) {
             std::string known;
             for (const QualityCheckInfo& info : qualityChecks()) known += (known.empty() ? "" : ", ") + std::string(info.id);
-            usageError("check", std::string(option) + ": unknown check \"" + unknown + "\" (the checks: " + known + ")");
+            usageError("check",
+                       fillIn(translated("%s: unknown check \"%s\" (the checks: %s)"), {option, unknown, known}));
             return std::nullopt;
         }
         if (list == &args.checks) {
@@ -146,9 +149,11 @@ QualityReport checkQuality(const CheckArgs& args, const StringDefTable& table, Q
     // Standard input has no folder, so no accepted findings beside it.
     const AcceptedFindingsFile accepted =
         isStdStream(args.file) ? AcceptedFindingsFile{} : readAcceptedFindings(acceptedFindingsPath(args.file));
-    if (!accepted.error.empty()) printError("check", accepted.error + "; no finding counts as accepted");
+    if (!accepted.error.empty())
+        printError("check", fillIn(translated("%s; no finding counts as accepted"), {accepted.error}));
     for (const std::string& line : accepted.unreadable)
-        printError("check", acceptedFindingsPath(args.file).string() + ": " + line + " (not \"id check\", ignored)");
+        printError("check", fillIn(translated("%s: %s (not \"id check\", ignored)"),
+                                   {acceptedFindingsPath(args.file).string(), line}));
     QualityOptions options;
     options.checks = checks;
     options.speller = speller.get();
@@ -281,12 +286,13 @@ void printJson(const CheckArgs& args, const StringDefTable& table, const TableFi
 
 void printText(const CheckArgs& args, const StringDefTable& table, const TableFindings& result, const RenderedFont* font,
                const QualityReport& quality, const BudgetReport& budgets) {
-    std::cout << inputName(args.file) << ": " << result.strings.size() << " strings";
+    std::cout << fillIn(translatedPlural("%s: %s strings", "%s: %s strings", result.strings.size()),
+                        {inputName(args.file), std::to_string(result.strings.size())});
     if (font) {
-        std::cout << ", font " << displayText(font->face.file);
+        std::cout << fillIn(translated(", font %s"), {displayText(font->face.file)});
         if (!font->face.family.empty()) std::cout << " (" << font->face.family << ' ' << font->face.style << ")";
     } else {
-        std::cout << ", no font (--font checks the glyphs too)";
+        std::cout << translated(", no font (--font checks the glyphs too)");
     }
     std::cout << '\n';
 
@@ -308,29 +314,56 @@ void printText(const CheckArgs& args, const StringDefTable& table, const TableFi
                   << '\n';
     }
 
-    std::cout << "text pool: " << result.poolBytes << " of " << TextPool::kCapacity << " bytes";
-    if (result.flags & TEXTFLAG_POOL_FULL) std::cout << ", full: texts were cut off";
+    std::cout << fillIn(translated("text pool: %s of %s bytes"),
+                        {std::to_string(result.poolBytes), std::to_string(TextPool::kCapacity)});
+    if (result.flags & TEXTFLAG_POOL_FULL) std::cout << translated(", full: texts were cut off");
     std::cout << '\n' << "TextFlags: " << flagText(result.flags) << '\n';
     if (font && !result.fontMissing.empty()) {
         const std::vector<char16_t> units(result.fontMissing.begin(), result.fontMissing.end());
         const std::vector<char16_t> lacking = withoutSurrogates(units);
         if (!lacking.empty()) {
-            std::cout << "the font lacks " << lacking.size() << " of its " << font->codes.size()
-                      << " glyphs: " << describeCodeUnits(lacking, 12) << '\n';
+            std::cout << fillIn(translatedPlural("the font lacks %s of its %s glyphs: %s",
+                                                 "the font lacks %s of its %s glyphs: %s", lacking.size()),
+                                {std::to_string(lacking.size()), std::to_string(font->codes.size()),
+                                 describeCodeUnits(lacking, 12)})
+                      << '\n';
         }
-        if (lacking.size() < units.size()) std::cout << "the texts hold " << beyondBmpText(result.beyondBmp, 12) << '\n';
+        if (lacking.size() < units.size())
+            std::cout << fillIn(translated("the texts hold %s"), {beyondBmpText(result.beyondBmp, 12)}) << '\n';
     }
     if (font && !result.fontDamaged.empty()) {
         const std::vector<char16_t> damaged(result.fontDamaged.begin(), result.fontDamaged.end());
-        std::cout << "the font's glyphs are damaged (they cannot be loaded) for " << result.fontDamaged.size()
-                  << " of its " << font->codes.size() << " glyphs: " << describeCodeUnits(damaged, 12) << '\n';
+        std::cout << fillIn(translatedPlural("the font's glyphs are damaged (they cannot be loaded) for %s of its %s "
+                                             "glyphs: %s",
+                                             "the font's glyphs are damaged (they cannot be loaded) for %s of its %s "
+                                             "glyphs: %s",
+                                             result.fontDamaged.size()),
+                            {std::to_string(result.fontDamaged.size()), std::to_string(font->codes.size()),
+                             describeCodeUnits(damaged, 12)})
+                  << '\n';
     }
-    std::cout << result.problemCount() << " string(s) with problems, " << result.exportedFontCount()
-              << " string(s) beyond the built-in set\n";
-    if (quality.warnings() || quality.accepted())
-        std::cout << quality.warnings() << " quality warning(s), " << quality.accepted() << " accepted\n";
-    if (budgets.checked) std::cout << budgets.over.size() << " string(s) over their budget\n";
-    else if (!budgets.file.empty()) std::cout << "budgets not checked: --font measures the texts\n";
+    std::cout << fillIn(translatedPlural("%s string(s) with problems", "%s string(s) with problems",
+                                         result.problemCount()),
+                        {std::to_string(result.problemCount())})
+              << ", "
+              << fillIn(translatedPlural("%s string(s) beyond the built-in set", "%s string(s) beyond the built-in set",
+                                         result.exportedFontCount()),
+                        {std::to_string(result.exportedFontCount())})
+              << '\n';
+    if (quality.warnings() || quality.accepted()) {
+        std::cout << fillIn(translatedPlural("%s quality warning(s), %s accepted", "%s quality warning(s), %s accepted",
+                                             quality.warnings()),
+                            {std::to_string(quality.warnings()), std::to_string(quality.accepted())})
+                  << '\n';
+    }
+    if (budgets.checked) {
+        std::cout << fillIn(translatedPlural("%s string(s) over their budget", "%s string(s) over their budget",
+                                             budgets.over.size()),
+                            {std::to_string(budgets.over.size())})
+                  << '\n';
+    } else if (!budgets.file.empty()) {
+        std::cout << translated("budgets not checked: --font measures the texts") << '\n';
+    }
 }
 
 // The check could not be made. With --json the answer is still one document, so scripts that
@@ -347,13 +380,17 @@ int checkFailed(const CheckArgs& args, const std::string& message) {
 }
 
 int runCheck(const CheckArgs& args) {
+    // The document may carry the message of a check that could not be made: English, as the
+    // document is in every language, and so is that message on standard error.
+    std::optional<EnglishTexts> english;
+    if (args.json) english.emplace();
     const std::optional<QualityCheckSet> checks = chosenChecks(args);
     if (!checks) return EXIT_USAGE;
     std::optional<FontChoice> choice;
     if (!args.font.empty() && !(choice = fontChoiceOrUsage("check", args.font))) return EXIT_USAGE;
     BlockTree tree;
     StringDefTable table;
-    ProgressLine progress("check", "checking " + displayText(inputName(args.file)), args.json);
+    ProgressLine progress("check", fillIn(translated("checking %s"), {displayText(inputName(args.file))}), args.json);
     if (std::string error = loadDefinitions(args.file, tree, table); !error.empty()) return checkFailed(args, error);
 
     std::optional<RenderedFont> font;
@@ -388,26 +425,30 @@ int runCheck(const CheckArgs& args) {
 
 Command addCheckCommand(CLI::App& app) {
     auto args = std::make_shared<CheckArgs>();
-    CLI::App* cmd = app.add_subcommand("check", "Check every string against the device: glyphs, length, text pool");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef); - for standard input")->required();
+    CLI::App* cmd =
+        app.add_subcommand("check", translated("Check every string against the device: glyphs, length, text pool"));
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
     cmd->add_option("--font", args->font,
-                    "Also check the glyphs with this font: an installed family with optional styles "
-                    "(\"DejaVu Sans\", \"DejaVu Sans:bold\") or a .ttf/.otf file");
-    cmd->add_flag("--json", args->json, "Print the findings as one JSON document");
-    cmd->add_option("--checks", args->checks, "Run only these quality checks: ids separated by commas");
-    cmd->add_option("--skip", args->skip, "Leave out these quality checks: ids separated by commas");
-    cmd->add_option("--spell", args->spell, "Check the spelling of the translations with this language's dictionary (de_DE, fr)");
+                    translated("Also check the glyphs with this font: an installed family with optional styles "
+                               "(\"DejaVu Sans\", \"DejaVu Sans:bold\") or a .ttf/.otf file"));
+    cmd->add_flag("--json", args->json, translated("Print the findings as one JSON document"));
+    cmd->add_option("--checks", args->checks, translated("Run only these quality checks: ids separated by commas"));
+    cmd->add_option("--skip", args->skip, translated("Leave out these quality checks: ids separated by commas"));
+    cmd->add_option("--spell", args->spell,
+                    translated("Check the spelling of the translations with this language's dictionary (de_DE, fr)"));
     cmd->add_option("--glossary", args->glossaries,
-                    "Check the terms with this glossary (.tbx or .csv); may be given several times");
+                    translated("Check the terms with this glossary (.tbx or .csv); may be given several times"));
     cmd->add_option("--glossary-language", args->glossaryLanguage,
-                    "The target language taken from TBX glossaries with several (de takes de-DE too)");
-    cmd->add_flag("--strict", args->strict, "Quality warnings and strings over their budget fail the check too (exit status 1)");
+                    translated("The target language taken from TBX glossaries with several (de takes de-DE too)"));
+    cmd->add_flag("--strict", args->strict,
+                  translated("Quality warnings and strings over their budget fail the check too (exit status 1)"));
     std::string qualityList;
     for (const QualityCheckInfo& info : qualityChecks()) {
         std::string id(info.id);
-        qualityList += "  " + id + std::string(14 - id.size(), ' ') + std::string(info.explanation) + "\n";
+        qualityList +=
+            "  " + id + std::string(14 - id.size(), ' ') + translated(std::string(info.explanation).c_str()) + "\n";
     }
-    cmd->footer(R"(Checks the effective text of every string (the translation where it is marked translated
+    cmd->footer(translated(R"(Checks the effective text of every string (the translation where it is marked translated
 and not blank, else the default text), as "Export with font" would write it:
 
   problems     characters the font lacks (drawn as its missing-glyph box; with --font only),
@@ -419,7 +460,8 @@ and not blank, else the default text), as "Export with font" would write it:
 Then checks each translation marked translated and not blank against its default text; what
 these find are warnings:
 
-)" + qualityList + R"(
+)") + qualityList +
+                translated(R"(
 With --font, each effective text is also measured as the preview draws it (the widest line,
 lines broken at CR LF) against its budget: the room FILE.strdef.budgets beside the file gives
 the string, its block or the file (see "quorvel-cli budget"), else the preview field, 170 px
@@ -457,7 +499,7 @@ Exit status:
   1  a problem was found (with --strict: also a quality warning or a string over its
      budget), or the file, its budget file or a glossary could not be read, or the font not
      found or used
-  2  wrong command line, or an unknown check in --checks or --skip)");
+  2  wrong command line, or an unknown check in --checks or --skip)"));
     return {cmd, [args] { return runCheck(*args); }};
 }
 

@@ -7,6 +7,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "tm/Concordance.h"
 #include "tm/MemorySources.h"
@@ -41,10 +42,11 @@ std::string quotedText(std::u16string_view text) {
 int runConcordance(const ConcordanceArgs& args) {
     const char* me = "concordance";
     if (std::u16string phrase = fromUtf8(args.phrase); phrase.find_first_not_of(u" \t\r\n") == std::u16string::npos)
-        return usageError(me, "the phrase is blank");
+        return usageError(me, translated("the phrase is blank"));
     for (const std::string& reference : args.references)
         if (isStdStream(reference) && isStdStream(args.file))
-            return usageError(me, "standard input can be read only once: give FILE or the --tm file as a file");
+            return usageError(me,
+                              translated("standard input can be read only once: give FILE or the --tm file as a file"));
     BlockTree tree;
     StringDefTable table;
     if (!loadDefinitionsOrReport(me, args.file, tree, table)) return EXIT_FAIL;
@@ -66,7 +68,8 @@ int runConcordance(const ConcordanceArgs& args) {
             printError(me, added.message);
             return EXIT_FAIL;
         }
-        if (added.status == ReferenceStatus::Ignored) printWarning(me, added.message + "; ignored");
+        if (added.status == ReferenceStatus::Ignored)
+            printWarning(me, fillIn(translated("%s; ignored"), {added.message}));
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
     concordance.addMemory(memory);
@@ -101,11 +104,14 @@ int runConcordance(const ConcordanceArgs& args) {
             if (e.id) std::cout << " id " << *e.id;
             if (!e.name.empty()) std::cout << ' ' << toUtf8(e.name);
             std::cout << ": " << quotedText(e.source) << " -> ";
-            if (e.translation.empty()) std::cout << "(no translation)";
-            else std::cout << quotedText(e.translation) << (e.translated ? "" : " (not marked translated)");
+            if (e.translation.empty())
+                std::cout << translated("(no translation)");
+            else
+                std::cout << quotedText(e.translation) << (e.translated ? "" : translated(" (not marked translated)"));
             std::cout << '\n';
         }
-        std::cout << hits.size() << (hits.size() == 1 ? " text holds " : " texts hold ") << quotedText(fromUtf8(args.phrase))
+        std::cout << fillIn(translatedPlural("%s text holds %s", "%s texts hold %s", hits.size()),
+                            {std::to_string(hits.size()), quotedText(fromUtf8(args.phrase))})
                   << '\n';
     }
     return hits.empty() ? EXIT_FAIL : EXIT_OK;
@@ -115,16 +121,19 @@ int runConcordance(const ConcordanceArgs& args) {
 
 Command addConcordanceCommand(CLI::App& app) {
     auto args = std::make_shared<ConcordanceArgs>();
-    CLI::App* cmd = app.add_subcommand("concordance", "List every string whose default text holds a word or phrase, with its translation");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("PHRASE", args->phrase, "The word or phrase to look for")->required();
-    cmd->add_option("--tm", args->references,
-                    "Also look in these reference files: definition files, PO files (*.po) and TMX memories (*.tmx)");
+    CLI::App* cmd = app.add_subcommand(
+        "concordance", translated("List every string whose default text holds a word or phrase, with its translation"));
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->add_option("PHRASE", args->phrase, translated("The word or phrase to look for"))->required();
+    cmd->add_option(
+        "--tm", args->references,
+        translated("Also look in these reference files: definition files, PO files (*.po) and TMX memories (*.tmx)"));
     cmd->add_option("--lang", args->language,
-                    "The language of the translations; PO files that declare another one are ignored");
-    cmd->add_option("--limit", args->limit, "List at most this many texts (0: all)");
-    cmd->add_flag("--json", args->json, "Print the texts found as one JSON document");
-    cmd->footer(R"(Looks for PHRASE in the default text of every string of FILE (translated or not) and in the
+                    translated("The language of the translations; PO files that declare another one are ignored"));
+    cmd->add_option("--limit", args->limit, translated("List at most this many texts (0: all)"));
+    cmd->add_flag("--json", args->json, translated("Print the texts found as one JSON document"));
+    cmd->footer(
+        translated(R"(Looks for PHRASE in the default text of every string of FILE (translated or not) and in the
 source of every entry of the --tm reference files (their translated strings, PO entries that
 are not fuzzy, TMX units), in any case and as whole words: "set" finds "Set time" and "set-up",
 not "Settings" or "Reset". Blanks inside the phrase match as typed.
@@ -141,7 +150,7 @@ Examples:
 Exit status:
   0  at least one text holds the phrase
   1  none does, or a file could not be read
-  2  wrong command line (a blank phrase))");
+  2  wrong command line (a blank phrase))"));
     return {cmd, [args] { return runConcordance(*args); }};
 }
 

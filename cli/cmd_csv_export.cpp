@@ -7,6 +7,7 @@
 #include "cli/ExchangeCli.h"
 #include "files/CsvExchange.h"
 #include "files/PoExchange.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -26,7 +27,9 @@ int runCsvExport(const CsvExportArgs& args) {
     for (const std::string& line : poLossyTexts(table)) printWarning(me, line);
     if (!writeTextOrReport(me, args.output, csvDocument(table))) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
-    std::cout << "Wrote " << outputName(args.output) << ": " << table.count() << " rows\n";
+    std::cout << fillIn(translatedPlural("Wrote %s: %s rows", "Wrote %s: %s rows", table.count()),
+                        {outputName(args.output), std::to_string(table.count())})
+              << '\n';
     return EXIT_OK;
 }
 
@@ -34,10 +37,12 @@ int runCsvExport(const CsvExportArgs& args) {
 
 Command addCsvExportCommand(CLI::App& app) {
     auto args = std::make_shared<CsvExportArgs>();
-    CLI::App* cmd = app.add_subcommand("csv-export", "Write the strings as a CSV table for spreadsheets");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The CSV file to write; - for standard output")->required();
-    cmd->footer(R"(RFC 4180 in UTF-8, rows ending with CR LF: the header row
+    CLI::App* cmd = app.add_subcommand("csv-export", translated("Write the strings as a CSV table for spreadsheets"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output, translated("The CSV file to write; - for standard output"))
+        ->required();
+    cmd->footer(translated(R"(RFC 4180 in UTF-8, rows ending with CR LF: the header row
   id,name,default text,translation,state,description
 then one row per string in ascending id. The state is "translated" (marked translated),
 "needs review" (a stored translation that is not marked) or "untranslated". A field holding
@@ -53,7 +58,7 @@ Examples:
 Exit status:
   0  the CSV file was written (warnings about texts it cannot carry may be printed)
   1  the definition file could not be read, or the CSV file could not be written
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runCsvExport(*args); }};
 }
 

@@ -5,19 +5,23 @@
 #include "cli/Commands.h"
 #include "cli/ExchangeCli.h"
 #include "files/CsvExchange.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
 Command addCsvImportCommand(CLI::App& app) {
     auto args = std::make_shared<ExchangeImportArgs>();
-    CLI::App* cmd = app.add_subcommand("csv-import", "Take the translations of a CSV table into a definition file");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("CSV", args->source, "The CSV file; - for standard input")->required();
-    cmd->add_option("-o,--output", args->output,
-                    "The definition file to write; may be FILE itself; - for standard output")
+    CLI::App* cmd =
+        app.add_subcommand("csv-import", translated("Take the translations of a CSV table into a definition file"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
         ->required();
-    cmd->add_flag("--strict", args->strict, "Treat every reported row as an error: exit 1 and write nothing");
-    cmd->footer(R"(The columns are found by the header row's names, in any order: id, default text,
+    cmd->add_option("CSV", args->source, translated("The CSV file; - for standard input"))->required();
+    cmd->add_option("-o,--output", args->output,
+                    translated("The definition file to write; may be FILE itself; - for standard output"))
+        ->required();
+    cmd->add_flag("--strict", args->strict,
+                  translated("Treat every reported row as an error: exit 1 and write nothing"));
+    cmd->footer(translated(R"(The columns are found by the header row's names, in any order: id, default text,
 translation and state are needed (name, description and other columns are not read). Each
 row finds its string by its id. Then, as po-import does:
   - state "translated" sets the translation and marks it translated;
@@ -43,9 +47,9 @@ Exit status:
   0  the definition file was written; reported rows are listed on standard error
   1  a file could not be read or written, the CSV file is malformed or holds no rows,
      or (with --strict) a row was reported
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] {
-                return importIntoDefinitions("csv-import", *args, "the CSV file", kCsvWords,
+                return importIntoDefinitions("csv-import", *args, N_("the CSV file"), kCsvWords,
                                              [](const std::filesystem::path& path, const std::string& name) {
                                                  CsvReadResult csv = readCsv(path, name);
                                                  return ExchangeRead{csv.error, std::move(csv.rows)};

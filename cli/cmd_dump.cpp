@@ -12,6 +12,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "files/JsonText.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -88,9 +89,9 @@ int runDump(const std::string& file) {
 
 Command addDumpCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
-    CLI::App* cmd = app.add_subcommand("dump", "Write a definition file as one lossless JSON document");
-    cmd->add_option("FILE", *file, "The definition file (*.strdef); - for standard input")->required();
-    cmd->footer(R"HELP(Writes to standard output one JSON document of the shape
+    CLI::App* cmd = app.add_subcommand("dump", translated("Write a definition file as one lossless JSON document"));
+    cmd->add_option("FILE", *file, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->footer(translated(R"HELP(Writes to standard output one JSON document of the shape
   {"format": N, "ver": N, "foni": N,
    "tree": [{"label": "...", "data": N, "children": [...]}, ...],
    "strings": [{"id": N, "name": "...", "defaultText": "...", "translation": "...",
@@ -107,7 +108,7 @@ Examples:
 Exit status:
   0  the document was written
   1  the file could not be opened or is no valid definition file (the message says why)
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [file] { return runDump(*file); }};
 }
 

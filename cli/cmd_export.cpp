@@ -17,6 +17,7 @@
 #include "font/RenderedFont.h"
 #include "font/StringChecks.h"
 #include "io/SecondThread.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -34,7 +35,7 @@ int runExport(const ExportArgs& args) {
     // Finding the font (fontconfig reads its whole configuration) runs beside the loading.
     auto resolving = std::async(std::launch::async | std::launch::deferred, [&choice] { return resolveFont(*choice); });
     StringDefTable table;
-    ProgressLine progress("export", "exporting " + displayText(inputName(args.input)));
+    ProgressLine progress("export", fillIn(translated("exporting %s"), {displayText(inputName(args.input))}));
     const bool toStandardOutput = isStdStream(args.output);
     if (toStandardOutput && !binaryOutputAllowedOrReport("export")) return EXIT_FAIL;
     if (!outputIsNotInputOrReport("export", args.input, args.output)) return EXIT_FAIL;
@@ -93,7 +94,9 @@ int runExport(const ExportArgs& args) {
     }
     warnOfFullTextPool("export", summary.counts);
     if (outputIsStandardOutput(args.output)) return EXIT_OK;  // the summary would end up in the export file
-    std::cout << "Wrote " << outputName(args.output) << " (" << summary.fileSize << " bytes, ver " << versionText(summary.ver) << ")\n"
+    std::cout << fillIn(translated("Wrote %s (%s bytes, ver %s)"),
+                        {outputName(args.output), std::to_string(summary.fileSize), versionText(summary.ver)})
+              << '\n'
               << "Font:      " << displayText(font.face.file);
     if (!font.face.family.empty()) std::cout << " (" << font.face.family << " " << font.face.style << ")";
     std::cout << "\n"
@@ -113,14 +116,19 @@ int runExport(const ExportArgs& args) {
 
 Command addExportCommand(CLI::App& app) {
     auto args = std::make_shared<ExportArgs>();
-    CLI::App* cmd = app.add_subcommand("export", "Write texts and font into an export file (*.v5tx) for the device");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("OUT", args->output, "The export file to write (*.v5tx); an existing file is replaced; - for standard output")->required();
-    cmd->add_option("--font", args->font,
-                    "The font: an installed family with optional styles (\"DejaVu Sans\", "
-                    "\"DejaVu Sans:bold\", \"DejaVu Serif:bold:italic\") or a .ttf/.otf file")
+    CLI::App* cmd =
+        app.add_subcommand("export", translated("Write texts and font into an export file (*.v5tx) for the device"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
         ->required();
-    cmd->footer(R"(The glyphs are rendered from the effective texts of the file (the translation where it
+    cmd->add_option(
+           "OUT", args->output,
+           translated("The export file to write (*.v5tx); an existing file is replaced; - for standard output"))
+        ->required();
+    cmd->add_option("--font", args->font,
+                    translated("The font: an installed family with optional styles (\"DejaVu Sans\", "
+                               "\"DejaVu Sans:bold\", \"DejaVu Serif:bold:italic\") or a .ttf/.otf file"))
+        ->required();
+    cmd->footer(translated(R"(The glyphs are rendered from the effective texts of the file (the translation where it
 is marked translated and not blank, else the default text), printable ASCII and 16 device
 characters, exactly as the editor's "Export with font" does; the file is written to a
 temporary file beside OUT and renamed only when complete. Characters the font lacks are
@@ -144,7 +152,7 @@ Exit status:
   1  the definition file could not be read, the font was not found, has no face as asked or is
      no TrueType/OpenType font, there are too many characters (max. 4096 glyph table records), or the export file
      could not be written (an existing file is then untouched)
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runExport(*args); }};
 }
 

@@ -6,6 +6,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "device/FirmwareSources.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -41,40 +42,44 @@ int runGenerate(const GenerateArgs& args) {
     const FirmwareResult result = generateFirmwareSources(table, dir, false);
     if (!result.written()) {
         if (result.fileErrors.empty()) {
-            printError("generate", inputName(args.input) + ": " + result.status.message() + "; nothing written");
+            printError("generate",
+                       fillIn(translated("%s: %s; nothing written"), {inputName(args.input), result.status.message()}));
         } else {
             for (const DeviceStatus& error : result.fileErrors) printError("generate", error.message());
         }
         return EXIT_FAIL;
     }
 
-    std::cout << "Wrote " << displayText((dir / TEXT_IDS_FILE).string()) << " and "
-              << displayText((dir / TEXTS_FILE).string()) << " ("
-              << result.stringCount << " strings)\n"
+    std::cout << fillIn(translatedPlural("Wrote %s and %s (%s strings)", "Wrote %s and %s (%s strings)",
+                                         result.stringCount),
+                        {displayText((dir / TEXT_IDS_FILE).string()), displayText((dir / TEXTS_FILE).string()),
+                         std::to_string(result.stringCount)})
+              << '\n'
               << "TextFlags: " << flagReport(result.flags, result.counts) << '\n';
     warnOfFullTextPool("generate", result.counts);
     if (args.noBuild) {
-        std::cout << MAKE_TEXTS_FILE << ": not run (--no-build)\n";
+        std::cout << fillIn(translated("%s: not run (--no-build)"), {MAKE_TEXTS_FILE}) << '\n';
         return EXIT_OK;
     }
     const BatchRun batch = runMakeTexts(dir);
     if (!batch.found) {
-        std::cout << MAKE_TEXTS_FILE << ": not found in " << displayText(dir.string()) << ", not run\n";
+        std::cout << fillIn(translated("%s: not found in %s, not run"), {MAKE_TEXTS_FILE, displayText(dir.string())})
+                  << '\n';
         return EXIT_OK;
     }
     if (batch.refused) {
-        printError("generate", std::string(MAKE_TEXTS_FILE) + " in " + displayText(dir.string()) +
-                                   " not run: " + batch.error + " (the two files were written)");
+        printError("generate", fillIn(translated("%s in %s not run: %s (the two files were written)"),
+                                      {MAKE_TEXTS_FILE, displayText(dir.string()), batch.error}));
         return EXIT_FAIL;
     }
     if (!batch.started) {
-        printError("generate", std::string("cannot run ") + MAKE_TEXTS_FILE + ": " + batch.error);
+        printError("generate", fillIn(translated("cannot run %s: %s"), {MAKE_TEXTS_FILE, batch.error}));
         return EXIT_FAIL;
     }
-    std::cout << MAKE_TEXTS_FILE << ": exit status " << batch.exitStatus << '\n';
+    std::cout << fillIn(translated("%s: exit status %s"), {MAKE_TEXTS_FILE, std::to_string(batch.exitStatus)}) << '\n';
     if (batch.exitStatus != 0) {
-        printError("generate", std::string(MAKE_TEXTS_FILE) + " failed with exit status " +
-                                   std::to_string(batch.exitStatus));
+        printError("generate", fillIn(translated("%s failed with exit status %s"),
+                                      {MAKE_TEXTS_FILE, std::to_string(batch.exitStatus)}));
         return EXIT_FAIL;
     }
     return EXIT_OK;
@@ -84,11 +89,14 @@ int runGenerate(const GenerateArgs& args) {
 
 Command addGenerateCommand(CLI::App& app) {
     auto args = std::make_shared<GenerateArgs>();
-    CLI::App* cmd = app.add_subcommand("generate", "Write the firmware sources fw_textIDs.h and texts.bin, then run make_texts.bat");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("-C,--directory", args->dir, "The directory to write into and to run make_texts.bat in (default: the current one)");
-    cmd->add_flag("--no-build", args->noBuild, "Do not run make_texts.bat");
-    cmd->footer(R"HELP(Writes fw_textIDs.h ("#define S_<name> <id>" and CR LF per string, ascending id) and
+    CLI::App* cmd = app.add_subcommand(
+        "generate", translated("Write the firmware sources fw_textIDs.h and texts.bin, then run make_texts.bat"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-C,--directory", args->dir,
+                    translated("The directory to write into and to run make_texts.bat in (default: the current one)"));
+    cmd->add_flag("--no-build", args->noBuild, translated("Do not run make_texts.bat"));
+    cmd->footer(translated(R"HELP(Writes fw_textIDs.h ("#define S_<name> <id>" and CR LF per string, ascending id) and
 texts.bin (TextFlags, the text search table and the text pool of the default texts; the
 translations are not used) into DIR exactly as the editor's "Generate for src." does, then
 runs "/bin/sh ./make_texts.bat" in DIR when that file exists there, and waits for it.
@@ -109,7 +117,7 @@ Exit status:
   0  both files were written (and make_texts.bat, if run, ended with status 0)
   1  the definition file could not be read, it was refused, a file could not be deleted or
      written (each is named), or make_texts.bat was refused, could not be started or failed
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [args] { return runGenerate(*args); }};
 }
 

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "files/TreeHeading.h"
 #include "font/StringChecks.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -37,9 +38,10 @@ int runInfo(const std::string& file) {
 
 Command addInfoCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
-    CLI::App* cmd = app.add_subcommand("info", "Show the version, header values and counts of a definition file");
-    cmd->add_option("FILE", *file, "The definition file (*.strdef); - for standard input")->required();
-    cmd->footer(R"HELP(Prints one "name: value" line each for the file, its version (as the editor shows it,
+    CLI::App* cmd =
+        app.add_subcommand("info", translated("Show the version, header values and counts of a definition file"));
+    cmd->add_option("FILE", *file, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->footer(translated(R"HELP(Prints one "name: value" line each for the file, its version (as the editor shows it,
 "%x.%02x" of the high and low byte), format, foni (not 0: the editor opens the file
 read-only), the number of definitions, of block items (item data 0) and string items in
 the tree, and of definitions marked translated, and the translation progress
@@ -52,7 +54,7 @@ Examples:
 Exit status:
   0  the file was read
   1  the file could not be opened or is no valid definition file (the message says why)
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [file] { return runInfo(*file); }};
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -20,8 +21,11 @@ int runLang(const LangArgs& args) {
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport("lang")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport("lang", args.input, tree, table)) return EXIT_FAIL;
     if (table.foni != 0) {  // the editor opens such a file read-only and saves nothing
-        printError("lang", inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
-                               std::to_string(table.foni) + "); no language file written");
+        printError(
+            "lang",
+            fillIn(translated(
+                       "%s: You won't be able to save the changes on this file (foni %s); no language file written"),
+                   {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
     if (saveDefinitionsOrReport("lang", tree, table, args.output, SaveMode::External) == Saved::Failed)
@@ -35,10 +39,13 @@ int runLang(const LangArgs& args) {
 
 Command addLangCommand(CLI::App& app) {
     auto args = std::make_shared<LangArgs>();
-    CLI::App* cmd = app.add_subcommand("lang", "Write the language file for external translators");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The language file to write (default: vd5_txtdefs_LANG.strdef); - for standard output");
-    cmd->footer(R"HELP(Writes the language file exactly as the editor's "Save for external" does after loading
+    CLI::App* cmd = app.add_subcommand("lang", translated("Write the language file for external translators"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output,
+                    translated("The language file to write (default: vd5_txtdefs_LANG.strdef); - for standard output"));
+    cmd->footer(
+        translated(R"HELP(Writes the language file exactly as the editor's "Save for external" does after loading
 FILE: the same tree and definitions, foni 0. An existing language file is replaced, with no
 backup; FILE itself is not touched. A FILE whose foni is not 0 is one the editor opens
 read-only, and nothing is written for it.
@@ -50,7 +57,7 @@ Examples:
 Exit status:
   0  the language file was written
   1  FILE could not be read or has foni set, or the language file could not be written
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [args] { return runLang(*args); }};
 }
 

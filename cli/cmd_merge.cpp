@@ -9,6 +9,7 @@
 #include "files/Messages.h"
 #include "files/TreeHeading.h"
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "quality/AcceptedFindings.h"
 
 namespace quorvel::cli {
@@ -42,17 +43,27 @@ void warnOfTranslationsNotKept(const MergeReport& report, const MergeArgs& args,
                              sameFile(args.oldFile, args.output);
     const std::string holder = replacedOld ? outputName(args.output) + ".bck1" : inputName(args.oldFile);
     if (const size_t dropped = report.draftsDropped(); dropped > 0) {
-        printWarning("merge", std::to_string(dropped) + " translation(s) not marked translated were not carried over (id " +
-                                  idList(report, [](const MergeReportEntry& e) { return e.draftDropped(); }) + "); " +
-                                  holder + " still holds them");
+        printWarning("merge",
+                     fillIn(translatedPlural("%s translation(s) not marked translated were not carried over "
+                                             "(id %s); %s still holds them",
+                                             "%s translation(s) not marked translated were not carried over "
+                                             "(id %s); %s still holds them",
+                                             dropped),
+                            {std::to_string(dropped),
+                             idList(report, [](const MergeReportEntry& e) { return e.draftDropped(); }), holder}));
     }
     if (const size_t replaced = report.count(MergeChange::TranslationReplaced); replaced > 0) {
-        printWarning("merge", std::to_string(replaced) + " translation(s) were replaced by the ones " +
-                                  inputName(args.newFile) + " carries (id " +
-                                  idList(report, [](const MergeReportEntry& e) {
-                                      return e.change == MergeChange::TranslationReplaced;
-                                  }) +
-                                  "); " + holder + " still holds them");
+        printWarning(
+            "merge",
+            fillIn(
+                translatedPlural("%s translation(s) were replaced by the ones %s carries (id %s); "
+                                 "%s still holds them",
+                                 "%s translation(s) were replaced by the ones %s carries (id %s); "
+                                 "%s still holds them",
+                                 replaced),
+                {std::to_string(replaced), inputName(args.newFile),
+                 idList(report, [](const MergeReportEntry& e) { return e.change == MergeChange::TranslationReplaced; }),
+                 holder}));
     }
 }
 
@@ -68,7 +79,8 @@ bool prepareRevokedAcceptances(const MergeReport& report, const MergeArgs& args,
     const std::filesystem::path file = acceptedFindingsPath(args.output);
     AcceptedFindingsFile accepted = readAcceptedFindings(file);
     if (!accepted.error.empty()) {
-        printWarning("merge", accepted.error + "; its acceptances of changed strings still apply");
+        printWarning("merge",
+                     fillIn(translated("%s; its acceptances of changed strings still apply"), {accepted.error}));
         return true;
     }
     if (!accepted.accepted.revokeStrings(report.otherStrings())) return true;
@@ -79,7 +91,7 @@ bool prepareRevokedAcceptances(const MergeReport& report, const MergeArgs& args,
     if (made.ok()) made = pending->finish();
     if (!made.ok()) {
         pending.reset();
-        printError("merge", made.message() + "; nothing written");
+        printError("merge", fillIn(translated("%s; nothing written"), {made.message()}));
         return false;
     }
     return true;
@@ -89,7 +101,7 @@ int runMerge(const MergeArgs& args) {
     BlockTree tree;
     StringDefTable table;
     if (isStdStream(args.oldFile) && isStdStream(args.newFile))
-        return usageError("merge", "standard input can be read only once: give OLD or NEW as a file");
+        return usageError("merge", translated("standard input can be read only once: give OLD or NEW as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport("merge")) return EXIT_FAIL;
     if (!loadDefinitionsOrReport("merge", args.oldFile, tree, table)) return EXIT_FAIL;
     const int32_t foni = table.foni;
@@ -109,12 +121,15 @@ int runMerge(const MergeArgs& args) {
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (foni != 0) {
         if (!isStdStream(args.output) && !isStdStream(args.oldFile) && sameFile(args.oldFile, args.output)) {
-            printError("merge", inputName(args.oldFile) + ": You won't be able to save the changes on this file (foni " +
-                                    std::to_string(foni) + "); nothing written");
+            printError(
+                "merge",
+                fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                       {inputName(args.oldFile), std::to_string(foni)}));
             return EXIT_FAIL;
         }
-        printWarning("merge", inputName(args.oldFile) + " has foni " + std::to_string(foni) +
-                     ": the editor would not save it; writing " + outputName(args.output) + " all the same");
+        printWarning("merge",
+                     fillIn(translated("%s has foni %s: the editor would not save it; writing %s all the same"),
+                            {inputName(args.oldFile), std::to_string(foni), outputName(args.output)}));
     }
     const MergeReport report = compareForMerge(before, table);
     std::unique_ptr<DurableWriter> revoked;
@@ -124,8 +139,9 @@ int runMerge(const MergeArgs& args) {
     warnOfTranslationsNotKept(report, args, saved);
     if (revoked) {
         if (const WriteResult put = revoked->commit(); !put.ok()) {
-            printError("merge", put.message() + "; the merged definitions are written, the acceptances of " +
-                                    "changed strings still apply");
+            printError("merge", fillIn(translated("%s; the merged definitions are written, the acceptances of changed "
+                                                  "strings still apply"),
+                                       {put.message()}));
             return EXIT_FAIL;
         }
     }
@@ -140,11 +156,17 @@ int runMerge(const MergeArgs& args) {
 
 Command addMergeCommand(CLI::App& app) {
     auto args = std::make_shared<MergeArgs>();
-    CLI::App* cmd = app.add_subcommand("merge", "Carry the translations of OLD over to the newer definitions NEW");
-    cmd->add_option("OLD", args->oldFile, "The loaded definition file, with the translations made so far; - for standard input")->required();
-    cmd->add_option("NEW", args->newFile, "The newer release of the definitions; - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The file to write the merged definitions to; - for standard output")->required();
-    cmd->footer(R"HELP(Does what the editor's "Merge" does with NEW while OLD is loaded, and saves the result
+    CLI::App* cmd =
+        app.add_subcommand("merge", translated("Carry the translations of OLD over to the newer definitions NEW"));
+    cmd->add_option("OLD", args->oldFile,
+                    translated("The loaded definition file, with the translations made so far; - for standard input"))
+        ->required();
+    cmd->add_option("NEW", args->newFile, translated("The newer release of the definitions; - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output,
+                    translated("The file to write the merged definitions to; - for standard output"))
+        ->required();
+    cmd->footer(translated(R"HELP(Does what the editor's "Merge" does with NEW while OLD is loaded, and saves the result
 as the editor saves its working file: the tree, the definitions, format and version
 become NEW's; a definition keeps the translation OLD had for it when its default text
 is unchanged (a changed default text leaves it not translated); definitions only OLD
@@ -166,7 +188,7 @@ Examples:
 Exit status:
   0  merged and written (or OUTPUT already held exactly that)
   1  a file could not be read, the merge was refused, or OUTPUT could not be written
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [args] { return runMerge(*args); }};
 }
 

@@ -13,6 +13,7 @@
 #include "files/ConflictFile.h"
 #include "files/Merge3.h"
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 
 namespace quorvel::cli {
@@ -75,23 +76,35 @@ void reportConflicts(const std::vector<MergeConflict>& conflicts, const std::str
                      const std::string& conflictFile) {
     for (size_t i = 0; i < conflicts.size() && i < kConflictsShown; ++i) {
         const MergeConflict& c = conflicts[i];
-        printError("merge3", shownName + ": conflict: " + conflictSubjectWords(c) + ": base " + valueWords(c, c.base) +
-                                 ", ours " + valueWords(c, c.ours) + ", theirs " + valueWords(c, c.theirs) + "; kept " +
-                                 (c.kept == MergeSide::Ours ? "ours" : "theirs"));
+        printError("merge3", fillIn(c.kept == MergeSide::Ours
+                                        ? translated("%s: conflict: %s: base %s, ours %s, theirs %s; kept ours")
+                                        : translated("%s: conflict: %s: base %s, ours %s, theirs %s; kept theirs"),
+                                    {shownName, conflictSubjectWords(c), valueWords(c, c.base), valueWords(c, c.ours),
+                                     valueWords(c, c.theirs)}));
     }
     if (conflicts.size() > kConflictsShown)
-        printError("merge3", shownName + ": " + std::to_string(conflicts.size() - kConflictsShown) + " more conflicts");
-    printError("merge3", shownName + ": " + std::to_string(conflicts.size()) + " conflict(s)" +
-                             (conflictFile.empty() ? std::string() : ", all with both versions in " +
-                                                                          displayText(conflictFile)));
+        printError("merge3", fillIn(translatedPlural("%s: %s more conflicts", "%s: %s more conflicts",
+                                                     conflicts.size() - kConflictsShown),
+                                    {shownName, std::to_string(conflicts.size() - kConflictsShown)}));
+    if (conflictFile.empty()) {
+        printError("merge3", fillIn(translatedPlural("%s: %s conflict(s)", "%s: %s conflict(s)", conflicts.size()),
+                                    {shownName, std::to_string(conflicts.size())}));
+    } else {
+        printError("merge3",
+                   fillIn(translatedPlural("%s: %s conflict(s), all with both versions in %s",
+                                           "%s: %s conflict(s), all with both versions in %s", conflicts.size()),
+                          {shownName, std::to_string(conflicts.size()), displayText(conflictFile)}));
+    }
 }
 
 int runMerge3(const Merge3Args& args) {
     const bool intoOurs = args.output.empty();
     const std::string& output = intoOurs ? args.ours : args.output;
     const int fromStdin = isStdStream(args.base) + isStdStream(args.ours) + isStdStream(args.theirs);
-    if (fromStdin > 1) return usageError("merge3", "standard input can be read only once: give at most one file as -");
-    if (intoOurs && isStdStream(args.ours)) return usageError("merge3", "OURS is standard input: give -o OUT");
+    if (fromStdin > 1)
+        return usageError("merge3", translated("standard input can be read only once: give at most one file as -"));
+    if (intoOurs && isStdStream(args.ours))
+        return usageError("merge3", translated("OURS is standard input: give -o OUT"));
     if (isStdStream(output) && !binaryOutputAllowedOrReport("merge3")) return EXIT_FAIL;
 
     BlockTree baseTree, oursTree, theirsTree;
@@ -123,7 +136,7 @@ int runMerge3(const Merge3Args& args) {
         if (made.ok()) made = pending->write(text.data(), text.size());
         if (made.ok()) made = pending->finish();
         if (!made.ok()) {
-            printError("merge3", made.message() + "; nothing written");
+            printError("merge3", fillIn(translated("%s; nothing written"), {made.message()}));
             return EXIT_FAIL;
         }
     }
@@ -133,7 +146,9 @@ int runMerge3(const Merge3Args& args) {
     if (saved == Saved::Failed) return EXIT_FAIL;  // the prepared conflict file goes with it
     if (pending) {
         if (const WriteResult put = pending->commit(); !put.ok()) {
-            printError("merge3", put.message() + "; the merged definitions are written, the conflicts are listed here");
+            printError("merge3",
+                       fillIn(translated("%s; the merged definitions are written, the conflicts are listed here"),
+                              {put.message()}));
             conflictFile.clear();
         }
     }
@@ -143,7 +158,8 @@ int runMerge3(const Merge3Args& args) {
     }
     // A clean merge leaves no conflict file of an earlier merge of this file behind.
     if (!conflictFile.empty() && ::unlink(conflictFile.c_str()) != 0 && errno != ENOENT)
-        printWarning("merge3", displayText(conflictFile) + ": an earlier conflict file could not be removed");
+        printWarning("merge3", fillIn(translated("%s: an earlier conflict file could not be removed"),
+                                      {displayText(conflictFile)}));
     if (outputIsStandardOutput(output)) return EXIT_OK;
     if (!intoOurs)
         std::cout << "Merged " << inputName(args.theirs) << " into " << inputName(args.ours) << ": "
@@ -156,13 +172,20 @@ int runMerge3(const Merge3Args& args) {
 
 Command addMerge3Command(CLI::App& app) {
     auto args = std::make_shared<Merge3Args>();
-    CLI::App* cmd = app.add_subcommand("merge3", "Merge two branches of one definition file string by string");
-    cmd->add_option("BASE", args->base, "The version both branches started from; - for standard input")->required();
-    cmd->add_option("OURS", args->ours, "Our branch's version; written with the result unless -o is given")->required();
-    cmd->add_option("THEIRS", args->theirs, "Their branch's version; - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The file to write the merged definitions to (default: OURS); - for standard output");
-    cmd->add_option("--path", args->path, "The file's name in the repository (git's %P): messages name it, and the conflict file is PATH.conflicts");
-    cmd->footer(R"HELP(Merges the changes OURS and THEIRS made to BASE: header values, definitions field by
+    CLI::App* cmd =
+        app.add_subcommand("merge3", translated("Merge two branches of one definition file string by string"));
+    cmd->add_option("BASE", args->base, translated("The version both branches started from; - for standard input"))
+        ->required();
+    cmd->add_option("OURS", args->ours, translated("Our branch's version; written with the result unless -o is given"))
+        ->required();
+    cmd->add_option("THEIRS", args->theirs, translated("Their branch's version; - for standard input"))->required();
+    cmd->add_option("-o,--output", args->output,
+                    translated("The file to write the merged definitions to (default: OURS); - for standard output"));
+    cmd->add_option(
+        "--path", args->path,
+        translated(
+            "The file's name in the repository (git's %P): messages name it, and the conflict file is PATH.conflicts"));
+    cmd->footer(translated(R"HELP(Merges the changes OURS and THEIRS made to BASE: header values, definitions field by
 field (name, default text, translation, translated flag, description) and the block tree.
 A change made on one side only is taken; the same change on both sides is taken once; a
 string or block added, removed, moved or renamed on one side follows that side.
@@ -190,7 +213,7 @@ Exit status:
   0  merged without conflicts and written
   1  merged with conflicts (written, OURS kept, see OUT.conflicts), or a file could not
      be read or written (nothing written)
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [args] { return runMerge3(*args); }};
 }
 

@@ -10,6 +10,7 @@
 #include "cli/ProgressLine.h"
 #include "files/PoExchange.h"
 #include "files/TreeHeading.h"
+#include "io/Translation.h"
 #include "quality/Budgets.h"
 
 namespace quorvel::cli {
@@ -39,7 +40,7 @@ std::string languageFromFileName(const std::filesystem::path& output) {
 std::string languageCodeError(const std::string& language) {
     static const std::regex locale("[A-Za-z]{2,8}([_-][A-Za-z0-9]{1,8})*(\\.[A-Za-z0-9-]{1,16})?(@[A-Za-z0-9]{1,16})?");
     if (language.empty() || std::regex_match(language, locale)) return {};  // empty: the default
-    return "not a language code like de, pt_BR or sr_RS@latin: \"" + displayText(language) + "\"";
+    return fillIn(translated("not a language code like de, pt_BR or sr_RS@latin: \"%s\""), {displayText(language)});
 }
 
 // Now, or SOURCE_DATE_EPOCH for reproducible builds, as PO headers write dates.
@@ -61,7 +62,7 @@ int runPoExport(const PoExportArgs& args) {
     BlockTree tree;
     StringDefTable table;
     if (!outputIsNotInputOrReport("po-export", args.input, args.output)) return EXIT_FAIL;
-    ProgressLine progress("po-export", "reading " + displayText(inputName(args.input)));
+    ProgressLine progress("po-export", fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport("po-export", args.input, tree, table)) return EXIT_FAIL;
 
     PoExportOptions options;
@@ -85,7 +86,7 @@ int runPoExport(const PoExportArgs& args) {
     if (budgets.exists) {
         const BudgetLookup lookup(budgets.budgets, tree, table);
         for (const std::string& unknown : lookup.unknown())
-            printWarning("po-export", displayText(unknown) + ", applies to nothing");
+            printWarning("po-export", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
         size_t i = 0;
         for (const auto& [id, def] : table) {
             PoEntry& entry = entries[i++];
@@ -93,7 +94,7 @@ int runPoExport(const PoExportArgs& args) {
             entry.extractedComment += "Room: " + budgetText(lookup.of(id).budget);
         }
     }
-    progress.phase("writing " + displayText(outputName(args.output)));
+    progress.phase(fillIn(translated("writing %s"), {displayText(outputName(args.output))}));
     PoWriteResult written =
         writePoFile(args.output, poHeaderText(options), entries, options.isTemplate);
     progress.finish();
@@ -121,19 +122,19 @@ int runPoExport(const PoExportArgs& args) {
 
 Command addPoExportCommand(CLI::App& app) {
     auto args = std::make_shared<PoExportArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "po-export", "Write the definitions as a gettext PO file for translators' tools");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The PO file to write; - for standard output")
+    CLI::App* cmd = app.add_subcommand("po-export",
+                                       translated("Write the definitions as a gettext PO file for translators' tools"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
         ->required();
+    cmd->add_option("-o,--output", args->output, translated("The PO file to write; - for standard output"))->required();
     cmd->add_option("--language", args->language,
-                    "The Language header field, e.g. de (default: the output name when it is "
-                    "a language code, like de.po or pt_BR.po)")
+                    translated("The Language header field, e.g. de (default: the output name when it is "
+                               "a language code, like de.po or pt_BR.po)"))
         ->check(CLI::Validator(languageCodeError, "LANGUAGE"));
     cmd->add_flag("--template", args->isTemplate,
-                  "Write a template (POT): every msgstr empty, the header with the fields "
-                  "msginit fills in (also done for any output ending in .pot)");
-    cmd->footer(R"footer(One entry per definition, in ascending id:
+                  translated("Write a template (POT): every msgstr empty, the header with the fields "
+                             "msginit fills in (also done for any output ending in .pot)"));
+    cmd->footer(translated(R"footer(One entry per definition, in ascending id:
   msgctxt  "<id>", by which po-import finds the definition again (renaming a string
            changes no msgctxt)
   msgid    the default text; "(empty default text)" for an empty one
@@ -169,7 +170,7 @@ Exit status:
   0  the PO file was written (warnings about texts PO cannot carry may be printed)
   1  the definition file or its budget file could not be read, or the PO file could not
      be written
-  2  wrong command line)footer");
+  2  wrong command line)footer"));
     return {cmd, [args] { return runPoExport(*args); }};
 }
 

@@ -4,10 +4,12 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ExchangeCli.h"
 #include "cli/ProgressLine.h"
 #include "files/Messages.h"
 #include "files/PoExchange.h"
 #include "files/SaveDefinitions.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -26,32 +28,35 @@ int runPoImport(const PoImportArgs& args) {
     BlockTree tree;
     StringDefTable table;
     if (isStdStream(args.input) && isStdStream(args.po))
-        return usageError(me, "standard input can be read only once: give FILE or PO as a file");
+        return usageError(me, translated("standard input can be read only once: give FILE or PO as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
-    if (!outputIsNotInputOrReport(me, args.po, args.output, "the PO file", "its translations")) return EXIT_FAIL;
-    ProgressLine progress(me, "reading " + displayText(inputName(args.input)));
+    if (!outputIsNotInputOrReport(me, args.po, args.output, N_("the PO file"), N_("its translations")))
+        return EXIT_FAIL;
+    ProgressLine progress(me, fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
-        printError(me, inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
-                           std::to_string(table.foni) + "); nothing written");
+        printError(
+            me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                       {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
 
-    progress.phase("reading " + displayText(inputName(args.po)));
+    progress.phase(fillIn(translated("reading %s"), {displayText(inputName(args.po))}));
     PoReadResult po = readPoFile(inputPath(args.po), inputName(args.po));
     for (const std::string& line : po.warnings) printWarning(me, line);
     if (!po.ok()) {
         for (const std::string& line : po.errors) printError(me, line);
-        printError(me, inputName(args.po) + ": not imported; " + outputName(args.output) + " was not written");
+        printError(me, fillIn(translated("%s: not imported; %s was not written"),
+                              {inputName(args.po), outputName(args.output)}));
         return EXIT_FAIL;
     }
 
     // An empty file, one of line ends only, or one with nothing but a header is no
     // translation: importing it would report success for nothing.
     if (po.entries.empty()) {
-        printError(me, inputName(args.po) + ": holds no entries; not imported; " +
-                           outputName(args.output) + " was not written");
+        printError(me, fillIn(translated("%s: holds no entries; not imported; %s was not written"),
+                              {inputName(args.po), outputName(args.output)}));
         return EXIT_FAIL;
     }
 
@@ -59,24 +64,30 @@ int runPoImport(const PoImportArgs& args) {
         importPoEntries(po.entries, table, {.clearEmpty = args.clearEmpty, .charsetMismatch = po.charsetMismatch});
     for (const PoIssue& issue : summary.issues) printError(me, inputName(args.po) + ": " + poIssueText(issue));
     if (args.strict && !summary.issues.empty()) {
-        printError(me, std::to_string(summary.issues.size()) + " entries reported (--strict); " +
-                           outputName(args.output) + " was not written");
+        printError(me,
+                   fillIn(translatedPlural("%s entries reported (--strict); %s was not written",
+                                           "%s entries reported (--strict); %s was not written", summary.issues.size()),
+                          {std::to_string(summary.issues.size()), outputName(args.output)}));
         return EXIT_FAIL;
     }
 
     // Saved as the editor saves: an existing output that changes is kept as a backup.
-    progress.phase("writing " + displayText(outputName(args.output)));
+    progress.phase(fillIn(translated("writing %s"), {displayText(outputName(args.output))}));
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
     progress.finish();
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
-    std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": "
-              << summary.marked << " translations marked translated, " << summary.unmarked
-              << " taken unmarked, ";
-    if (summary.cleared != 0) std::cout << summary.cleared << " cleared, ";
-    std::cout << summary.empty << " entries without translation";
-    if (!summary.issues.empty()) std::cout << ", " << summary.issues.size() << " entries reported";
-    std::cout << "\n";
+    std::cout << importSummary(
+                     saved == Saved::Unchanged, outputName(args.output), summary.marked, summary.unmarked,
+                     summary.cleared,
+                     fillIn(translatedPlural("%s entries without translation", "%s entries without translation",
+                                             summary.empty),
+                            {std::to_string(summary.empty)}),
+                     summary.issues.empty()
+                         ? std::string()
+                         : fillIn(translatedPlural("%s entries reported", "%s entries reported", summary.issues.size()),
+                                  {std::to_string(summary.issues.size())}))
+              << '\n';
     return EXIT_OK;
 }
 
@@ -84,19 +95,20 @@ int runPoImport(const PoImportArgs& args) {
 
 Command addPoImportCommand(CLI::App& app) {
     auto args = std::make_shared<PoImportArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "po-import", "Take the translations of a gettext PO file into a definition file");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("PO", args->po, "The PO file with the translations; - for standard input")->required();
+    CLI::App* cmd = app.add_subcommand("po-import",
+                                       translated("Take the translations of a gettext PO file into a definition file"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("PO", args->po, translated("The PO file with the translations; - for standard input"))->required();
     cmd->add_option("-o,--output", args->output,
-                    "The definition file to write; may be FILE itself; - for standard output")
+                    translated("The definition file to write; may be FILE itself; - for standard output"))
         ->required();
     cmd->add_flag("--strict", args->strict,
-                  "Treat every reported entry as an error: exit 1 and write nothing");
+                  translated("Treat every reported entry as an error: exit 1 and write nothing"));
     cmd->add_flag("--clear-empty", args->clearEmpty,
-                  "Clear the translation of every entry whose msgstr is empty (and whose msgid is the "
-                  "default text), as the translator emptied it; without it, such entries are reported");
-    cmd->footer(R"(Each entry finds its definition by the id at the start of its msgctxt; where a tool
+                  translated("Clear the translation of every entry whose msgstr is empty (and whose msgid is the "
+                             "default text), as the translator emptied it; without it, such entries are reported"));
+    cmd->footer(translated(R"(Each entry finds its definition by the id at the start of its msgctxt; where a tool
 dropped msgctxt (XLIFF and CSV conversions do), by its id:<id> reference; failing both,
 by its msgid when that is the default text of exactly one string (reported). Then:
   - a translated entry sets the translation and marks it translated;
@@ -141,7 +153,7 @@ Exit status:
   0  the definition file was written; reported entries are listed on standard error
   1  a file could not be read or written, the PO file is malformed, has plural forms
      or no entries, or (with --strict) an entry was reported
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runPoImport(*args); }};
 }
 

@@ -9,6 +9,7 @@
 #include "cli/ProgressLine.h"
 #include "files/Messages.h"
 #include "files/SaveDefinitions.h"
+#include "io/Translation.h"
 #include "tm/MemorySources.h"
 #include "tm/Pretranslate.h"
 
@@ -46,17 +47,19 @@ int runPretranslate(const PretranslateArgs& args) {
     const bool readsStandardInputTwice =
         isStdStream(args.input) && std::ranges::any_of(args.references, [](const std::string& r) { return isStdStream(r); });
     if (readsStandardInputTwice)
-        return usageError(me, "standard input can be read only once: give FILE or the --tm file as a file");
+        return usageError(me, translated("standard input can be read only once: give FILE or the --tm file as a file"));
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     // A reference named as the output would be replaced by this file's definitions.
     for (const std::string& reference : args.references)
-        if (!outputIsNotInputOrReport(me, reference, args.output, "the --tm reference", "its translations")) return EXIT_FAIL;
-    ProgressLine progress(me, "reading " + displayText(inputName(args.input)));
+        if (!outputIsNotInputOrReport(me, reference, args.output, N_("the --tm reference"), N_("its translations")))
+            return EXIT_FAIL;
+    ProgressLine progress(me, fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (table.foni != 0 && !isStdStream(args.input) && !isStdStream(args.output) && sameFile(args.input, args.output)) {
-        printError(me, inputName(args.input) + ": You won't be able to save the changes on this file (foni " +
-                           std::to_string(table.foni) + "); nothing written");
+        printError(
+            me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                       {inputName(args.input), std::to_string(table.foni)}));
         return EXIT_FAIL;
     }
 
@@ -64,35 +67,49 @@ int runPretranslate(const PretranslateArgs& args) {
     TranslationMemory memory;
     putTranslatedStrings(memory, memory.addOrigin(inputName(args.input)), table);
     for (const std::string& reference : args.references) {
-        progress.phase("reading " + displayText(isStdStream(reference) ? inputName(reference) : reference));
+        progress.phase(
+            fillIn(translated("reading %s"), {displayText(isStdStream(reference) ? inputName(reference) : reference)}));
         const ReferenceResult added = addReference(memory, reference, args.language);
         if (added.status == ReferenceStatus::Failed) {
             printError(me, added.message);
-            printError(me, outputName(args.output) + " was not written");
+            printError(me, fillIn(translated("%s was not written"), {outputName(args.output)}));
             return EXIT_FAIL;
         }
-        if (added.status == ReferenceStatus::Ignored) printWarning(me, added.message + "; ignored");
+        if (added.status == ReferenceStatus::Ignored)
+            printWarning(me, fillIn(translated("%s; ignored"), {added.message}));
         for (const std::string& warning : added.warnings) printWarning(me, warning);
     }
 
-    progress.phase("looking up %1 of %2 texts in the memory");
+    // TRANSLATORS: %1 and %2 are the counts of texts looked up so far and in all.
+    progress.phase(translated("looking up %1 of %2 texts in the memory"));
     const PretranslateSummary summary = pretranslate(table, memory, args.minScore, &progress);
-    progress.phase("writing " + displayText(outputName(args.output)));
+    progress.phase(fillIn(translated("writing %s"), {displayText(outputName(args.output))}));
     const Saved saved = saveDefinitionsOrReport(me, tree, table, args.output, SaveMode::Working);
     progress.finish();
     if (saved == Saved::Failed) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
 
-    std::cout << (saved == Saved::Unchanged ? "Unchanged " : "Wrote ") << outputName(args.output) << ": filled "
-              << summary.filled << " untranslated strings (not marked translated)";
+    std::cout << fillIn(
+        saved == Saved::Unchanged
+            ? translatedPlural("Unchanged %s: filled %s untranslated strings (not marked translated)",
+                               "Unchanged %s: filled %s untranslated strings (not marked translated)", summary.filled)
+            : translatedPlural("Wrote %s: filled %s untranslated strings (not marked translated)",
+                               "Wrote %s: filled %s untranslated strings (not marked translated)", summary.filled),
+        {outputName(args.output), std::to_string(summary.filled)});
     if (summary.filled > 0) {
         std::cout << ":";
         for (uint32_t origin = 0; origin < memory.originCount(); ++origin)
             if (summary.filledFrom[origin] > 0)
-                std::cout << "\n  " << summary.filledFrom[origin] << " from " << displayText(memory.originName(origin));
+                std::cout << "\n  "
+                          << fillIn(translated("%s from %s"), {std::to_string(summary.filledFrom[origin]),
+                                                               displayText(memory.originName(origin))});
     }
-    std::cout << "\n" << summary.withoutMatch << " without a match of at least " << args.minScore << "%, "
-              << summary.keptUnmarked << " kept (they hold a translation that is not marked)\n";
+    std::cout << '\n'
+              << fillIn(translated("%s without a match of at least %s%%, %s kept (they hold a translation that is not "
+                                   "marked)"),
+                        {std::to_string(summary.withoutMatch), std::to_string(args.minScore),
+                         std::to_string(summary.keptUnmarked)})
+              << '\n';
     return EXIT_OK;
 }
 
@@ -100,22 +117,25 @@ int runPretranslate(const PretranslateArgs& args) {
 
 Command addPretranslateCommand(CLI::App& app) {
     auto args = std::make_shared<PretranslateArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "pretranslate", "Fill untranslated strings from earlier translations, for review");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
+    CLI::App* cmd = app.add_subcommand("pretranslate",
+                                       translated("Fill untranslated strings from earlier translations, for review"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
     cmd->add_option("--tm", args->references,
-                    "A reference file: a definition file (*.strdef) or a PO file (*.po); repeatable; "
-                    "- for a definition file on standard input")
+                    translated("A reference file: a definition file (*.strdef) or a PO file (*.po); repeatable; "
+                               "- for a definition file on standard input"))
         ->required()
         ->expected(1, -1);
     cmd->add_option("--min-score", args->minScore,
-                    "The least score in percent a match needs (default 100: identical texts only)")
+                    translated("The least score in percent a match needs (default 100: identical texts only)"))
         ->check(CLI::Range(1, 100));
     cmd->add_option("--lang", args->language,
-                    "The language of the translations; PO files that declare another one (another region passes, another script does not: zh_CN for zh_TW, sr@latin for sr) are ignored");
-    cmd->add_option("-o,--output", args->output, "The definition file to write; may be FILE itself; - for standard output")
+                    translated("The language of the translations; PO files that declare another one (another region "
+                               "passes, another script does not: zh_CN for zh_TW, sr@latin for sr) are ignored"));
+    cmd->add_option("-o,--output", args->output,
+                    translated("The definition file to write; may be FILE itself; - for standard output"))
         ->required();
-    cmd->footer(R"(The memory holds the strings of FILE that are marked translated, the marked strings of
+    cmd->footer(translated(R"(The memory holds the strings of FILE that are marked translated, the marked strings of
 each reference definition file, and the entries of each reference PO file that are
 neither fuzzy nor empty. Every string of FILE that is not marked translated, has no
 translation yet and whose default text has a match scoring at least --min-score gets the
@@ -133,7 +153,7 @@ Examples:
 Exit status:
   0  the definition file was written (also when nothing could be filled)
   1  a file could not be read or written
-  2  wrong command line)");
+  2  wrong command line)"));
     // The lookups run on every core: they keep the heaps of their own threads.
     return {cmd, [args] { return runPretranslate(*args); }, false};
 }

@@ -15,6 +15,7 @@
 #include "font/Preview.h"
 #include "font/StringChecks.h"
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "quality/BudgetCheck.h"
 
@@ -375,7 +376,7 @@ bool endsWith(const std::string& text, std::string_view end) {
 int runSheet(const SheetArgs& args) {
     const bool html = endsWith(args.output, ".html") || endsWith(args.output, ".htm");
     if (!html && !endsWith(args.output, ".png"))
-        return usageError("sheet", "-o must name a .png or an .html file");
+        return usageError("sheet", translated("-o must name a .png or an .html file"));
     const std::optional<FontChoice> choice = fontChoiceOrUsage("sheet", args.font);
     if (!choice) return EXIT_USAGE;
     if (!outputIsNotInputOrReport("sheet", args.file, args.output)) return EXIT_FAIL;
@@ -386,7 +387,8 @@ int runSheet(const SheetArgs& args) {
     for (const std::string& error : budgets.errors) printError("sheet", displayText(error));
     if (!budgets.ok()) return EXIT_FAIL;
     const BudgetLookup lookup(budgets.budgets, tree, table);
-    for (const std::string& unknown : lookup.unknown()) printWarning("sheet", displayText(unknown) + ", applies to nothing");
+    for (const std::string& unknown : lookup.unknown())
+        printWarning("sheet", fillIn(translated("%s, applies to nothing"), {displayText(unknown)}));
 
     auto rendered = renderFontForTable(*choice, table);
     if (auto* error = std::get_if<FontError>(&rendered)) {
@@ -394,17 +396,24 @@ int runSheet(const SheetArgs& args) {
         return EXIT_FAIL;
     }
     const RenderedFont& font = std::get<RenderedFont>(rendered);
+    // The page holds the findings and the budgets in words: a file the tool writes, the same
+    // bytes in every language.
+    std::optional<EnglishTexts> english;
+    if (html) english.emplace();
     const std::vector<SheetItem> items = sheetItems(table, lookup, font, args.onlyFindings);
     size_t findings = 0;
     for (const SheetItem& item : items) findings += !item.findings.empty();
     const std::string error = html ? writeSheetHtml(args.output, inputName(args.file), items, font)
                                    : writeSheetPng(args.output, items, font);
+    english.reset();
     if (!error.empty()) {
         printError("sheet", error);
         return EXIT_FAIL;
     }
-    std::cout << "Wrote " << outputName(args.output) << ": " << items.size() << " strings, " << findings
-              << " with findings\n";
+    std::cout << fillIn(translatedPlural("Wrote %s: %s strings, %s with findings",
+                                         "Wrote %s: %s strings, %s with findings", items.size()),
+                        {outputName(args.output), std::to_string(items.size()), std::to_string(findings)})
+              << '\n';
     return EXIT_OK;
 }
 
@@ -412,14 +421,19 @@ int runSheet(const SheetArgs& args) {
 
 Command addSheetCommand(CLI::App& app) {
     auto args = std::make_shared<SheetArgs>();
-    CLI::App* cmd = app.add_subcommand("sheet", "Draw every string as the device shows it, in its budget's frame");
-    cmd->add_option("FILE", args->file, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("--font", args->font,
-                    "The font: an installed family with optional styles (\"DejaVu Sans\") or a .ttf/.otf file")
+    CLI::App* cmd =
+        app.add_subcommand("sheet", translated("Draw every string as the device shows it, in its budget's frame"));
+    cmd->add_option("FILE", args->file, translated("The definition file (*.strdef); - for standard input"))->required();
+    cmd->add_option(
+           "--font", args->font,
+           translated("The font: an installed family with optional styles (\"DejaVu Sans\") or a .ttf/.otf file"))
         ->required();
-    cmd->add_option("-o,--output", args->output, "The sheet to write: a .png image or an .html page")->required();
-    cmd->add_flag("--only-findings", args->onlyFindings, "Only the strings over their budget or with device problems");
-    cmd->footer(R"(Each string's effective text is drawn as "quorvel-cli preview" draws it (one line, centred,
+    cmd->add_option("-o,--output", args->output, translated("The sheet to write: a .png image or an .html page"))
+        ->required();
+    cmd->add_flag("--only-findings", args->onlyFindings,
+                  translated("Only the strings over their budget or with device problems"));
+    cmd->footer(
+        translated(R"(Each string's effective text is drawn as "quorvel-cli preview" draws it (one line, centred,
 with the glyphs rendered from all texts of the file) in a picture 26 pixels high and as wide
 as its budget or its text, whichever is wider, plus 8 pixels on each side: the same pixels as
 "preview --size WIDTHx26" of the string. Its budget comes from FILE.strdef.budgets beside the
@@ -440,7 +454,7 @@ Exit status:
   0  the sheet was written
   1  the definition file or its budget file could not be read, the font not found or used,
      or the sheet could not be written
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] { return runSheet(*args); }};
 }
 

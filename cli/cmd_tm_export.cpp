@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/ExchangeCli.h"
 #include "files/TmxFile.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -27,11 +28,12 @@ int runTmExport(const TmExportArgs& args) {
                                                                      : args.targetLanguage);
     options.toolVersion = kQuorvelVersion;
     if (options.targetLanguage.empty())
-        return usageError(me, "give the language of the translations with --target-language (e.g. de), or name "
-                              "the output after it (de.tmx)");
+        return usageError(me,
+                          translated("give the language of the translations with --target-language (e.g. de), or name "
+                                     "the output after it (de.tmx)"));
     size_t stdinCount = 0;
     for (const std::string& input : args.inputs) stdinCount += isStdStream(input) ? 1 : 0;
-    if (stdinCount > 1) return usageError(me, "standard input can be read only once");
+    if (stdinCount > 1) return usageError(me, translated("standard input can be read only once"));
     std::vector<TmxUnit> units;
     for (const std::string& input : args.inputs) {
         if (!outputIsNotInputOrReport(me, input, args.output)) return EXIT_FAIL;
@@ -43,13 +45,16 @@ int runTmExport(const TmExportArgs& args) {
     }
     const std::string document = tmxDocument(units, options);
     if (document.empty()) {
-        printError(me, "the TMX document could not be made (out of memory)");
+        printError(me, translated("the TMX document could not be made (out of memory)"));
         return EXIT_FAIL;
     }
     if (!writeTextOrReport(me, args.output, document)) return EXIT_FAIL;
     if (outputIsStandardOutput(args.output)) return EXIT_OK;
-    std::cout << "Wrote " << outputName(args.output) << ": " << units.size() << " translation units ("
-              << options.sourceLanguage << " to " << options.targetLanguage << ")\n";
+    std::cout << fillIn(translatedPlural("Wrote %s: %s translation units (%s to %s)",
+                                         "Wrote %s: %s translation units (%s to %s)", units.size()),
+                        {outputName(args.output), std::to_string(units.size()), options.sourceLanguage,
+                         options.targetLanguage})
+              << '\n';
     return EXIT_OK;
 }
 
@@ -58,16 +63,19 @@ int runTmExport(const TmExportArgs& args) {
 Command addTmExportCommand(CLI::App& app) {
     auto args = std::make_shared<TmExportArgs>();
     CLI::App* cmd = app.add_subcommand("tm-export",
-                                       "Write the marked translations of definition files as a TMX memory");
-    cmd->add_option("FILE", args->inputs, "The definition files (*.strdef); - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The TMX file to write; - for standard output")->required();
-    cmd->add_option("--source-language", args->sourceLanguage, "The language of the default texts (default: en)")
+                                       translated("Write the marked translations of definition files as a TMX memory"));
+    cmd->add_option("FILE", args->inputs, translated("The definition files (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output, translated("The TMX file to write; - for standard output"))
+        ->required();
+    cmd->add_option("--source-language", args->sourceLanguage,
+                    translated("The language of the default texts (default: en)"))
         ->check(CLI::Validator(languageTagError, "LANGUAGE"));
     cmd->add_option("--target-language", args->targetLanguage,
-                    "The language of the translations, e.g. de (default: the output's name when it is a "
-                    "language tag, like de.tmx)")
+                    translated("The language of the translations, e.g. de (default: the output's name when it is a "
+                               "language tag, like de.tmx)"))
         ->check(CLI::Validator(languageTagError, "LANGUAGE"));
-    cmd->footer(R"(TMX 1.4b: one translation unit for every string marked translated whose translation
+    cmd->footer(translated(R"(TMX 1.4b: one translation unit for every string marked translated whose translation
 is not blank, file after file, with the string's id and name as the properties x-id and
 x-name, the default text and the translation (trimmed, as the device shows it) as its two
 variants. Control characters are written as control pictures (␈ ␇), as in PO and XLIFF
@@ -82,7 +90,7 @@ Examples:
 Exit status:
   0  the TMX file was written
   1  a definition file could not be read, or the TMX file could not be written
-  2  wrong command line, or no target language given)");
+  2  wrong command line, or no target language given)"));
     return {cmd, [args] { return runTmExport(*args); }};
 }
 

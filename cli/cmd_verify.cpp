@@ -10,6 +10,8 @@
 #include "cli/Commands.h"
 #include "device/ExportReader.h"
 #include "files/TreeHeading.h"
+#include "io/Translation.h"
+#include "io/SystemError.h"
 
 namespace quorvel::cli {
 
@@ -23,7 +25,7 @@ constexpr uint64_t kMaxExportSize = 38 + 2 * uint64_t{CHUNK_MAX_PACKED_SIZE};
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error = std::strerror(errno);
+        error = systemErrorText(errno);
         return false;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
@@ -31,13 +33,14 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (bytes.size() + n > kMaxExportSize) {
-            error = "larger than any export file can be (" + std::to_string(kMaxExportSize) + " bytes)";
+            error =
+                fillIn(translated("larger than any export file can be (%s bytes)"), {std::to_string(kMaxExportSize)});
             return false;
         }
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     if (std::ferror(file)) {
-        error = std::strerror(errno);
+        error = systemErrorText(errno);
         return false;
     }
     return true;
@@ -89,9 +92,10 @@ int runVerify(const std::string& path) {
 
 Command addVerifyCommand(CLI::App& app) {
     auto file = std::make_shared<std::string>();
-    CLI::App* cmd = app.add_subcommand("verify", "Check an export file (*.v5tx) completely and show what it holds");
-    cmd->add_option("FILE", *file, "The export file (*.v5tx); - for standard input")->required();
-    cmd->footer(R"HELP(Reads the export file without trusting any of it: the magic "VD5tex", format 1, the
+    CLI::App* cmd =
+        app.add_subcommand("verify", translated("Check an export file (*.v5tx) completely and show what it holds"));
+    cmd->add_option("FILE", *file, translated("The export file (*.v5tx); - for standard input"))->required();
+    cmd->footer(translated(R"HELP(Reads the export file without trusting any of it: the magic "VD5tex", format 1, the
 chunks "FO" and "TD" in this order and nothing after them, each chunk's packed and raw
 sizes, unpacking that must end exactly at the packed size, the Adler-32 checksums, both
 search tables (every record reached once, every link, the key order, every key found by
@@ -107,7 +111,7 @@ Exit status:
   0  the file is a valid export file
   1  it is not, or it cannot be read: the message names the first problem and its byte
      offset, in the file or in the unpacked payload of a chunk
-  2  wrong command line)HELP");
+  2  wrong command line)HELP"));
     return {cmd, [file] { return runVerify(*file); }};
 }
 

@@ -7,6 +7,7 @@
 #include "cli/ExchangeCli.h"
 #include "device/TextPool.h"
 #include "files/XliffFile.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
@@ -29,8 +30,9 @@ int runXliffExport(const XliffExportArgs& args) {
     options.targetLanguage = languageTag(args.targetLanguage.empty() ? languageFromFileName(args.output)
                                                                      : args.targetLanguage);
     if (options.targetLanguage.empty())
-        return usageError(me, "give the language of the translations with --target-language (e.g. de), or name "
-                              "the output after it (de.xlf)");
+        return usageError(me,
+                          translated("give the language of the translations with --target-language (e.g. de), or name "
+                                     "the output after it (de.xlf)"));
     if (!outputIsNotInputOrReport(me, args.input, args.output)) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
     BudgetLookup budgets;
@@ -49,7 +51,7 @@ int runXliffExport(const XliffExportArgs& args) {
     for (const std::string& line : xliffLossyTexts(table)) printWarning(me, line);
     const std::string document = xliffDocument(tree, table, options);
     if (document.empty()) {
-        printError(me, "the XLIFF document could not be made (out of memory)");
+        printError(me, translated("the XLIFF document could not be made (out of memory)"));
         return EXIT_FAIL;
     }
     if (!writeTextOrReport(me, args.output, document)) return EXIT_FAIL;
@@ -68,23 +70,26 @@ int runXliffExport(const XliffExportArgs& args) {
 
 Command addXliffExportCommand(CLI::App& app) {
     auto args = std::make_shared<XliffExportArgs>();
-    CLI::App* cmd = app.add_subcommand("xliff-export",
-                                       "Write the definitions as an XLIFF file for translation agencies' tools");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("-o,--output", args->output, "The XLIFF file to write; - for standard output")->required();
-    cmd->add_option("--xliff", args->version, "The XLIFF version: 1.2 (the default) or 2.1")
+    CLI::App* cmd = app.add_subcommand(
+        "xliff-export", translated("Write the definitions as an XLIFF file for translation agencies' tools"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
+        ->required();
+    cmd->add_option("-o,--output", args->output, translated("The XLIFF file to write; - for standard output"))
+        ->required();
+    cmd->add_option("--xliff", args->version, translated("The XLIFF version: 1.2 (the default) or 2.1"))
         ->check(CLI::IsMember({"1.2", "2.1"}));
-    cmd->add_option("--source-language", args->sourceLanguage, "The language of the default texts (default: en)")
+    cmd->add_option("--source-language", args->sourceLanguage,
+                    translated("The language of the default texts (default: en)"))
         ->check(CLI::Validator(languageTagError, "LANGUAGE"));
     cmd->add_option("--target-language", args->targetLanguage,
-                    "The language of the translations, e.g. de (default: the output's name when it is a "
-                    "language tag, like de.xlf or pt-BR.xlf)")
+                    translated("The language of the translations, e.g. de (default: the output's name when it is a "
+                               "language tag, like de.xlf or pt-BR.xlf)"))
         ->check(CLI::Validator(languageTagError, "LANGUAGE"));
     cmd->add_flag("--fill-targets", args->fillTargets,
-                  "Give units without a translation a target that copies the source (state "
-                  "needs-translation; 2.1: initial), for tools that translate only units with a target, "
-                  "such as OmegaT; xliff-import takes an untouched copy for no translation");
-    cmd->footer(R"(One unit per string, in ascending id; the unit's id is the string's id, by which
+                  translated("Give units without a translation a target that copies the source (state "
+                             "needs-translation; 2.1: initial), for tools that translate only units with a target, "
+                             "such as OmegaT; xliff-import takes an untouched copy for no translation"));
+    cmd->footer(translated(R"(One unit per string, in ascending id; the unit's id is the string's id, by which
 xliff-import takes the translation back:
   1.2  <trans-unit id="1042" resname="NAME" maxwidth="96" maxheight="22" size-unit="pixel">
          <source> the default text, <target> the translation (state translated, or
@@ -110,7 +115,7 @@ Exit status:
   0  the XLIFF file was written (warnings about texts XLIFF cannot carry may be printed)
   1  the definition file or its budget file could not be read, or the XLIFF file could not
      be written
-  2  wrong command line, or no target language given)");
+  2  wrong command line, or no target language given)"));
     return {cmd, [args] { return runXliffExport(*args); }};
 }
 

@@ -5,20 +5,23 @@
 #include "cli/Commands.h"
 #include "cli/ExchangeCli.h"
 #include "files/XliffFile.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 
 Command addXliffImportCommand(CLI::App& app) {
     auto args = std::make_shared<ExchangeImportArgs>();
-    CLI::App* cmd = app.add_subcommand("xliff-import",
-                                       "Take the translations of an XLIFF file into a definition file");
-    cmd->add_option("FILE", args->input, "The definition file (*.strdef); - for standard input")->required();
-    cmd->add_option("XLIFF", args->source, "The XLIFF file (1.2 or 2.x); - for standard input")->required();
-    cmd->add_option("-o,--output", args->output,
-                    "The definition file to write; may be FILE itself; - for standard output")
+    CLI::App* cmd =
+        app.add_subcommand("xliff-import", translated("Take the translations of an XLIFF file into a definition file"));
+    cmd->add_option("FILE", args->input, translated("The definition file (*.strdef); - for standard input"))
         ->required();
-    cmd->add_flag("--strict", args->strict, "Treat every reported unit as an error: exit 1 and write nothing");
-    cmd->footer(R"(Each unit finds its string by its id. Then, as po-import does:
+    cmd->add_option("XLIFF", args->source, translated("The XLIFF file (1.2 or 2.x); - for standard input"))->required();
+    cmd->add_option("-o,--output", args->output,
+                    translated("The definition file to write; may be FILE itself; - for standard output"))
+        ->required();
+    cmd->add_flag("--strict", args->strict,
+                  translated("Treat every reported unit as an error: exit 1 and write nothing"));
+    cmd->footer(translated(R"(Each unit finds its string by its id. Then, as po-import does:
   - a target in state translated, final or signed-off (1.2; without a state, unless the
     unit is approved="no"), or translated, reviewed or final (2.x), sets the translation
     and marks it translated;
@@ -44,9 +47,9 @@ Exit status:
   0  the definition file was written; reported units are listed on standard error
   1  a file could not be read or written, the XLIFF file is malformed, refused or holds
      no units, or (with --strict) a unit was reported
-  2  wrong command line)");
+  2  wrong command line)"));
     return {cmd, [args] {
-                return importIntoDefinitions("xliff-import", *args, "the XLIFF file", kXliffWords,
+                return importIntoDefinitions("xliff-import", *args, N_("the XLIFF file"), kXliffWords,
                                              [](const std::filesystem::path& path, const std::string& name) {
                                                  XliffReadResult xliff = readXliff(path, name);
                                                  return ExchangeRead{xliff.error, std::move(xliff.units)};

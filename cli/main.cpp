@@ -8,6 +8,7 @@
 
 #include <iostream>
 #include <new>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "cli/StandardOutput.h"
 #include "io/DurableWriter.h"
 #include "io/HugePageHeap.h"
+#include "io/Translation.h"
 
 namespace quorvel::cli {
 namespace {
@@ -54,7 +56,10 @@ std::string emptyName(const CLI::App& command) {
         const bool font = option->check_lname("font");
         if (!font && !takesFileNames(*option)) continue;
         for (const std::string& name : option->results())
-            if (name.empty()) return option->get_name() + (font ? ": the font name is empty" : ": the file name is empty");
+            if (name.empty())
+                return fillIn(
+                    font ? translated("%s: the font name is empty") : translated("%s: the file name is empty"),
+                    {option->get_name()});
     }
     return {};
 }
@@ -79,24 +84,90 @@ uintmax_t inputBytes(const CLI::App& command) {
     return bytes;
 }
 
+// The words CLI11 puts around the help texts, in the user's language. The subcommands take the
+// help flag, the group of options and the formatter from the app when they are added.
+void translateHelpWords(CLI::App& app) {
+    const auto formatter = app.get_formatter();
+    formatter->label("Usage", translated("Usage"));
+    formatter->label("OPTIONS", translated("OPTIONS"));
+    formatter->label("Positionals", translated("Positionals"));
+    formatter->label("SUBCOMMAND", translated("SUBCOMMAND"));
+    formatter->label("REQUIRED", translated("REQUIRED"));
+    formatter->label("Needs", translated("Needs"));
+    formatter->label("Excludes", translated("Excludes"));
+    app.option_defaults()->group(translated("Options"));
+    app.set_help_flag("-h,--help", translated("Print this help message and exit"));
+}
+
+// CLI11's own words for a wrong command line, as patterns in the user's language: its message
+// is matched whole and its parts (names, values) put into the translated pattern. A message of
+// another form stays as CLI11 wrote it.
+std::string parseErrorText(const std::string& what) {
+    struct Form {
+        const char* pattern;  // CLI11's message, each part it fills in a group
+        const char* text;     // the same message with %s for each group, in their order
+    };
+    static const Form kForms[] = {
+        {R"((\S+) is required)", N_("%s is required")},
+        {R"(The following argument was not expected: (.*))", N_("The following argument was not expected: %s")},
+        {R"(The following arguments were not expected: (.*))", N_("The following arguments were not expected: %s")},
+        {R"((\S+): Value (.*) not in range (.*) to (.*))", N_("%s: Value %s not in range %s to %s")},
+        {R"((\S+): (\d+) required (\S+) missing)", N_("%s: %s required %s missing")},
+        {R"((\S+): (.*) not in \{(.*)\})", N_("%s: %s not in {%s}")},
+        {R"((\S+): (.*) does not match the number of arguments expected)",
+         N_("%s: %s does not match the number of arguments expected")},
+    };
+    static const std::vector<std::regex> patterns = [] {
+        std::vector<std::regex> compiled;
+        for (const Form& form : kForms) compiled.emplace_back(form.pattern);
+        return compiled;
+    }();
+    std::smatch match;
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        if (!std::regex_match(what, match, patterns[i])) continue;
+        std::vector<std::string> parts;
+        for (size_t g = 1; g < match.size(); ++g) parts.push_back(match[g].str());
+        const char* text = translated(kForms[i].text);
+        switch (parts.size()) {
+        case 1:
+            return fillIn(text, {parts[0]});
+        case 2:
+            return fillIn(text, {parts[0], parts[1]});
+        case 3:
+            return fillIn(text, {parts[0], parts[1], parts[2]});
+        default:
+            return fillIn(text, {parts[0], parts[1], parts[2], parts[3]});
+        }
+    }
+    return what;
+}
+
 // Runs the command line; `command` becomes the name of the command it is about (empty for
 // quorvel-cli itself), for the messages that follow.
 int runCommandLine(std::vector<std::string> args, std::string& command) {
-    CLI::App app{"quorvel-cli: batch jobs on Vard-5 string definition files"};
+    CLI::App app{translated("quorvel-cli: batch jobs on Vard-5 string definition files")};
     app.name("quorvel-cli");
+    translateHelpWords(app);
     app.require_subcommand(1);
-    app.set_help_all_flag("--help-all", "Show help for every command");
-    app.set_version_flag("--version", std::string("quorvel-cli ") + kQuorvelVersion, "Show the version and exit");
-    app.footer(R"(Every file a command reads may be - for standard input, and every single file it writes
+    app.set_help_all_flag("--help-all", translated("Show help for every command"));
+    app.set_version_flag("--version", std::string("quorvel-cli ") + kQuorvelVersion,
+                         translated("Show the version and exit"));
+    app.footer(translated(R"(Every file a command reads may be - for standard input, and every single file it writes
 - for standard output. "quorvel-cli COMMAND --help" or "quorvel-cli help COMMAND" explains a
 command, with examples.
 
 Exit status:
   0  the job was done (warnings go to standard error)
   1  the job failed: the message names the file and the cause
-  2  wrong command line)");
+  2  wrong command line)"));
     std::vector<Command> commands;
-    for (AddCommand add : kCommands) commands.push_back(add(app));
+    for (AddCommand add : kCommands) {
+        commands.push_back(add(app));
+        CLI::App* command = commands.back().app;
+        command->group(translated("Subcommands"));
+        for (CLI::Option* option : command->get_options())
+            if (option->get_group() == "Options") option->group(translated("Options"));
+    }
 
     // "help" and "help COMMAND" read as "--help" and "COMMAND --help"; "help help" as "help".
     if (!args.empty() && args.front() == "help") {
@@ -104,11 +175,12 @@ Exit status:
         if (!args.empty() && args.front() == "help") args.erase(args.begin());
         args.insert(args.begin() + (args.empty() ? 0 : 1), "--help");
     }
-    if (args.empty()) return usageError({}, "no command given");
+    if (args.empty()) return usageError({}, translated("no command given"));
     const std::string& first = args.front();
-    if (!first.starts_with('-') && !isCommand(commands, first)) return usageError({}, "unknown command '" + first + "'");
+    if (!first.starts_with('-') && !isCommand(commands, first))
+        return usageError({}, fillIn(translated("unknown command '%s'"), {first}));
     if (first.starts_with('-') && first != "-h" && first != "--help" && first != "--help-all" && first != "--version")
-        return usageError({}, "unknown option '" + first + "'");
+        return usageError({}, fillIn(translated("unknown option '%s'"), {first}));
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
@@ -124,11 +196,12 @@ Exit status:
             for (size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
                 const std::string& word = args[i];
                 if (word.size() > 1 && word[0] == '-' && !sub->get_option_no_throw(word.substr(0, word.find('='))))
-                    return usageError(command, "unknown option '" + word + "' (a file whose name starts with \"-\" is "
-                                               "given as ./" + word + " or after --)");
+                    return usageError(command, fillIn(translated("unknown option '%1$s' (a file whose name starts "
+                                                                 "with \"-\" is given as ./%1$s or after --)"),
+                                                      {word}));
             }
         }
-        return usageError(command, e.what());
+        return usageError(command, parseErrorText(e.what()));
     }
     for (const Command& each : commands) {
         if (!each.app->parsed()) continue;
@@ -142,7 +215,7 @@ Exit status:
             return EXIT_FAIL;
         }
     }
-    return usageError({}, "no command given");
+    return usageError({}, translated("no command given"));
 }
 
 // What a command printed must have reached standard output for the job to count as done. The
@@ -159,8 +232,8 @@ int finishStandardOutput(const std::string& command, int status) {
     if (written.empty()) {
         printStandardOutputError(command, error);
     } else {
-        printError(command, "standard output: " + systemErrorText(error) + " (only the report is missing: " +
-                                written + " was written)");
+        printError(command, fillIn(translated("standard output: %s (only the report is missing: %s was written)"),
+                                   {systemErrorText(error), written}));
     }
     return EXIT_FAIL;
 }
@@ -172,6 +245,7 @@ int main(int argc, char** argv) {
     // Stopped by make, a CI timeout or a closed pipe, no half-written temporary file stays behind.
     quorvel::removeTemporaryFilesOnTermination("quorvel-cli");
     quorvel::cli::watchStandardOutput();
+    quorvel::bindQuorvelCatalog(quorvel::programFolder());
     std::string command;
     int status;
     try {
@@ -179,7 +253,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Every output is written all or nothing, so a command that runs out of memory has
         // written nothing.
-        std::cerr << "quorvel-cli: out of memory\n";
+        std::cerr << "quorvel-cli: " << quorvel::translated("out of memory") << '\n';
         status = quorvel::cli::EXIT_FAIL;
     }
     return quorvel::cli::finishStandardOutput(command, status);

@@ -4,20 +4,28 @@
 
 #include "device/ByteOrder.h"
 #include "device/ChunkCompressor.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
 const char* unpackErrorText(UnpackError error) {
     switch (error) {
-    case UnpackError::None: return "no error";
-    case UnpackError::CutShort: return "the packed bytes end before the raw size is reached";
-    case UnpackError::BadDistance: return "a match refers to bytes before the start or beyond the window";
-    case UnpackError::Overrun: return "a literal run or match goes past the raw size";
-    case UnpackError::TrailingBytes: return "the raw size is reached before the end of the packed bytes";
-    case UnpackError::TooLarge: return "the raw size is more than the packed bytes can hold";
-    case UnpackError::UnusedBitsSet: return "bits after the last token are set";
+    case UnpackError::None:
+        return translated("no error");
+    case UnpackError::CutShort:
+        return translated("the packed bytes end before the raw size is reached");
+    case UnpackError::BadDistance:
+        return translated("a match refers to bytes before the start or beyond the window");
+    case UnpackError::Overrun:
+        return translated("a literal run or match goes past the raw size");
+    case UnpackError::TrailingBytes:
+        return translated("the raw size is reached before the end of the packed bytes");
+    case UnpackError::TooLarge:
+        return translated("the raw size is more than the packed bytes can hold");
+    case UnpackError::UnusedBitsSet:
+        return translated("bits after the last token are set");
     }
-    return "unknown error";
+    return translated("unknown error");
 }
 
 size_t maxUnpackedSize(size_t packedLength) {

@@ -1,4 +1,5 @@
 #include "device/DeviceStatus.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -28,23 +29,34 @@ DeviceStatus fromWriteResult(const WriteResult& result) {
 std::string DeviceStatus::message() const {
     switch (error) {
     case DeviceError::None: return {};
-    case DeviceError::NoDefinitions: return "The file holds no string definitions";
+    case DeviceError::NoDefinitions:
+        return translated("The file holds no string definitions");
     case DeviceError::BadNames:
-        return "These names cannot stand in fw_textIDs.h (only the letters A-Z and a-z, digits and "
-               "underscore are allowed): ids " + subject;
+        return fillIn(translated("These names cannot stand in fw_textIDs.h (only the letters A-Z and a-z, digits and "
+                                 "underscore are allowed): ids %s"),
+                      {subject});
     case DeviceError::DuplicateNames:
-        return "Names given to more than one id would define these macros more than once in fw_textIDs.h: " +
-               subject;
-    case DeviceError::OutOfMemory: return "Out of memory";
-    case DeviceError::NoGlyphs: return "The font holds no glyphs";
-    case DeviceError::ChunkNoGain: return "The \"" + subject + "\" chunk does not pack smaller";
-    case DeviceError::ChunkTooLarge: return "The \"" + subject + "\" chunk is too large for the export file";
-    case DeviceError::CannotCreate: return withCause("Can't create file " + subject, cause);
-    case DeviceError::CannotWrite: return withCause("Can't write file " + subject, cause);
-    case DeviceError::CannotDelete: return withCause("Can't delete file " + subject, cause);
-    case DeviceError::CannotReplace: return withCause("Can't replace file " + subject, cause);
+        return fillIn(translated("Names given to more than one id would define these macros more than once in "
+                                 "fw_textIDs.h: %s"),
+                      {subject});
+    case DeviceError::OutOfMemory:
+        return translated("Out of memory");
+    case DeviceError::NoGlyphs:
+        return translated("The font holds no glyphs");
+    case DeviceError::ChunkNoGain:
+        return fillIn(translated("The \"%s\" chunk does not pack smaller"), {subject});
+    case DeviceError::ChunkTooLarge:
+        return fillIn(translated("The \"%s\" chunk is too large for the export file"), {subject});
+    case DeviceError::CannotCreate:
+        return withCause(fillIn(translated("Can't create file %s"), {subject}), cause);
+    case DeviceError::CannotWrite:
+        return withCause(fillIn(translated("Can't write file %s"), {subject}), cause);
+    case DeviceError::CannotDelete:
+        return withCause(fillIn(translated("Can't delete file %s"), {subject}), cause);
+    case DeviceError::CannotReplace:
+        return withCause(fillIn(translated("Can't replace file %s"), {subject}), cause);
     }
-    return "Unknown error";
+    return translated("Unknown error");
 }
 
 }  // namespace quorvel

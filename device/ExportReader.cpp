@@ -9,8 +9,9 @@
 #include "device/ByteOrder.h"
 #include "device/ChunkCompressor.h"
 #include "device/ChunkUnpacker.h"
-#include "device/TextData.h"
 #include "device/GlyphRecord.h"
+#include "device/TextData.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -26,31 +27,53 @@ std::string hex(uint32_t value) {
 
 std::string problemText(ExportProblem problem, const std::string& detail) {
     switch (problem) {
-    case ExportProblem::None: return "no problem";
-    case ExportProblem::CutShort: return "the file ends inside " + detail;
-    case ExportProblem::BadMagic: return "the file does not begin with \"VD5tex\"";
-    case ExportProblem::BadFormat: return "unknown format number " + detail + " (expected 1)";
-    case ExportProblem::BadTag: return "expected the chunk tag \"" + detail + "\"";
-    case ExportProblem::PackedSizeHighBits: return "the packed size " + detail + " has bits above bit 23 set";
-    case ExportProblem::PackedPastEnd: return "the packed size " + detail + " reaches past the end of the file";
-    case ExportProblem::PackedNotSmaller: return "the packed size is not smaller than the raw size (" + detail + ")";
-    case ExportProblem::RawTooLarge: return "the raw size " + detail + " is more than the packed bytes can hold";
-    case ExportProblem::BadPackedData: return "bad packed data: " + detail;
-    case ExportProblem::BadChecksum: return "checksum mismatch: " + detail;
-    case ExportProblem::TrailingBytes: return detail + " byte(s) after the last chunk";
+    case ExportProblem::None:
+        return translated("no problem");
+    case ExportProblem::CutShort:
+        return fillIn(translated("the file ends inside %s"), {detail});
+    case ExportProblem::BadMagic:
+        return translated("the file does not begin with \"VD5tex\"");
+    case ExportProblem::BadFormat:
+        return fillIn(translated("unknown format number %s (expected 1)"), {detail});
+    case ExportProblem::BadTag:
+        return fillIn(translated("expected the chunk tag \"%s\""), {detail});
+    case ExportProblem::PackedSizeHighBits:
+        return fillIn(translated("the packed size %s has bits above bit 23 set"), {detail});
+    case ExportProblem::PackedPastEnd:
+        return fillIn(translated("the packed size %s reaches past the end of the file"), {detail});
+    case ExportProblem::PackedNotSmaller:
+        return fillIn(translated("the packed size is not smaller than the raw size (%s)"), {detail});
+    case ExportProblem::RawTooLarge:
+        return fillIn(translated("the raw size %s is more than the packed bytes can hold"), {detail});
+    case ExportProblem::BadPackedData:
+        return fillIn(translated("bad packed data: %s"), {detail});
+    case ExportProblem::BadChecksum:
+        return fillIn(translated("checksum mismatch: %s"), {detail});
+    case ExportProblem::TrailingBytes:
+        return fillIn(translated("%s byte(s) after the last chunk"), {detail});
     case ExportProblem::BadPayloadSize: return detail;
-    case ExportProblem::NoRecords: return "the " + detail + " has no records";
-    case ExportProblem::BadLink: return "bad search table link: " + detail;
-    case ExportProblem::TooDeep: return "search table deeper than 20 records: " + detail;
-    case ExportProblem::KeysOutOfOrder: return "search table keys out of order: " + detail;
-    case ExportProblem::KeyNotFound: return "the search does not find " + detail;
-    case ExportProblem::BadGlyphOffset: return "glyph offset outside the glyph data: " + detail;
-    case ExportProblem::BadGlyphRecord: return "bad glyph record: " + detail;
-    case ExportProblem::BadTextOffset: return "text offset outside the text pool: " + detail;
-    case ExportProblem::UnterminatedText: return "the last text of the text pool has no closing zero byte";
-    case ExportProblem::UnknownFlags: return "unknown TextFlags bits " + detail;
+    case ExportProblem::NoRecords:
+        return fillIn(translated("the %s has no records"), {detail});
+    case ExportProblem::BadLink:
+        return fillIn(translated("bad search table link: %s"), {detail});
+    case ExportProblem::TooDeep:
+        return fillIn(translated("search table deeper than 20 records: %s"), {detail});
+    case ExportProblem::KeysOutOfOrder:
+        return fillIn(translated("search table keys out of order: %s"), {detail});
+    case ExportProblem::KeyNotFound:
+        return fillIn(translated("the search does not find %s"), {detail});
+    case ExportProblem::BadGlyphOffset:
+        return fillIn(translated("glyph offset outside the glyph data: %s"), {detail});
+    case ExportProblem::BadGlyphRecord:
+        return fillIn(translated("bad glyph record: %s"), {detail});
+    case ExportProblem::BadTextOffset:
+        return fillIn(translated("text offset outside the text pool: %s"), {detail});
+    case ExportProblem::UnterminatedText:
+        return translated("the last text of the text pool has no closing zero byte");
+    case ExportProblem::UnknownFlags:
+        return fillIn(translated("unknown TextFlags bits %s"), {detail});
     }
-    return "unknown problem";
+    return translated("unknown problem");
 }
 
 ExportCheck problemAt(ExportProblem problem, ExportRegion region, size_t offset, std::string detail) {
@@ -59,15 +82,18 @@ ExportCheck problemAt(ExportProblem problem, ExportRegion region, size_t offset,
 
 // Reads one chunk at pos: tag, header, packed bytes; unpacks and checks it. Advances pos.
 ExportCheck readChunk(std::span<const uint8_t> file, size_t& pos, const char* tag, ExportChunk& chunk) {
-    const std::string name = std::string("\"") + tag + "\" chunk";
-    if (file.size() - pos < 2) return problemAt(ExportProblem::CutShort, ExportRegion::File, file.size(), "the tag of the " + name);
+    const std::string name = fillIn(translated("\"%s\" chunk"), {tag});
+    if (file.size() - pos < 2)
+        return problemAt(ExportProblem::CutShort, ExportRegion::File, file.size(),
+                         fillIn(translated("the tag of the %s"), {name}));
     if (file[pos] != static_cast<uint8_t>(tag[0]) || file[pos + 1] != static_cast<uint8_t>(tag[1])) {
         return problemAt(ExportProblem::BadTag, ExportRegion::File, pos, tag);
     }
     pos += 2;
     chunk.headerOffset = pos;
     if (file.size() - pos < CHUNK_HEADER_SIZE) {
-        return problemAt(ExportProblem::CutShort, ExportRegion::File, file.size(), "the header of the " + name);
+        return problemAt(ExportProblem::CutShort, ExportRegion::File, file.size(),
+                         fillIn(translated("the header of the %s"), {name}));
     }
     ChunkHeader& header = chunk.header;
     header.packedSize = loadU32(file.data() + pos);
@@ -79,7 +105,7 @@ ExportCheck readChunk(std::span<const uint8_t> file, size_t& pos, const char* ta
     }
     if (header.packedSize > file.size() - dataOffset) {
         return problemAt(ExportProblem::PackedPastEnd, ExportRegion::File, pos,
-                         std::to_string(header.packedSize) + " of the " + name);
+                         fillIn(translated("%s of the %s"), {std::to_string(header.packedSize), name}));
     }
     if (header.packedSize >= header.rawSize) {
         return problemAt(ExportProblem::PackedNotSmaller, ExportRegion::File, pos,
@@ -92,12 +118,13 @@ ExportCheck readChunk(std::span<const uint8_t> file, size_t& pos, const char* ta
     const UnpackResult unpacked = unpack(packed, header.rawSize, chunk.raw);
     if (!unpacked.ok()) {
         return problemAt(ExportProblem::BadPackedData, ExportRegion::File, dataOffset + unpacked.offset,
-                         std::string(unpackErrorText(unpacked.error)) + " in the " + name);
+                         fillIn(translated("%s in the %s"), {std::string(unpackErrorText(unpacked.error)), name}));
     }
     const uint32_t checksum = Adler32(chunk.raw);
     if (checksum != header.checksum) {
-        return problemAt(ExportProblem::BadChecksum, ExportRegion::File, pos + 4,
-                         "the " + name + " says " + hex(header.checksum) + ", its payload gives " + hex(checksum));
+        return problemAt(
+            ExportProblem::BadChecksum, ExportRegion::File, pos + 4,
+            fillIn(translated("the %s says %s, its payload gives %s"), {name, hex(header.checksum), hex(checksum)}));
     }
     pos = dataOffset + header.packedSize;
     return {};
@@ -121,23 +148,25 @@ bool isLevel(uint8_t value) {
 // Raw "FO": u32 N, N records, u32 L, L bytes of glyph data.
 ExportCheck checkFont(const std::vector<uint8_t>& raw, ExportContents& out) {
     const ExportRegion region = ExportRegion::FontPayload;
-    if (raw.size() < 4) return problemAt(ExportProblem::BadPayloadSize, region, 0, "no room for the glyph record count");
+    if (raw.size() < 4)
+        return problemAt(ExportProblem::BadPayloadSize, region, 0, translated("no room for the glyph record count"));
     const uint32_t count = loadU32(raw.data());
     if (raw.size() < 8 || count > (raw.size() - 8) / SEARCH_NODE_SIZE) {
-        return problemAt(ExportProblem::BadPayloadSize, region, 0,
-                         "the glyph table of " + std::to_string(count) + " records does not fit the payload");
+        return problemAt(
+            ExportProblem::BadPayloadSize, region, 0,
+            fillIn(translated("the glyph table of %s records does not fit the payload"), {std::to_string(count)}));
     }
     const size_t lengthAt = 4 + SEARCH_NODE_SIZE * count;
     const uint32_t length = loadU32(raw.data() + lengthAt);
     if (length != raw.size() - lengthAt - 4) {
         return problemAt(ExportProblem::BadPayloadSize, region, lengthAt,
-                         "the glyph data length " + std::to_string(length) + " differs from the " +
-                             std::to_string(raw.size() - lengthAt - 4) + " bytes that follow");
+                         fillIn(translated("the glyph data length %s differs from the %s bytes that follow"),
+                                {std::to_string(length), std::to_string(raw.size() - lengthAt - 4)}));
     }
     out.glyphTable = decodeSearchNodes(raw.data() + 4, count);
     out.glyphDataLength = length;
     const TableCheck table = checkSearchTable(out.glyphTable);
-    if (table.problem != ExportProblem::None) return tableProblem(table, region, 4, "glyph table");
+    if (table.problem != ExportProblem::None) return tableProblem(table, region, 4, translated("glyph table"));
     out.glyphCount = table.leaves.size();
 
     const std::span<const uint8_t> glyphData(raw.data() + lengthAt + 4, length);
@@ -157,11 +186,14 @@ ExportCheck checkFont(const std::vector<uint8_t>& raw, ExportContents& out) {
         if (glyph->width < 1 || glyph->width > GRID_COLUMNS) return bad(3, "width " + std::to_string(glyph->width));
         if (glyph->height < 1 || glyph->height > GRID_ROWS) return bad(4, "height " + std::to_string(glyph->height));
         if (glyph->yOffset + glyph->height > GRID_ROWS) {
-            return bad(2, "y offset " + std::to_string(glyph->yOffset) + " with height " + std::to_string(glyph->height));
+            return bad(2, fillIn(translated("y offset %s with height %s"),
+                                 {std::to_string(glyph->yOffset), std::to_string(glyph->height)}));
         }
         const size_t pixels = static_cast<size_t>(glyph->width) * glyph->height;
         for (size_t i = 0; i < pixels; ++i) {
-            if (!isLevel(glyph->pixels[i])) return bad(GLYPH_RECORD_HEADER + i, "pixel value " + std::to_string(glyph->pixels[i]));
+            if (!isLevel(glyph->pixels[i]))
+                return bad(GLYPH_RECORD_HEADER + i,
+                           fillIn(translated("pixel value %s"), {std::to_string(glyph->pixels[i])}));
         }
     }
     return {};
@@ -170,24 +202,27 @@ ExportCheck checkFont(const std::vector<uint8_t>& raw, ExportContents& out) {
 // Raw "TD": u32 TextFlags, u32 T, T bytes of records, the pool.
 ExportCheck checkText(const std::vector<uint8_t>& raw, ExportContents& out) {
     const ExportRegion region = ExportRegion::TextPayload;
-    if (raw.size() < 8) return problemAt(ExportProblem::BadPayloadSize, region, 0, "no room for the TextFlags and the table size");
+    if (raw.size() < 8)
+        return problemAt(ExportProblem::BadPayloadSize, region, 0,
+                         translated("no room for the TextFlags and the table size"));
     out.flags = loadU32(raw.data());
     const TextFlags unknown = out.flags & ~(TEXTFLAG_OUTSIDE_CHARSET | TEXTFLAG_POOL_FULL);
     if (unknown) return problemAt(ExportProblem::UnknownFlags, region, 0, hex(unknown));
     const uint32_t tableSize = loadU32(raw.data() + 4);
     if (tableSize % SEARCH_NODE_SIZE != 0 || tableSize > raw.size() - 8) {
         return problemAt(ExportProblem::BadPayloadSize, region, 4,
-                         "the text table size " + std::to_string(tableSize) +
-                             " is no multiple of 12 or does not fit the payload");
+                         fillIn(translated("the text table size %s is no multiple of 12 or does not fit the payload"),
+                                {std::to_string(tableSize)}));
     }
     out.poolSize = raw.size() - 8 - tableSize;
     if (out.poolSize > TextPool::kCapacity) {
-        return problemAt(ExportProblem::BadPayloadSize, region, 8 + tableSize,
-                         "the text pool of " + std::to_string(out.poolSize) + " bytes is larger than 65536");
+        return problemAt(
+            ExportProblem::BadPayloadSize, region, 8 + tableSize,
+            fillIn(translated("the text pool of %s bytes is larger than 65536"), {std::to_string(out.poolSize)}));
     }
     out.textTable = decodeSearchNodes(raw.data() + 8, tableSize / SEARCH_NODE_SIZE);
     const TableCheck table = checkSearchTable(out.textTable);
-    if (table.problem != ExportProblem::None) return tableProblem(table, region, 8, "text table");
+    if (table.problem != ExportProblem::None) return tableProblem(table, region, 8, translated("text table"));
     out.stringCount = table.leaves.size();
     // Every text ends with a zero byte; only a text cut where the pool filled up may not.
     if (out.poolSize > 0 && raw.back() != 0 && !(out.flags & TEXTFLAG_POOL_FULL))
@@ -210,10 +245,11 @@ ExportCheck checkText(const std::vector<uint8_t>& raw, ExportContents& out) {
 
 std::string ExportCheck::message() const {
     if (ok()) return {};
-    const char* where = region == ExportRegion::File          ? ""
-                        : region == ExportRegion::FontPayload ? " of the unpacked \"FO\" payload"
-                                                              : " of the unpacked \"TD\" payload";
-    return "byte " + std::to_string(offset) + where + ": " + problemText(problem, detail);
+    const char* pattern = region == ExportRegion::File ? translated("byte %s: %s")
+                          : region == ExportRegion::FontPayload
+                              ? translated("byte %s of the unpacked \"FO\" payload: %s")
+                              : translated("byte %s of the unpacked \"TD\" payload: %s");
+    return fillIn(pattern, {std::to_string(offset), problemText(problem, detail)});
 }
 
 TableCheck checkSearchTable(std::span<const SearchNode> table) {
@@ -265,8 +301,8 @@ TableCheck checkSearchTable(std::span<const SearchNode> table) {
         }
         if (item.record != visited) {
             return fail(ExportProblem::BadLink, item.from,
-                        "entry " + std::to_string(item.entry) + " links to record " + std::to_string(item.record) +
-                            " where record " + std::to_string(visited) + " follows in pre-order");
+                        fillIn(translated("entry %s links to record %s where record %s follows in pre-order"),
+                               {std::to_string(item.entry), std::to_string(item.record), std::to_string(visited)}));
         }
         ++visited;
         if (item.depth > SEARCH_MAX_DEPTH) return fail(ExportProblem::TooDeep, item.record, "level " + std::to_string(item.depth));
@@ -279,13 +315,14 @@ TableCheck checkSearchTable(std::span<const SearchNode> table) {
             }
             if (value == 0 || value % SEARCH_NODE_SIZE != 0 || value / SEARCH_NODE_SIZE >= table.size() - item.record) {
                 return fail(ExportProblem::BadLink, item.record,
-                            "entry " + std::to_string(entry) + " links " + std::to_string(value) + " bytes ahead");
+                            fillIn(translated("entry %s links %s bytes ahead"),
+                                   {std::to_string(entry), std::to_string(value)}));
             }
             stack.push_back({false, item.record + value / SEARCH_NODE_SIZE, entry, item.depth + 1, item.record});
         }
     }
     if (visited != table.size()) {
-        return fail(ExportProblem::BadLink, visited, "not reached from the root");
+        return fail(ExportProblem::BadLink, visited, translated("not reached from the root"));
     }
     // The order of leaves is right; the separator keys must also lead the search to each one.
     for (const SearchLeaf& leaf : check.leaves) {
@@ -300,9 +337,9 @@ ExportCheck readExport(std::span<const uint8_t> file, ExportContents& out) {
     out = ExportContents{};
     out.fileSize = file.size();
     const ExportRegion region = ExportRegion::File;
-    if (file.size() < 6) return problemAt(ExportProblem::CutShort, region, file.size(), "the magic");
+    if (file.size() < 6) return problemAt(ExportProblem::CutShort, region, file.size(), translated("the magic"));
     if (std::memcmp(file.data(), kMagic, 6) != 0) return problemAt(ExportProblem::BadMagic, region, 0, {});
-    if (file.size() < 10) return problemAt(ExportProblem::CutShort, region, file.size(), "the file header");
+    if (file.size() < 10) return problemAt(ExportProblem::CutShort, region, file.size(), translated("the file header"));
     out.format = loadU16(file.data() + 6);
     out.ver = loadU16(file.data() + 8);
     if (out.format != EXPORT_FORMAT) return problemAt(ExportProblem::BadFormat, region, 6, std::to_string(out.format));

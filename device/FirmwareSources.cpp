@@ -19,6 +19,7 @@
 #include "device/TextData.h"
 #include "io/DurableWriter.h"
 #include "io/SystemError.h"
+#include "io/Translation.h"
 
 extern char** environ;
 
@@ -116,20 +117,27 @@ private:
 std::string batchRefusal(const std::filesystem::path& dir) {
     const std::filesystem::path script = dir / MAKE_TEXTS_FILE;
     struct stat st {}, folder {};
-    if (::lstat(script.c_str(), &st) != 0) return "it cannot be checked: " + systemErrorText(errno);
+    if (::lstat(script.c_str(), &st) != 0)
+        return fillIn(translated("it cannot be checked: %s"), {systemErrorText(errno)});
     const uid_t me = ::geteuid();
-    if (S_ISLNK(st.st_mode)) return "it is a symbolic link; only a file of its own is run";
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (S_ISLNK(st.st_mode)) return translated("it is a symbolic link; only a file of its own is run");
+    if (!S_ISREG(st.st_mode)) return translated("it is not a regular file");
     if (st.st_uid != me && st.st_uid != 0)
-        return "it belongs to another user (uid " + std::to_string(st.st_uid) + "); only a file of yours or of root is run";
+        return fillIn(translated("it belongs to another user (uid %s); only a file of yours or of root is run"),
+                      {std::to_string(st.st_uid)});
     if ((st.st_mode & 022) != 0)
-        return "others may change it (mode " + std::string(st.st_mode & 020 ? "group" : "world") +
-               "-writable); only a file no one else may write is run (chmod go-w)";
+        return st.st_mode & 020 ? translated(
+                                      "others may change it (mode group-writable); only a file no one else may "
+                                      "write is run (chmod go-w)")
+                                : translated(
+                                      "others may change it (mode world-writable); only a file no one else may "
+                                      "write is run (chmod go-w)");
     // Where others may rename files in the folder, the file checked could be swapped for
     // another before it runs.
-    if (::stat(dir.c_str(), &folder) != 0) return "its folder cannot be checked: " + systemErrorText(errno);
+    if (::stat(dir.c_str(), &folder) != 0)
+        return fillIn(translated("its folder cannot be checked: %s"), {systemErrorText(errno)});
     if ((folder.st_mode & 022) != 0 && (folder.st_mode & S_ISVTX) == 0)
-        return "its folder may be changed by others, who could replace the file before it runs";
+        return translated("its folder may be changed by others, who could replace the file before it runs");
     return {};
 }
 

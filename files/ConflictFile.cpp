@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "files/JsonText.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 
 namespace quorvel {
@@ -110,9 +111,9 @@ public:
     bool document(const JsonValue& doc) {
         const JsonValue* version = doc.kind == JsonValue::Object ? doc.member("quorvelConflicts") : nullptr;
         if (!version || version->kind != JsonValue::Number || version->number != 1)
-            return fail(doc, "not a conflict file of this version (\"quorvelConflicts\": 1)");
+            return fail(doc, translated("not a conflict file of this version (\"quorvelConflicts\": 1)"));
         const JsonValue* list = doc.member("conflicts");
-        if (!list || list->kind != JsonValue::Array) return fail(doc, "no list of conflicts");
+        if (!list || list->kind != JsonValue::Array) return fail(doc, translated("no list of conflicts"));
         for (const JsonValue& each : list->items) {
             ++number_;
             MergeConflict c;
@@ -135,25 +136,28 @@ private:
         return true;
     }
     bool integer(const JsonValue& v, int64_t low, int64_t high, int64_t& out) {
-        if (v.kind != JsonValue::Number || v.number < low || v.number > high) return fail(v, "a number out of range");
+        if (v.kind != JsonValue::Number || v.number < low || v.number > high)
+            return fail(v, translated("a number out of range"));
         out = v.number;
         return true;
     }
     bool textList(const JsonValue& v, std::vector<std::u16string>& out) {
-        if (v.kind != JsonValue::Array) return fail(v, "a list of labels was due");
+        if (v.kind != JsonValue::Array) return fail(v, translated("a list of labels was due"));
         for (const JsonValue& item : v.items) {
-            if (item.kind != JsonValue::String) return fail(item, "a label was due");
+            if (item.kind != JsonValue::String) return fail(item, translated("a label was due"));
             out.push_back(item.text);
         }
         return true;
     }
     bool definition(const JsonValue& v, StringDef& def) {
-        if (v.kind != JsonValue::Object) return fail(v, "a definition was due");
+        if (v.kind != JsonValue::Object) return fail(v, translated("a definition was due"));
         int64_t id = 0, translated = 0;
         const JsonValue* idValue = v.member("id");
         const JsonValue* flag = v.member("translated");
-        if (!idValue || !integer(*idValue, 0, 0xFFFF, id)) return fail(v, "a definition without its id");
-        if (!flag || !integer(*flag, INT32_MIN, INT32_MAX, translated)) return fail(v, "a definition without its flag");
+        if (!idValue || !integer(*idValue, 0, 0xFFFF, id))
+            return fail(v, quorvel::translated("a definition without its id"));
+        if (!flag || !integer(*flag, INT32_MIN, INT32_MAX, translated))
+            return fail(v, quorvel::translated("a definition without its flag"));
         std::u16string name, defaultText, translation, description;
         if (!this->name(v, "name", name) || !this->name(v, "defaultText", defaultText) ||
             !this->name(v, "translation", translation) || !this->name(v, "description", description))
@@ -178,33 +182,34 @@ private:
             case ConflictField::Place:
             case ConflictField::Order: return textList(*v, out.list);
             default:
-                if (v->kind != JsonValue::String) return fail(*v, "a text was due");
+                if (v->kind != JsonValue::String) return fail(*v, translated("a text was due"));
                 out.text = v->text;
                 return true;
         }
     }
     bool conflict(const JsonValue& obj, MergeConflict& c) {
-        if (obj.kind != JsonValue::Object) return fail(obj, "not an object");
+        if (obj.kind != JsonValue::Object) return fail(obj, translated("not an object"));
         std::u16string subject, field, kept;
         if (!name(obj, "subject", subject) || !name(obj, "field", field) || !name(obj, "kept", kept)) return false;
         const int s = indexOf(kSubjectNames, subject);
         const int f = indexOf(kFieldNames, field);
-        if (s < 0) return fail(obj, "an unknown subject");
-        if (f < 0) return fail(obj, "an unknown field");
-        if (kept != u"ours" && kept != u"theirs") return fail(obj, "kept is neither \"ours\" nor \"theirs\"");
+        if (s < 0) return fail(obj, translated("an unknown subject"));
+        if (f < 0) return fail(obj, translated("an unknown field"));
+        if (kept != u"ours" && kept != u"theirs")
+            return fail(obj, translated("kept is neither \"ours\" nor \"theirs\""));
         c.subject = static_cast<ConflictSubject>(s);
         c.field = static_cast<ConflictField>(f);
         c.kept = kept == u"ours" ? MergeSide::Ours : MergeSide::Theirs;
         if (c.subject != ConflictSubject::Header) {
             const JsonValue* id = obj.member("id");
             int64_t n = 0;
-            if (!id) return fail(obj, "no id");
+            if (!id) return fail(obj, translated("no id"));
             if (!integer(*id, 0, c.subject == ConflictSubject::String ? 0xFFFF : 0xFFFFFFFF, n)) return false;
             c.id = static_cast<uint32_t>(n);
         }
         if (c.subject == ConflictSubject::Tree) {
             const JsonValue* path = obj.member("path");
-            if (!path) return fail(obj, "no path");
+            if (!path) return fail(obj, translated("no path"));
             if (!textList(*path, c.path)) return false;
         }
         return value(obj, "base", c, c.base) && value(obj, "ours", c, c.ours) && value(obj, "theirs", c, c.theirs);

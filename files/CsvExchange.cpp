@@ -7,6 +7,7 @@
 #include "files/PoExchange.h"
 #include "files/PoTextForm.h"
 #include "files/SafeXml.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 
 namespace quorvel {
@@ -78,7 +79,7 @@ std::string splitCsvRecords(std::string_view bytes, const std::string& displayNa
             if (i < bytes.size() && bytes[i] == '"') {
                 ++i;
                 for (;;) {
-                    if (i >= bytes.size()) return fail(start, "a quoted field is not closed");
+                    if (i >= bytes.size()) return fail(start, translated("a quoted field is not closed"));
                     const char c = bytes[i++];
                     if (c == '"') {
                         if (i < bytes.size() && bytes[i] == '"') {
@@ -93,10 +94,10 @@ std::string splitCsvRecords(std::string_view bytes, const std::string& displayNa
                     }
                 }
                 if (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '\n')
-                    return fail(line, "text after a quoted field's closing quote");
+                    return fail(line, translated("text after a quoted field's closing quote"));
             } else {
                 while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '\n') {
-                    if (bytes[i] == '"') return fail(line, "a quote inside a field that is not quoted");
+                    if (bytes[i] == '"') return fail(line, translated("a quote inside a field that is not quoted"));
                     field += bytes[i++];
                 }
             }
@@ -111,7 +112,7 @@ std::string splitCsvRecords(std::string_view bytes, const std::string& displayNa
         if (i < bytes.size() && bytes[i] == '\n') ++i;
         ++line;
         for (const std::string& field : fields)
-            if (!validUtf8(field)) return fail(start, "not valid UTF-8");
+            if (!validUtf8(field)) return fail(start, translated("not valid UTF-8"));
         // A line of nothing (the blank line some tools leave at the end) is no record.
         if (fields.size() == 1 && fields[0].empty()) continue;
         records.push_back(CsvRecord{start, std::move(fields)});
@@ -131,7 +132,7 @@ CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
         result.error = std::move(error);
         return result;
     }
-    if (records.empty()) return fail(1, "holds no header row (" + std::string(kCsvHeader) + ")");
+    if (records.empty()) return fail(1, fillIn(translated("holds no header row (%s)"), {std::string(kCsvHeader)}));
 
     const std::vector<std::string>& header = records.front().fields;
     auto column = [&](std::string_view name) -> int {
@@ -142,13 +143,14 @@ CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
     const int idColumn = column("id"), sourceColumn = column("default text"),
               targetColumn = column("translation"), stateColumn = column("state");
     if (idColumn < 0 || sourceColumn < 0 || targetColumn < 0 || stateColumn < 0)
-        return fail(records.front().line, "the header row lacks a column of id, default text, translation "
-                                           "and state (" + std::string(kCsvHeader) + ")");
+        return fail(records.front().line,
+                    fillIn(translated("the header row lacks a column of id, default text, translation and state (%s)"),
+                           {std::string(kCsvHeader)}));
     for (size_t r = 1; r < records.size(); ++r) {
         const auto& [at, fields] = records[r];
         if (fields.size() != header.size())
-            return fail(at, std::to_string(fields.size()) + " fields where the header has " +
-                                std::to_string(header.size()));
+            return fail(at, fillIn(translated("%s fields where the header has %s"),
+                                   {std::to_string(fields.size()), std::to_string(header.size())}));
         ExchangeRecord record;
         record.place = "line " + std::to_string(at);
         record.id = fields[static_cast<size_t>(idColumn)];
@@ -156,7 +158,8 @@ CsvReadResult parseCsv(std::string_view bytes, const std::string& displayName) {
         record.target = fields[static_cast<size_t>(targetColumn)];
         const std::string& state = fields[static_cast<size_t>(stateColumn)];
         if (state != "translated" && state != "needs review" && state != "untranslated" && !state.empty())
-            return fail(at, "the state \"" + state + "\" is none of translated, needs review, untranslated");
+            return fail(
+                at, fillIn(translated("the state \"%s\" is none of translated, needs review, untranslated"), {state}));
         record.confirmed = state == "translated";
         record.hasTarget = !record.target.empty() || state == "needs review";
         result.rows.push_back(std::move(record));
@@ -168,11 +171,13 @@ std::string readCsvBytes(const std::filesystem::path& path, const std::string& d
     bytes.clear();
     std::string why;
     switch (readInputFile(path, kMaxXmlBytes, bytes, why)) {
-        case InputRead::Failed: return displayName + ": cannot be read: " + why;
-        case InputRead::TooLarge:
-            bytes.clear();
-            return displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused";
-        case InputRead::Read: break;
+    case InputRead::Failed:
+        return fillIn(translated("%s: cannot be read: %s"), {displayName, why});
+    case InputRead::TooLarge:
+        bytes.clear();
+        return fillIn(translated("%s: larger than %s MB; refused"), {displayName, std::to_string(kMaxXmlBytes >> 20)});
+    case InputRead::Read:
+        break;
     }
     return {};
 }

@@ -15,6 +15,7 @@
 #include "io/FileBuffer.h"
 #include "io/InputFile.h"
 #include "io/SystemError.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -34,22 +35,22 @@ void readRecordFields(ArchiveReader& in, uint32_t flags, RecordFields fields, St
             into.clear();
         }
     };
-    text(FIELD_NAME, all, def.name, "the name of a record");
-    text(FIELD_DEFAULT_TEXT, true, def.defaultText, "the default text of a record");
-    text(FIELD_TRANSLATION, true, def.translation, "the translation of a record");
-    text(FIELD_DESCRIPTION, all, def.description, "the description of a record");
-    def.translated = (flags & FIELD_TRANSLATED) ? in.readI32("the translated flag of a record") : 0;
+    text(FIELD_NAME, all, def.name, N_("the name of a record"));
+    text(FIELD_DEFAULT_TEXT, true, def.defaultText, N_("the default text of a record"));
+    text(FIELD_TRANSLATION, true, def.translation, N_("the translation of a record"));
+    text(FIELD_DESCRIPTION, all, def.description, N_("the description of a record"));
+    def.translated = (flags & FIELD_TRANSLATED) ? in.readI32(N_("the translated flag of a record")) : 0;
 }
 
 uint16_t readRecordId(ArchiveReader& in, uint32_t flags) {
-    return (flags & FIELD_ID) ? in.readU16("the id of a record") : 0;
+    return (flags & FIELD_ID) ? in.readU16(N_("the id of a record")) : 0;
 }
 
 // Reads a record into the table. A new id's record is read straight into the entry the table
 // makes for it, and taken back if the record is cut short, so that the table keeps only whole
 // records; a repeated id's record is read aside first, so that the earlier one stays whole.
 void readRecordInto(ArchiveReader& in, RecordFields fields, StringDefTable& table) {
-    const uint32_t flags = in.readU32("the flags of a record");
+    const uint32_t flags = in.readU32(N_("the flags of a record"));
     const uint16_t id = readRecordId(in, flags);
     if (table.find(id)) {
         StringDef def(table.texts());
@@ -71,7 +72,7 @@ void readRecordInto(ArchiveReader& in, RecordFields fields, StringDefTable& tabl
 
 StringDef readRecord(ArchiveReader& in, RecordFields fields, std::pmr::memory_resource* texts) {
     StringDef def(texts);
-    const uint32_t flags = in.readU32("the flags of a record");
+    const uint32_t flags = in.readU32(N_("the flags of a record"));
     def.id = readRecordId(in, flags);
     readRecordFields(in, flags, fields, def);
     return def;
@@ -80,11 +81,11 @@ StringDef readRecord(ArchiveReader& in, RecordFields fields, std::pmr::memory_re
 TreeReadResult skipTreeSection(ArchiveReader& in, size_t& items) {
     for (;;) {
         const uint64_t codeOffset = in.offset();
-        const uint16_t code = in.readU16("a tree navigation code");
+        const uint16_t code = in.readU16(N_("a tree navigation code"));
         if (code == NAV_END) return {};
         if (code == NAV_UP) continue;
-        in.skipString("the text of a tree item");
-        in.readU32("the data of a tree item");
+        in.skipString(N_("the text of a tree item"));
+        in.readU32(N_("the data of a tree item"));
         if (code > NAV_SIBLING) return {true, code, codeOffset};
         ++items;
     }
@@ -122,15 +123,15 @@ TreeReadResult readTreeSection(ArchiveReader& in, BlockTree& tree) {
     std::u16string spare;  // a label that cannot be viewed where it lies
     for (;;) {
         const uint64_t codeOffset = in.offset();
-        const uint16_t code = in.readU16("a tree navigation code");
+        const uint16_t code = in.readU16(N_("a tree navigation code"));
         if (code == NAV_END) return {};
         if (code == NAV_UP) {
             previous = tree.parent(previous);  // NONE stays NONE
             continue;
         }
         // Viewed where it lies, so that it is copied only once: into the tree.
-        const std::u16string_view label = in.readStringView(spare, "the text of a tree item");
-        const uint32_t data = in.readU32("the data of a tree item");
+        const std::u16string_view label = in.readStringView(spare, N_("the text of a tree item"));
+        const uint32_t data = in.readU32(N_("the data of a tree item"));
         Item parent;
         switch (code) {
             case NAV_START: parent = BlockTree::NONE; break;
@@ -172,18 +173,20 @@ LoadResult refuse(LoadCause cause, uint64_t offset, std::string detail) {
 LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& table, RecordFields fields,
                         uint64_t& record, uint64_t& records) {
     if (in.readString("the magic") != kDefinitionMagic)
-        return refuse(LoadCause::NotDefinitionFile, 0, "the file does not start with \"VD5strdef\"");
+        return refuse(LoadCause::NotDefinitionFile, 0, translated("the file does not start with \"VD5strdef\""));
     const uint64_t reservedAt = in.offset();
-    if (uint32_t reserved = in.readU32("the reserved word"); reserved != 0)
-        return refuse(LoadCause::BadHeader, reservedAt, "the reserved word after the magic is " + hex(reserved, 8) + ", not 0");
+    if (uint32_t reserved = in.readU32(N_("the reserved word")); reserved != 0)
+        return refuse(LoadCause::BadHeader, reservedAt,
+                      fillIn(translated("the reserved word after the magic is %s, not 0"), {hex(reserved, 8)}));
 
     size_t skipped = 0;
     if (TreeReadResult t = tree ? readTreeSection(in, *tree) : skipTreeSection(in, skipped); t.badCode)
-        return refuse(LoadCause::BadTreeCode, t.offset, "unknown tree navigation code " + hex(t.code, 4));
+        return refuse(LoadCause::BadTreeCode, t.offset,
+                      fillIn(translated("unknown tree navigation code %s"), {hex(t.code, 4)}));
 
-    table.format = static_cast<uint16_t>(in.readCount("the format number"));
+    table.format = static_cast<uint16_t>(in.readCount(N_("the format number")));
     // A record takes at least its four flag bytes.
-    records = in.readItemCount("the record count", 4);
+    records = in.readItemCount(N_("the record count"), 4);
     // Each record is made in the table's own memory; a repeated id: the last one wins.
     for (record = 0; record < records; ++record) readRecordInto(in, fields, table);
 
@@ -192,8 +195,10 @@ LoadResult readSections(ArchiveReader& in, BlockTree* tree, StringDefTable& tabl
     for (;;) {
         std::u16string key = in.readString("a trailer key");
         if (key.empty()) break;
-        if (key == u"ver") table.ver = in.readU16("the ver value");
-        else if (key == u"foni") table.foni = in.readI32("the foni value");
+        if (key == u"ver")
+            table.ver = in.readU16(N_("the ver value"));
+        else if (key == u"foni")
+            table.foni = in.readI32(N_("the foni value"));
         // Any other key stands alone; the next string is the next key.
     }
     return {};
@@ -208,13 +213,14 @@ LoadResult readBytes(std::span<const uint8_t> bytes, BlockTree* tree, StringDefT
     try {
         return readSections(in, tree, table, fields, record, records);
     } catch (const ArchiveCutShort& e) {
-        std::string detail = "the file is cut short in " + e.field;
+        const std::string field = translated(e.field.c_str());
         // Inside the records every field read is one of a record's.
-        if (record < records)
-            detail += " (record " + std::to_string(record + 1) + " of " + std::to_string(records) + ")";
+        std::string detail = record < records ? fillIn(translated("the file is cut short in %s (record %s of %s)"),
+                                                       {field, std::to_string(record + 1), std::to_string(records)})
+                                              : fillIn(translated("the file is cut short in %s"), {field});
         return refuse(LoadCause::CutShort, e.offset, std::move(detail));
     } catch (const std::bad_alloc&) {
-        return refuse(LoadCause::OutOfMemory, in.offset(), "out of memory");
+        return refuse(LoadCause::OutOfMemory, in.offset(), translated("out of memory"));
     }
 }
 
@@ -234,7 +240,8 @@ LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDe
     // terminal or /dev/zero would make the read wait or never end.
     if (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
         ::close(fd);
-        return refuse(LoadCause::OpenFailed, 0, S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : "not a file but a device");
+        return refuse(LoadCause::OpenFailed, 0,
+                      S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : translated("not a file but a device"));
     }
 
     // The whole file in one buffer; its size as stat gives it is only a hint. The buffer is
@@ -258,7 +265,7 @@ LoadResult readFile(const std::filesystem::path& path, BlockTree* tree, StringDe
             used += static_cast<size_t>(n);
         }
     } catch (const std::bad_alloc&) {
-        failed = refuse(LoadCause::OutOfMemory, 0, "out of memory");
+        failed = refuse(LoadCause::OutOfMemory, 0, translated("out of memory"));
     }
     ::close(fd);
     if (!failed.ok()) {

@@ -5,6 +5,7 @@
 
 #include "files/PoExchange.h"
 #include "files/PoTextForm.h"
+#include "io/Translation.h"
 #include "model/LineBreaks.h"
 #include "model/TextCodec.h"
 
@@ -47,28 +48,36 @@ std::string issueText(PoIssueKind kind, uint16_t id, const ExchangeWords& w) {
     const std::string source = w.source, target = w.target;
     switch (kind) {
         case PoIssueKind::UnknownId:
-            return "there is no string with id " + std::to_string(id) + "; ignored";
+            return fillIn(translated("there is no string with id %s; ignored"), {std::to_string(id)});
         case PoIssueKind::DefaultTextChanged:
-            return "the " + source + " is not the current default text; not marked translated";
+            return fillIn(translated("the %s is not the current default text; not marked translated"), {source});
         case PoIssueKind::FuzzyGuess:
-            return "not confirmed, and its " + source + " is not the current default text: a guess; ignored";
+            return fillIn(translated("not confirmed, and its %s is not the current default text: a guess; ignored"),
+                          {source});
         case PoIssueKind::HeaderAsTranslation:
             return "the " + target + " is a PO header, not a translation; ignored";
         case PoIssueKind::ControlsDiffer:
-            return "the control characters of the " + target + " differ from those of the default text "
-                   "(\u2408 \u2407); not marked translated";
+            return fillIn(
+                translated("the control characters of the %s differ from those of the default text (\u2408 \u2407); "
+                           "not marked translated"),
+                {target});
         case PoIssueKind::MsgcatConflict:
-            return "the " + target + " is msgcat's list of differing translations, not one; ignored";
+            return fillIn(translated("the %s is msgcat's list of differing translations, not one; ignored"), {target});
         case PoIssueKind::FuzzyReplacedMarked:
-            return "not confirmed, and its " + target +
-                   " replaced a translation marked translated, which is not marked any more";
+            return fillIn(
+                translated("not confirmed, and its %s replaced a translation marked translated, which is not marked "
+                           "any more"),
+                {target});
         case PoIssueKind::EmptyKeptTranslation:
-            return "the " + target + " is empty, but the string has a translation; kept";
+            return fillIn(translated("the %s is empty, but the string has a translation; kept"), {target});
         case PoIssueKind::BackslashesDiffer:
-            return "the backslashes of the " + target + " look changed by a tool (another number than the "
-                   "default text has, or an escape written out); not marked translated";
+            return fillIn(
+                translated("the backslashes of the %s look changed by a tool (another number than the default text "
+                           "has, or an escape written out); not marked translated"),
+                {target});
         case PoIssueKind::CharsetNotAsDeclared:
-            return "the file's bytes are not in the charset it declares; read as UTF-8, not marked translated";
+            return translated(
+                "the file's bytes are not in the charset it declares; read as UTF-8, not marked translated");
         case PoIssueKind::NoId:
         case PoIssueKind::FoundByMsgid:
         case PoIssueKind::RepeatedId:
@@ -89,13 +98,13 @@ ExchangeSummary importExchangeRecords(const std::vector<ExchangeRecord>& records
         const std::string where = record.place + ": " + words.record + " \"" + record.id + "\": ";
         const std::optional<uint16_t> id = idOf(record.id);
         if (!id) {
-            summary.issues.push_back(where + "its id is no string id (0 to 65535); ignored");
+            summary.issues.push_back(fillIn(translated("%sits id is no string id (0 to 65535); ignored"), {where}));
             continue;
         }
         auto [it, inserted] = byId.emplace(*id, &record);
         if (!inserted) {
-            summary.issues.push_back(where + "id " + std::to_string(*id) + " was already taken from " +
-                                     it->second->place + "; ignored");
+            summary.issues.push_back(fillIn(translated("%sid %s was already taken from %s; ignored"),
+                                            {where, std::to_string(*id), it->second->place}));
             continue;
         }
         entries.push_back(entryOf(record, table.find(*id)));

@@ -8,6 +8,7 @@
 #include "files/CsvExchange.h"
 #include "files/SafeXml.h"
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 
 namespace quorvel {
@@ -39,9 +40,9 @@ std::string primaryLanguage(std::string_view tag) {
 // Why a term cannot be taken, or empty: terms are single lines the device could show.
 std::string termProblem(const std::u16string& term) {
     if (term.size() > kMaxTermLength)
-        return "a term longer than " + std::to_string(kMaxTermLength) + " UTF-16 units; refused";
+        return fillIn(translated("a term longer than %s UTF-16 units; refused"), {std::to_string(kMaxTermLength)});
     for (char16_t c : term)
-        if (c < 0x20 || c == 0x7F) return "a term holding a line break or control character; refused";
+        if (c < 0x20 || c == 0x7F) return translated("a term holding a line break or control character; refused");
     return {};
 }
 
@@ -98,14 +99,14 @@ std::string readTermGroup(const xmlNode* group, const std::string& name, TbxTerm
     const xmlNode* termNode = nullptr;
     for (const xmlNode* child = holder->children; child; child = child->next) {
         if (isElement(child, "term")) {
-            if (termNode) return withLine(name, lineOf(child), "a second <term> in one term group");
+            if (termNode) return withLine(name, lineOf(child), translated("a second <term> in one term group"));
             termNode = child;
         }
     }
-    if (!termNode) return withLine(name, lineOf(group), "a term group without a <term>");
+    if (!termNode) return withLine(name, lineOf(group), translated("a term group without a <term>"));
     term.line = lineOf(termNode);
     term.text = fromUtf8(trimmed(textContent(termNode)));
-    if (term.text.empty()) return withLine(name, term.line, "an empty <term>");
+    if (term.text.empty()) return withLine(name, term.line, translated("an empty <term>"));
     if (std::string why = termProblem(term.text); !why.empty()) return withLine(name, term.line, why);
     for (const xmlNode* note : {holder, group}) {
         for (const xmlNode* child = note->children; child; child = child->next) {
@@ -151,13 +152,13 @@ GlossaryReadResult readTbxBytes(std::string_view bytes, const std::string& displ
     const xmlNode* root = xmlDocGetRootElement(xml.doc.get());
     if (!isElement(root, "martif") && !isElement(root, "tbx")) {
         result.error = withLine(displayName, lineOf(root),
-                                "not a TBX file: its root is <" + std::string(reinterpret_cast<const char*>(root->name)) +
-                                    ">, not <martif> or <tbx>");
+                                fillIn(translated("not a TBX file: its root is <%s>, not <martif> or <tbx>"),
+                                       {std::string(reinterpret_cast<const char*>(root->name))}));
         return result;
     }
     const xmlNode* body = childElement(childElement(root, "text"), "body");
     if (!body) {
-        result.error = withLine(displayName, lineOf(root), "a TBX file without <text><body>");
+        result.error = withLine(displayName, lineOf(root), translated("a TBX file without <text><body>"));
         return result;
     }
     const std::string declaredSource = languageOf(root);
@@ -175,7 +176,7 @@ GlossaryReadResult readTbxBytes(std::string_view bytes, const std::string& displ
             if (!isElement(ls, "langSet")) continue;
             const std::string lang = languageOf(ls);
             if (lang.empty()) {
-                result.error = withLine(displayName, lineOf(ls), "a <langSet> without xml:lang");
+                result.error = withLine(displayName, lineOf(ls), translated("a <langSet> without xml:lang"));
                 return result;
             }
             if (!isSource(entry, ls)) languages.insert(lang);
@@ -188,7 +189,8 @@ GlossaryReadResult readTbxBytes(std::string_view bytes, const std::string& displ
         if (primaries.size() > 1) {
             std::string list;
             for (const std::string& lang : languages) list += (list.empty() ? "" : ", ") + lang;
-            result.error = displayName + ": holds terms in several languages (" + list + "): choose one";
+            result.error =
+                fillIn(translated("%s: holds terms in several languages (%s): choose one"), {displayName, list});
             return result;
         }
         if (!languages.empty()) chosen = *languages.begin();
@@ -232,7 +234,7 @@ GlossaryReadResult readTbxBytes(std::string_view bytes, const std::string& displ
         }
         if (sources.empty()) {
             result.warnings.push_back(withLine(displayName, lineOf(entry),
-                                               "an entry without a term in the source language; left out"));
+                                               translated("an entry without a term in the source language; left out")));
             continue;
         }
         for (const TbxTerm& s : sources) {
@@ -247,7 +249,7 @@ GlossaryReadResult readTbxBytes(std::string_view bytes, const std::string& displ
             result.glossary.entries.push_back(std::move(e));
         }
     }
-    if (count == 0) result.warnings.push_back(displayName + ": holds no term entry");
+    if (count == 0) result.warnings.push_back(fillIn(translated("%s: holds no term entry"), {displayName}));
     return result;
 }
 
@@ -280,7 +282,8 @@ GlossaryReadResult readGlossaryCsvBytes(std::string_view bytes, const std::strin
         result.error = std::move(error);
         return result;
     }
-    if (records.empty()) return fail(1, "holds no header row (" + std::string(kGlossaryCsvHeader) + ")");
+    if (records.empty())
+        return fail(1, fillIn(translated("holds no header row (%s)"), {std::string(kGlossaryCsvHeader)}));
     enum Column { Source, Target, Forbidden, Pos, Note, Dnt, kColumns };
     static constexpr std::string_view kNames[kColumns] = {"source", "target", "forbidden", "pos", "note", "dnt"};
     int where[kColumns] = {-1, -1, -1, -1, -1, -1};
@@ -289,33 +292,36 @@ GlossaryReadResult readGlossaryCsvBytes(std::string_view bytes, const std::strin
         const std::string name = lower(trimmed(header.fields[c]));
         const auto* known = std::find(std::begin(kNames), std::end(kNames), name);
         if (known == std::end(kNames))
-            return fail(header.line, "the column \"" + header.fields[c] + "\" is none of " + std::string(kGlossaryCsvHeader));
+            return fail(header.line, fillIn(translated("the column \"%s\" is none of %s"),
+                                            {header.fields[c], std::string(kGlossaryCsvHeader)}));
         int& slot = where[known - std::begin(kNames)];
-        if (slot >= 0) return fail(header.line, "the column \"" + name + "\" is named twice");
+        if (slot >= 0) return fail(header.line, fillIn(translated("the column \"%s\" is named twice"), {name}));
         slot = static_cast<int>(c);
     }
     if (where[Source] < 0 || where[Target] < 0)
-        return fail(header.line, "the header row lacks a column of source and target (" +
-                                     std::string(kGlossaryCsvHeader) + ")");
+        return fail(header.line, fillIn(translated("the header row lacks a column of source and target (%s)"),
+                                        {std::string(kGlossaryCsvHeader)}));
     for (size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         if (record.fields.size() != header.fields.size())
-            return fail(record.line, std::to_string(record.fields.size()) + " fields where the header has " +
-                                         std::to_string(header.fields.size()));
+            return fail(record.line,
+                        fillIn(translated("%s fields where the header has %s"),
+                               {std::to_string(record.fields.size()), std::to_string(header.fields.size())}));
         auto cell = [&](Column c) -> std::string_view {
             return where[c] < 0 ? std::string_view() : trimmed(record.fields[static_cast<size_t>(where[c])]);
         };
         GlossaryEntry e;
         e.line = static_cast<long>(record.line);
         e.source = fromUtf8(cell(Source));
-        if (e.source.empty()) return fail(record.line, "an empty source term");
+        if (e.source.empty()) return fail(record.line, translated("an empty source term"));
         e.translations = splitTerms(cell(Target));
         e.forbidden = splitTerms(cell(Forbidden));
         e.partOfSpeech = fromUtf8(cell(Pos));
         e.note = fromUtf8(cell(Note));
         const std::string dnt = lower(cell(Dnt));
         if (dnt != "yes" && dnt != "no" && !dnt.empty())
-            return fail(record.line, "dnt is \"" + std::string(cell(Dnt)) + "\", not yes, no or empty");
+            return fail(record.line,
+                        fillIn(translated("dnt is \"%s\", not yes, no or empty"), {std::string(cell(Dnt))}));
         e.doNotTranslate = dnt == "yes";
         for (const std::u16string* term : {&e.source})
             if (std::string why = termProblem(*term); !why.empty()) return fail(record.line, why);
@@ -342,7 +348,7 @@ GlossaryReadResult readGlossaryFile(const std::filesystem::path& path, const std
     const bool tbx = endsWith(file, ".tbx");
     if (!tbx && !endsWith(file, ".csv")) {
         GlossaryReadResult result;
-        result.error = displayName + ": a glossary is a .tbx or a .csv file";
+        result.error = fillIn(translated("%s: a glossary is a .tbx or a .csv file"), {displayName});
         return result;
     }
     std::string bytes;
@@ -388,8 +394,9 @@ std::string glossaryCsvDocument(const Glossary& glossary) {
 
 std::string addGlossaryEntry(const std::filesystem::path& csvPath, const GlossaryEntry& entry) {
     const std::string name = csvPath.string();
-    if (!endsWith(csvPath.filename().string(), ".csv")) return name + ": terms are added to a .csv glossary only";
-    if (entry.source.empty()) return name + ": an empty source term is not added";
+    if (!endsWith(csvPath.filename().string(), ".csv"))
+        return fillIn(translated("%s: terms are added to a .csv glossary only"), {name});
+    if (entry.source.empty()) return fillIn(translated("%s: an empty source term is not added"), {name});
     for (const std::u16string& term : {entry.source})
         if (std::string why = termProblem(term); !why.empty()) return name + ": " + why;
     for (const auto* list : {&entry.translations, &entry.forbidden})
@@ -397,7 +404,8 @@ std::string addGlossaryEntry(const std::filesystem::path& csvPath, const Glossar
             if (std::string why = termProblem(term); !why.empty()) return name + ": " + why;
     for (const auto* list : {&entry.translations, &entry.forbidden})
         for (const std::u16string& term : *list)
-            if (term.find(u'|') != std::u16string::npos) return name + ": a term holding \"|\", which separates terms";
+            if (term.find(u'|') != std::u16string::npos)
+                return fillIn(translated("%s: a term holding \"|\", which separates terms"), {name});
     std::error_code ec;
     Glossary glossary;
     if (std::filesystem::exists(csvPath, ec)) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 
 namespace quorvel {
@@ -51,7 +52,7 @@ public:
     bool document(JsonValue& out) {
         if (!value(out, 0)) return false;
         space();
-        if (at_ != text_.size()) return failAt("text after the end of the document");
+        if (at_ != text_.size()) return failAt(translated("text after the end of the document"));
         return true;
     }
     const std::string& error() const { return error_; }
@@ -76,10 +77,10 @@ private:
         return true;
     }
     bool value(JsonValue& out, int depth) {
-        if (depth >= maxDepth_) return failAt("nested too deeply");
+        if (depth >= maxDepth_) return failAt(translated("nested too deeply"));
         space();
         out.at = at_;
-        if (at_ >= text_.size()) return failAt("the text ends where a value was due");
+        if (at_ >= text_.size()) return failAt(translated("the text ends where a value was due"));
         const char c = text_[at_];
         if (c == 'n') return literal("null");
         if (c == 't' || c == 'f') {
@@ -126,10 +127,11 @@ private:
             for (;;) {
                 space();
                 std::u16string key;
-                if (at_ >= text_.size() || text_[at_] != '"') return failAt("expected a member name");
+                if (at_ >= text_.size() || text_[at_] != '"') return failAt(translated("expected a member name"));
                 if (!string(key)) return false;
                 space();
-                if (at_ >= text_.size() || text_[at_] != ':') return failAt("expected : after a member name");
+                if (at_ >= text_.size() || text_[at_] != ':')
+                    return failAt(translated("expected : after a member name"));
                 ++at_;
                 out.names.push_back(toUtf8(key));
                 out.items.emplace_back();
@@ -143,7 +145,7 @@ private:
                     ++at_;
                     return true;
                 }
-                return failAt("expected , or } in an object");
+                return failAt(translated("expected , or } in an object"));
             }
         }
         return failAt("not a JSON value");
@@ -155,12 +157,12 @@ private:
         const size_t digits = at_;
         uint64_t n = 0;
         while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
-            if (n > (uint64_t{1} << 40)) return failAt("a number out of range");
+            if (n > (uint64_t{1} << 40)) return failAt(translated("a number out of range"));
             n = n * 10 + static_cast<uint64_t>(text_[at_++] - '0');
         }
-        if (at_ == digits) return failAt("a sign without digits");
+        if (at_ == digits) return failAt(translated("a sign without digits"));
         if (at_ < text_.size() && (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E'))
-            return failAt("a number that is not whole");
+            return failAt(translated("a number that is not whole"));
         out.number = negative ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
         return true;
     }
@@ -181,7 +183,7 @@ private:
             }
             if (static_cast<unsigned char>(c) < 0x20) {
                 backUp();
-                return failAt("a control character inside a string");
+                return failAt(translated("a control character inside a string"));
             }
             if (c != '\\') {
                 raw += c;
@@ -200,7 +202,7 @@ private:
                 case 'r': unit = u'\r'; break;
                 case 't': unit = u'\t'; break;
                 case 'u': {
-                    if (text_.size() - at_ < 4) return failAt("a \\u escape cut short");
+                    if (text_.size() - at_ < 4) return failAt(translated("a \\u escape cut short"));
                     for (int i = 0; i < 4; ++i) {
                         const char h = text_[at_++];
                         const int v = h >= '0' && h <= '9' ? h - '0'
@@ -209,7 +211,7 @@ private:
                                                              : -1;
                         if (v < 0) {
                             backUp();
-                            return failAt("a \\u escape that is not hexadecimal");
+                            return failAt(translated("a \\u escape that is not hexadecimal"));
                         }
                         unit = static_cast<char16_t>(unit * 16 + v);
                     }
@@ -217,12 +219,12 @@ private:
                 }
                 default:
                     backUp();
-                    return failAt("an unknown escape");
+                    return failAt(translated("an unknown escape"));
             }
             flush();
             out += unit;
         }
-        return failAt("a string without its closing quote");
+        return failAt(translated("a string without its closing quote"));
     }
 
     std::string_view text_;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
 
@@ -203,20 +204,23 @@ std::vector<PoEntry> poEntriesFor(const BlockTree& tree, const StringDefTable& t
 std::vector<std::string> poLossyTexts(const StringDefTable& table) {
     std::vector<std::string> lines;
     for (const auto& [id, def] : table) {
-        const std::pair<const char*, const StringDef::Text*> texts[] = {
-            {"name", &def.name}, {"default text", &def.defaultText},
-            {"translation", &def.translation}, {"description", &def.description}};
+        const std::pair<const char*, const StringDef::Text*> texts[] = {{N_("name"), &def.name},
+                                                                        {N_("default text"), &def.defaultText},
+                                                                        {N_("translation"), &def.translation},
+                                                                        {N_("description"), &def.description}};
         const std::string named = toUtf8(def.idText()) + " " + poTextUtf8(def.name);
         for (const auto& [what, text] : texts) {
             if (poForm(*text) != std::u16string_view(*text))
-                lines.push_back(named + ": the " + what +
-                                " holds a NUL character or a lone surrogate, which PO files "
-                                "cannot carry");
+                lines.push_back(
+                    fillIn(translated("%s: the %s holds a NUL character or a lone surrogate, which PO files "
+                                      "cannot carry"),
+                           {named, translated(what)}));
             else if (text != &def.name && text != &def.description &&
                      poDeviceText(poTextUtf8(*text)) != std::u16string_view(*text))
-                lines.push_back(named + ": the " + what +
-                                " holds a control picture (U+2401 to U+241F, U+2421, or \u241B "
-                                "before @ to _), which a PO file gives back as a control character");
+                lines.push_back(fillIn(translated("%s: the %s holds a control picture (U+2401 to U+241F, U+2421, or "
+                                                  "\u241B before @ to _), which a PO file gives back as a control "
+                                                  "character"),
+                                       {named, translated(what)}));
         }
     }
     return lines;

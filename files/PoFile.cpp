@@ -26,6 +26,8 @@
 #include "files/PoSource.h"
 #include "io/DurableWriter.h"
 #include "io/MemoryFile.h"
+#include "io/Translation.h"
+#include "io/SystemError.h"
 
 namespace quorvel {
 
@@ -231,15 +233,16 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
     MallocString header(const_cast<char*>(po_file_domain_header(file, nullptr)));
     std::string charset = headerCharset(header.text);
     if (!isUtf8Name(charset) && bytesAreUtf8) {
-        result.warnings.push_back(fileName + ": the header names the charset \"" + charset +
-                                  "\", but the file is UTF-8; read as UTF-8");
+        result.warnings.push_back(
+            fillIn(translated("%s: the header names the charset \"%s\", but the file is UTF-8; read as UTF-8"),
+                   {fileName, charset}));
         result.charsetMismatch = true;
         charset.clear();
     }
     ToUtf8 convert(charset);
     if (!convert.usable()) {
-        result.errors.push_back(fileName + ": the charset \"" + convert.charset() +
-                                "\" of the header is not supported");
+        result.errors.push_back(
+            fillIn(translated("%s: the charset \"%s\" of the header is not supported"), {fileName, convert.charset()}));
         result.failure = PoFailure::Refused;
         return;
     }
@@ -254,10 +257,11 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
             const char* context = po_message_msgctxt(message);
             if (context == nullptr && *po_message_msgid(message) == '\0') continue;  // the header
             if (po_message_msgid_plural(message) != nullptr) {
-                const std::string text = where + ": " + entryName(message) +
-                                         " has plural forms (msgid_plural), which string definitions cannot hold";
+                const std::string text =
+                    fillIn(translated("%s: %s has plural forms (msgid_plural), which string definitions cannot hold"),
+                           {where, entryName(message)});
                 if (plurals == PluralEntries::LeftOut) {
-                    result.warnings.push_back(text + "; left out");
+                    result.warnings.push_back(fillIn(translated("%s; left out"), {text}));
                     continue;
                 }
                 result.errors.push_back(text);
@@ -271,10 +275,10 @@ void collectEntries(po_file_t file, const std::string& fileName, const MessagePl
             auto str = convert(po_message_msgstr(message));
             auto comment = convert(po_message_extracted_comments(message));
             if (!ctx || !id || !str || !comment) {
-                result.errors.push_back(where + ": " + entryName(message) +
-                                        " holds bytes that are not valid " +
-                                        (convert.charset().empty() ? std::string("UTF-8")
-                                                                   : convert.charset()));
+                result.errors.push_back(
+                    fillIn(translated("%s: %s holds bytes that are not valid %s"),
+                           {where, entryName(message),
+                            (convert.charset().empty() ? std::string("UTF-8") : convert.charset())}));
                 result.failure = PoFailure::Refused;
                 continue;
             }
@@ -330,18 +334,23 @@ bool checkBytes(std::string_view bytes, const std::string& fileName, PoReadResul
     if (const std::string charset = declaredCharset(bytes);
         libraryAbortsOn(charset) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
         result.failure = PoFailure::Refused;
-        result.errors.push_back(fileName + ": the header names the charset \"" + charset +
-                                "\", which gettext's PO library cannot read beyond ASCII; convert the file to "
-                                "UTF-8 first (iconv -f " + charset + " -t UTF-8, and charset=UTF-8 in the header)");
+        result.errors.push_back(
+            fillIn(translated("%s: the header names the charset \"%s\", which gettext's PO library cannot read beyond "
+                              "ASCII; convert the file to UTF-8 first (iconv -f %s -t UTF-8, and charset=UTF-8 in the "
+                              "header)"),
+                   {fileName, charset, charset}));
     } else if (poStartsWithByteOrderMark(bytes)) {
         result.failure = PoFailure::Malformed;
-        result.errors.push_back(fileName + ":1: the file starts with a byte order mark (U+FEFF), which "
-                                "gettext's tools do not accept; save it as UTF-8 without a BOM");
+        result.errors.push_back(
+            fillIn(translated("%s:1: the file starts with a byte order mark (U+FEFF), which gettext's tools do not "
+                              "accept; save it as UTF-8 without a BOM"),
+                   {fileName}));
     } else if (auto line = poLineOfEscapedNul(bytes)) {
         result.failure = PoFailure::NulByte;
-        result.errors.push_back(fileName + ":" + std::to_string(*line) +
-                                ": a string holds an escape for the NUL character (\\000, \\x00...), "
-                                "which would cut the text short there");
+        result.errors.push_back(fillIn(
+            translated("%s:%s: a string holds an escape for the NUL character (\\000, \\x00...), which would cut "
+                       "the text short there"),
+            {fileName, std::to_string(*line)}));
     }
     return result.ok();
 }
@@ -370,7 +379,7 @@ PoReadResult readPoFile(const std::filesystem::path& path, const std::string& di
         file = po_file_read(libraryPath.c_str(), &kHandler);
         if (file == nullptr) {
             opened = false;
-            diagnostics.errors.push_back(fileName + ": " + std::strerror(errno));
+            diagnostics.errors.push_back(fileName + ": " + systemErrorText(errno));
         }
     } else {
         file = nullptr;  // the library gave up half-way; what it allocated is lost
@@ -501,7 +510,7 @@ bool holdsEveryMessage(std::string_view bytes, size_t messages, const std::strin
     if (!bytes.ends_with("\"\n") || msgidLines(bytes) != messages) return false;
     const MemoryFile tail = MemoryFile::create();
     if (tail.fd() < 0) {
-        error = std::strerror(tail.error());
+        error = systemErrorText(tail.error());
         return false;
     }
     const std::string text = headerAndLastMessage(bytes);
@@ -509,7 +518,7 @@ bool holdsEveryMessage(std::string_view bytes, size_t messages, const std::strin
         const ssize_t n = ::write(tail.fd(), text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error = std::strerror(n < 0 ? errno : EIO);
+            error = systemErrorText(n < 0 ? errno : EIO);
             return false;
         }
         done += static_cast<size_t>(n);
@@ -529,7 +538,7 @@ bool descriptorsFree(int count, std::string& error) {
     for (int i = 0; i < count; ++i) {
         const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
         if (fd < 0) {
-            error = std::strerror(errno);
+            error = systemErrorText(errno);
             break;
         }
         taken.push_back(fd);
@@ -552,7 +561,7 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
     if (!descriptorsFree(4, error)) return false;
     const MemoryFile memory = MemoryFile::create();
     if (memory.fd() < 0) {
-        error = std::strerror(memory.error());
+        error = systemErrorText(memory.error());
         return false;
     }
     const int fd = memory.fd();
@@ -561,14 +570,14 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
     struct stat st {};
     if (ok && ::fstat(fd, &st) != 0) {
         ok = false;
-        error = std::strerror(errno);
+        error = systemErrorText(errno);
     }
     if (ok) {
         try {
             bytes.resize(static_cast<size_t>(st.st_size));
         } catch (const std::bad_alloc&) {
             ok = false;
-            error = "out of memory";
+            error = translated("out of memory");
         }
     }
     for (size_t done = 0; ok && done < bytes.size();) {
@@ -576,15 +585,16 @@ bool libraryBytes(po_file_t file, size_t messages, const std::string& lastMsgid,
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
-            error = n < 0 ? std::strerror(errno) : "cut short";
+            error = n < 0 ? systemErrorText(errno) : std::string(translated("cut short"));
         }
         done += n > 0 ? static_cast<size_t>(n) : 0;
     }
     if (ok && !holdsEveryMessage(bytes, messages, lastMsgid, lastMsgstr, error)) {
         ok = false;
         if (error.empty())
-            error = stoppedBySizeLimit(fd) ? std::strerror(EFBIG) + std::string(" (the limit of file sizes, ulimit -f)")
-                                           : "the PO text could not be made in full";
+            error = stoppedBySizeLimit(fd)
+                        ? fillIn(translated("%s (the limit of file sizes, ulimit -f)"), {systemErrorText(EFBIG)})
+                        : std::string(translated("the PO text could not be made in full"));
     }
     return ok;
 }
@@ -607,7 +617,7 @@ PoWriteResult writePoFile(const std::filesystem::path& path, const std::string& 
     if (path == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
             result.failure = PoFailure::CannotWrite;
-            result.error = std::string("standard output: ") + std::strerror(errno);
+            result.error = fillIn(translated("standard output: %s"), {systemErrorText(errno)});
         }
         return result;
     }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "files/PoExchange.h"
+#include "io/Translation.h"
 #include "model/LineBreaks.h"
 #include "model/TextCodec.h"
 
@@ -129,47 +130,58 @@ std::string poIssueText(const PoIssue& issue) {
     const std::string id = std::to_string(issue.id);
     switch (issue.kind) {
         case PoIssueKind::NoId:
-            return "entry " + issue.entry +
-                   ": no id at the start of its msgctxt, no id:<id> reference, and (without "
-                   "msgctxt) no msgid that is the default text of exactly one string; ignored";
+            return fillIn(
+                translated("entry %s: no id at the start of its msgctxt, no id:<id> reference, and (without msgctxt) "
+                           "no msgid that is the default text of exactly one string; ignored"),
+                {issue.entry});
         case PoIssueKind::FoundByMsgid:
-            return issue.entry + ": no id in its msgctxt or its references; taken for id " + id +
-                   ", the one string with this default text";
+            return fillIn(
+                translated("%s: no id in its msgctxt or its references; taken for id %s, the one string with this "
+                           "default text"),
+                {issue.entry, id});
         case PoIssueKind::UnknownId:
-            return issue.entry + ": there is no string with id " + id + "; ignored";
+            return fillIn(translated("%s: there is no string with id %s; ignored"), {issue.entry, id});
         case PoIssueKind::RepeatedId:
-            return issue.entry + ": id " + id + " was already taken from an earlier entry; ignored";
+            return fillIn(translated("%s: id %s was already taken from an earlier entry; ignored"), {issue.entry, id});
         case PoIssueKind::DefaultTextChanged:
-            return issue.entry + ": the msgid is not the current default text; not marked translated";
+            return fillIn(translated("%s: the msgid is not the current default text; not marked translated"),
+                          {issue.entry});
         case PoIssueKind::FuzzyGuess:
-            return issue.entry +
-                   ": fuzzy, and its msgid is not the current default text or msgmerge took its "
-                   "msgstr from another entry: a guess; ignored";
+            return fillIn(
+                translated("%s: fuzzy, and its msgid is not the current default text or msgmerge took its msgstr from "
+                           "another entry: a guess; ignored"),
+                {issue.entry});
         case PoIssueKind::HeaderAsTranslation:
-            return issue.entry + ": the msgstr is a PO header, not a translation; ignored";
+            return fillIn(translated("%s: the msgstr is a PO header, not a translation; ignored"), {issue.entry});
         case PoIssueKind::ControlsDiffer:
-            return issue.entry +
-                   ": the control characters of the msgstr differ from those of the default text "
-                   "(\u2408 \u2407); not marked translated";
+            return fillIn(
+                translated("%s: the control characters of the msgstr differ from those of the default text (\u2408 "
+                           "\u2407); not marked translated"),
+                {issue.entry});
         case PoIssueKind::FuzzyReplacedMarked:
-            return issue.entry + ": fuzzy, and its msgstr replaced a translation marked translated, which is not "
-                                 "marked any more";
+            return fillIn(
+                translated("%s: fuzzy, and its msgstr replaced a translation marked translated, which is not marked "
+                           "any more"),
+                {issue.entry});
         case PoIssueKind::EmptyKeptTranslation:
-            return issue.entry +
-                   ": the msgstr is empty, but the string has a translation; kept (po-import "
-                   "--clear-empty clears the translations of empty entries)";
+            return fillIn(
+                translated("%s: the msgstr is empty, but the string has a translation; kept (po-import --clear-empty "
+                           "clears the translations of empty entries)"),
+                {issue.entry});
         case PoIssueKind::BackslashesDiffer:
-            return issue.entry +
-                   ": the backslashes of the msgstr look changed by a tool (doubled, dropped, or an "
-                   "escape such as \\n written out; po2csv/csv2po double them); not marked translated";
+            return fillIn(
+                translated("%s: the backslashes of the msgstr look changed by a tool (doubled, dropped, or an escape "
+                           "such as \\n written out; po2csv/csv2po double them); not marked translated"),
+                {issue.entry});
         case PoIssueKind::CharsetNotAsDeclared:
-            return issue.entry +
-                   ": read as UTF-8, the charset of its bytes, not the one the header names; not "
-                   "marked translated";
+            return fillIn(
+                translated("%s: read as UTF-8, the charset of its bytes, not the one the header names; not marked "
+                           "translated"),
+                {issue.entry});
         case PoIssueKind::MsgcatConflict:
-            return issue.entry +
-                   ": the msgstr is msgcat's list of the different translations of its input files "
-                   "(\"#-#-#-#-#\" lines), not one translation; ignored";
+            return fillIn(translated("%s: the msgstr is msgcat's list of the different translations of its input files "
+                                     "(\"#-#-#-#-#\" lines), not one translation; ignored"),
+                          {issue.entry});
     }
     return {};
 }

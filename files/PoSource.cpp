@@ -11,6 +11,7 @@
 
 #include "io/InputFile.h"
 #include "io/SystemError.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -19,7 +20,9 @@ PoSource::PoSource(const std::filesystem::path& path, const std::string& fileNam
     const int in = openInputFile(path, refusal);
     if (in < 0) {
         failure_ = PoFailure::Unreadable;
-        error_ = fileName + ": " + (refusal == systemErrorText(EISDIR) ? std::string("is a directory, not a PO file") : refusal);
+        error_ =
+            fileName + ": " +
+            (refusal == systemErrorText(EISDIR) ? std::string(translated("is a directory, not a PO file")) : refusal);
         return;
     }
     copyFrom(in, fileName);
@@ -29,7 +32,7 @@ PoSource::PoSource(const std::filesystem::path& path, const std::string& fileNam
     if (mapped_ == MAP_FAILED) {
         mapped_ = nullptr;
         failure_ = PoFailure::Unreadable;
-        error_ = fileName + ": " + std::strerror(errno);
+        error_ = fileName + ": " + systemErrorText(errno);
     }
 }
 
@@ -49,10 +52,11 @@ void PoSource::copyFrom(int in, const std::string& fileName) {
     });
     if (copy_.stopped()) {
         failure_ = PoFailure::NulByte;
-        error_ = fileName + ":" + std::to_string(lines) + ": the file holds a NUL byte, which no PO text may contain";
+        error_ = fillIn(translated("%s:%s: the file holds a NUL byte, which no PO text may contain"),
+                        {fileName, std::to_string(lines)});
     } else if (!copy_.ok()) {
         failure_ = PoFailure::Unreadable;
-        error_ = fileName + ": " + std::strerror(copy_.error());
+        error_ = fileName + ": " + systemErrorText(copy_.error());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "files/PoTextForm.h"
+#include "io/Translation.h"
 #include <vector>
 
 namespace quorvel {
@@ -74,16 +75,17 @@ std::string checkTree(const xmlNode* root, const std::string& name) {
         stack.pop_back();
         if (node->type != XML_ELEMENT_NODE) continue;
         if (depth > kMaxXmlDepth)
-            return withLine(name, lineOf(node),
-                            "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels; refused");
+            return withLine(
+                name, lineOf(node),
+                fillIn(translated("elements nested deeper than %s levels; refused"), {std::to_string(kMaxXmlDepth)}));
         for (const xmlAttr* a = node->properties; a; a = a->next) {
             size_t length = 0;
             for (const xmlNode* t = a->children; t; t = t->next)
                 if (t->content) length += xmlStrlen(t->content);
             if (length > kMaxXmlAttribute)
                 return withLine(name, lineOf(node),
-                                "an attribute value longer than " + std::to_string(kMaxXmlAttribute) +
-                                    " bytes; refused");
+                                fillIn(translated("an attribute value longer than %s bytes; refused"),
+                                       {std::to_string(kMaxXmlAttribute)}));
         }
         for (const xmlNode* child = node->children; child; child = child->next)
             if (child->type == XML_ELEMENT_NODE) stack.push_back({child, depth + 1});
@@ -135,12 +137,13 @@ void XmlDocFree::operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayName, XmlDoctype doctype) {
     XmlReadResult result;
     if (bytes.size() > kMaxXmlBytes) {
-        result.error = displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused";
+        result.error =
+            fillIn(translated("%s: larger than %s MB; refused"), {displayName, std::to_string(kMaxXmlBytes >> 20)});
         return result;
     }
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
-        result.error = displayName + ": out of memory";
+        result.error = fillIn(translated("%s: out of memory"), {displayName});
         return result;
     }
     ParseGuard guard;
@@ -162,22 +165,25 @@ XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayNam
     xmlDoc* doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     if (guard.doctypeLine != 0) {
         if (doc) xmlFreeDoc(doc);
-        result.error = withLine(displayName, guard.doctypeLine,
-                                "a document type declaration (<!DOCTYPE>, where entities are declared) is not "
-                                "accepted; refused");
+        result.error =
+            withLine(displayName, guard.doctypeLine,
+                     translated("a document type declaration (<!DOCTYPE>, where entities are declared) is not "
+                                "accepted; refused"));
     } else if (guard.declarationLine != 0) {
         if (doc) xmlFreeDoc(doc);
-        result.error = withLine(displayName, guard.declarationLine,
-                                "a declaration inside <!DOCTYPE> (where entities are declared) is not accepted; "
-                                "refused");
+        result.error =
+            withLine(displayName, guard.declarationLine,
+                     translated("a declaration inside <!DOCTYPE> (where entities are declared) is not accepted; "
+                                "refused"));
     } else if (!doc || !ctxt->wellFormed) {
         if (doc) xmlFreeDoc(doc);
         const xmlError* error = xmlCtxtGetLastError(ctxt);
-        result.error = withLine(displayName, error ? error->line : 0,
-                                "not well-formed XML: " + trimmedMessage(error ? error->message : nullptr));
+        result.error =
+            withLine(displayName, error ? error->line : 0,
+                     fillIn(translated("not well-formed XML: %s"), {trimmedMessage(error ? error->message : nullptr)}));
     } else if (!xmlDocGetRootElement(doc)) {
         xmlFreeDoc(doc);
-        result.error = displayName + ": holds no element";
+        result.error = fillIn(translated("%s: holds no element"), {displayName});
     } else if (std::string why = checkTree(xmlDocGetRootElement(doc), displayName); !why.empty()) {
         xmlFreeDoc(doc);
         result.error = std::move(why);
@@ -191,10 +197,13 @@ XmlReadResult readXmlBytes(std::string_view bytes, const std::string& displayNam
 XmlReadResult readXmlFile(const std::filesystem::path& path, const std::string& displayName, XmlDoctype doctype) {
     std::string bytes, why;
     switch (readInputFile(path, kMaxXmlBytes, bytes, why)) {
-        case InputRead::Failed: return {nullptr, displayName + ": cannot be read: " + why};
-        case InputRead::TooLarge:
-            return {nullptr, displayName + ": larger than " + std::to_string(kMaxXmlBytes >> 20) + " MB; refused"};
-        case InputRead::Read: break;
+    case InputRead::Failed:
+        return {nullptr, fillIn(translated("%s: cannot be read: %s"), {displayName, why})};
+    case InputRead::TooLarge:
+        return {nullptr, fillIn(translated("%s: larger than %s MB; refused"),
+                                {displayName, std::to_string(kMaxXmlBytes >> 20)})};
+    case InputRead::Read:
+        break;
     }
     return readXmlBytes(bytes, displayName, doctype);
 }

@@ -13,6 +13,7 @@
 #include "files/DefinitionFile.h"
 #include "io/DurableWriter.h"
 #include "io/SystemError.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -131,16 +132,21 @@ BackupRotation::BackupRotation(const std::filesystem::path& file) : file_(file) 
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0) {
             if (errno == ENOENT) continue;
-            warnings_.push_back("backup " + quoted(name) + " cannot be made: " + systemErrorText(errno));
+            warnings_.push_back(
+                fillIn(translated("backup %s cannot be made: %s"), {quoted(name), systemErrorText(errno)}));
             reach = k - 1;
         } else if (!S_ISREG(st.st_mode) || (st.st_uid != me && st.st_uid != own.st_uid)) {
-            warnings_.push_back(quoted(name) + " is not a backup of this file (" +
-                                (S_ISLNK(st.st_mode) ? std::string("a symbolic link")
-                                 : !S_ISREG(st.st_mode) ? std::string("not a file")
-                                                       : "a file of another user, uid " + std::to_string(st.st_uid)) +
-                                "): left as it is, so " +
-                                (k == 1 ? std::string("no backup of the earlier version was kept")
-                                        : "the backups stop at " + quoted(backupName(file, k - 1))));
+            const std::string what = S_ISLNK(st.st_mode)    ? std::string(translated("a symbolic link"))
+                                     : !S_ISREG(st.st_mode) ? std::string(translated("not a file"))
+                                                            : fillIn(translated("a file of another user, uid %s"),
+                                                                     {std::to_string(st.st_uid)});
+            warnings_.push_back(
+                k == 1 ? fillIn(translated("%s is not a backup of this file (%s): left as it is, so no backup of the "
+                                           "earlier version was kept"),
+                                {quoted(name), what})
+                       : fillIn(translated(
+                                    "%s is not a backup of this file (%s): left as it is, so the backups stop at %s"),
+                                {quoted(name), what, quoted(backupName(file, k - 1))}));
             reach = k - 1;
         }
     }
@@ -161,7 +167,8 @@ BackupRotation::BackupRotation(const std::filesystem::path& file) : file_(file) 
         if (::access(from.c_str(), F_OK) != 0) continue;
         ::unlink(to.c_str());  // a gap moves up with the rest
         if (const int error = moveWithoutReplacing(from, to); error != 0) {
-            warnings_.push_back("backup " + quoted(from) + " cannot become " + quoted(to) + ": " + systemErrorText(error));
+            warnings_.push_back(fillIn(translated("backup %s cannot become %s: %s"),
+                                       {quoted(from), quoted(to), systemErrorText(error)}));
         } else {
             moved_.push_back(k);
         }
@@ -174,7 +181,8 @@ BackupRotation::BackupRotation(const std::filesystem::path& file) : file_(file) 
     int error = ::link(file.c_str(), first.c_str()) == 0 ? 0 : errno;
     if (error != 0 && error != EEXIST) error = copyExclusively(file, first);
     if (error != 0) {
-        warnings_.push_back("backup " + quoted(first) + " cannot be made: " + systemErrorText(error));
+        warnings_.push_back(
+            fillIn(translated("backup %s cannot be made: %s"), {quoted(first), systemErrorText(error)}));
     } else {
         madeFirst_ = true;
     }

@@ -7,6 +7,7 @@
 
 #include "files/PoTextForm.h"
 #include "files/SafeXml.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
 
@@ -86,8 +87,9 @@ TmxReadResult fromDocument(XmlReadResult xml, const std::string& displayName) {
     }
     const xmlNode* root = xmlDocGetRootElement(xml.doc.get());
     if (!isElement(root, "tmx")) {
-        result.error = displayName + ":" + std::to_string(lineOf(root)) + ": not a TMX document: its root element is <" +
-                       std::string(reinterpret_cast<const char*>(root->name)) + ">, not <tmx>";
+        result.error =
+            fillIn(translated("%s:%s: not a TMX document: its root element is <%s>, not <tmx>"),
+                   {displayName, std::to_string(lineOf(root)), std::string(reinterpret_cast<const char*>(root->name))});
         return result;
     }
     const std::vector<const xmlNode*> headers = children(root, "header");

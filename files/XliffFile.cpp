@@ -4,6 +4,7 @@
 
 #include "files/PoExchange.h"
 #include "files/SafeXml.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 
 namespace quorvel {
@@ -178,8 +179,9 @@ std::vector<std::string> xliffLossyTexts(const StringDefTable& table) {
     for (const auto& [id, def] : table)
         for (const StringDef::Text* text : {&def.defaultText, &def.translation})
             if (std::u16string_view(*text).find_first_of(u"\uFFFE\uFFFF") != std::u16string_view::npos) {
-                lines.push_back(poContext(def) + ": a text holds U+FFFE or U+FFFF, which XML cannot carry; "
-                                "written as U+FFFD");
+                lines.push_back(
+                    fillIn(translated("%s: a text holds U+FFFE or U+FFFF, which XML cannot carry; written as U+FFFD"),
+                           {poContext(def)}));
                 break;
             }
     return lines;
@@ -306,8 +308,8 @@ XliffReadResult fromDocument(XmlReadResult xml, const std::string& displayName) 
     const std::string ns = namespaceOf(root);
     const std::string where = displayName + ":" + std::to_string(lineOf(root)) + ": ";
     if (!isElement(root, "xliff")) {
-        result.error = where + "not an XLIFF document: its root element is <" +
-                       std::string(reinterpret_cast<const char*>(root->name)) + ">, not <xliff>";
+        result.error = fillIn(translated("%snot an XLIFF document: its root element is <%s>, not <xliff>"),
+                              {where, std::string(reinterpret_cast<const char*>(root->name))});
         return result;
     }
     if (version.rfind("2.", 0) == 0 || ns == kXliff2Ns) {
@@ -317,7 +319,8 @@ XliffReadResult fromDocument(XmlReadResult xml, const std::string& displayName) 
         result.version = XliffVersion::V1_2;
         readUnits12(root, result);
     } else {
-        result.error = where + "an XLIFF version this program does not read (\"" + version + "\"; 1.2 and 2.x are)";
+        result.error = fillIn(translated("%san XLIFF version this program does not read (\"%s\"; 1.2 and 2.x are)"),
+                              {where, version});
     }
     return result;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "font/FontFile.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -126,13 +127,14 @@ double requestedWeight(const FontChoice& choice) {
 // enough as fontconfig has it, as long as the face is on the asked side of regular.
 std::string whatFaceLacks(FcPattern* face, const FontChoice& choice, double weight) {
     const double faceWeight = numberOf(face, FC_WEIGHT).value_or(FC_WEIGHT_REGULAR);
-    if (weight > FC_WEIGHT_MEDIUM && faceWeight <= FC_WEIGHT_MEDIUM) return "no face bolder than regular";
-    if (weight < FC_WEIGHT_BOOK && faceWeight >= FC_WEIGHT_BOOK) return "no face lighter than regular";
+    if (weight > FC_WEIGHT_MEDIUM && faceWeight <= FC_WEIGHT_MEDIUM) return translated("no face bolder than regular");
+    if (weight < FC_WEIGHT_BOOK && faceWeight >= FC_WEIGHT_BOOK) return translated("no face lighter than regular");
     if (choice.italic && numberOf(face, FC_SLANT).value_or(FC_SLANT_ROMAN) == FC_SLANT_ROMAN)
-        return "no italic or oblique face";
+        return translated("no italic or oblique face");
     const double faceWidth = numberOf(face, FC_WIDTH).value_or(FC_WIDTH_NORMAL);
-    if (choice.width < FC_WIDTH_NORMAL && faceWidth >= FC_WIDTH_NORMAL) return "no face narrower than normal";
-    if (choice.width > FC_WIDTH_NORMAL && faceWidth <= FC_WIDTH_NORMAL) return "no face wider than normal";
+    if (choice.width < FC_WIDTH_NORMAL && faceWidth >= FC_WIDTH_NORMAL)
+        return translated("no face narrower than normal");
+    if (choice.width > FC_WIDTH_NORMAL && faceWidth <= FC_WIDTH_NORMAL) return translated("no face wider than normal");
     return {};
 }
 
@@ -154,7 +156,8 @@ std::variant<FontChoice, std::string> parseFontChoice(std::string_view text) {
         int value = 0;
         if (!parts[i].empty() && parts[i].find('=') == std::string::npos &&
             !FcNameConstant(fc(parts[i]), &value))
-            return "\"" + parts[i] + "\" in " + quoted + " is no style fontconfig knows (" + kChoiceForms + ")";
+            return fillIn(translated("\"%s\" in %s is no style fontconfig knows (%s)"),
+                          {parts[i], quoted, kChoiceForms});
     }
     // fontconfig reads what follows a "-" as sizes and drops what is none ("DejaVu Sans-Bold").
     const std::string& family = parts.front();
@@ -164,42 +167,49 @@ std::variant<FontChoice, std::string> parseFontChoice(std::string_view text) {
         } else if (family[i] == '-') {
             const std::string after = family.substr(i + 1);
             if (after.find_first_not_of("0123456789.,") != std::string::npos)
-                return "\"-" + after + "\" in " + quoted + " is no size; a style follows a colon (\"" +
-                       family.substr(0, i) + ":" + after + "\"), a \"-\" in a family name is written \"\\-\"";
+                return fillIn(
+                    translated(
+                        "\"-%s\" in %s is no size; a style follows a colon (\"%s:%s\"), a \"-\" in a family name "
+                        "is written \"\\-\""),
+                    {after, quoted, family.substr(0, i), after});
             break;  // sizes, refused below
         }
     }
     PatternPtr pattern(FcNameParse(fc(choice.faceName)));
-    if (!pattern) return quoted + " is not a font name fontconfig can read (" + kChoiceForms + ")";
+    if (!pattern) return fillIn(translated("%s is not a font name fontconfig can read (%s)"), {quoted, kChoiceForms});
 
     FcPatternIter iter;
     FcPatternIterStart(pattern.get(), &iter);
     for (bool more = FcPatternIterIsValid(pattern.get(), &iter); more; more = FcPatternIterNext(pattern.get(), &iter)) {
         const std::string object = FcPatternIterGetObject(pattern.get(), &iter);
         if (object == FC_SIZE || object == FC_PIXEL_SIZE)
-            return quoted + " gives a size, but the font is always drawn at the device's size (a \"-\" in a family "
-                            "name is written \"\\-\")";
+            return fillIn(
+                translated("%s gives a size, but the font is always drawn at the device's size (a \"-\" in a family "
+                           "name is written \"\\-\")"),
+                {quoted});
         if (object != FC_FAMILY && object != FC_STYLE && object != FC_WEIGHT && object != FC_SLANT && object != FC_WIDTH)
-            return "\"" + object + "\" in " + quoted + " does not choose a face (" + kChoiceForms + ")";
+            return fillIn(translated("\"%s\" in %s does not choose a face (%s)"), {object, quoted, kChoiceForms});
         if (FcPatternIterValueCount(pattern.get(), &iter) != 1)
-            return quoted + " gives more than one " + object + "; name one";
+            return fillIn(translated("%s gives more than one %s; name one"), {quoted, object});
     }
 
     choice.faceName = getString(pattern.get(), FC_FAMILY);
-    if (choice.faceName.empty()) return quoted + " names no family";
+    if (choice.faceName.empty()) return fillIn(translated("%s names no family"), {quoted});
     choice.style = getString(pattern.get(), FC_STYLE);
     if (auto weight = numberOf(pattern.get(), FC_WEIGHT)) {
         // Every face's weight lies between thin (0) and extra black (215), so a heavier or
         // lighter request is matched as these are.
         choice.weight = static_cast<int>(std::lround(FcWeightToOpenTypeDouble(std::clamp(*weight, 0.0, 215.0))));
     } else if (hasValue(pattern.get(), FC_WEIGHT)) {
-        return quoted + " gives a weight that is not one number or name";
+        return fillIn(translated("%s gives a weight that is not one number or name"), {quoted});
     }
     // The nearer of roman (0) and italic (100), as fontconfig matches it.
     if (auto slant = numberOf(pattern.get(), FC_SLANT)) choice.italic = *slant > FC_SLANT_ITALIC / 2;
-    else if (hasValue(pattern.get(), FC_SLANT)) return quoted + " gives a slant that is not one number or name";
+    else if (hasValue(pattern.get(), FC_SLANT))
+        return fillIn(translated("%s gives a slant that is not one number or name"), {quoted});
     if (auto width = numberOf(pattern.get(), FC_WIDTH)) choice.width = static_cast<int>(std::lround(std::clamp(*width, 50.0, 200.0)));
-    else if (hasValue(pattern.get(), FC_WIDTH)) return quoted + " gives a width that is not one number or name";
+    else if (hasValue(pattern.get(), FC_WIDTH))
+        return fillIn(translated("%s gives a width that is not one number or name"), {quoted});
     return choice;
 }
 
@@ -244,12 +254,13 @@ std::variant<FontFace, FontError> resolveFont(const FontChoice& choice) {
     }
     FcPattern* font = familyMatch ? familyMatch : fullNameMatch;
     std::string lacking;
-    if (!font && !styles.empty()) lacking = "no face with the style \"" + choice.style + "\"";
+    if (!font && !styles.empty()) lacking = fillIn(translated("no face with the style \"%s\""), {choice.style});
     if (font) lacking = whatFaceLacks(font, choice, weight);
     if (!lacking.empty()) {
         std::string list;
         for (const std::string& style : styles) list += (list.empty() ? "" : ", ") + style;
-        return FontError{FontStatus::FaceNotFound, choice.faceName, lacking + "; its styles are " + list};
+        return FontError{FontStatus::FaceNotFound, choice.faceName,
+                         fillIn(translated("%s; its styles are %s"), {lacking, list})};
     }
     if (font) return faceOf(font);
     if (nameExists) return FontError{FontStatus::NotOutlineFont, choice.faceName, {}};

@@ -1,4 +1,5 @@
 #include "font/FontFile.h"
+#include "io/Translation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +14,11 @@ namespace {
 
 // What a path that is not a regular file is, in the words of the error message.
 const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
-    if (S_ISFIFO(mode)) return "it is a named pipe (FIFO)";
-    if (S_ISSOCK(mode)) return "it is a socket";
-    return "it is not a regular file";
+    if (S_ISDIR(mode)) return translated("it is a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return translated("it is a device");
+    if (S_ISFIFO(mode)) return translated("it is a named pipe (FIFO)");
+    if (S_ISSOCK(mode)) return translated("it is a socket");
+    return translated("it is not a regular file");
 }
 
 FontError kindError(const std::string& path, mode_t mode) {
@@ -26,8 +27,10 @@ FontError kindError(const std::string& path, mode_t mode) {
 }
 
 FontError systemError(const std::string& path, int error) {
-    if (error == ENOENT || error == ENOTDIR) return FontError{FontStatus::FontNotFound, path, "no such file"};
-    if (error == ELOOP) return FontError{FontStatus::CannotOpen, path, "its symbolic links lead round in a loop"};
+    if (error == ENOENT || error == ENOTDIR)
+        return FontError{FontStatus::FontNotFound, path, translated("no such file")};
+    if (error == ELOOP)
+        return FontError{FontStatus::CannotOpen, path, translated("its symbolic links lead round in a loop")};
     return FontError{FontStatus::CannotOpen, path, std::strerror(error)};
 }
 

@@ -3,6 +3,7 @@
 // doing that here turns its list of codes and texts into our table, so it never falls behind
 // the library the program was built with.
 #include "font/FreeTypeErrors.h"
+#include "io/Translation.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -31,7 +32,7 @@ std::string freetypeErrorText(int error) {
     for (const FreeTypeErrorText& entry : kFreeTypeErrors) {
         if (entry.text != nullptr && entry.code == base) return entry.text;
     }
-    return "FreeType error " + std::to_string(error);
+    return fillIn(translated("FreeType error %s"), {std::to_string(error)});
 }
 
 }  // namespace quorvel

@@ -15,6 +15,7 @@
 #include "font/CachedFontStream.h"
 #include "font/FontFile.h"
 #include "font/FreeTypeErrors.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -147,7 +148,7 @@ FontError faceError(FT_Error error, const std::string& subject) {
     // off) makes FreeType read past its end.
     if (error == FT_Err_Invalid_Stream_Operation || error == FT_Err_Invalid_Stream_Read ||
         error == FT_Err_Invalid_Stream_Seek)
-        return FontError{FontStatus::NotOutlineFont, subject, "the file is cut short"};
+        return FontError{FontStatus::NotOutlineFont, subject, translated("the file is cut short")};
     FontStatus status = error == FT_Err_Unknown_File_Format ? FontStatus::NotOutlineFont : FontStatus::CannotOpen;
     return FontError{status, subject, freetypeErrorText(error)};
 }
@@ -191,12 +192,12 @@ std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::open(
     if (auto* error = std::get_if<FontError>(&file)) return *error;
     FontFileHandle& handle = std::get<FontFileHandle>(file);
     if (handle.size() > std::numeric_limits<unsigned long>::max())
-        return FontError{FontStatus::CannotOpen, fontFace.file, "the file is too large"};
+        return FontError{FontStatus::CannotOpen, fontFace.file, translated("the file is too large")};
     // FreeType reads the font through our descriptor, so it never opens the path itself: what
     // was checked is what is read.
     const auto size = static_cast<unsigned long>(handle.size());
     if (!attachCachedFontStream(impl->stream, handle.release(), size))
-        return FontError{FontStatus::OutOfMemory, fontFace.file, "out of memory"};
+        return FontError{FontStatus::OutOfMemory, fontFace.file, translated("out of memory")};
 
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
@@ -225,11 +226,18 @@ std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::finis
     if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) {
         // Said what it is instead: a font of bitmaps (colour emoji, X11 fonts) or another kind.
         const char* format = FT_Get_Font_Format(face);
-        std::string detail = FT_IS_SFNT(face) || !format ? "it" : "it is a " + std::string(format) + " font that";
-        detail += FT_IS_SCALABLE(face) ? " has no TrueType or OpenType outlines" : " holds bitmaps only, no outlines to scale";
+        const bool named = !FT_IS_SFNT(face) && format;
+        const bool scalable = FT_IS_SCALABLE(face);
+        const std::string detail =
+            named ? fillIn(scalable ? translated("it is a %s font that has no TrueType or OpenType outlines")
+                                    : translated("it is a %s font that holds bitmaps only, no outlines to scale"),
+                           {format})
+                  : std::string(scalable ? translated("it has no TrueType or OpenType outlines")
+                                         : translated("it holds bitmaps only, no outlines to scale"));
         return FontError{FontStatus::NotOutlineFont, subject, detail};
     }
-    if (!tablesEndInsideTheFile(face)) return FontError{FontStatus::NotOutlineFont, subject, "the file is cut short"};
+    if (!tablesEndInsideTheFile(face))
+        return FontError{FontStatus::NotOutlineFont, subject, translated("the file is cut short")};
     if (!face->charmap && FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) impl->symbolFont = true;
 
     // The cell: OS/2 win metrics, or hhea when their sum is 0.
@@ -245,7 +253,7 @@ std::variant<std::unique_ptr<GlyphRasterizer>, FontError> GlyphRasterizer::finis
     }
     auto* head = static_cast<TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
     if (ascent + descent <= 0 || !head || face->units_per_EM == 0)
-        return FontError{FontStatus::NotOutlineFont, subject, "no usable vertical metrics"};
+        return FontError{FontStatus::NotOutlineFont, subject, translated("no usable vertical metrics")};
     const double scale = static_cast<double>(RENDER_HEIGHT) / static_cast<double>(ascent + descent);
     const double ppem = face->units_per_EM * scale;
     const bool integerPpem = (head->Flags & 8) != 0;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "font/GlyphSet.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 
 namespace quorvel {
@@ -149,7 +150,8 @@ std::vector<char32_t> tableCharactersBeyondBmp(const StringDefTable& table) {
 }
 
 std::string beyondBmpText(std::span<const char32_t> characters, size_t shown) {
-    std::string text = "characters beyond U+FFFF, which the device cannot show as it works in 16-bit code units";
+    std::string text =
+        translated("characters beyond U+FFFF, which the device cannot show as it works in 16-bit code units");
     for (size_t i = 0; i < characters.size() && i < shown; ++i) {
         const char32_t c = characters[i];
         char number[16];
@@ -160,7 +162,7 @@ std::string beyondBmpText(std::span<const char32_t> characters, size_t shown) {
                                       static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
             text += toUtf8(std::u16string_view(pair, 2)) + " (" + number + ")";
         } else {
-            text += std::string(number) + " (half of a pair)";
+            text += fillIn(translated("%s (half of a pair)"), {std::string(number)});
         }
     }
     if (characters.size() > shown) text += " and " + std::to_string(characters.size() - shown) + " more";
@@ -181,33 +183,36 @@ std::string describeCodeUnits(std::span<const char16_t> units, size_t shown) {
         if (isShowable(unit)) text += toUtf8(std::u16string_view(&unit, 1)) + " (" + codeUnitNumber(unit) + ")";
         else text += codeUnitNumber(unit);
     }
-    if (units.size() > shown) text += " and " + std::to_string(units.size() - shown) + " more";
+    if (units.size() > shown) text += fillIn(translated(" and %s more"), {std::to_string(units.size() - shown)});
     return text;
 }
 
 std::vector<std::string> problemTexts(const TextCheck& check) {
     std::vector<std::string> texts;
     const std::vector<char16_t> lacking = withoutSurrogates(check.missingGlyphs);
-    if (!lacking.empty()) texts.push_back("the font lacks " + describeCodeUnits(lacking));
+    if (!lacking.empty()) texts.push_back(fillIn(translated("the font lacks %s"), {describeCodeUnits(lacking)}));
     if (lacking.size() < check.missingGlyphs.size()) texts.push_back(beyondBmpText(check.beyondBmp));
     if (!check.damagedGlyphs.empty())
-        texts.push_back("the font's glyphs are damaged for " + describeCodeUnits(check.damagedGlyphs));
-    if (check.cut)
-        texts.push_back(grouped(check.units) + " units, the device keeps only the first " +
-                        grouped(DEVICE_TEXT_MAX_UNITS));
-    if (check.endsEarly())
-        texts.push_back("U+0000 at unit " + grouped(check.endsAt + 1) + " ends the text on the device, the rest is "
-                        "never shown");
-    if (check.flags & TEXTFLAG_POOL_FULL) texts.push_back("does not fit into the text pool");
+        texts.push_back(
+            fillIn(translated("the font's glyphs are damaged for %s"), {describeCodeUnits(check.damagedGlyphs)}));
+    if (check.cut) {
+        texts.push_back(fillIn(translated("%s units, the device keeps only the first %s"),
+                               {grouped(check.units), grouped(DEVICE_TEXT_MAX_UNITS)}));
+    }
+    if (check.endsEarly()) {
+        texts.push_back(fillIn(translated("U+0000 at unit %s ends the text on the device, the rest is never shown"),
+                               {grouped(check.endsAt + 1)}));
+    }
+    if (check.flags & TEXTFLAG_POOL_FULL) texts.push_back(translated("does not fit into the text pool"));
     return texts;
 }
 
 std::vector<std::string> informationTexts(const TextCheck& check) {
     std::vector<std::string> texts;
     if (!check.outsideCharset.empty())
-        texts.push_back("beyond the built-in set: " + describeCodeUnits(check.outsideCharset));
+        texts.push_back(fillIn(translated("beyond the built-in set: %s"), {describeCodeUnits(check.outsideCharset)}));
     if (!check.notRendered.empty())
-        texts.push_back("not rendered yet: " + describeCodeUnits(check.notRendered));
+        texts.push_back(fillIn(translated("not rendered yet: %s"), {describeCodeUnits(check.notRendered)}));
     return texts;
 }
 

@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "io/SystemError.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -31,14 +32,14 @@ struct FailureText {
 };
 // The words for each cause, in one place.
 constexpr FailureText kWriteFailureTexts[] = {
-    {WriteFailure::None, "no error"},
-    {WriteFailure::IsDirectory, "Is a directory"},
-    {WriteFailure::ReadOnly, "the file is read-only"},
-    {WriteFailure::Create, "cannot create a file beside it"},
-    {WriteFailure::Write, "write error"},
-    {WriteFailure::Replace, "cannot replace it"},
-    {WriteFailure::OutOfMemory, "out of memory"},
-    {WriteFailure::Link, "it is a symbolic link that is not followed"},
+    {WriteFailure::None, N_("no error")},
+    {WriteFailure::IsDirectory, N_("Is a directory")},
+    {WriteFailure::ReadOnly, N_("the file is read-only")},
+    {WriteFailure::Create, N_("cannot create a file beside it")},
+    {WriteFailure::Write, N_("write error")},
+    {WriteFailure::Replace, N_("cannot replace it")},
+    {WriteFailure::OutOfMemory, N_("out of memory")},
+    {WriteFailure::Link, N_("it is a symbolic link that is not followed")},
 };
 
 uint32_t fnv1a(const std::string& text) {
@@ -264,20 +265,43 @@ std::string linkRefusal(const std::filesystem::path& path) {
     for (int hops = 0; hops <= 40; ++hops) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
-        const std::string named = hops == 0 ? std::string("it") : "its link \"" + at.string() + "\"";
-        if (st.st_uid != me)
-            return named + " is a symbolic link of another user (uid " + std::to_string(st.st_uid) +
-                   "), not followed";
+        // The target itself ("it ...") or a link on the way to it ("its link "PATH" ...").
+        const bool itself = hops == 0;
+        const std::string linkName = at.string();
+        if (st.st_uid != me) {
+            const std::string uid = std::to_string(st.st_uid);
+            return itself
+                       ? fillIn(translated("it is a symbolic link of another user (uid %s), not followed"), {uid})
+                       : fillIn(translated("its link \"%s\" is a symbolic link of another user (uid %s), not followed"),
+                                {linkName, uid});
+        }
         const std::filesystem::path folder = folderOf(at);
         struct stat fs {};
-        if (::stat(folder.c_str(), &fs) != 0)
-            return named + " is a symbolic link in a folder that cannot be checked (" + systemErrorText(errno) + ")";
-        if ((fs.st_mode & 022) != 0)
-            return named + " is a symbolic link in a folder others may write (\"" + folder.string() +
-                   "\"), not followed: anyone there could have put it in place";
-        if (fs.st_uid != me && fs.st_uid != 0)
-            return named + " is a symbolic link in a folder of another user (\"" + folder.string() +
-                   "\"), not followed";
+        if (::stat(folder.c_str(), &fs) != 0) {
+            const std::string cause = systemErrorText(errno);
+            return itself
+                       ? fillIn(translated("it is a symbolic link in a folder that cannot be checked (%s)"), {cause})
+                       : fillIn(
+                             translated("its link \"%s\" is a symbolic link in a folder that cannot be checked (%s)"),
+                             {linkName, cause});
+        }
+        if ((fs.st_mode & 022) != 0) {
+            return itself
+                       ? fillIn(translated("it is a symbolic link in a folder others may write (\"%s\"), not followed: "
+                                           "anyone there could have put it in place"),
+                                {folder.string()})
+                       : fillIn(translated("its link \"%s\" is a symbolic link in a folder others may write (\"%s\"), "
+                                           "not followed: anyone there could have put it in place"),
+                                {linkName, folder.string()});
+        }
+        if (fs.st_uid != me && fs.st_uid != 0) {
+            return itself
+                       ? fillIn(translated("it is a symbolic link in a folder of another user (\"%s\"), not followed"),
+                                {folder.string()})
+                       : fillIn(translated("its link \"%s\" is a symbolic link in a folder of another user (\"%s\"), "
+                                           "not followed"),
+                                {linkName, folder.string()});
+        }
         char link[PATH_MAX];
         const ssize_t n = ::readlink(at.c_str(), link, sizeof link);
         if (n < 0 || static_cast<size_t>(n) >= sizeof link) return {};  // followLinks reports it
@@ -313,17 +337,19 @@ std::string WriteResult::reason() const {
     if (failure == WriteFailure::Link && !detail.empty()) return detail;
     if (failure == WriteFailure::None || failure == WriteFailure::OutOfMemory || error == 0) {
         for (const auto& entry : kWriteFailureTexts)
-            if (entry.failure == failure) return entry.text;
+            if (entry.failure == failure) return translated(entry.text);
     }
     // The new content goes into a new file beside the target first: a target that exists and
     // may be written can still fail here, because of its folder, which is then named as the cause.
-    if (failure == WriteFailure::Create && error == ELOOP) return "its symbolic links lead round in a loop";
+    if (failure == WriteFailure::Create && error == ELOOP) return translated("its symbolic links lead round in a loop");
     if (failure == WriteFailure::Create && error != ENOENT && error != ENOTDIR)
-        return "no file can be created in its folder: " + systemErrorText(error);
+        return fillIn(translated("no file can be created in its folder: %s"), {systemErrorText(error)});
     return systemErrorText(error);
 }
 
-std::string WriteResult::message() const { return "Cannot write \"" + target.string() + "\": " + reason(); }
+std::string WriteResult::message() const {
+    return fillIn(translated("Cannot write \"%s\": %s"), {target.string(), reason()});
+}
 
 DurableWriter::DurableWriter(std::filesystem::path target) : target_(std::move(target)) { failed_.target = target_; }
 
@@ -365,9 +391,13 @@ WriteResult DurableWriter::open() {
     struct stat st {};
     const int statError = ::stat(file_.c_str(), &st) == 0 ? 0 : errno;
     if (statError != 0 && file_ != target_)
-        return refuseLink("it is a symbolic link to \"" + file_.string() + "\", which " +
-                          (statError == ENOENT ? std::string("does not exist") : "cannot be reached (" + systemErrorText(statError) + ")") +
-                          "; nothing is created through a link");
+        return refuseLink(statError == ENOENT
+                              ? fillIn(translated("it is a symbolic link to \"%s\", which does not exist; nothing is "
+                                                  "created through a link"),
+                                       {file_.string()})
+                              : fillIn(translated("it is a symbolic link to \"%s\", which cannot be reached (%s); "
+                                                  "nothing is created through a link"),
+                                       {file_.string(), systemErrorText(statError)}));
     if (statError == 0) {
         if (S_ISDIR(st.st_mode)) return fail(WriteFailure::IsDirectory, EISDIR);
         if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {

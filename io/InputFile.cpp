@@ -9,6 +9,7 @@
 
 #include "io/DurableWriter.h"
 #include "io/SystemError.h"
+#include "io/Translation.h"
 
 namespace quorvel {
 
@@ -17,8 +18,8 @@ namespace {
 // Why a file of this kind is not read; empty for a kind that is.
 std::string kindRefusal(mode_t mode) {
     if (S_ISDIR(mode)) return systemErrorText(EISDIR);
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a file but a device";
-    if (S_ISSOCK(mode)) return "is a socket, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return translated("not a file but a device");
+    if (S_ISSOCK(mode)) return translated("is a socket, not a file");
     return {};
 }
 
@@ -60,8 +61,8 @@ int openInputFile(const std::filesystem::path& path, std::string& error) {
     }
     error = kindRefusal(st.st_mode);
     if (error.empty() && S_ISFIFO(st.st_mode) && !held && !writerCame(fd))
-        error = "is a FIFO (named pipe) into which nothing was written within " + std::to_string(kWriterWaitMs / 1000) +
-                " seconds";
+        error = fillIn(translated("is a FIFO (named pipe) into which nothing was written within %s seconds"),
+                       {std::to_string(kWriterWaitMs / 1000)});
     if (!error.empty()) {
         ::close(fd);
         return -1;

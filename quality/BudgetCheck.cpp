@@ -1,5 +1,7 @@
 #include "quality/BudgetCheck.h"
 
+#include "io/Translation.h"
+
 namespace quorvel {
 
 BudgetUse checkBudget(const RenderedFont& font, std::u16string_view text, const AppliedBudget& applied) {
@@ -8,12 +10,13 @@ BudgetUse checkBudget(const RenderedFont& font, std::u16string_view text, const 
 
 std::string budgetStatusText(const BudgetUse& use) {
     const std::string room = std::to_string(use.applied.budget.width) + " px";
-    std::string text = use.tooWide() ? std::to_string(use.over()) + " px too wide for its " + room
-                                     : std::to_string(use.left()) + " px left of its " + room;
+    std::string text = use.tooWide()
+                           ? fillIn(translated("%s px too wide for its %s"), {std::to_string(use.over()), room})
+                           : fillIn(translated("%s px left of its %s"), {std::to_string(use.left()), room});
     if (use.tooManyLines()) {
         const int more = use.lines() - use.applied.budget.lines;
-        text += ", " + std::to_string(use.lines()) + " lines, " + std::to_string(more) + " more than its " +
-                std::to_string(use.applied.budget.lines);
+        text += fillIn(translated(", %s lines, %s more than its %s"),
+                       {std::to_string(use.lines()), std::to_string(more), std::to_string(use.applied.budget.lines)});
     }
     return text;
 }

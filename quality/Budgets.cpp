@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "quality/SideFile.h"
 
@@ -58,7 +59,7 @@ std::string scopeWord(BudgetScope scope) {
 std::string targetText(const BudgetEntry& entry) {
     if (entry.scope == BudgetScope::String) return "string " + std::to_string(entry.id);
     if (entry.scope == BudgetScope::Block) return "block " + entry.block;
-    return "the whole file";
+    return translated("the whole file");
 }
 
 auto orderKey(const BudgetEntry& e) {
@@ -96,35 +97,38 @@ std::optional<Budgets> Budgets::parse(std::string_view text, std::vector<std::st
         else if (kind == "block") entry.scope = BudgetScope::Block;
         else if (kind == "string") entry.scope = BudgetScope::String;
         else {
-            errors.push_back(where + "\"" + std::string(kind) + "\" is no entry: each line is \"file WIDTH LINES\", "
-                             "\"block WIDTH LINES PATH\" or \"string WIDTH LINES ID\"");
+            errors.push_back(fillIn(
+                translated("%s\"%s\" is no entry: each line is \"file WIDTH LINES\", \"block WIDTH LINES PATH\" or "
+                           "\"string WIDTH LINES ID\""),
+                {where, std::string(kind)}));
             continue;
         }
         const std::string_view width = nextWord(rest), lines = nextWord(rest);
         const std::optional<int> w = numberIn(width, 1, kMaxBudgetWidth);
         const std::optional<int> l = numberIn(lines, 1, kMaxBudgetLines);
         if (!w) {
-            errors.push_back(where + "the width must be 1 to " + std::to_string(kMaxBudgetWidth) + " pixels, not \"" +
-                             std::string(width) + "\"");
+            errors.push_back(fillIn(translated("%sthe width must be 1 to %s pixels, not \"%s\""),
+                                    {where, std::to_string(kMaxBudgetWidth), std::string(width)}));
             continue;
         }
         if (!l) {
-            errors.push_back(where + "the lines must be 1 to " + std::to_string(kMaxBudgetLines) + ", not \"" +
-                             std::string(lines) + "\"");
+            errors.push_back(fillIn(translated("%sthe lines must be 1 to %s, not \"%s\""),
+                                    {where, std::to_string(kMaxBudgetLines), std::string(lines)}));
             continue;
         }
         entry.budget = {*w, *l};
         if (entry.scope == BudgetScope::File) {
             if (!isBlank(rest)) {
-                errors.push_back(where + "a budget for the whole file names nothing after its lines");
+                errors.push_back(
+                    fillIn(translated("%sa budget for the whole file names nothing after its lines"), {where}));
                 continue;
             }
         } else if (entry.scope == BudgetScope::String) {
             const std::string_view id = nextWord(rest);
             const std::optional<int> n = numberIn(id, 0, 65535);
             if (!n || !isBlank(rest)) {
-                errors.push_back(where + "a string's budget ends with its id, 0 to 65535, not \"" +
-                                 std::string(id) + std::string(rest) + "\"");
+                errors.push_back(fillIn(translated("%sa string's budget ends with its id, 0 to 65535, not \"%s%s\""),
+                                        {where, std::string(id), std::string(rest)}));
                 continue;
             }
             entry.id = static_cast<uint16_t>(*n);
@@ -132,16 +136,17 @@ std::optional<Budgets> Budgets::parse(std::string_view text, std::vector<std::st
             // The path is the rest of the line after one blank: labels may hold blanks.
             std::string_view path = rest.empty() ? rest : rest.substr(1);
             if (!blockPathLabels(path)) {
-                errors.push_back(where + "a block's budget ends with its path, labels joined by \"/\", not \"" +
-                                 std::string(path) + "\"");
+                errors.push_back(
+                    fillIn(translated("%sa block's budget ends with its path, labels joined by \"/\", not \"%s\""),
+                           {where, std::string(path)}));
                 continue;
             }
             entry.block = std::string(path);
         }
         const auto [it, added] = seen.emplace(orderKey(entry), lineNumber);
         if (!added) {
-            errors.push_back(where + "a second budget for " + targetText(entry) + " (the first is on line " +
-                             std::to_string(it->second) + ")");
+            errors.push_back(fillIn(translated("%sa second budget for %s (the first is on line %s)"),
+                                    {where, targetText(entry), std::to_string(it->second)}));
             continue;
         }
         entry.comments = std::move(comments);
@@ -359,11 +364,12 @@ BudgetLookup::BudgetLookup(const Budgets& budgets, const BlockTree& tree, const 
 
     for (const BudgetEntry& e : budgets.entries()) {
         if (e.scope == BudgetScope::String && !table.find(e.id))
-            unknown_.push_back("string " + std::to_string(e.id) + ": the file has no string with this id");
+            unknown_.push_back(
+                fillIn(translated("string %s: the file has no string with this id"), {std::to_string(e.id)}));
         if (e.scope != BudgetScope::Block) continue;
         bool reached = false;
         for (const TrieNode& node : trie) reached = reached || (node.entry == &e && node.reached);
-        if (!reached) unknown_.push_back("block " + e.block + ": the tree has no such block");
+        if (!reached) unknown_.push_back(fillIn(translated("block %s: the tree has no such block"), {e.block}));
     }
 }
 
@@ -385,12 +391,16 @@ std::string budgetText(const TextBudget& budget) {
 
 std::string budgetSourceText(const AppliedBudget& applied) {
     switch (applied.scope) {
-        case BudgetScope::String: return "its own";
-        case BudgetScope::Block: return "block " + applied.block;
-        case BudgetScope::File: return "the file's";
-        case BudgetScope::Field: break;
+    case BudgetScope::String:
+        return translated("its own");
+    case BudgetScope::Block:
+        return "block " + applied.block;
+    case BudgetScope::File:
+        return translated("the file's");
+    case BudgetScope::Field:
+        break;
     }
-    return "the preview field";
+    return translated("the preview field");
 }
 
 }  // namespace quorvel

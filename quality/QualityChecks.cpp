@@ -5,6 +5,7 @@
 
 #include "device/TextPool.h"
 #include "font/StringChecks.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
 
@@ -13,15 +14,20 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<QualityCheckInfo, kQualityCheckCount> kChecks{{
-    {QualityCheck::Placeholders, "placeholders", "the translation keeps the default text's placeholders (%d, %s, %1, {0})"},
-    {QualityCheck::Symbols, "symbols", "the device symbols and control characters appear as often as in the default text"},
-    {QualityCheck::Lines, "lines", "the translation has as many line breaks as the default text"},
-    {QualityCheck::Punctuation, "punctuation", "the same ending (: ... ? ! ., and their full-width forms)"},
-    {QualityCheck::Spaces, "spaces", "no doubled spaces the default text does not have"},
-    {QualityCheck::Same, "same", "a translation identical to a default text of several words is often forgotten"},
-    {QualityCheck::Consistency, "consistency", "the same default text is translated the same way throughout the file"},
-    {QualityCheck::Spelling, "spelling", "every word is known to the dictionary of the translation's language"},
-    {QualityCheck::Terms, "terms", "the glossary's terms get their translations, forbidden ones are avoided, names kept"},
+    {QualityCheck::Placeholders, "placeholders",
+     // xgettext:no-c-format
+     N_("the translation keeps the default text's placeholders (%d, %s, %1, {0})")},
+    {QualityCheck::Symbols, "symbols",
+     N_("the device symbols and control characters appear as often as in the default text")},
+    {QualityCheck::Lines, "lines", N_("the translation has as many line breaks as the default text")},
+    {QualityCheck::Punctuation, "punctuation", N_("the same ending (: ... ? ! ., and their full-width forms)")},
+    {QualityCheck::Spaces, "spaces", N_("no doubled spaces the default text does not have")},
+    {QualityCheck::Same, "same", N_("a translation identical to a default text of several words is often forgotten")},
+    {QualityCheck::Consistency, "consistency",
+     N_("the same default text is translated the same way throughout the file")},
+    {QualityCheck::Spelling, "spelling", N_("every word is known to the dictionary of the translation's language")},
+    {QualityCheck::Terms, "terms",
+     N_("the glossary's terms get their translations, forbidden ones are avoided, names kept")},
 }};
 
 // In quotes, with control characters written as escapes: a finding stays on one line.
@@ -160,8 +166,11 @@ std::optional<QualityFinding> checkPlaceholders(std::u16string_view source, std:
         for (int k = 0; k < -n; ++k) extra.push_back(text);
     }
     std::string message;
-    if (!missing.empty()) message = "lacks " + placeholderList(missing);
-    if (!extra.empty()) message += (message.empty() ? "has " : "; has ") + placeholderList(extra) + " the default text does not";
+    if (!missing.empty()) message = fillIn(translated("lacks %s"), {placeholderList(missing)});
+    if (!extra.empty()) {
+        const std::string has = fillIn(translated("has %s the default text does not"), {placeholderList(extra)});
+        message += message.empty() ? has : "; " + has;
+    }
     if (message.empty() && !numbered) {
         // The same placeholders: those that take their argument by order must keep it.
         auto ordered = [](const std::vector<Placeholder>& all) {
@@ -172,8 +181,8 @@ std::optional<QualityFinding> checkPlaceholders(std::u16string_view source, std:
         };
         const std::vector<std::u16string> sourceOrder = ordered(inSource), targetOrder = ordered(inTarget);
         if (sourceOrder == targetOrder) return std::nullopt;
-        message = placeholderList(targetOrder) + " in another order than " + placeholderList(sourceOrder) +
-                  " (use %1$s to reorder)";
+        message = fillIn(translated("%s in another order than %s (use %%1$s to reorder)"),
+                         {placeholderList(targetOrder), placeholderList(sourceOrder)});
     }
     if (message.empty()) return std::nullopt;
     return QualityFinding{QualityCheck::Placeholders, message, {}, {}};
@@ -202,9 +211,14 @@ std::optional<QualityFinding> checkSymbols(std::u16string_view source, std::u16s
         const auto [inSource, inTarget] = n;
         if (inSource == inTarget || (inTarget > inSource && mayBeAdded(c))) continue;
         const std::string symbol = describeCodeUnits(std::span<const char16_t>(&c, 1));
-        if (inTarget == 0) parts.push_back("lacks " + symbol);
-        else if (inSource == 0) parts.push_back("has " + symbol + ", the default text does not");
-        else parts.push_back(symbol + " " + std::to_string(inTarget) + " times, the default text " + std::to_string(inSource));
+        if (inTarget == 0) {
+            parts.push_back(fillIn(translated("lacks %s"), {symbol}));
+        } else if (inSource == 0) {
+            parts.push_back(fillIn(translated("has %s, the default text does not"), {symbol}));
+        } else {
+            parts.push_back(fillIn(translated("%s %s times, the default text %s"),
+                                   {symbol, std::to_string(inTarget), std::to_string(inSource)}));
+        }
     }
     if (parts.empty()) return std::nullopt;
     std::string message;
@@ -231,8 +245,13 @@ std::optional<QualityFinding> checkLines(std::u16string_view source, std::u16str
     // the breaks inside the texts are compared.
     const size_t inSource = lineBreaks(trimmedView(source)), inTarget = lineBreaks(trimmedView(target));
     if (inSource == inTarget) return std::nullopt;
-    auto breaks = [](size_t n) { return std::to_string(n) + (n == 1 ? " line break" : " line breaks"); };
-    return QualityFinding{QualityCheck::Lines, breaks(inTarget) + ", the default text " + breaks(inSource), {}, {}};
+    auto breaks = [](size_t n) {
+        return fillIn(translatedPlural("%s line break", "%s line breaks", n), {std::to_string(n)});
+    };
+    return QualityFinding{QualityCheck::Lines,
+                          fillIn(translated("%s, the default text %s"), {breaks(inTarget), breaks(inSource)}),
+                          {},
+                          {}};
 }
 
 enum class Ending { None, Colon, Ellipsis, Question, Exclamation, Period, Abbreviation };
@@ -287,9 +306,14 @@ std::optional<QualityFinding> checkPunctuation(std::u16string_view source, std::
     auto looseEnd = [](Ending e) { return e == Ending::None || e == Ending::Period || e == Ending::Abbreviation; };
     const bool abbreviated = inSource == Ending::Abbreviation || inTarget == Ending::Abbreviation;
     if (inSource != inTarget && !(abbreviated && looseEnd(inSource) && looseEnd(inTarget))) {
-        if (inTarget == Ending::None) parts.push_back(std::string("does not end with ") + endingText(inSource));
-        else if (inSource == Ending::None) parts.push_back(std::string("ends with ") + endingText(inTarget) + ", the default text does not");
-        else parts.push_back(std::string("ends with ") + endingText(inTarget) + ", the default text with " + endingText(inSource));
+        if (inTarget == Ending::None) {
+            parts.push_back(fillIn(translated("does not end with %s"), {endingText(inSource)}));
+        } else if (inSource == Ending::None) {
+            parts.push_back(fillIn(translated("ends with %s, the default text does not"), {endingText(inTarget)}));
+        } else {
+            parts.push_back(fillIn(translated("ends with %s, the default text with %s"),
+                                   {endingText(inTarget), endingText(inSource)}));
+        }
     }
     // Spaces at the ends are not compared: the device trims a translation, so none it has would
     // show, and a finding about them could never be mended.
@@ -305,7 +329,10 @@ std::optional<QualityFinding> checkSpaces(std::u16string_view source, std::u16st
     if (at == std::u16string_view::npos || trimmedView(source).find(u"  ") != std::u16string_view::npos)
         return std::nullopt;
     const size_t from = at > 12 ? at - 12 : 0;
-    return QualityFinding{QualityCheck::Spaces, "doubled space after " + quoted(inner.substr(from, at - from)), {}, {}};
+    return QualityFinding{QualityCheck::Spaces,
+                          fillIn(translated("doubled space after %s"), {quoted(inner.substr(from, at - from))}),
+                          {},
+                          {}};
 }
 
 // Words with a letter in them: "Service \u25BA" is one word, an arrow beside it; placeholders
@@ -331,7 +358,7 @@ size_t wordCount(std::u16string_view original) {
 std::optional<QualityFinding> checkSame(std::u16string_view source, std::u16string_view target) {
     const std::u16string_view s = trimmedView(source);
     if (s != trimmedView(target) || wordCount(s) < 2) return std::nullopt;
-    return QualityFinding{QualityCheck::Same, "the same as the default text: not translated?", {}, {}};
+    return QualityFinding{QualityCheck::Same, translated("the same as the default text: not translated?"), {}, {}};
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "io/Translation.h"
 #include "quality/SideFile.h"
 
 #include <cerrno>
@@ -14,10 +15,12 @@ std::string readSideFile(const std::filesystem::path& file, std::string& text, b
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
     if (status.type() == std::filesystem::file_type::not_found) return {};
     if (ec) return file.string() + ": " + ec.message();
-    if (status.type() != std::filesystem::file_type::regular) return file.string() + ": not a regular file";
+    if (status.type() != std::filesystem::file_type::regular)
+        return fillIn(translated("%s: not a regular file"), {file.string()});
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > kLargestSideFile)
-        return file.string() + (ec ? ": " + ec.message() : std::string(": larger than 4 MiB, not read"));
+        return ec ? file.string() + ": " + ec.message()
+                  : fillIn(translated("%s: larger than 4 MiB, not read"), {file.string()});
     std::ifstream in(file, std::ios::binary);
     std::ostringstream content;
     // An empty file makes rdbuf() report failure; it holds nothing.

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "io/DurableWriter.h"
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "quality/QualityChecks.h"
 
@@ -227,13 +228,14 @@ namespace {
 // changed it.
 std::string changePersonalWords(std::string_view language, const std::function<bool(std::string&)>& change) {
     const fs::path path = personalWordListPath(language);
-    if (path.empty()) return "no folder for the personal word list (HOME is not set)";
+    if (path.empty()) return translated("no folder for the personal word list (HOME is not set)");
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) return path.parent_path().string() + ": " + ec.message();
     std::string text;
     if (fs::is_regular_file(path, ec)) {
-        if (fs::file_size(path, ec) > 4 * 1024 * 1024) return path.string() + ": larger than 4 MiB, not changed";
+        if (fs::file_size(path, ec) > 4 * 1024 * 1024)
+            return fillIn(translated("%s: larger than 4 MiB, not changed"), {path.string()});
         std::ifstream in(path, std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!in && !in.eof()) return path.string() + ": " + std::strerror(errno);
@@ -283,7 +285,7 @@ Speller::~Speller() = default;
 std::unique_ptr<Speller> Speller::open(std::string_view language, std::string& note) {
     std::optional<DictionaryFiles> files = findDictionary(language);
     if (!files) {
-        note = "no dictionary for \"" + std::string(language) + "\": spelling is off";
+        note = fillIn(translated("no dictionary for \"%s\": spelling is off"), {std::string(language)});
         return nullptr;
     }
     auto hunspell = std::make_unique<Hunspell>(files->aff.c_str(), files->dic.c_str());

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
 
@@ -25,9 +26,12 @@ struct OtherStrings {
 };
 
 QualityFinding consistencyFinding(OtherStrings others) {
-    std::string message = "the same default text is translated differently in " +
-                          std::string(others.count == 1 ? "id " : "ids ") + idList(others.first);
-    if (others.count > others.first.size()) message += " and " + std::to_string(others.count - others.first.size()) + " more";
+    std::string message =
+        fillIn(translatedPlural("the same default text is translated differently in id %s",
+                                "the same default text is translated differently in ids %s", others.count),
+               {idList(others.first)});
+    if (others.count > others.first.size())
+        message += fillIn(translated(" and %s more"), {std::to_string(others.count - others.first.size())});
     QualityFinding finding{QualityCheck::Consistency, std::move(message), std::move(others.first), {}};
     finding.otherCount = others.count;
     return finding;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "io/Translation.h"
 #include "model/TextCodec.h"
 #include "model/TextWords.h"
 
@@ -163,8 +164,9 @@ std::vector<QualityFinding> checkTerms(std::u16string_view defaultText, std::u16
         if (kept != term.entries.end()) {
             const GlossaryEntry& e = index.entry(*kept);
             if (!holdsTerm(translation, e.source, true))
-                finding(e, index.glossaryOf(*kept).name,
-                        quoted(e.source) + " is not translated: the translation keeps it as it is");
+                finding(
+                    e, index.glossaryOf(*kept).name,
+                    fillIn(translated("%s is not translated: the translation keeps it as it is"), {quoted(e.source)}));
             continue;
         }
         std::vector<std::u16string> wanted;
@@ -184,13 +186,15 @@ std::vector<QualityFinding> checkTerms(std::u16string_view defaultText, std::u16
             std::string list;
             for (size_t k = 0; k < wanted.size(); ++k)
                 list += (k == 0 ? "" : k + 1 == wanted.size() ? " or " : ", ") + quoted(wanted[k]);
-            finding(first, from, quoted(first.source) + " is translated " + list + " in the glossary");
+            finding(first, from,
+                    fillIn(translated("%s is translated %s in the glossary"), {quoted(first.source), list}));
         }
         for (uint32_t n : term.entries)
             for (const std::u16string& bad : index.entry(n).forbidden)
                 if (holdsTerm(translation, bad))
                     finding(index.entry(n), index.glossaryOf(n).name,
-                            quoted(index.entry(n).source) + ": the glossary forbids " + quoted(bad));
+                            fillIn(translated("%s: the glossary forbids %s"),
+                                   {quoted(index.entry(n).source), quoted(bad)}));
     }
     return findings;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree into a scratch directory and checks it:
 # the file list holds the binaries, the desktop file, the MIME entry, the icons, the man pages,
-# the AppStream file, the shell completions, the copyright file and the changelog; lintian finds
-# no error and no warning; the dependencies are declared and apt can satisfy them; unpacked into
-# a scratch root, the desktop file and the AppStream file validate, the MIME entry compiles, the
-# man pages pass mandoc's lint and read, and both binaries tell the package's version.
+# the AppStream file, the shell completions, the catalogs of messages, the copyright file and
+# the changelog; lintian finds no error and no warning; the dependencies are declared and apt
+# can satisfy them; unpacked into a scratch root, the desktop file and the AppStream file
+# validate, the MIME entry compiles, the man pages pass mandoc's lint and read, both binaries
+# tell the package's version, and the batch tool speaks German from the catalog it installs.
 #   scripts/check-deb.sh BUILD_DIR with-editor|without-editor
 set -euo pipefail
 build_dir="$(cd "$1" && pwd)"
@@ -41,6 +42,10 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/quorvel.png")
 done
+while read -r lang; do
+  [[ -z "$lang" || "$lang" == \#* ]] && continue
+  expected+=("/usr/share/locale/$lang/LC_MESSAGES/quorvel.mo")
+done <"$(dirname "${BASH_SOURCE[0]}")/../po/LINGUAS"
 [ "$editor" = with-editor ] && expected+=(/usr/bin/quorvel /usr/share/quorvel/translations/quorvel_de.qm
                                           /usr/share/quorvel/translations/quorvel_fr.qm)
 for f in "${expected[@]}"; do
@@ -102,4 +107,7 @@ done
 if [ "$editor" = with-editor ]; then
   [ "$("$root/usr/bin/quorvel" --version)" = "quorvel $version" ] || fail "quorvel --version is not $version"
 fi
+# The batch tool finds its catalogs where the package puts them, beside its own folder.
+LANGUAGE=de "$root/usr/bin/quorvel-cli" --help | grep -q '^Aufruf: quorvel-cli ' \
+  || fail "the installed quorvel-cli does not find its German catalog"
 echo "check-deb: the package is complete"

@@ -8,10 +8,11 @@
 #include "files/PoExchange.h"
 #include "files/PoFile.h"
 #include "files/PoTextForm.h"
+#include "files/TmxFile.h"
+#include "io/Translation.h"
 #include "model/LineBreaks.h"
 #include "model/TextCodec.h"
 #include "model/Trim.h"
-#include "files/TmxFile.h"
 #include "tm/TmxSource.h"
 
 namespace quorvel {
@@ -35,13 +36,13 @@ ReferenceResult addPoFile(TranslationMemory& memory, const std::filesystem::path
     PoReadResult po = readPoFile(path, name, PluralEntries::LeftOut);
     if (!po.ok()) {
         result.status = ReferenceStatus::Failed;
-        result.message = po.errors.empty() ? name + ": cannot be read" : po.errors.front();
+        result.message = po.errors.empty() ? fillIn(translated("%s: cannot be read"), {name}) : po.errors.front();
         return result;
     }
     const std::string declared = poHeaderLanguage(po.header);
     if (!sameLanguage(declared, language)) {
         result.status = ReferenceStatus::Ignored;
-        result.message = name + ": its language is " + declared + ", not " + std::string(language);
+        result.message = fillIn(translated("%s: its language is %s, not %s"), {name, declared, std::string(language)});
         return result;
     }
     result.origin = memory.addOrigin(name);
@@ -71,8 +72,9 @@ ReferenceResult addDefinitionFile(TranslationMemory& memory, const std::filesyst
         // Any other name than .po or .pot is read as a definition file: say which formats are read.
         if (load.status == LOAD_BAD_MAGIC ||
             (load.status != LOAD_OPEN_ERROR && lower(path.extension().string()) != ".strdef"))
-            result.message += " (reference files are definition files, *.strdef, gettext PO files, "
-                              "*.po and *.pot, and TMX files, *.tmx; this is none of them)";
+            result.message += translated(
+                " (reference files are definition files, *.strdef, gettext PO files, "
+                "*.po and *.pot, and TMX files, *.tmx; this is none of them)");
         return result;
     }
     result.origin = memory.addOrigin(name);

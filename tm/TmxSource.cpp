@@ -1,7 +1,8 @@
 #include "tm/TmxSource.h"
 
-#include "files/TmxFile.h"
 #include "files/PoTextForm.h"
+#include "files/TmxFile.h"
+#include "io/Translation.h"
 #include "model/LineBreaks.h"
 #include "model/Trim.h"
 
@@ -43,7 +44,7 @@ ReferenceResult addTmxFile(TranslationMemory& memory, const std::filesystem::pat
     }
     if (!languageSeen && !tmx.units.empty()) {
         result.status = ReferenceStatus::Ignored;
-        result.message = name + ": holds no translation into " + std::string(language);
+        result.message = fillIn(translated("%s: holds no translation into %s"), {name, std::string(language)});
         return result;
     }
     result.origin = memory.addOrigin(name);

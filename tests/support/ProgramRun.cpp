@@ -17,13 +17,19 @@ extern char** environ;
 namespace quorvel::testing {
 namespace {
 
+// The variables that choose the language of messages: the child gets them only from the test,
+// so the English texts the tests compare do not depend on the desktop they run on.
+bool choosesLanguage(const std::string& name) {
+    return name == "LANGUAGE" || name == "LC_ALL" || name == "LC_MESSAGES" || name == "LANG";
+}
+
 // The test's environment with the additions, each replacing a variable of the same name.
 std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& additions) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
+        bool replaced = choosesLanguage(name);
         for (const auto& [n, v] : additions) replaced = replaced || n == name;
         if (!replaced) env.push_back(entry);
     }

@@ -15,6 +15,8 @@ struct RunOptions {
     std::optional<std::string> input{};                      // standard input; none: /dev/null
     bool inputThroughSocket = false;                         // input comes through a socket, not a file
     std::vector<std::pair<std::string, std::string>> env{};  // set in the child, over the test's
+                                                             // (whose LANGUAGE, LC_ALL, LC_MESSAGES
+                                                             // and LANG are left out: English)
     unsigned long addressSpaceLimit = 0;                     // bytes of virtual memory; 0: none
 };
 
