@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "io/Translation.h"
+
 namespace quorvel {
 
 std::string versionText(uint16_t ver) {
@@ -11,8 +13,8 @@ std::string versionText(uint16_t ver) {
 }
 
 std::string treeHeadingText(const StringDefTable& table) {
-    if (table.count() == 0) return "System strings";
-    return "System strings (ver. " + versionText(table.ver) + ")";
+    if (table.count() == 0) return translated("System strings");
+    return fillIn(translated("System strings (ver. %s)"), {versionText(table.ver)});
 }
 
 }  // namespace quorvel

@@ -1282,6 +1282,10 @@ Schließen, ohne sie zu speichern? %2</translation>
         <source>Problem</source>
         <translation>Problem</translation>
     </message>
+    <message>
+        <source>%1 of %2 translated (%3%)</source>
+        <translation>%1 von %2 übersetzt (%3 %)</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::StringOverview</name>

@@ -1282,6 +1282,10 @@ Fermer sans les enregistrer ? %2</translation>
         <source>Problem</source>
         <translation>Problème</translation>
     </message>
+    <message>
+        <source>%1 of %2 translated (%3%)</source>
+        <translation>%1 sur %2 traduites (%3 %)</translation>
+    </message>
 </context>
 <context>
     <name>quorvel::StringOverview</name>

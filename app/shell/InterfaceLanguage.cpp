@@ -26,14 +26,16 @@ void addWithFallback(QStringList& out, const QString& name) {
 
 QStringList desktopLanguages() {
     // The locale of the messages: what gettext uses when LANGUAGE is not set, and what tells
-    // whether LANGUAGE counts at all (not in the "C" locale).
+    // whether LANGUAGE counts at all (not in the plain "C" locale).
     QString locale;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         locale = qEnvironmentVariable(variable);
         if (!locale.isEmpty()) break;
     }
     const QString messages = catalogName(locale);
-    if (!locale.isEmpty() && messages.isEmpty()) return {};
+    // Only the plain "C" (or "POSIX") locale sets LANGUAGE aside, as glibc does; "C.UTF-8" does
+    // not. Unset, the batch tool takes LANGUAGE too, and the editor speaks as it does.
+    if (locale == QLatin1String("C") || locale == QLatin1String("POSIX")) return {};
     // LANGUAGE, when set, is the whole list: a language missing from it is not tried.
     QStringList languages;
     for (const QString& entry : qEnvironmentVariable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts))
@@ -72,8 +74,6 @@ InterfaceLanguage::InterfaceLanguage(const QStringList& languages) {
             QCoreApplication::installTranslator(qt.get());
             installed_.push_back(std::move(qt));
         }
-        // The core's texts (its std::string messages) come from gettext with a catalog of their
-        // own; that catalog is bound here, in the same language, once the core has it.
         return;
     }
 }

@@ -11,6 +11,7 @@
 #include "app/shell/EditorApplication.h"
 #include "app/shell/InterfaceLanguage.h"
 #include "io/HugePageHeap.h"
+#include "io/Translation.h"
 
 int main(int argc, char* argv[]) {
     // The command line is read before the window system is opened, so --help and usage errors
@@ -57,6 +58,9 @@ int main(int argc, char* argv[]) {
     quorvel::EditorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QString::fromLatin1(quorvel::kQuorvelVersion));
+    // The core's messages (reading, writing, checks) in the same language, from the catalog the
+    // batch tool uses; after the application's start, which sets the locale from the desktop.
+    quorvel::bindQuorvelCatalog(quorvel::programFolder());
     const quorvel::InterfaceLanguage language;  // the desktop's, before any window is made
     quorvel::followDesktopColourScheme();
     return quorvel::CQuorvelApp::InitInstance(commandLine);

@@ -1,5 +1,7 @@
 #include "app/translator/StatusLine.h"
 
+#include <QLocale>
+
 #include <QCoreApplication>
 #include <QApplication>
 #include <QEvent>
@@ -75,7 +77,12 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
 }
 
 void StatusLine::showProgress(const TranslationProgress& progress) {
-    progress_->setText(QString::fromStdString(quorvel::progressText(progress)));
+    // The batch tool's `info` writes the same line in English for scripts; here it is the user's.
+    const QLocale english(QLocale::English);  // "12,345", as the batch tool groups the figures
+    progress_->setText(tr("%1 of %2 translated (%3%)")
+                           .arg(english.toString(static_cast<qulonglong>(progress.translated)),
+                                english.toString(static_cast<qulonglong>(progress.total)))
+                           .arg(progress.percent()));
 }
 
 void StatusLine::showChecks(const std::optional<TextCheck>& check) {

@@ -107,7 +107,9 @@ void InterfaceLanguageTest::languagesFromTheEnvironment_data() {
                                              << QStringList{"de_AT", "de"};
     QTest::newRow("LANGUAGE is the whole list") << QStringList{"pt_BR:fr", "", "", "de_DE.UTF-8"}
                                                 << QStringList{"pt_BR", "pt", "fr"};
-    QTest::newRow("LANGUAGE ignored in the C locale") << QStringList{"de", "", "", "C.UTF-8"} << QStringList{};
+    QTest::newRow("LANGUAGE counts in C.UTF-8") << QStringList{"de", "", "", "C.UTF-8"} << QStringList{"de"};
+    QTest::newRow("LANGUAGE ignored in the C locale") << QStringList{"de", "", "", "C"} << QStringList{};
+    QTest::newRow("C.UTF-8 alone") << QStringList{"", "", "", "C.UTF-8"} << QStringList{};
     QTest::newRow("POSIX") << QStringList{"", "POSIX", "", "de_DE"} << QStringList{};
     QTest::newRow("empty entries of LANGUAGE") << QStringList{":fr::", "", "", ""} << QStringList{"fr"};
 }
