@@ -83,6 +83,10 @@ struct PanelContext {
     WindowLayout* layout = nullptr;
     EditorSettings* settings = nullptr;  // nullptr: nothing is remembered
     QStringList glossaryFiles;           // glossaries of the session (--glossary)
+
+    // Selects the first tree item of the string `id`, as a click would; false when the tree
+    // has none (the parts' lists choose strings by id).
+    bool selectString(uint16_t id) const;
 };
 
 }  // namespace quorvel

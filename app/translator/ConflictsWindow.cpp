@@ -153,8 +153,7 @@ void ConflictsWindow::onCurrentChanged(QTreeWidgetItem* current) {
     const MergeConflict& c = conflicts_[index];
     if (c.subject != ConflictSubject::String) return;
     // The string in the tree, so both versions can be compared with what the panel shows.
-    const BlockTree::Item item = firstItemOfString(ctx_.doc->tree(), static_cast<uint16_t>(c.id));
-    if (item != BlockTree::NONE) ctx_.panel->selectItem(item);
+    ctx_.selectString(static_cast<uint16_t>(c.id));
 }
 
 QString ConflictsWindow::keepSelected() {

@@ -142,16 +142,12 @@ bool FindingsList::step(bool backwards) {
     const std::optional<int> row =
         model_->rowAfter(current ? std::optional<uint16_t>(current->id) : std::nullopt, backwards);
     if (!row) return false;
-    const BlockTree::Item item = firstItemOfString(ctx_.doc->tree(), model_->idAt(*row));
-    if (item == BlockTree::NONE) return false;
-    ctx_.panel->selectItem(item);
-    return true;
+    return ctx_.selectString(model_->idAt(*row));
 }
 
 void FindingsList::choose(const QModelIndex& index) {
     if (following_ || !index.isValid()) return;
-    const BlockTree::Item item = firstItemOfString(ctx_.doc->tree(), model_->idAt(index.row()));
-    if (item != BlockTree::NONE) ctx_.panel->selectItem(item);
+    ctx_.selectString(model_->idAt(index.row()));
 }
 
 void FindingsList::followSelection() {

@@ -235,9 +235,7 @@ void StringOverview::findingsChanged() {
 
 void StringOverview::choose(const QModelIndex& proxyIndex) {
     if (following_ || !proxyIndex.isValid()) return;
-    const uint16_t id = model_->idAt(filter_->mapToSource(proxyIndex).row());
-    const BlockTree::Item item = firstItemOfString(ctx_.doc->tree(), id);
-    if (item != BlockTree::NONE) ctx_.panel->selectItem(item);
+    ctx_.selectString(model_->idAt(filter_->mapToSource(proxyIndex).row()));
 }
 
 void StringOverview::followSelection() {

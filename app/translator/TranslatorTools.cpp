@@ -504,10 +504,7 @@ void TranslatorTools::addLineBelow(QWidget* line) {
     relayout();
 }
 
-void TranslatorTools::selectString(uint16_t id) {
-    const BlockTree::Item item = firstItemOfString(ctx_.doc->tree(), id);
-    if (item != BlockTree::NONE) ctx_.panel->selectItem(item);
-}
+void TranslatorTools::selectString(uint16_t id) { ctx_.selectString(id); }
 
 void TranslatorTools::refresh() {
     statusLine_->showProgress(ctx_.doc->progress());
