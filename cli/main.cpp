@@ -1,5 +1,6 @@
 // quorvel-cli: the batch tool. Each command lives in its own cmd_*.cpp; this file lists them,
 // parses the command line and returns the exit status of the command that ran.
+#include <algorithm>
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,13 +28,34 @@ namespace {
 using AddCommand = Command (*)(CLI::App&);
 
 // Every command, in the order of the help text.
-constexpr AddCommand kCommands[] = {
-    addInfoCommand,        addCheckCommand,       addDumpCommand,      addMergeCommand,
-    addMerge3Command,      addExportCommand,      addLangCommand,      addPreviewCommand,
-    addGenerateCommand,    addVerifyCommand,      addPoExportCommand,  addPoImportCommand,
-    addXliffExportCommand, addXliffImportCommand, addCsvExportCommand, addCsvImportCommand,
-    addPretranslateCommand, addTmExportCommand,   addConcordanceCommand, addBudgetCommand,
-    addSheetCommand,
+// The commands, by the names they register: a command line that names one makes only that one
+// (the others' options cost a small job more than its work); help and errors make them all.
+struct CommandEntry {
+    const char* name;
+    AddCommand add;
+};
+constexpr CommandEntry kCommands[] = {
+    {"info", addInfoCommand},
+    {"check", addCheckCommand},
+    {"dump", addDumpCommand},
+    {"merge", addMergeCommand},
+    {"merge3", addMerge3Command},
+    {"export", addExportCommand},
+    {"lang", addLangCommand},
+    {"preview", addPreviewCommand},
+    {"generate", addGenerateCommand},
+    {"verify", addVerifyCommand},
+    {"po-export", addPoExportCommand},
+    {"po-import", addPoImportCommand},
+    {"xliff-export", addXliffExportCommand},
+    {"xliff-import", addXliffImportCommand},
+    {"csv-export", addCsvExportCommand},
+    {"csv-import", addCsvImportCommand},
+    {"pretranslate", addPretranslateCommand},
+    {"tm-export", addTmExportCommand},
+    {"concordance", addConcordanceCommand},
+    {"budget", addBudgetCommand},
+    {"sheet", addSheetCommand},
 };
 
 bool isCommand(const std::vector<Command>& commands, std::string_view name) {
@@ -160,20 +182,29 @@ Exit status:
   0  the job was done (warnings go to standard error)
   1  the job failed: the message names the file and the cause
   2  wrong command line)"));
-    std::vector<Command> commands;
-    for (AddCommand add : kCommands) {
-        commands.push_back(add(app));
-        CLI::App* command = commands.back().app;
-        command->group(translated("Subcommands"));
-        for (CLI::Option* option : command->get_options())
-            if (option->get_group() == "Options") option->group(translated("Options"));
-    }
-
     // "help" and "help COMMAND" read as "--help" and "COMMAND --help"; "help help" as "help".
     if (!args.empty() && args.front() == "help") {
         args.erase(args.begin());
         if (!args.empty() && args.front() == "help") args.erase(args.begin());
         args.insert(args.begin() + (args.empty() ? 0 : 1), "--help");
+    }
+    std::vector<Command> commands;
+    const std::string_view named = args.empty() ? std::string_view() : std::string_view(args.front());
+    bool one = std::any_of(std::begin(kCommands), std::end(kCommands),
+                           [&](const CommandEntry& entry) { return named == entry.name; });
+    for (const CommandEntry& entry : kCommands) {
+        if (one && named != entry.name) continue;
+        commands.push_back(entry.add(app));
+        CLI::App* command = commands.back().app;
+        command->group(translated("Subcommands"));
+        for (CLI::Option* option : command->get_options())
+            if (option->get_group() == "Options") option->group(translated("Options"));
+    }
+    // A table name that is not the one the command registers: all of them after all.
+    if (one && commands.front().app->get_name() != named) {
+        one = false;
+        for (const CommandEntry& entry : kCommands)
+            if (named != entry.name) commands.push_back(entry.add(app));
     }
     if (args.empty()) return usageError({}, translated("no command given"));
     const std::string& first = args.front();
