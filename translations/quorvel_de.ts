@@ -1093,8 +1093,8 @@ Schließen, ohne sie zu speichern? %2</translation>
         <translation>%1: </translation>
     </message>
     <message>
-        <source>Any key or a click closes this list.</source>
-        <translation>Eine beliebige Taste oder ein Klick schließt diese Liste.</translation>
+        <source>The arrow and page keys scroll; any other key or a click closes this list.</source>
+        <translation>Die Pfeil- und Bildtasten blättern; jede andere Taste oder ein Klick schließt diese Liste.</translation>
     </message>
 </context>
 <context>

@@ -1093,8 +1093,8 @@ Fermer sans les enregistrer ? %2</translation>
         <translation>%1 : </translation>
     </message>
     <message>
-        <source>Any key or a click closes this list.</source>
-        <translation>Une touche ou un clic ferme cette liste.</translation>
+        <source>The arrow and page keys scroll; any other key or a click closes this list.</source>
+        <translation>Les flèches et les touches de page font défiler ; toute autre touche ou un clic ferme cette liste.</translation>
     </message>
 </context>
 <context>

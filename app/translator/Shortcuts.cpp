@@ -1,11 +1,15 @@
 #include "app/translator/Shortcuts.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -119,6 +123,9 @@ ShortcutOverlay::ShortcutOverlay(QWidget* window) : QWidget(window) {
     layout->addWidget(title);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
+    // Two columns of keys, the descriptions wrapped: the whole list fits the window at its
+    // smallest size.
+    const int perColumn = static_cast<int>((shortcutTable().size() + 1) / 2);
     int row = 0;
     for (const ShortcutInfo& info : shortcutTable()) {
         QStringList keys;
@@ -131,22 +138,46 @@ ShortcutOverlay::ShortcutOverlay(QWidget* window) : QWidget(window) {
         if (!info.where.isEmpty()) text = tr("In the %1: ").arg(info.where) + text.at(0).toLower() + text.mid(1);
         auto* what = new QLabel(text, frame);
         what->setObjectName(QStringLiteral("description"));
-        grid->addWidget(keyLabel, row, 0, Qt::AlignLeft | Qt::AlignTop);
-        grid->addWidget(what, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        what->setWordWrap(true);  // as wide as the window leaves room for: see popUp
+        const int column = row < perColumn ? 0 : 3;
+        grid->addWidget(keyLabel, row % perColumn, column, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(what, row % perColumn, column + 1, Qt::AlignLeft | Qt::AlignTop);
         ++row;
     }
+    grid->setColumnMinimumWidth(2, 24);  // between the two columns
     layout->addLayout(grid);
-    auto* hint = new QLabel(tr("Any key or a click closes this list."), frame);
+    auto* hint = new QLabel(tr("The arrow and page keys scroll; any other key or a click closes this list."), frame);
     hint->setEnabled(false);
     layout->addWidget(hint);
     panel_ = frame;
+    scroll_ = new QScrollArea(this);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // the overlay keeps the keys
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(frame);
 }
 
 void ShortcutOverlay::popUp() {
     QWidget* window = parentWidget();
     setGeometry(window->rect());
+    // The descriptions share what the window leaves beside the two columns of keys.
+    const int margin = 8;
+    const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+    int keysWidth = 0;
+    for (QLabel* keys : panel_->findChildren<QLabel*>(QStringLiteral("keys")))
+        keysWidth = std::max(keysWidth, keys->sizeHint().width());
+    const QMargins frame = panel_->layout()->contentsMargins();
+    const int room = width() - 2 * margin - bar - frame.left() - frame.right() - 4 - 2 * keysWidth -
+                     3 * 14 - 24;
+    const int descriptionWidth = std::clamp(room / 2, fontMetrics().averageCharWidth() * 24,
+                                            fontMetrics().averageCharWidth() * 60);
+    for (QLabel* what : panel_->findChildren<QLabel*>(QStringLiteral("description"))) what->setFixedWidth(descriptionWidth);
     panel_->adjustSize();
-    panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
+    // The whole list where it fits, else as much as fits, scrolled by the keys.
+    const bool tall = panel_->height() > height() - 2 * margin;
+    const int w = std::min(panel_->width() + (tall ? bar : 0), width() - 2 * margin);
+    const int h = std::min(panel_->height(), height() - 2 * margin);
+    scroll_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+    scroll_->verticalScrollBar()->setValue(0);
     returnFocusTo_ = window->focusWidget();
     show();
     raise();
@@ -166,6 +197,16 @@ void ShortcutOverlay::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();  // not even Escape reaches the window: it would close it
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
+    case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
+    case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
+    case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); return;
+    case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); return;
+    case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); return;
+    default: break;
+    }
     hide();
     if (returnFocusTo_) returnFocusTo_->setFocus(Qt::OtherFocusReason);
 }

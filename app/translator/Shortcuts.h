@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QScrollArea;
+
 namespace quorvel {
 
 enum class ShortcutId {
@@ -73,6 +75,7 @@ protected:
 
 private:
     QWidget* panel_;
+    QScrollArea* scroll_;  // the list, scrolled by the arrow and page keys where it is taller than the window
     QPointer<QWidget> returnFocusTo_;
 };
 
