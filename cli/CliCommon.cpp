@@ -182,6 +182,15 @@ Saved saveDefinitionsOrReport(std::string_view command, const BlockTree& tree, S
     return result.status == SAVE_UNCHANGED ? Saved::Unchanged : Saved::Written;
 }
 
+bool foniAllowsOutputOrReport(std::string_view command, const std::string& input, int32_t foni,
+                              const std::string& output) {
+    if (foni == 0 || isStdStream(input) || isStdStream(output) || !sameFile(input, output)) return true;
+    printError(command,
+               fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
+                      {inputName(input), std::to_string(foni)}));
+    return false;
+}
+
 bool outputIsNotInputOrReport(std::string_view command, const std::string& input, const std::string& output,
                               std::string_view kind, std::string_view held) {
     if (isStdStream(input) || isStdStream(output) || !sameFile(input, output)) return true;

@@ -97,6 +97,12 @@ bool outputIsNotInputOrReport(std::string_view command, const std::string& input
                               std::string_view kind = N_("the definition file"),
                               std::string_view held = N_("the definitions"));
 
+// The editor never saves over a file loaded with foni set: a command may write its work to
+// another file, not over the one it read. Prints why nothing is written and returns false when
+// `output` is that file; call it once the input is read.
+bool foniAllowsOutputOrReport(std::string_view command, const std::string& input, int32_t foni,
+                              const std::string& output);
+
 // Binary data goes to standard output only when that is no terminal. When it is one, prints why
 // nothing is written and returns false; call it before doing the work.
 bool binaryOutputAllowedOrReport(std::string_view command);

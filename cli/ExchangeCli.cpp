@@ -108,13 +108,7 @@ int importIntoDefinitions(std::string_view me, const ExchangeImportArgs& args, s
     if (isStdStream(args.output) && !binaryOutputAllowedOrReport(me)) return EXIT_FAIL;
     if (!outputIsNotInputOrReport(me, args.source, args.output, kind, N_("its translations"))) return EXIT_FAIL;
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
-    // The editor never saves over a file loaded with foni set; another output file is fine.
-    if (table.foni != 0 && !isStdStream(args.output) && sameFile(inputPath(args.input), args.output)) {
-        printError(
-            me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
-                       {inputName(args.input), std::to_string(table.foni)}));
-        return EXIT_FAIL;
-    }
+    if (!foniAllowsOutputOrReport(me, args.input, table.foni, args.output)) return EXIT_FAIL;
     const std::string name = inputName(args.source);
     const ExchangeRead got = read(inputPath(args.source), name);
     if (!got.error.empty()) {

@@ -120,13 +120,7 @@ int runMerge(const MergeArgs& args) {
 
     // The editor never saves over a file loaded with foni set; another output file is fine.
     if (foni != 0) {
-        if (!isStdStream(args.output) && !isStdStream(args.oldFile) && sameFile(args.oldFile, args.output)) {
-            printError(
-                "merge",
-                fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
-                       {inputName(args.oldFile), std::to_string(foni)}));
-            return EXIT_FAIL;
-        }
+        if (!foniAllowsOutputOrReport("merge", args.oldFile, foni, args.output)) return EXIT_FAIL;
         printWarning("merge",
                      fillIn(translated("%s has foni %s: the editor would not save it; writing %s all the same"),
                             {inputName(args.oldFile), std::to_string(foni), outputName(args.output)}));

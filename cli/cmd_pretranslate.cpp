@@ -55,13 +55,7 @@ int runPretranslate(const PretranslateArgs& args) {
             return EXIT_FAIL;
     ProgressLine progress(me, fillIn(translated("reading %s"), {displayText(inputName(args.input))}));
     if (!loadDefinitionsOrReport(me, args.input, tree, table)) return EXIT_FAIL;
-    // The editor never saves over a file loaded with foni set; another output file is fine.
-    if (table.foni != 0 && !isStdStream(args.input) && !isStdStream(args.output) && sameFile(args.input, args.output)) {
-        printError(
-            me, fillIn(translated("%s: You won't be able to save the changes on this file (foni %s); nothing written"),
-                       {inputName(args.input), std::to_string(table.foni)}));
-        return EXIT_FAIL;
-    }
+    if (!foniAllowsOutputOrReport(me, args.input, table.foni, args.output)) return EXIT_FAIL;
 
     // The file's own translated strings come first, so that a file stays consistent with itself.
     TranslationMemory memory;

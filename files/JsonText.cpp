@@ -67,12 +67,18 @@ private:
         return false;
     }
     void backUp() { --at_; }  // to the byte just read, for the offset of an error
+    // Takes the next byte when it is `c`.
+    bool take(char c) {
+        if (at_ >= text_.size() || text_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
     void space() {
         while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
             ++at_;
     }
     bool literal(std::string_view word) {
-        if (text_.substr(at_, word.size()) != word) return failAt("not a JSON value");
+        if (text_.substr(at_, word.size()) != word) return failAt(translated("not a JSON value"));
         at_ += word.size();
         return true;
     }
@@ -97,58 +103,38 @@ private:
             out.kind = JsonValue::Array;
             ++at_;
             space();
-            if (at_ < text_.size() && text_[at_] == ']') {
-                    ++at_;
-                    return true;
-                }
+            if (take(']')) return true;
             for (;;) {
                 out.items.emplace_back();
                 if (!value(out.items.back(), depth + 1)) return false;
                 space();
-                if (at_ < text_.size() && text_[at_] == ',') {
-                    ++at_;
-                    continue;
-                }
-                if (at_ < text_.size() && text_[at_] == ']') {
-                    ++at_;
-                    return true;
-                }
-                return failAt("expected , or ] in a list");
+                if (take(',')) continue;
+                if (take(']')) return true;
+                return failAt(translated("expected , or ] in a list"));
             }
         }
         if (c == '{') {
             out.kind = JsonValue::Object;
             ++at_;
             space();
-            if (at_ < text_.size() && text_[at_] == '}') {
-                    ++at_;
-                    return true;
-                }
+            if (take('}')) return true;
             for (;;) {
                 space();
                 std::u16string key;
                 if (at_ >= text_.size() || text_[at_] != '"') return failAt(translated("expected a member name"));
                 if (!string(key)) return false;
                 space();
-                if (at_ >= text_.size() || text_[at_] != ':')
-                    return failAt(translated("expected : after a member name"));
-                ++at_;
+                if (!take(':')) return failAt(translated("expected : after a member name"));
                 out.names.push_back(toUtf8(key));
                 out.items.emplace_back();
                 if (!value(out.items.back(), depth + 1)) return false;
                 space();
-                if (at_ < text_.size() && text_[at_] == ',') {
-                    ++at_;
-                    continue;
-                }
-                if (at_ < text_.size() && text_[at_] == '}') {
-                    ++at_;
-                    return true;
-                }
+                if (take(',')) continue;
+                if (take('}')) return true;
                 return failAt(translated("expected , or } in an object"));
             }
         }
-        return failAt("not a JSON value");
+        return failAt(translated("not a JSON value"));
     }
     bool number(JsonValue& out) {
         out.kind = JsonValue::Number;
