@@ -84,12 +84,7 @@ FindingsList::FindingsList(const PanelContext& context, const StringTableModel& 
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("findingsTable"));
     view_->setModel(model_);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->verticalHeader()->hide();
-    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-    view_->horizontalHeader()->setStretchLastSection(true);
-    view_->setWordWrap(false);
+    showRowsOfStrings(*view_);
     view_->setAccessibleName(tr("Findings"));
     view_->setAccessibleDescription(tr("Every finding of the file; choosing one selects its string"));
     count_ = new QLabel(this);

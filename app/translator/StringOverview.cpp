@@ -170,6 +170,15 @@ bool StringFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     }
 }
 
+void showRowsOfStrings(QTableView& view) {
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.setWordWrap(false);
+}
+
 StringOverview::StringOverview(const PanelContext& context, const QualityState& quality, const BudgetTracker& budgets,
                                QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
@@ -185,12 +194,7 @@ StringOverview::StringOverview(const PanelContext& context, const QualityState& 
     view_->setModel(filter_);
     view_->setSortingEnabled(true);
     view_->sortByColumn(StringTableModel::ColumnId, Qt::AscendingOrder);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->verticalHeader()->hide();
-    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-    view_->horizontalHeader()->setStretchLastSection(true);
-    view_->setWordWrap(false);
+    showRowsOfStrings(*view_);
     view_->setAccessibleName(tr("All strings"));
     shown_ = new QComboBox(this);
     shown_->setAccessibleName(tr("Show"));

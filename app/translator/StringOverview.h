@@ -70,6 +70,9 @@ private:
     Show show_ = Show::All;
 };
 
+// A table whose rows are strings: chosen one whole row at a time, one line each, no row numbers.
+void showRowsOfStrings(QTableView& view);
+
 class StringOverview : public QDialog {
     Q_OBJECT
 public:
