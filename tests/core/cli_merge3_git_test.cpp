@@ -20,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::runCli;
 using testing::runProgram;
+using testing::findBlock;
+using testing::findData;
 using testing::treeText;
 using Item = BlockTree::Item;
 
@@ -27,18 +29,6 @@ struct Version {
     BlockTree tree;
     StringDefTable table;
 };
-
-Item findData(const BlockTree& tree, uint32_t data) {
-    for (Item it = tree.nextInPreOrder(BlockTree::NONE); it != BlockTree::NONE; it = tree.nextInPreOrder(it))
-        if (tree.data(it) == data) return it;
-    return BlockTree::NONE;
-}
-
-Item findBlock(const BlockTree& tree, std::u16string_view label) {
-    for (Item it = tree.nextInPreOrder(BlockTree::NONE); it != BlockTree::NONE; it = tree.nextInPreOrder(it))
-        if (tree.data(it) == 0 && tree.label(it) == label) return it;
-    return BlockTree::NONE;
-}
 
 // Menus {S1 S2 S3}, Units {S4}, Extra {}.
 Version baseVersion() {

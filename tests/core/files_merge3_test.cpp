@@ -16,6 +16,8 @@
 namespace quorvel {
 namespace {
 
+using testing::findBlock;
+using testing::findData;
 using testing::treeText;
 using Item = BlockTree::Item;
 
@@ -25,18 +27,6 @@ struct Version {
     BlockTree tree;
     StringDefTable table;
 };
-
-Item findData(const BlockTree& tree, uint32_t data) {
-    for (Item it = tree.nextInPreOrder(BlockTree::NONE); it != BlockTree::NONE; it = tree.nextInPreOrder(it))
-        if (tree.data(it) == data) return it;
-    return BlockTree::NONE;
-}
-
-Item findBlock(const BlockTree& tree, std::u16string_view label) {
-    for (Item it = tree.nextInPreOrder(BlockTree::NONE); it != BlockTree::NONE; it = tree.nextInPreOrder(it))
-        if (tree.data(it) == 0 && tree.label(it) == label) return it;
-    return BlockTree::NONE;
-}
 
 StringDef def(uint16_t id, std::u16string name, std::u16string text) {
     return StringDef(id, name, text, u"", 0, u"");

@@ -36,21 +36,9 @@ namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OneDefinition;
 using testing::Bytes;
 using testing::ScratchDir;
-
-// A small tree and table whose one definition carries `text`.
-struct Defs {
-    BlockTree tree;
-    StringDefTable table;
-    explicit Defs(const std::string& text) {
-        auto block = tree.insertLast(BlockTree::NONE, u"Settings");
-        tree.insertLast(block, u"BRIGHTNESS", 7);
-        StringDef& d = table.findOrInsert(7);
-        d.name = u"BRIGHTNESS";
-        d.defaultText = fromUtf8(text);
-    }
-};
 
 // The default text of definition 7 in a file, or "<missing>".
 std::string textIn(const fs::path& file) {
@@ -71,7 +59,7 @@ ino_t inodeOf(const fs::path& file) {
 TEST(Save, UnchangedContentTouchesNothing) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
-    Defs defs("v0");
+    OneDefinition defs("v0");
     ASSERT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN);
     const ino_t before = inodeOf(work);
 
@@ -86,11 +74,11 @@ TEST(Save, UnchangedContentTouchesNothing) {
 TEST(Save, TenChangedSavesKeepNineBackupsNewestFirst) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
-    Defs first("v0");
+    OneDefinition first("v0");
     ASSERT_EQ(SaveDefinitions(first.tree, first.table, work).status, SAVE_WRITTEN);
     EXPECT_FALSE(fs::exists(backupName(work, 1)));  // there was nothing to back up
     for (int i = 1; i <= 10; ++i) {
-        Defs defs("v" + std::to_string(i));
+        OneDefinition defs("v" + std::to_string(i));
         ASSERT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN) << i;
     }
     EXPECT_EQ(textIn(work), "v10");
@@ -106,11 +94,11 @@ TEST(Save, WorkingFileBehindALinkIsSavedWithItsBackupsWhereTheLinkLeads) {
     ScratchDir dir;
     fs::create_directory(dir / "checkout");
     const fs::path real = dir / "checkout" / "de.strdef", link = dir / "de.strdef";
-    Defs first("v0");
+    OneDefinition first("v0");
     ASSERT_EQ(SaveDefinitions(first.tree, first.table, real).status, SAVE_WRITTEN);
     fs::create_symlink("checkout/de.strdef", link);
 
-    Defs second("v1");
+    OneDefinition second("v1");
     ASSERT_EQ(SaveDefinitions(second.tree, second.table, link).status, SAVE_WRITTEN);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(textIn(real), "v1");
@@ -123,12 +111,12 @@ TEST(Save, DeletedWorkingFileLeavesTheBackupsAsTheyAre) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
     for (const char* v : {"v0", "v1", "v2"}) {
-        Defs defs(v);
+        OneDefinition defs(v);
         SaveDefinitions(defs.tree, defs.table, work);
     }
     fs::remove(work);
     EXPECT_EQ(CompareWithTarget(backupName(work, 1), work), -1);
-    Defs defs("v3");
+    OneDefinition defs("v3");
     EXPECT_EQ(SaveDefinitions(defs.tree, defs.table, work).status, SAVE_WRITTEN);
     EXPECT_EQ(textIn(work), "v3");
     EXPECT_EQ(textIn(backupName(work, 1)), "v1");  // nothing to keep: no backup moves
@@ -139,12 +127,12 @@ TEST(Save, DeletedWorkingFileLeavesTheBackupsAsTheyAre) {
 TEST(Save, GapInTheBackupsMovesUpWithTheRest) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
-    Defs old("old");
+    OneDefinition old("old");
     SaveDefinitions(old.tree, old.table, work);
     fs::copy_file(work, backupName(work, 1));
     fs::copy_file(work, backupName(work, 3));
     fs::copy_file(work, backupName(work, 9));
-    Defs defs("new");
+    OneDefinition defs("new");
     SaveDefinitions(defs.tree, defs.table, work);
     std::string present;
     for (int k = 1; k <= 9; ++k) present += fs::exists(backupName(work, k)) ? '1' : '.';
@@ -153,7 +141,7 @@ TEST(Save, GapInTheBackupsMovesUpWithTheRest) {
 
 TEST(Save, WrittenFileCarriesFoniZero) {
     ScratchDir dir;
-    Defs defs("text");
+    OneDefinition defs("text");
     defs.table.foni = 1;
     SaveDefinitions(defs.tree, defs.table, dir / "w.strdef");
     EXPECT_EQ(defs.table.foni, 0);
@@ -167,12 +155,12 @@ TEST(Save, LanguageFileReplacedWithoutBackupsWorkingFileUntouched) {
     ScratchDir dir;
     testing::CurrentDir cwd(dir.path());
     const fs::path work = dir / "work.strdef";
-    Defs working("work");
+    OneDefinition working("work");
     SaveDefinitions(working.tree, working.table, work);
     const Bytes workBytes = testing::readBytes(work);
     testing::writeBytes(kLanguageFileName, {1, 2, 3});
 
-    Defs defs("for the translators");
+    OneDefinition defs("for the translators");
     SaveResult r = SaveDefinitions(defs.tree, defs.table, kLanguageFileName, SaveMode::External);
     EXPECT_EQ(r.status, SAVE_WRITTEN);
     EXPECT_EQ(textIn(dir / kLanguageFileName), "for the translators");
@@ -205,7 +193,7 @@ TEST(Save, LanguageFileBeforeAnyLoadHoldsTheEmptyTree) {
 
 TEST(Save, TemporaryFileThatCannotBeCreatedIsReported) {
     ScratchDir dir;
-    Defs defs("x");
+    OneDefinition defs("x");
     defs.table.foni = 5;
     SaveResult r = SaveDefinitions(defs.tree, defs.table, dir / "no such dir" / "w.strdef");
     EXPECT_EQ(r.status, SAVE_WRITE_ERROR);
@@ -217,7 +205,7 @@ TEST(Save, TemporaryFileThatCannotBeCreatedIsReported) {
 TEST(Save, DirectoryAtTheTargetIsNotMovedAway) {
     ScratchDir dir;
     fs::create_directory(dir / "w.strdef");
-    Defs defs("x");
+    OneDefinition defs("x");
     SaveResult r = SaveDefinitions(defs.tree, defs.table, dir / "w.strdef");
     EXPECT_EQ(r.status, SAVE_WRITE_ERROR);
     EXPECT_TRUE(fs::is_directory(dir / "w.strdef"));
@@ -227,14 +215,14 @@ TEST(Save, DirectoryAtTheTargetIsNotMovedAway) {
 TEST(Save, FailedFinalRenameLeavesTheFileAndItsBackupsAsTheyWere) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
-    Defs v1("v1");
+    OneDefinition v1("v1");
     SaveDefinitions(v1.tree, v1.table, work);
-    Defs v2("v2");
+    OneDefinition v2("v2");
     SaveDefinitions(v2.tree, v2.table, work);  // bck1 = v1
 
     // Retried again and again, a save that fails at its last step loses no earlier version.
     for (int retry = 0; retry < 10; ++retry) {
-        Defs v3("v3");
+        OneDefinition v3("v3");
         g_failRenameTo = work.string();
         SaveResult r = SaveDefinitions(v3.tree, v3.table, work);
         g_failRenameTo.clear();
@@ -252,9 +240,9 @@ TEST(Save, FailedFinalRenameLeavesTheFileAndItsBackupsAsTheyWere) {
 TEST(Save, FailedRenameOfTheLanguageFileIsReported) {
     ScratchDir dir;
     const fs::path lang = dir / kLanguageFileName;
-    Defs old("old");
+    OneDefinition old("old");
     SaveDefinitions(old.tree, old.table, lang, SaveMode::External);
-    Defs defs("new");
+    OneDefinition defs("new");
     g_failRenameTo = lang.string();
     SaveResult r = SaveDefinitions(defs.tree, defs.table, lang, SaveMode::External);
     g_failRenameTo.clear();
@@ -265,7 +253,7 @@ TEST(Save, FailedRenameOfTheLanguageFileIsReported) {
 TEST(Save, LeftoversOfAKilledWriterGoWithTheNextSave) {
     ScratchDir dir;
     const fs::path work = dir / "w.strdef";
-    Defs first("x");
+    OneDefinition first("x");
     ASSERT_EQ(SaveDefinitions(first.tree, first.table, work).status, SAVE_WRITTEN);
     // Names as a writer of this target leaves them: one of a process that is gone, one of a live
     // process (this one's parent), and one of another target.
@@ -286,7 +274,7 @@ TEST(Save, LeftoversOfAKilledWriterGoWithTheNextSave) {
     const std::string alive = leftover(work, ::getppid());
     const std::string otherTarget = leftover(dir / "other.strdef", gone);
 
-    Defs third("z");
+    OneDefinition third("z");
     EXPECT_EQ(SaveDefinitions(third.tree, third.table, work).status, SAVE_WRITTEN);
     EXPECT_FALSE(fs::exists(dir / dead));
     EXPECT_TRUE(fs::exists(dir / alive));

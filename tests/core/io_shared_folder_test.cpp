@@ -26,24 +26,12 @@ namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OneDefinition;
 using testing::ScratchDir;
 
 constexpr uid_t kOtherUser = 65534;  // nobody
 
 bool root() { return ::geteuid() == 0; }
-
-// A small tree and table whose one definition carries `text`.
-struct Defs {
-    BlockTree tree;
-    StringDefTable table;
-    explicit Defs(const std::string& text) {
-        auto block = tree.insertLast(BlockTree::NONE, u"Settings");
-        tree.insertLast(block, u"BRIGHTNESS", 7);
-        StringDef& d = table.findOrInsert(7);
-        d.name = u"BRIGHTNESS";
-        d.defaultText = fromUtf8(text);
-    }
-};
 
 std::string textIn(const fs::path& file) {
     BlockTree tree;
@@ -90,7 +78,7 @@ TEST(SharedFolder, LinksAreFollowedOnlyWhenTheUsersOwnInAPrivateFolder) {
             EXPECT_NE(r.message().find(row.refusal), std::string::npos) << r.message();
             EXPECT_NE(r.message().find("out.strdef"), std::string::npos);
             // A save refuses the same way and makes no backup beside the link's file.
-            Defs defs("x");
+            OneDefinition defs("x");
             EXPECT_FALSE(SaveDefinitions(defs.tree, defs.table, shared / "out.strdef").ok());
             EXPECT_FALSE(fs::exists(backupName(notes, 1)));
         }
@@ -143,14 +131,14 @@ TEST(SharedFolder, ABackupNameTakenByAnotherUserStopsTheRotationWithAWarning) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
     for (const char* v : {"v1", "v2", "v3"}) {
-        Defs defs(v);
+        OneDefinition defs(v);
         ASSERT_TRUE(SaveDefinitions(defs.tree, defs.table, work).ok());
     }
     // bck1 = v2, bck2 = v1; another user puts a file at bck3.
     testing::writeText(backupName(work, 3), "planted");
     ASSERT_EQ(::chown(backupName(work, 3).c_str(), kOtherUser, kOtherUser), 0);
 
-    Defs v4("v4");
+    OneDefinition v4("v4");
     const SaveResult r = SaveDefinitions(v4.tree, v4.table, work);
     ASSERT_EQ(r.status, SAVE_WRITTEN);
     ASSERT_EQ(r.warnings.size(), 1u);
@@ -165,7 +153,7 @@ TEST(SharedFolder, ABackupNameTakenByAnotherUserStopsTheRotationWithAWarning) {
     // At backup 1 itself: no backup is made, the file is saved, and the warning says so.
     fs::remove(backupName(work, 1));
     fs::create_symlink(dir / "elsewhere", backupName(work, 1));
-    Defs v5("v5");
+    OneDefinition v5("v5");
     const SaveResult again = SaveDefinitions(v5.tree, v5.table, work);
     ASSERT_EQ(again.status, SAVE_WRITTEN);
     ASSERT_FALSE(again.warnings.empty());
@@ -180,7 +168,7 @@ TEST(SharedFolder, ABackupNameTakenByAnotherUserStopsTheRotationWithAWarning) {
 TEST(SharedFolder, ANameWithoutRoomForItsBackupIsSavedWithAWarning) {
     ScratchDir dir;
     const fs::path work = dir / (std::string(248, 'w') + ".strdef");  // 255 bytes: ".bck1" does not fit
-    Defs v1("v1"), v2("v2");
+    OneDefinition v1("v1"), v2("v2");
     ASSERT_TRUE(SaveDefinitions(v1.tree, v1.table, work).ok());
     const SaveResult r = SaveDefinitions(v2.tree, v2.table, work);
     ASSERT_EQ(r.status, SAVE_WRITTEN);
@@ -193,7 +181,7 @@ TEST(SharedFolder, ANameWithoutRoomForItsBackupIsSavedWithAWarning) {
 TEST(SharedFolder, ConcurrentWritersOfOneFileEachKeepTheirVersion) {
     ScratchDir dir;
     const fs::path work = dir / "work.strdef";
-    Defs first("v0");
+    OneDefinition first("v0");
     ASSERT_TRUE(SaveDefinitions(first.tree, first.table, work).ok());
     constexpr int kWriters = 8;  // with the first version: as many as the file and its 9 backups hold
     std::vector<pid_t> children;
@@ -201,7 +189,7 @@ TEST(SharedFolder, ConcurrentWritersOfOneFileEachKeepTheirVersion) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            Defs defs("v" + std::to_string(i));
+            OneDefinition defs("v" + std::to_string(i));
             ::_exit(SaveDefinitions(defs.tree, defs.table, work).ok() ? 0 : 1);
         }
         children.push_back(child);

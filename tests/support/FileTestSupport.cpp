@@ -93,6 +93,26 @@ void writeDefinitions(const std::filesystem::path& path, const std::vector<Strin
     writeBytes(path, encodeDefinitions(tree, table));
 }
 
+OneDefinition::OneDefinition(const std::string& text) {
+    const BlockTree::Item block = tree.insertLast(BlockTree::NONE, u"Settings");
+    tree.insertLast(block, u"BRIGHTNESS", 7);
+    StringDef& d = table.findOrInsert(7);
+    d.name = u"BRIGHTNESS";
+    d.defaultText = fromUtf8(text);
+}
+
+BlockTree::Item findData(const BlockTree& tree, uint32_t data) {
+    for (BlockTree::Item it = tree.nextInPreOrder(BlockTree::NONE); it != BlockTree::NONE; it = tree.nextInPreOrder(it))
+        if (tree.data(it) == data) return it;
+    return BlockTree::NONE;
+}
+
+BlockTree::Item findBlock(const BlockTree& tree, std::u16string_view label) {
+    for (BlockTree::Item it = tree.nextInPreOrder(BlockTree::NONE); it != BlockTree::NONE; it = tree.nextInPreOrder(it))
+        if (tree.data(it) == 0 && tree.label(it) == label) return it;
+    return BlockTree::NONE;
+}
+
 std::string treeText(const BlockTree& tree) {
     std::string out;
     using Item = BlockTree::Item;

@@ -50,10 +50,23 @@ std::vector<std::string> temporaryFilesIn(const std::filesystem::path& dir);
 // "FF FE 0a" -> {0xFF, 0xFE, 0x0A}; blanks and line breaks between bytes are ignored.
 Bytes hexBytes(std::string_view hex);
 
+// A small tree (block "Settings" holding BRIGHTNESS) and table whose one definition, id 7,
+// carries `text` as its default text.
+struct OneDefinition {
+    BlockTree tree;
+    StringDefTable table;
+    explicit OneDefinition(const std::string& text);
+};
+
 // A definition file holding `defs` in this order, all on the tree's top level.
 void writeDefinitions(const std::filesystem::path& path, const std::vector<StringDef>& defs);
 
 // The tree in one line: "Main:0{HELLO:1} Units:0{}" (children in braces, only when present).
 std::string treeText(const BlockTree& tree);
+
+// The first item (in pre-order) with this item data, or the block with this label; NONE when
+// there is none.
+BlockTree::Item findData(const BlockTree& tree, uint32_t data);
+BlockTree::Item findBlock(const BlockTree& tree, std::u16string_view label);
 
 }  // namespace quorvel::testing
