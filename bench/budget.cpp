@@ -19,46 +19,22 @@
 #include <variant>
 #include <vector>
 
+#include "bench/BenchRun.h"
 #include "files/DefinitionFile.h"
 #include "font/RenderedFont.h"
 #include "font/StringChecks.h"
 #include "quality/BudgetCheck.h"
 #include "support/device_payloads.h"
 
-extern char** environ;
 
 namespace {
+
+using quorvel::bench::bestSeconds;
+using quorvel::bench::runQuietly;
 
 using namespace quorvel;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-double bestSeconds(int runs, const std::function<bool()>& job) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        if (!job()) return -1;
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
-
-bool run(std::vector<std::string> words) {
-    std::vector<char*> args;
-    for (std::string& w : words) args.push_back(w.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 }  // namespace
 
@@ -132,13 +108,13 @@ int main(int argc, char** argv) {
         return true;
     });
     const double sheetPng = bestSeconds(runs, [&] {
-        return run({cli.string(), "sheet", input.string(), "--font", "DejaVu Sans", "-o", (dir / "s.png").string()});
+        return runQuietly({cli.string(), "sheet", input.string(), "--font", "DejaVu Sans", "-o", (dir / "s.png").string()});
     });
     const double sheetHtml = bestSeconds(runs, [&] {
-        return run({cli.string(), "sheet", input.string(), "--font", "DejaVu Sans", "-o", (dir / "s.html").string()});
+        return runQuietly({cli.string(), "sheet", input.string(), "--font", "DejaVu Sans", "-o", (dir / "s.html").string()});
     });
     const double exporting = bestSeconds(runs, [&] {
-        return run({cli.string(), "export", input.string(), (dir / "big.v5tx").string(), "--font", "DejaVu Sans"});
+        return runQuietly({cli.string(), "export", input.string(), (dir / "big.v5tx").string(), "--font", "DejaVu Sans"});
     });
     std::error_code ec;
     const uintmax_t pngSize = fs::file_size(dir / "s.png", ec), htmlSize = fs::file_size(dir / "s.html", ec);

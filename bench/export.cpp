@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/BenchRun.h"
 #include "device/ChunkCompressor.h"
 #include "device/ExportFile.h"
 #include "device/TextData.h"
@@ -31,41 +32,15 @@
 #include "model/TextCodec.h"
 #include "support/device_payloads.h"
 
-extern char** environ;
 
 namespace {
+
+using quorvel::bench::bestSeconds;
+using quorvel::bench::runQuietly;
 
 using namespace quorvel;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-double bestSeconds(int runs, const std::function<bool()>& job) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!job()) return -1;
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-// Runs the program with its arguments, output and warnings thrown away; whether it exited with 0.
-bool run(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // the file's pool is full
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 size_t pack(const Bytes& raw) {
     Bytes out(raw.size());
@@ -112,9 +87,9 @@ int main(int argc, char** argv) {
 
     const double packing = bestSeconds(runs, [&] { return pack(fontRaw) > 0 && pack(text.bytes) > 0; });
     const double whole = bestSeconds(runs, [&] {
-        return run({cli.string(), "export", input.string(), output.string(), "--font", "DejaVu Sans"});
+        return runQuietly({cli.string(), "export", input.string(), output.string(), "--font", "DejaVu Sans"});
     });
-    const double start = bestSeconds(runs, [&] { return run({cli.string(), "--version"}); });
+    const double start = bestSeconds(runs, [&] { return runQuietly({cli.string(), "--version"}); });
     const double reading = bestSeconds(runs, [&] {
         StringDefTable texts;
         return readDefinitionTable(input, texts, RecordFields::Texts).ok();

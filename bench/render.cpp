@@ -17,27 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRun.h"
 #include "font/GlyphSet.h"
 #include "font/RenderedFont.h"
 
-extern char** environ;
 
 namespace {
+
+using quorvel::bench::bestSeconds;
+using quorvel::bench::runQuietly;
 
 using namespace quorvel;
 using Clock = std::chrono::steady_clock;
 
 const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-double bestSeconds(int runs, const std::function<bool()>& job) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        if (!job()) return -1;
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 // The default set plus the font's own BMP code units in ascending order, up to `count` in all.
 std::vector<uint16_t> manyCodes(size_t count) {
@@ -73,23 +66,6 @@ std::string ranges(const std::vector<uint16_t>& codes) {
         i = j + 1;
     }
     return text;
-}
-
-bool runQuietly(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 double converterSeconds(const std::string& converter, const std::vector<uint16_t>& codes, int runs) {

@@ -19,40 +19,21 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRun.h"
 #include "support/FileTestSupport.h"
 
-extern char** environ;
 
 namespace {
 
 using namespace quorvel::testing;
 namespace fs = std::filesystem;
 
-// Runs the program with its output thrown away; false when it fails.
-bool run(const std::vector<std::string>& words, const fs::path& dir) {
-    std::vector<char*> args;
-    for (const std::string& w : words) args.push_back(const_cast<char*>(w.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 double bestSeconds(int runs, const std::vector<std::string>& words, const fs::path& dir, const fs::path& remove = {}) {
     double best = 1e30;
     for (int k = 0; k < runs; ++k) {
         if (!remove.empty()) fs::remove(dir / remove);
         const auto start = std::chrono::steady_clock::now();
-        if (!run(words, dir)) {
+        if (!quorvel::bench::runQuietly(words, dir.string())) {
             std::fprintf(stderr, "failed: %s\n", words[0].c_str());
             std::exit(1);
         }
