@@ -6,6 +6,12 @@
 
 namespace quorvel {
 
+const MergeReportEntry* MergeReport::find(uint16_t id) const {
+    const auto at = std::lower_bound(entries.begin(), entries.end(), id,
+                                     [](const MergeReportEntry& e, uint16_t v) { return e.id < v; });
+    return at != entries.end() && at->id == id ? &*at : nullptr;
+}
+
 size_t MergeReport::count(MergeChange change) const {
     return static_cast<size_t>(
         std::count_if(entries.begin(), entries.end(), [change](const MergeReportEntry& e) { return e.change == change; }));

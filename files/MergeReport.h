@@ -43,6 +43,8 @@ struct MergeReport {
     std::vector<MergeReportEntry> entries;  // ascending id; an id appears at most once
 
     size_t count(MergeChange change) const;
+    // The entry of a string, or nullptr when the merge did not change it.
+    const MergeReportEntry* find(uint16_t id) const;
     // The entries whose translation before, not marked translated, was not carried over.
     size_t draftsDropped() const;
     // The ids whose string is another one now (new, removed, default text changed): what was

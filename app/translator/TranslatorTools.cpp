@@ -408,10 +408,7 @@ void TranslatorTools::keepReport() {
 
 void TranslatorTools::settleReported(uint16_t id) {
     if (!hasKeptReport_ || keptReport_.isSettled(id)) return;
-    const auto& entries = keptReport_.report.entries;
-    const auto at = std::lower_bound(entries.begin(), entries.end(), id,
-                                     [](const MergeReportEntry& e, uint16_t v) { return e.id < v; });
-    if (at == entries.end() || at->id != id) return;
+    if (!keptReport_.report.find(id)) return;
     keptReport_.settle(id);
     mergeReport_->withdraw(id);
     keepReport();
@@ -422,11 +419,9 @@ void TranslatorTools::showTextBeforeMerge() {
     // A string whose default text the merge changed shows its text and translation before the
     // merge until the translator commits it.
     const StringDef* current = ctx_.panel->currentDef();
-    const MergeReportEntry* entry = nullptr;
-    if (current && hasKeptReport_ && !keptReport_.isSettled(current->id))
-        for (const MergeReportEntry& e : keptReport_.report.entries)
-            if (e.id == current->id && e.change == MergeChange::DefaultChanged) entry = &e;
-    if (!entry) {
+    const MergeReportEntry* entry =
+        current && hasKeptReport_ && !keptReport_.isSettled(current->id) ? keptReport_.report.find(current->id) : nullptr;
+    if (!entry || entry->change != MergeChange::DefaultChanged) {
         if (beforeMergeShown_) statusLine_->showNotice({});
         beforeMergeShown_ = false;
         return;
